@@ -1,0 +1,29 @@
+// The alert service the foundation needs: alerts 160, 180 and 253. The dialog
+// layer installs the real one; headless runs and tests install a responder
+// that records the alert and answers a chosen button.
+#pragma once
+
+#include "toolbox/MacTypes.h"
+
+// ^0..^3 of every dialog and alert text.
+extern Str255 gDialogParam[4];
+
+void ParamText(ConstStr255Param p0, ConstStr255Param p1, ConstStr255Param p2,
+               ConstStr255Param p3);
+
+// Shows alert `alertID` with message `message` (0: the alert's own text)
+// and returns the button chosen (1 is the default button).
+using AlertResponder = int16_t (*)(int16_t alertID, int32_t message);
+extern AlertResponder gAlertResponder;
+
+// Answers through gAlertResponder; with none installed, writes the alert to
+// standard error and answers 1 (3, continue, for the assertion alert 253).
+int16_t DoMyAlert(int16_t alertID, int32_t message);
+
+// The application's quit and exit, used by the assertion alert's quit
+// button. Null until the application installs them.
+struct ApplicationHooks {
+  void (*quit)() = nullptr;
+  void (*exit)() = nullptr;
+};
+extern ApplicationHooks gApplicationHooks;

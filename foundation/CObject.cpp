@@ -1,0 +1,66 @@
+#include "foundation/CObject.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/Failure.h"
+#include "foundation/MemoryUtils.h"
+
+MetaInfo* MetaInfo::g_head_info = nullptr;
+int16_t MetaInfo::sNumClasses = 0;
+
+MetaInfo::MetaInfo(const char* className, int32_t size, const MetaInfo* baseClass,
+                   CObject* (*make)())
+    : next(g_head_info), base{baseClass, nullptr, nullptr, nullptr}, factory(make),
+      name(className), instanceSize(size) {
+  g_head_info = this;
+  ++sNumClasses;
+}
+
+Boolean MetaInfo::Member(const MetaInfo* record, const MetaInfo* wanted) {
+  if (!record) return false;
+  if (record == wanted) return true;
+  for (const MetaInfo* b : record->base)
+    if (Member(b, wanted)) return true;
+  return false;
+}
+
+MetaInfo CObject::_classInfo("CObject", int32_t(sizeof(CObject)), nullptr, &CObject::_new);
+
+CObject* CObject::_new() { return new CObject; }
+
+// Storage comes from the C heap, zero-filled before the constructor runs.
+static void* AllocateObject(size_t size) {
+  Boolean previous = SetAllocation(true);
+  void* p = std::malloc(size ? size : 1);
+  SetAllocation(previous);
+  if (!p) Failure(memFullErr);
+  std::memset(p, 0, size);
+  return p;
+}
+
+void* CObject::operator new(size_t size) { return AllocateObject(size); }
+
+void CObject::operator delete(void* objStorage) {
+  ASSERT(objStorage != NULL);
+  std::free(objStorage);
+}
+
+void CObject::Dispose() { delete this; }
+
+CObject* CObject::Copy() {
+  size_t size = size_t(_getClassInfo()->instanceSize);
+  void* copy = AllocateObject(size);
+  std::memcpy(copy, static_cast<void*>(this), size);
+  return static_cast<CObject*>(copy);
+}
+
+Boolean CObject::Lock(Boolean) { return true; }
+
+void CObject::GetClassName(Str255 out) const {
+  const char* name = _getClassInfo()->name;
+  size_t n = std::strlen(name);
+  if (n > 255) n = 255;
+  out[0] = static_cast<unsigned char>(n);
+  std::memcpy(out + 1, name, n);
+}

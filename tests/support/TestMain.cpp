@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "foundation/Alerts.h"
+#include "foundation/Failure.h"
+#include "toolbox/Debugging.h"
+
+std::vector<AlertRecord> ScriptedAlerts::log;
+std::deque<int16_t> ScriptedAlerts::answers;
+int gDebuggerEntries = 0;
+
+void ScriptedAlerts::Reset() {
+  log.clear();
+  answers.clear();
+  gDebuggerEntries = 0;
+}
+
+static int16_t RecordAlert(int16_t alertID, int32_t message) {
+  AlertRecord r{alertID, message, {}};
+  for (int i = 0; i < 4; ++i)
+    r.params[i].assign(reinterpret_cast<const char*>(gDialogParam[i] + 1), gDialogParam[i][0]);
+  ScriptedAlerts::log.push_back(r);
+  if (!ScriptedAlerts::answers.empty()) {
+    int16_t a = ScriptedAlerts::answers.front();
+    ScriptedAlerts::answers.pop_front();
+    return a;
+  }
+  return alertID == 253 ? 3 : 1;
+}
+
+std::string TestTempDir() {
+  namespace fs = std::filesystem;
+  const char* root = std::getenv("VYX_TEST_TMP");
+  fs::path base = root ? fs::path(root) : fs::temp_directory_path() / "vyx-tests";
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "global";
+  for (char& c : name)
+    if (c == '/') c = '_';
+  fs::path dir = base / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir.string();
+}
+
+std::string CorpusPath(const char* name) { return std::string(VYX_CORPUS_DIR) + "/" + name; }
+
+namespace {
+class ResetAlerts : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override {
+    ScriptedAlerts::Reset();
+    gLastError = 0;
+    gBreakFailure = false;
+  }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  gAlertResponder = RecordAlert;
+  gDebugHooks.debugger = [](const char*) { ++gDebuggerEntries; };
+  gDebugHooks.exitToShell = [] { throw ProcessExited{}; };
+  testing::UnitTest::GetInstance()->listeners().Append(new ResetAlerts);
+  return RUN_ALL_TESTS();
+}

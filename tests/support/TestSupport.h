@@ -1,0 +1,34 @@
+// Shared test helpers: the scripted alert responder, a catchable process
+// exit, and a scratch folder per test.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+struct AlertRecord {
+  int16_t alertID;
+  int32_t message;
+  std::string params[4];  // ^0..^3 at the time of the alert
+};
+
+// Records every alert and answers from a queue of buttons (default: 1, and
+// 3 "continue" for the assertion alert 253).
+struct ScriptedAlerts {
+  static std::vector<AlertRecord> log;
+  static std::deque<int16_t> answers;
+  static void Reset();
+};
+
+// Thrown by ExitToShell (and __exception_underflow) inside tests.
+struct ProcessExited {};
+
+// Number of times the debugger was entered since the last Reset.
+extern int gDebuggerEntries;
+
+// An empty scratch folder for the running test, removed at the next call.
+std::string TestTempDir();
+
+// Path of a file of the shared real-game corpus.
+std::string CorpusPath(const char* name);
