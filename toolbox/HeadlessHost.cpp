@@ -1,0 +1,152 @@
+#include "toolbox/HeadlessHost.h"
+
+#include "toolbox/Events.h"
+#include "toolbox/KeyCodes.h"
+#include "toolbox/PngWriter.h"
+#include "toolbox/Screen.h"
+
+namespace {
+constexpr uint32_t kReadsPerTick = 100;
+}
+
+HeadlessHost::HeadlessHost(int16_t width, int16_t height) : size_{height, width} {}
+
+void HeadlessHost::Present(const PixMap&, const Rect*, int count) {
+  if (count > 0) ++frames_;
+}
+
+bool HeadlessHost::WaitEvent(HostEvent* event, uint32_t timeout) {
+  clockReads_ = 0;
+  if (!script_.empty() && int32_t(script_.front().when - (now_ + timeout)) <= 0) {
+    *event = script_.front();
+    script_.pop_front();
+    if (int32_t(event->when - now_) > 0) now_ = event->when;
+    return true;
+  }
+  now_ += timeout;
+  return false;
+}
+
+uint32_t HeadlessHost::Ticks() {
+  if (++clockReads_ >= kReadsPerTick) {
+    clockReads_ = 0;
+    ++now_;
+  }
+  return now_;
+}
+
+void HeadlessHost::Spin() {
+  clockReads_ = 0;
+  ++now_;
+}
+
+void HeadlessHost::SetCursor(const Cursor* cursor) {
+  cursorVisible_ = cursor != nullptr;
+  if (cursor) cursor_ = *cursor;
+}
+
+void HeadlessHost::ScriptWait(uint32_t ticks) {
+  if (int32_t(scriptTime_ - now_) < 0) scriptTime_ = now_;
+  scriptTime_ += ticks;
+}
+
+void HeadlessHost::Post(HostEvent e) {
+  if (int32_t(scriptTime_ - now_) < 0) scriptTime_ = now_;
+  e.when = scriptTime_;
+  if (e.kind == HostEventKind::mouseMoved || e.kind == HostEventKind::mouseDown ||
+      e.kind == HostEventKind::mouseUp || e.kind == HostEventKind::wheel)
+    mouse_ = e.where;
+  else
+    e.where = mouse_;
+  script_.push_back(e);
+}
+
+void HeadlessHost::MouseMove(Point where) {
+  HostEvent e;
+  e.kind = HostEventKind::mouseMoved;
+  e.where = where;
+  Post(e);
+}
+
+void HeadlessHost::MouseDown(Point where, uint16_t modifiers) {
+  HostEvent e;
+  e.kind = HostEventKind::mouseDown;
+  e.where = where;
+  e.modifiers = modifiers;
+  Post(e);
+}
+
+void HeadlessHost::MouseUp(Point where, uint16_t modifiers) {
+  HostEvent e;
+  e.kind = HostEventKind::mouseUp;
+  e.where = where;
+  e.modifiers = modifiers;
+  Post(e);
+}
+
+void HeadlessHost::Click(Point where, uint16_t modifiers) {
+  MouseDown(where, modifiers);
+  ScriptWait(1);
+  MouseUp(where, modifiers);
+}
+
+void HeadlessHost::KeyDown(uint8_t keyCode, uint8_t charCode, uint16_t modifiers) {
+  HostEvent e;
+  e.kind = HostEventKind::keyDown;
+  e.keyCode = keyCode;
+  e.charCode = charCode;
+  e.modifiers = modifiers;
+  Post(e);
+}
+
+void HeadlessHost::KeyUp(uint8_t keyCode, uint8_t charCode, uint16_t modifiers) {
+  HostEvent e;
+  e.kind = HostEventKind::keyUp;
+  e.keyCode = keyCode;
+  e.charCode = charCode;
+  e.modifiers = modifiers;
+  Post(e);
+}
+
+void HeadlessHost::TypeChar(uint8_t charCode, uint16_t modifiers) {
+  bool shifted = false;
+  uint8_t code = KeyCodeForChar(charCode, &shifted);
+  if (shifted) modifiers |= shiftKey;
+  KeyDown(code, charCode, modifiers);
+  KeyUp(code, charCode, modifiers);
+}
+
+void HeadlessHost::Wheel(Point where, int16_t axis, int32_t delta, uint16_t modifiers) {
+  HostEvent e;
+  e.kind = HostEventKind::wheel;
+  e.where = where;
+  e.wheelAxis = axis;
+  e.wheelDelta = delta;
+  e.modifiers = modifiers;
+  Post(e);
+}
+
+void HeadlessHost::Focus(bool front) {
+  HostEvent e;
+  e.kind = front ? HostEventKind::focusIn : HostEventKind::focusOut;
+  Post(e);
+}
+
+void HeadlessHost::RequestQuit() {
+  HostEvent e;
+  e.kind = HostEventKind::quitRequest;
+  Post(e);
+}
+
+bool HeadlessHost::SnapshotScreen(const std::string& path) const {
+  const PixMap& screen = ScreenPixMap();
+  return WritePng(path, screen, 0, 0, size_.h, size_.v);
+}
+
+bool HeadlessHost::SnapshotPort(GrafPtr port, const std::string& path) const {
+  PixMap pm = port->portPixMap;
+  pm.baseAddr = port->pixBase;
+  const Rect& r = port->portRect;
+  return WritePng(path, pm, r.left - port->pixLeft, r.top - port->pixTop, r.right - port->pixLeft,
+                  r.bottom - port->pixTop);
+}

@@ -1,0 +1,21 @@
+// The pixman region behind a RgnHandle, for the toolbox's own drawing code.
+#pragma once
+
+#include <pixman.h>
+
+#include "toolbox/QuickDrawTypes.h"
+
+struct MacRegion {
+  pixman_region32_t r;
+};
+
+inline pixman_region32_t* Pix(RgnHandle rgn) { return &rgn->r; }
+
+// The plane every region stays inside: far beyond the 16-bit range, so that
+// offsets are exact, yet safe from 32-bit overflow.
+constexpr int32_t kPlaneMin = -(1 << 29);
+constexpr int32_t kPlaneMax = 1 << 29;
+
+// Sets a pixman region to a rectangle given by its edges; empty when the
+// edges are inverted.
+void SetPixRect(pixman_region32_t* r, int32_t left, int32_t top, int32_t right, int32_t bottom);
