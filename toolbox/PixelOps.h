@@ -63,7 +63,8 @@ inline uint32_t MixPixels(uint32_t a, uint32_t b, uint32_t t) {
   uint32_t out = kBlackPixel;
   for (int shift = 0; shift < 24; shift += 8) {
     int32_t ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
-    out |= uint32_t(ca + ((cb - ca) * int32_t(t) + 127) / 255) << shift;
+    int32_t step = (cb - ca) * int32_t(t);
+    out |= uint32_t(ca + (step + (step >= 0 ? 127 : -127)) / 255) << shift;
   }
   return out;
 }
