@@ -281,14 +281,18 @@ bool ReadBitsOpcode(PictReader& in, uint16_t opcode, DecodedBits* bits) {
   // Rows shorter than 8 bytes are never packed; 32-bit ones are then plain
   // pixels.
   if (h.pixelSize == 32 && h.rowBytes < 8 && h.packType != 2) h.packType = 1;
+  bool packed = h.rowBytes >= 8 && opcode != kPictBitsRect && opcode != kPictBitsRgn && h.packType != 1 &&
+                h.packType != 2;
+  // Every row takes at least its count byte, or its full length unpacked:
+  // damaged sizes are refused before anything is allocated.
+  size_t leastPerRow = packed ? (h.rowBytes > 250 ? 2 : 1) : StoredRowLength(h, width);
+  if (size_t(height) * leastPerRow > in.size - in.pos) return false;
   int16_t depth = h.isPixMap ? 32 : 1;
   bits->pm.rowBytes = RowBytesFor(width, depth);
   bits->pixels.assign(size_t(bits->pm.rowBytes) * size_t(height), 0);
   bits->pm.baseAddr = reinterpret_cast<Ptr>(bits->pixels.data());
   bits->pm.bounds = h.bounds;
   bits->pm.pixelSize = depth;
-  bool packed = h.rowBytes >= 8 && opcode != kPictBitsRect && opcode != kPictBitsRgn && h.packType != 1 &&
-                h.packType != 2;
   std::vector<uint8_t> row;
   for (int32_t y = 0; y < height; ++y) {
     if (!ReadRow(in, h, packed, StoredRowLength(h, width), row)) return false;
