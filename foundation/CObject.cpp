@@ -49,9 +49,13 @@ void CObject::operator delete(void* objStorage) {
 void CObject::Dispose() { delete this; }
 
 CObject* CObject::Copy() {
-  size_t size = size_t(_getClassInfo()->instanceSize);
-  void* copy = AllocateObject(size);
-  std::memcpy(copy, static_cast<void*>(this), size);
+  Size instanceSize = _getClassInfo()->instanceSize;
+  // A class that did not declare itself would be copied short, and its
+  // copy's destructor would run past the block.
+  Size blockSize = GetPtrSize(reinterpret_cast<Ptr>(this));
+  if (!ASSERT_HOLDS(instanceSize == blockSize)) instanceSize = blockSize;
+  void* copy = AllocateObject(size_t(instanceSize));
+  std::memcpy(copy, static_cast<void*>(this), size_t(instanceSize));
   return static_cast<CObject*>(copy);
 }
 

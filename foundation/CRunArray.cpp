@@ -7,9 +7,9 @@
 REGISTER_CLASS(CRunArray, CArray);
 
 void CRunArray::IRunArray() {
-  IArray(sizeof(Run));
+  IArray(sizeof(ValueRun));
   itemCount = 0;
-  hRuns = reinterpret_cast<Run**>(hItems);
+  hRuns = reinterpret_cast<ValueRun**>(hItems);
 }
 
 void CRunArray::FindRun(int32_t index, int32_t* runIndex, int32_t* runStart) const {
@@ -77,7 +77,7 @@ void CRunArray::SetValue(int32_t index, int32_t value) {
   int32_t run, start;
   FindRun(index, &run, &start);
   const int32_t r = run + 1;  // 1-based run position
-  const Run old = RunAt(r);
+  const ValueRun old = RunAt(r);
   const int32_t end = start + old.count - 1;
   if (old.value != value) {
     if (r > 1 && start == index && RunAt(r - 1).value == value) {
@@ -99,7 +99,7 @@ void CRunArray::SetValue(int32_t index, int32_t value) {
       int32_t at = r;
       if (start < index) InsertRun(at++, index - start, old.value);
       if (index < end) InsertRun(at + 1, end - index, old.value);
-      RunAt(at) = Run{1, value};
+      RunAt(at) = ValueRun{1, value};
     }
   }
   int32_t info[2] = {index, value};
@@ -131,7 +131,7 @@ int32_t CRunArray::SumRange(int32_t first, int32_t last) const {
   int64_t sum = 0;
   int32_t start = 1;
   for (int32_t r = 1; r <= numItems && start <= last; ++r) {
-    const Run& run = RunAt(r);
+    const ValueRun& run = RunAt(r);
     int32_t from = std::max(first, start), to = std::min(last, start + run.count - 1);
     if (from <= to) sum += int64_t(to - from + 1) * run.value;
     start += run.count;
@@ -143,22 +143,27 @@ int32_t CRunArray::FindSum(int32_t sum) const {
   int64_t total = 0;
   int32_t next = 1;
   for (int32_t r = 1; r <= numItems; ++r) {
-    const Run& run = RunAt(r);
+    const ValueRun& run = RunAt(r);
     total += int64_t(run.count) * run.value;
     next += run.count;
     if (total >= sum) {
-      // A run that adds nothing can only be reached here by a sum of 0 or
-      // less: its first item already reaches it.
-      if (run.value <= 0) return next - run.count;
+      // Item k of the run takes the sums from the running sum before it up
+      // to, not including, the one after it; the run's last item also takes
+      // the run's total. A sum of 0 or less
+      // is reached at the first item, which also keeps a run that adds
+      // nothing from being divided by.
+      const int32_t runFirst = next - run.count;
+      if (run.value <= 0) return runFirst;
       int64_t excess = total - sum;
-      return int32_t(next - 1 - (excess - 1) / run.value);
+      if (excess == 0) return next - 1;
+      return std::max(runFirst, int32_t(next - 1 - (excess - 1) / run.value));
     }
   }
   return -1;
 }
 
 void CRunArray::InsertRun(int32_t position, int32_t count, int32_t value) {
-  Run run{count, value};
+  ValueRun run{count, value};
   InsertAtIndex(&run, position);
 }
 
@@ -172,6 +177,6 @@ void CRunArray::DeleteRun(int32_t position) {
 
 CObject* CRunArray::Copy() {
   auto* copy = static_cast<CRunArray*>(CArray::Copy());
-  copy->hRuns = reinterpret_cast<Run**>(copy->hItems);
+  copy->hRuns = reinterpret_cast<ValueRun**>(copy->hItems);
   return copy;
 }

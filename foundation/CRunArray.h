@@ -17,7 +17,7 @@ enum : int32_t {
 
 constexpr int32_t BAD_INDEX = -1;
 
-struct Run {
+struct ValueRun {
   int32_t count;  // at least 1
   int32_t value;
 };
@@ -27,7 +27,7 @@ class CRunArray : public CArray {
 
  public:
   int32_t itemCount;
-  Run** hRuns;  // hItems seen as an array of runs
+  ValueRun** hRuns;  // hItems seen as an array of runs
 
   void IRunArray();
 
@@ -53,7 +53,7 @@ class CRunArray : public CArray {
   CObject* Copy() override;
 
  private:
-  Run& RunAt(int32_t position) const { return (*hRuns)[position - 1]; }  // 1-based
+  ValueRun& RunAt(int32_t position) const { return (*hRuns)[position - 1]; }  // 1-based
   void BroadcastCount();
   // Grows the block so that `runs` more runs fit: an operation that may
   // insert two runs makes its room first, so a failure changes nothing.
