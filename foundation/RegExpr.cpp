@@ -252,7 +252,14 @@ const char* Match(RegExpr* e, const char* lp, const uint8_t* ap) {
 
 }  // namespace
 
+// No match recorded: re_subs has nothing to substitute from.
+static void ClearMatch(RegExpr* expr, const char* subject) {
+  expr->subject = subject;
+  for (int i = 0; i < kRegGroups; ++i) expr->groupStart[i] = expr->groupEnd[i] = nullptr;
+}
+
 const char* re_comp(const char* pattern, RegExpr* expr) {
+  ClearMatch(expr, nullptr);
   CodeWriter out{expr->code};
   const char* error = Compile(pattern, out);
   if (error) expr->code[0] = END;
@@ -260,8 +267,7 @@ const char* re_comp(const char* pattern, RegExpr* expr) {
 }
 
 int re_exec(const char* subject, RegExpr* expr) {
-  expr->subject = subject;
-  for (int i = 0; i < kRegGroups; ++i) expr->groupStart[i] = expr->groupEnd[i] = nullptr;
+  ClearMatch(expr, subject);
   const uint8_t* code = expr->code;
   const char* lp = subject;
   const char* end = nullptr;
