@@ -135,13 +135,13 @@ TEST(CCollaborator, FailureInADependentPassesThrough) {
   leaver->DependUpon(provider);
   failing->DependUpon(provider);
   int16_t caught = 0;
-  TRY { provider->BroadcastChange(3, nullptr); }
+  TRY { provider->BroadcastChange(30, nullptr); }
   CATCH(code) { caught = code; }
   ENDTRY
   EXPECT_EQ(caught, -36);
   EXPECT_EQ(Count(provider->itsDependents), 1);  // the leaver is gone all the same
   failing->action = nullptr;
-  provider->BroadcastChange(4, nullptr);
+  provider->BroadcastChange(40, nullptr);
   EXPECT_EQ(failing->changes.size(), 2u);
   provider->Dispose();
   failing->Dispose();
