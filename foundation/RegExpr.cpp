@@ -1,6 +1,7 @@
 #include "foundation/RegExpr.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -320,56 +321,41 @@ int re_subs(const char* replacement, char* destination, size_t destSize, const R
   return fits ? 1 : 0;
 }
 
+// How nfadump writes each simple opcode: its text, and whether the text
+// takes the one-byte operand. Indexed by opcode; CCL and CLO are written apart.
+constexpr struct {
+  const char* format;
+  bool operand;
+} kDumpFormats[] = {
+    {nullptr, false},     {"\tCHR %c ", true}, {"\tANY . ", false}, {nullptr, false},
+    {"\tBOL - ", false}, {"\tEOL - ", false}, {"BOT: %d ", true},  {"EOT: %d ", true},
+    {"BOW ", false},      {"EOW ", false},      {"REF: %d ", true},
+};
+
 void nfadump(const uint8_t* ap, RegPrintFunc print) {
   while (*ap != END) {
-    switch (*ap++) {
-      case CLO:
-        print("CLO ");
-        nfadump(ap, print);
-        ap += *ap == ANY ? kAnySkip : *ap == CHR ? kChrSkip : kCclSkip;
-        break;
-      case CHR:
-        print("\tCHR %c ", *ap++);
-        break;
-      case ANY:
-        print("\tANY . ");
-        break;
-      case BOL:
-        print("\tBOL - ");
-        break;
-      case EOL:
-        print("\tEOL - ");
-        break;
-      case BOT:
-        print("BOT: %d ", *ap++);
-        break;
-      case EOT:
-        print("EOT: %d ", *ap++);
-        break;
-      case BOW:
-        print("BOW ");
-        break;
-      case EOW:
-        print("EOW ");
-        break;
-      case REF:
-        print("REF: %d ", *ap++);
-        break;
-      case CCL:
-        print("\tCCL [");
-        for (int c = 0; c < 128; ++c)
-          if (InSet(ap, uint8_t(c))) {
-            if (c < ' ' || c == 127)
-              print("^%c", c + 64);
-            else
-              print("%c", c);
-          }
-        print("] ");
-        ap += kSetBytes;
-        break;
-      default:
-        print("bad nfa. opcode %o\n", ap[-1]);
-        return;
+    const uint8_t op = *ap++;
+    if (op == CLO) {
+      print("CLO ");
+      nfadump(ap, print);
+      ap += *ap == ANY ? kAnySkip : *ap == CHR ? kChrSkip : kCclSkip;
+    } else if (op == CCL) {
+      print("\tCCL [");
+      for (int c = 0; c < 128; ++c) {
+        if (!InSet(ap, uint8_t(c))) continue;
+        bool control = c < ' ' || c == 127;
+        print(control ? "^%c" : "%c", control ? c + 64 : c);
+      }
+      print("] ");
+      ap += kSetBytes;
+    } else if (op < std::size(kDumpFormats) && kDumpFormats[op].format) {
+      if (kDumpFormats[op].operand)
+        print(kDumpFormats[op].format, *ap++);
+      else
+        print(kDumpFormats[op].format);
+    } else {
+      print("bad nfa. opcode %o\n", op);
+      return;
     }
   }
 }
