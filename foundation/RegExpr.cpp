@@ -36,6 +36,10 @@ struct CodeWriter {
   void Put(uint8_t byte) {
     if (Room(1)) code[length++] = byte;
   }
+  void PutChar(uint8_t c) {
+    Put(CHR);
+    Put(c);
+  }
 };
 
 // Compiles one class after its "[": p points at the first member. Returns
@@ -79,20 +83,16 @@ const char* Compile(const char* pattern, CodeWriter& out) {
         out.Put(ANY);
         break;
       case '^':
-        if (p == pattern) {
+        if (p == pattern)
           out.Put(BOL);
-        } else {
-          out.Put(CHR);
-          out.Put('^');
-        }
+        else
+          out.PutChar('^');
         break;
       case '$':
-        if (!p[1]) {
+        if (!p[1])
           out.Put(EOL);
-        } else {
-          out.Put(CHR);
-          out.Put('$');
-        }
+        else
+          out.PutChar('$');
         break;
       case '[':
         p = CompileClass(p + 1, out);
@@ -122,8 +122,7 @@ const char* Compile(const char* pattern, CodeWriter& out) {
       }
       case '\\':
         if (!p[1]) {  // a trailing backslash stands for itself
-          out.Put(CHR);
-          out.Put('\\');
+          out.PutChar('\\');
           break;
         }
         switch (*++p) {
@@ -158,14 +157,12 @@ const char* Compile(const char* pattern, CodeWriter& out) {
           default: {
             static const char escapes[] = "b\bf\fn\nr\rt\t";
             const char* e = std::strchr(escapes, *p);
-            out.Put(CHR);
-            out.Put(e && (e - escapes) % 2 == 0 ? uint8_t(e[1]) : uint8_t(*p));
+            out.PutChar(e && (e - escapes) % 2 == 0 ? uint8_t(e[1]) : uint8_t(*p));
           }
         }
         break;
       default:
-        out.Put(CHR);
-        out.Put(uint8_t(*p));
+        out.PutChar(uint8_t(*p));
     }
     if (out.full) return "Pattern too long";
     previous = item;
