@@ -1,6 +1,7 @@
 #include "foundation/CCollaborator.h"
 
 #include "foundation/CList.h"
+#include "foundation/Failure.h"
 
 REGISTER_CLASS(CCollaborator, CObject);
 
@@ -9,9 +10,16 @@ void CCollaborator::ICollaborator() {
   itsDependents = nullptr;
 }
 
+// When the provider cannot take the dependent (memory), the provider link is
+// taken back, so that no side is left holding a one-sided link.
 void CCollaborator::DependUpon(CCollaborator* provider) {
   AddProvider(provider);
-  provider->AddDependent(this);
+  TRY { provider->AddDependent(this); }
+  CATCH(code) {
+    RemoveProvider(provider);
+    RERAISE;
+  }
+  ENDTRY
 }
 
 void CCollaborator::CancelDependency(CCollaborator* provider) {
@@ -19,14 +27,24 @@ void CCollaborator::CancelDependency(CCollaborator* provider) {
   provider->RemoveDependent(this);
 }
 
-// Appends to a list made on first use.
+// Appends to a list made on first use; a list that cannot be made whole is
+// not kept.
 static void AddToList(CList*& list, CCollaborator* object) {
-  if (!list) {
-    CList* made = new CList;
-    made->IList();
-    list = made;
+  if (list) {
+    list->Append(object);
+    return;
   }
-  list->Append(object);
+  CList* made = new CList;
+  TRY {
+    made->IList();
+    made->Append(object);
+  }
+  CATCH(code) {
+    made->Dispose();
+    RERAISE;
+  }
+  ENDTRY
+  list = made;
 }
 
 // Removes the first occurrence; an emptied list is disposed.

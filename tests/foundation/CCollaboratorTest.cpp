@@ -128,6 +128,30 @@ TEST(CCollaborator, NestedBroadcasts) {
   leaver->Dispose();
 }
 
+// Failing each allocation of DependUpon in turn leaves either a link on both
+// sides or none, and nothing allocated behind.
+TEST(CCollaborator, DependUponFailsWhole) {
+  for (int32_t n = 0;; ++n) {
+    int32_t blocks = TBLiveBlocks();
+    Recorder* provider = Recorder::Make();
+    Recorder* dependent = Recorder::Make();
+    TBFailAllocations(n, 1);
+    int16_t caught = 0;
+    TRY { dependent->DependUpon(provider); }
+    CATCH(code) { caught = code; }
+    ENDTRY
+    TBFailAllocations(-1, 0);
+    EXPECT_EQ(Count(dependent->itsProviders), Count(provider->itsDependents)) << n;
+    EXPECT_EQ(Count(provider->itsDependents), caught ? 0 : 1) << n;
+    provider->Dispose();
+    EXPECT_EQ(dependent->itsProviders, nullptr);
+    dependent->Dispose();
+    EXPECT_EQ(TBLiveBlocks(), blocks) << n;
+    if (!caught) break;
+    EXPECT_EQ(caught, memFullErr);
+  }
+}
+
 TEST(CCollaborator, FailureInADependentPassesThrough) {
   Recorder* provider = Recorder::Make();
   Reactor* failing = Reactor::Make([](Reactor*, CCollaborator*) { Failure(-36); });
