@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "DisplayTest.h"
+#include "toolbox/Endian.h"
+#include "toolbox/Icons.h"
+
+namespace {
+
+using IconsTest = DisplayTest;
+
+// A black-and-white member of side n: the image black in its left half, the
+// mask covering the top three quarters.
+std::vector<uint8_t> BlackAndWhite(int n) {
+  int rowBytes = n / 8;
+  std::vector<uint8_t> data(size_t(2 * n * rowBytes), 0);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      if (x < n / 2) data[size_t(y * rowBytes + x / 8)] |= uint8_t(0x80 >> (x % 8));
+      if (y < 3 * n / 4) data[size_t((n + y) * rowBytes + x / 8)] |= uint8_t(0x80 >> (x % 8));
+    }
+  return data;
+}
+
+void Grey(Rect r) {
+  RGBColor grey = RGB(0x808080);
+  RGBForeColor(&grey);
+  PaintRect(&r);
+  ForeColor(blackColor);
+}
+
+TEST_F(IconsTest, FamiliesPlotTheBestMemberThroughItsMask) {
+  std::vector<uint8_t> large = BlackAndWhite(32), small = BlackAndWhite(16);
+  std::vector<uint8_t> large8(1024, 5);  // index 5 of the 256-colour palette: yellow
+  IconFamilyData family;
+  family.large1 = large.data();
+  family.small1 = small.data();
+  Rect r{0, 0, 32, 32};
+  Grey(r);
+  ASSERT_EQ(PlotIconFamily(&r, kAlignNone, kTransformNone, family), noErr);
+  EXPECT_EQ(Probe(2, 2), kBlack);
+  EXPECT_EQ(Probe(20, 2), kWhite);
+  EXPECT_EQ(Probe(2, 30), 0x808080u);
+
+  family.large8 = large8.data();
+  PlotIconFamily(&r, kAlignNone, kTransformNone, family);
+  EXPECT_EQ(Probe(20, 2), 0xFFFF00u);
+
+  // A 16 x 16 rectangle takes the small member; a wide one is centred.
+  Rect s{40, 0, 56, 16};
+  Grey(s);
+  PlotIconFamily(&s, kAlignNone, kTransformNone, family);
+  EXPECT_EQ(Probe(2, 42), kBlack);
+  EXPECT_EQ(Probe(12, 42), kWhite);
+  EXPECT_EQ(Probe(2, 54), 0x808080u);
+  Rect wide{60, 0, 92, 48};
+  Grey(wide);
+  PlotIconFamily(&wide, kAlignAbsoluteCenter, kTransformSelected, family);
+  EXPECT_EQ(Probe(7, 62), 0x808080u);
+  EXPECT_EQ(Probe(40, 62), 0x808080u);
+  EXPECT_EQ(Probe(8, 62), Probe(39, 62));
+  EXPECT_LT(Probe(8, 62), 0xFFFF00u);  // darkened yellow
+  EXPECT_GT(Probe(8, 62), 0x808080u);
+
+  IconFamilyData none;
+  EXPECT_EQ(PlotIconFamily(&r, kAlignNone, kTransformNone, none), noMaskFoundErr);
+}
+
+// A colour icon of 8 x 4 pixels, 2 bits deep, with a three-colour table.
+std::vector<uint8_t> ColourIcon() {
+  const int w = 8, h = 4, pixRowBytes = 2, maskRowBytes = 2, bwRowBytes = 2;
+  std::vector<uint8_t> d(82, 0);
+  PutBE16(&d[4], 0x8000 | pixRowBytes);
+  PutBE16(&d[10], h);
+  PutBE16(&d[12], w);
+  PutBE16(&d[32], 2);  // pixel size
+  PutBE16(&d[54], maskRowBytes);
+  PutBE16(&d[60], h);
+  PutBE16(&d[62], w);
+  PutBE16(&d[68], bwRowBytes);
+  for (int y = 0; y < h; ++y) {  // mask: all but the last column
+    d.push_back(0xFE);
+    d.push_back(0);
+  }
+  d.insert(d.end(), size_t(bwRowBytes * h), 0);
+  const uint32_t table[3][4] = {{0, 0xFFFF, 0, 0}, {1, 0, 0xFFFF, 0}, {2, 0, 0, 0xFFFF}};
+  d.insert(d.end(), 6, 0);
+  d.push_back(0);
+  d.push_back(2);  // three entries
+  for (auto& e : table)
+    for (uint32_t v : e) {
+      d.push_back(uint8_t(v >> 8));
+      d.push_back(uint8_t(v));
+    }
+  for (int y = 0; y < h; ++y) {  // pixels: 0 0 1 1 2 2 0 0
+    d.push_back(0x05);
+    d.push_back(0xA0);
+  }
+  return d;
+}
+
+TEST_F(IconsTest, ColourIconsReadTheirTableAndMask) {
+  std::vector<uint8_t> data = ColourIcon();
+  CIconHandle icon = CIconFromData(data.data(), data.size());
+  ASSERT_NE(icon, nullptr);
+  Rect r{0, 0, 4, 8};
+  Grey(r);
+  PlotCIcon(&r, icon);
+  EXPECT_EQ(Probe(0, 0), 0xFF0000u);
+  EXPECT_EQ(Probe(2, 1), 0x00FF00u);
+  EXPECT_EQ(Probe(5, 3), 0x0000FFu);
+  EXPECT_EQ(Probe(7, 0), 0x808080u);
+  DisposeCIcon(icon);
+  for (size_t n = 0; n < data.size(); ++n) EXPECT_EQ(CIconFromData(data.data(), n), nullptr) << n;
+}
+
+}  // namespace
