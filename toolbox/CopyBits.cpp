@@ -246,8 +246,7 @@ void ScrollRect(const Rect* r, int16_t dh, int16_t dv, RgnHandle updateRgn) {
   pixman_region32_translate(&moved.r, dh, dv);
   pixman_region32_intersect(&moved.r, &moved.r, &area.r);
 
-  Image img(port->portPixMap);
-  img.pm.baseAddr = port->pixBase;
+  Image img(DeviceImage(port));
   img.width = port->pixWidth;
   img.height = port->pixHeight;
   Snapshot snap;
@@ -277,34 +276,4 @@ void ScrollRect(const Rect* r, int16_t dh, int16_t dv, RgnHandle updateRgn) {
   pixman_region32_subtract(&area.r, &area.r, &moved.r);
   PaintShape(port, &area.r, EraseInk(port));
   if (updateRgn) pixman_region32_copy(Pix(updateRgn), &area.r);
-}
-
-// ---- Pixels ----
-
-void GetCPixel(int16_t h, int16_t v, RGBColor* color) {
-  GrafPtr port = CurrentPort();
-  int32_t x = int32_t(h) - port->pixLeft, y = int32_t(v) - port->pixTop;
-  if (x < 0 || y < 0 || x >= port->pixWidth || y >= port->pixHeight) {
-    *color = RGBColor{0xFFFF, 0xFFFF, 0xFFFF};
-    return;
-  }
-  PixMap pm = port->portPixMap;
-  pm.baseAddr = port->pixBase;
-  *color = ToRGB(ReadPixel(pm, x, y));
-}
-
-Boolean GetPixel(int16_t h, int16_t v) {
-  RGBColor c;
-  GetCPixel(h, v, &c);
-  return IsDark(ToPixel(c));
-}
-
-void SetCPixel(int16_t h, int16_t v, const RGBColor* color) {
-  GrafPtr port = CurrentPort();
-  Ink ink;
-  GetQDGlobalsBlack(&ink.pat);
-  ink.fore = ToPixel(*color);
-  Region dot;
-  SetPixRect(&dot.r, h, v, int32_t(h) + 1, int32_t(v) + 1);
-  PaintShape(port, &dot.r, ink);
 }

@@ -211,7 +211,7 @@ void FlushEvents(EventMask whichMask, EventMask stopMask) {
 }
 
 OSErr PostEvent(EventKind kind, uint32_t message) {
-  if (kind == nullEvent || kind > 15) return -1;  // evtNotEnb
+  if (kind == nullEvent || kind > 15) return 1;  // evtNotEnb
   Enqueue(MakeEvent(kind, message, Now()));
   return noErr;
 }

@@ -3,6 +3,7 @@
 #include "toolbox/Events.h"
 #include "toolbox/KeyCodes.h"
 #include "toolbox/PngWriter.h"
+#include "toolbox/QDRaster.h"
 #include "toolbox/Screen.h"
 
 namespace {
@@ -144,9 +145,7 @@ bool HeadlessHost::SnapshotScreen(const std::string& path) const {
 }
 
 bool HeadlessHost::SnapshotPort(GrafPtr port, const std::string& path) const {
-  PixMap pm = port->portPixMap;
-  pm.baseAddr = port->pixBase;
   const Rect& r = port->portRect;
-  return WritePng(path, pm, r.left - port->pixLeft, r.top - port->pixTop, r.right - port->pixLeft,
+  return WritePng(path, DeviceImage(port), r.left - port->pixLeft, r.top - port->pixTop, r.right - port->pixLeft,
                   r.bottom - port->pixTop);
 }

@@ -85,10 +85,7 @@ void PaintShape(GrafPtr port, pixman_region32_t* shape, const Ink& ink) {
   pixman_region32_translate(shape, -port->pixLeft, -port->pixTop);
   pixman_region32_intersect(&clip, &clip, shape);
   pixman_region32_translate(shape, port->pixLeft, port->pixTop);
-  // Device coordinates of the port's whole image; the pixel map view may
-  // start further in, so rows are addressed from the image base.
-  PixMap pm = port->portPixMap;
-  pm.baseAddr = port->pixBase;
+  PixMap pm = DeviceImage(port);
   int n = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(&clip, &n);
   for (int i = 0; i < n; ++i) {

@@ -19,9 +19,13 @@ struct Ink {
 // The current port; made on first use as a screen port.
 GrafPtr CurrentPort();
 
-// Device offset of a port: device = local + offset.
-inline int32_t DeviceDX(GrafPtr port) { return -int32_t(port->portPixMap.bounds.left); }
-inline int32_t DeviceDY(GrafPtr port) { return -int32_t(port->portPixMap.bounds.top); }
+// The port's whole image addressed in device coordinates: device (0, 0) is
+// its first pixel, and device = local - (pixLeft, pixTop).
+inline PixMap DeviceImage(GrafPtr port) {
+  PixMap pm = port->portPixMap;
+  pm.baseAddr = port->pixBase;
+  return pm;
+}
 
 // The port's drawing clip in device coordinates: visible region, clip region
 // and the pixel map's extent. `out` must be initialised.

@@ -75,8 +75,7 @@ void RenderText(GrafPtr port, Strike& strike, const uint8_t* text, int32_t count
                                  uint32_t(width + 2 * slack), uint32_t(info.ascent + info.descent + 2 * slack));
   int n = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(&clip, &n);
-  PixMap pm = port->portPixMap;
-  pm.baseAddr = port->pixBase;
+  PixMap pm = DeviceImage(port);
   uint32_t fore = ToPixel(port->rgbFgColor), back = ToPixel(port->rgbBkColor);
   TextPainter painter{port->txMode, fore, back, MixPixels(fore, back, 128)};
   int32_t penX = x + dx;

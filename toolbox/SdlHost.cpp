@@ -146,6 +146,7 @@ struct SdlHost::Impl {
   void Key(const SDL_KeyboardEvent& k) {
     if (k.repeat) return;
     HostEvent e = MousePosition(k.type == SDL_KEYDOWN ? HostEventKind::keyDown : HostEventKind::keyUp);
+    e.modifiers = MacModifiers(k.keysym.mod);
     const ScanKey* key = FindScanKey(k.keysym.scancode);
     bool shift = k.keysym.mod & KMOD_SHIFT;
     e.keyCode = key ? key->code : 0xFF;

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "TestSupport.h"
 #include "XWindowGrab.h"
@@ -59,6 +61,104 @@ TEST(SdlHostTest, PresentsAFrameWithTheOffscreenDriver) {
   EventRecord e;
   WaitNextEvent(everyEvent, &e, 3, nullptr);
   EXPECT_GE(TickCount(), before + 2);
+  SetHost(nullptr);
+  sdl.reset();
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
+SDL_Event KeyEvent(uint32_t window, Uint32 type, SDL_Scancode scan, SDL_Keycode sym, Uint16 mod) {
+  SDL_Event e{};
+  e.key.type = type;
+  e.key.windowID = window;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = scan;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+SDL_Event TextEvent(uint32_t window, const char* utf8) {
+  SDL_Event e{};
+  e.text.type = SDL_TEXTINPUT;
+  e.text.windowID = window;
+  std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+  return e;
+}
+
+int gWheelDelta = 0;
+
+TEST(SdlHostTest, TranslatesSdlEventsIntoMacEvents) {
+  std::string error;
+  std::unique_ptr<SdlHost> sdl = OpenWith("offscreen", 320, 200, &error);
+  if (!sdl) sdl = OpenWith("dummy", 320, 200, &error);
+  ASSERT_TRUE(sdl) << error;
+  SetHost(sdl.get());
+  uint32_t id = sdl->WindowID();
+  const WindowRef window = reinterpret_cast<WindowRef>(uintptr_t(1));
+  gEventSources.windowAt = [](Point) { return reinterpret_cast<WindowRef>(uintptr_t(1)); };
+  InstallMouseWheelHandler(
+      window,
+      [](EventHandlerCallRef, EventRef event, void*) {
+        int32_t delta = 0;
+        GetEventParameter(event, kEventParamMouseWheelDelta, typeSInt32, nullptr, 4, nullptr, &delta);
+        gWheelDelta += delta;
+        return OSStatus(noErr);
+      },
+      nullptr);
+
+  std::vector<SDL_Event> in = {
+      KeyEvent(id, SDL_KEYDOWN, SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL),
+      KeyEvent(id, SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT),
+      TextEvent(id, "A"),
+      TextEvent(id, "\xC3\xA9"),  // e-acute typed by composition
+      KeyEvent(id, SDL_KEYDOWN, SDL_SCANCODE_HOME, SDLK_HOME, KMOD_LALT | KMOD_LGUI),
+  };
+  SDL_Event button{};
+  button.button.type = SDL_MOUSEBUTTONDOWN;
+  button.button.windowID = id;
+  button.button.button = SDL_BUTTON_RIGHT;
+  button.button.x = 30;
+  button.button.y = 40;
+  in.push_back(button);
+  SDL_Event wheel{};
+  wheel.wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.windowID = id;
+  wheel.wheel.y = 2;
+  in.push_back(wheel);
+  SDL_Event other = KeyEvent(id + 99, SDL_KEYDOWN, SDL_SCANCODE_B, SDLK_b, 0);
+  in.push_back(other);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  in.push_back(quit);
+  for (SDL_Event& e : in) ASSERT_EQ(SDL_PushEvent(&e), 1);
+
+  struct Got {
+    EventKind what;
+    uint32_t charCode, keyCode;
+    uint16_t modifiers;
+  };
+  std::vector<Got> got;
+  EventRecord e;
+  while (WaitNextEvent(everyEvent & ~keyUpMask, &e, 2, nullptr))
+    got.push_back(Got{e.what, uint32_t(e.message & charCodeMask), uint32_t((e.message & keyCodeMask) >> 8),
+                      uint16_t(e.modifiers & ~btnState)});
+  ASSERT_EQ(got.size(), 6u);
+  EXPECT_EQ(got[0].charCode, uint32_t('q'));
+  EXPECT_EQ(got[0].keyCode, 0x0Cu);
+  EXPECT_EQ(got[0].modifiers, cmdKey);
+  EXPECT_EQ(got[1].charCode, uint32_t('A'));
+  EXPECT_EQ(got[1].modifiers, shiftKey);
+  EXPECT_EQ(got[2].charCode, 0x8Eu);
+  EXPECT_EQ(got[3].charCode, 1u);
+  EXPECT_EQ(got[3].keyCode, 115u);
+  EXPECT_EQ(got[3].modifiers, optionKey | controlKey);
+  EXPECT_EQ(got[4].what, mouseDown);
+  EXPECT_EQ(got[4].modifiers & controlKey, controlKey);
+  EXPECT_EQ(got[5].what, kHighLevelEvent);
+  EXPECT_EQ(gWheelDelta, 2);
+
+  RemoveMouseWheelHandler(window);
+  gEventSources = EventSources();
   SetHost(nullptr);
   sdl.reset();
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
