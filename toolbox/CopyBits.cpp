@@ -12,14 +12,6 @@
 
 namespace {
 
-struct Region {
-  pixman_region32_t r;
-  Region() { pixman_region32_init(&r); }
-  ~Region() { pixman_region32_fini(&r); }
-  Region(const Region&) = delete;
-  Region& operator=(const Region&) = delete;
-};
-
 // A pixel map with its device extent.
 struct Image {
   PixMap pm;
@@ -143,12 +135,12 @@ void Transfer(const TransferArgs& a) {
   GrafPtr port = CurrentPort();
   Image src(*a.src), dst(*a.dst);
   // The clip, in the destination's local coordinates.
-  Region clip;
+  ScratchRegion clip;
   SetPixRect(&clip.r, a.dstRect.left, a.dstRect.top, a.dstRect.right, a.dstRect.bottom);
   pixman_region32_intersect_rect(&clip.r, &clip.r, dst.pm.bounds.left, dst.pm.bounds.top, uint32_t(dst.width),
                                  uint32_t(dst.height));
   if (a.dst == &port->portPixMap) {
-    Region portClip;
+    ScratchRegion portClip;
     PortLocalClip(port, &portClip.r);
     pixman_region32_intersect(&clip.r, &clip.r, &portClip.r);
   }
@@ -238,7 +230,7 @@ void ScrollRect(const Rect* r, int16_t dh, int16_t dv, RgnHandle updateRgn) {
   GrafPtr port = CurrentPort();
   // The scrolled area S, the part of it that receives pixels from inside it,
   // and the uncovered rest, all in local coordinates.
-  Region area, moved;
+  ScratchRegion area, moved;
   PortLocalClip(port, &area.r);
   pixman_region32_intersect_rect(&area.r, &area.r, r->left, r->top, uint32_t(std::max(0, r->right - r->left)),
                                  uint32_t(std::max(0, r->bottom - r->top)));

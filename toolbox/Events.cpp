@@ -105,6 +105,14 @@ void Pump() {
   while (GetHost()->WaitEvent(&h, 0)) TakeHostEvent(h);
 }
 
+// A poll of the mouse: what was drawn is shown, the host counts a turn of a
+// busy loop, and its input is taken.
+void Poll() {
+  FlushScreen();
+  GetHost()->Spin();
+  Pump();
+}
+
 // ---- Wheel events ----
 
 struct WheelEvent {
@@ -223,8 +231,7 @@ void PostHighLevelEvent(uint32_t eventClass, uint32_t eventID) {
 }
 
 Boolean Button() {
-  GetHost()->Spin();
-  Pump();
+  Poll();
   return S().button;
 }
 
@@ -243,8 +250,7 @@ Boolean WaitMouseUp() {
 }
 
 void GetGlobalMouse(Point* mouseLoc) {
-  GetHost()->Spin();
-  Pump();
+  Poll();
   *mouseLoc = S().mouse;
 }
 

@@ -54,36 +54,25 @@ void HeadlessHost::ScriptWait(uint32_t ticks) {
 void HeadlessHost::Post(HostEvent e) {
   if (int32_t(scriptTime_ - now_) < 0) scriptTime_ = now_;
   e.when = scriptTime_;
-  if (e.kind == HostEventKind::mouseMoved || e.kind == HostEventKind::mouseDown ||
-      e.kind == HostEventKind::mouseUp || e.kind == HostEventKind::wheel)
-    mouse_ = e.where;
-  else
-    e.where = mouse_;
+  mouse_ = e.where;
   script_.push_back(e);
 }
 
-void HeadlessHost::MouseMove(Point where) {
+void HeadlessHost::PostInput(HostEventKind kind, Point where, uint16_t modifiers, uint8_t keyCode, uint8_t charCode) {
   HostEvent e;
-  e.kind = HostEventKind::mouseMoved;
+  e.kind = kind;
   e.where = where;
+  e.modifiers = modifiers;
+  e.keyCode = keyCode;
+  e.charCode = charCode;
   Post(e);
 }
 
-void HeadlessHost::MouseDown(Point where, uint16_t modifiers) {
-  HostEvent e;
-  e.kind = HostEventKind::mouseDown;
-  e.where = where;
-  e.modifiers = modifiers;
-  Post(e);
-}
+void HeadlessHost::MouseMove(Point where) { PostInput(HostEventKind::mouseMoved, where, 0); }
 
-void HeadlessHost::MouseUp(Point where, uint16_t modifiers) {
-  HostEvent e;
-  e.kind = HostEventKind::mouseUp;
-  e.where = where;
-  e.modifiers = modifiers;
-  Post(e);
-}
+void HeadlessHost::MouseDown(Point where, uint16_t modifiers) { PostInput(HostEventKind::mouseDown, where, modifiers); }
+
+void HeadlessHost::MouseUp(Point where, uint16_t modifiers) { PostInput(HostEventKind::mouseUp, where, modifiers); }
 
 void HeadlessHost::Click(Point where, uint16_t modifiers) {
   MouseDown(where, modifiers);
@@ -92,21 +81,11 @@ void HeadlessHost::Click(Point where, uint16_t modifiers) {
 }
 
 void HeadlessHost::KeyDown(uint8_t keyCode, uint8_t charCode, uint16_t modifiers) {
-  HostEvent e;
-  e.kind = HostEventKind::keyDown;
-  e.keyCode = keyCode;
-  e.charCode = charCode;
-  e.modifiers = modifiers;
-  Post(e);
+  PostInput(HostEventKind::keyDown, mouse_, modifiers, keyCode, charCode);
 }
 
 void HeadlessHost::KeyUp(uint8_t keyCode, uint8_t charCode, uint16_t modifiers) {
-  HostEvent e;
-  e.kind = HostEventKind::keyUp;
-  e.keyCode = keyCode;
-  e.charCode = charCode;
-  e.modifiers = modifiers;
-  Post(e);
+  PostInput(HostEventKind::keyUp, mouse_, modifiers, keyCode, charCode);
 }
 
 void HeadlessHost::TypeChar(uint8_t charCode, uint16_t modifiers) {
@@ -128,16 +107,10 @@ void HeadlessHost::Wheel(Point where, int16_t axis, int32_t delta, uint16_t modi
 }
 
 void HeadlessHost::Focus(bool front) {
-  HostEvent e;
-  e.kind = front ? HostEventKind::focusIn : HostEventKind::focusOut;
-  Post(e);
+  PostInput(front ? HostEventKind::focusIn : HostEventKind::focusOut, mouse_, 0);
 }
 
-void HeadlessHost::RequestQuit() {
-  HostEvent e;
-  e.kind = HostEventKind::quitRequest;
-  Post(e);
-}
+void HeadlessHost::RequestQuit() { PostInput(HostEventKind::quitRequest, mouse_, 0); }
 
 bool HeadlessHost::SnapshotScreen(const std::string& path) const {
   const PixMap& screen = ScreenPixMap();

@@ -59,6 +59,7 @@ class HeadlessHost : public Host {
 
  private:
   void Post(HostEvent e);
+  void PostInput(HostEventKind kind, Point where, uint16_t modifiers, uint8_t keyCode = 0, uint8_t charCode = 0);
 
   Point size_;
   uint32_t now_ = 0;

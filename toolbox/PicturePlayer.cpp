@@ -130,8 +130,7 @@ class Player {
     for (int i = 0; i < n; ++i)
       mapped.push_back(
           pixman_box32_t{MapH(boxes[i].x1), MapV(boxes[i].y1), MapH(boxes[i].x2), MapV(boxes[i].y2)});
-    pixman_region32_fini(Pix(rgn));
-    pixman_region32_init_rects(Pix(rgn), mapped.data(), int(mapped.size()));
+    AssignBoxes(Pix(rgn), mapped.data(), int(mapped.size()));
   }
 
   void Shape(int kind, int verb, const Rect& r, const Pattern& fill) {

@@ -25,9 +25,7 @@ void SetCPixel(int16_t h, int16_t v, const RGBColor* color) {
   Ink ink;
   GetQDGlobalsBlack(&ink.pat);
   ink.fore = ToPixel(*color);
-  pixman_region32_t dot;
-  pixman_region32_init(&dot);
-  SetPixRect(&dot, h, v, int32_t(h) + 1, int32_t(v) + 1);
-  PaintShape(port, &dot, ink);
-  pixman_region32_fini(&dot);
+  ScratchRegion dot;
+  SetPixRect(&dot.r, h, v, int32_t(h) + 1, int32_t(v) + 1);
+  PaintShape(port, &dot.r, ink);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolbox/PixelOps.h"
+#include "toolbox/RegionInternals.h"
 #include "toolbox/Screen.h"
 
 namespace {
@@ -79,15 +80,15 @@ void NoteDamage(const PixMap& pm, const pixman_box32_t& box) {
 }
 
 void PaintShape(GrafPtr port, pixman_region32_t* shape, const Ink& ink) {
-  pixman_region32_t clip;
-  pixman_region32_init(&clip);
-  PortDeviceClip(port, &clip);
+  ScratchRegion scratch;
+  pixman_region32_t* clip = &scratch.r;
+  PortDeviceClip(port, clip);
   pixman_region32_translate(shape, -port->pixLeft, -port->pixTop);
-  pixman_region32_intersect(&clip, &clip, shape);
+  pixman_region32_intersect(clip, clip, shape);
   pixman_region32_translate(shape, port->pixLeft, port->pixTop);
   PixMap pm = DeviceImage(port);
   int n = 0;
-  const pixman_box32_t* boxes = pixman_region32_rectangles(&clip, &n);
+  const pixman_box32_t* boxes = pixman_region32_rectangles(clip, &n);
   for (int i = 0; i < n; ++i) {
     const pixman_box32_t& b = boxes[i];
     for (int32_t y = b.y1; y < b.y2; ++y) {
@@ -97,6 +98,5 @@ void PaintShape(GrafPtr port, pixman_region32_t* shape, const Ink& ink) {
         FillSpan1(pm, y, b.x1, b.x2, ink);
     }
   }
-  if (n) NoteDamage(pm, *pixman_region32_extents(&clip));
-  pixman_region32_fini(&clip);
+  if (n) NoteDamage(pm, *pixman_region32_extents(clip));
 }

@@ -12,14 +12,7 @@
 
 namespace {
 
-// A region built for one drawing call.
-struct Shape {
-  pixman_region32_t r;
-  Shape() { pixman_region32_init(&r); }
-  ~Shape() { pixman_region32_fini(&r); }
-  Shape(const Shape&) = delete;
-  Shape& operator=(const Shape&) = delete;
-};
+using Shape = ScratchRegion;
 
 struct Span {
   int32_t left, right;
@@ -73,8 +66,7 @@ void BuildRows(const Rect& r, const pixman_box32_t& visible, pixman_region32_t* 
     s.right = std::min(s.right, visible.x2);
     if (s.left < s.right) boxes.push_back(pixman_box32_t{s.left, y, s.right, y + 1});
   }
-  pixman_region32_fini(out);
-  pixman_region32_init_rects(out, boxes.data(), int(boxes.size()));
+  AssignBoxes(out, boxes.data(), int(boxes.size()));
 }
 
 void RectShape(const Rect& r, pixman_region32_t* out) { SetPixRect(out, r.left, r.top, r.right, r.bottom); }
@@ -234,8 +226,7 @@ void LineTo(int16_t h, int16_t v) {
         y += sy;
       }
     }
-    pixman_region32_fini(&s.r);
-    pixman_region32_init_rects(&s.r, boxes.data(), int(boxes.size()));
+    AssignBoxes(&s.r, boxes.data(), int(boxes.size()));
   }
   Paint(&s.r, PenInk(port));
 }

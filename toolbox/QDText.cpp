@@ -57,24 +57,22 @@ void RenderText(GrafPtr port, Strike& strike, const uint8_t* text, int32_t count
   int32_t x = port->pnLoc.h, y = port->pnLoc.v;
   int32_t width = MeasureText(strike, port, text, count);
   if (port->txMode == srcCopy) {
-    pixman_region32_t box;
-    pixman_region32_init(&box);
-    SetPixRect(&box, x, y - info.ascent, x + width, y + info.descent);
+    ScratchRegion box;
+    SetPixRect(&box.r, x, y - info.ascent, x + width, y + info.descent);
     Ink ink;
     ink.back = ToPixel(port->rgbBkColor);
-    PaintShape(port, &box, ink);
-    pixman_region32_fini(&box);
+    PaintShape(port, &box.r, ink);
   }
   // The clip within the text's extent, in device coordinates.
-  pixman_region32_t clip;
-  pixman_region32_init(&clip);
-  PortDeviceClip(port, &clip);
+  ScratchRegion scratch;
+  pixman_region32_t* clip = &scratch.r;
+  PortDeviceClip(port, clip);
   int32_t dx = -port->pixLeft, dy = -port->pixTop;
   int32_t slack = info.widMax + 2;
-  pixman_region32_intersect_rect(&clip, &clip, x + dx - slack, y + dy - info.ascent - slack,
+  pixman_region32_intersect_rect(clip, clip, x + dx - slack, y + dy - info.ascent - slack,
                                  uint32_t(width + 2 * slack), uint32_t(info.ascent + info.descent + 2 * slack));
   int n = 0;
-  const pixman_box32_t* boxes = pixman_region32_rectangles(&clip, &n);
+  const pixman_box32_t* boxes = pixman_region32_rectangles(clip, &n);
   PixMap pm = DeviceImage(port);
   uint32_t fore = ToPixel(port->rgbFgColor), back = ToPixel(port->rgbBkColor);
   TextPainter painter{port->txMode, fore, back, MixPixels(fore, back, 128)};
@@ -93,17 +91,14 @@ void RenderText(GrafPtr port, Strike& strike, const uint8_t* text, int32_t count
     }
     penX += Advance(strike, port, text[i]);
   }
-  if (n) NoteDamage(pm, *pixman_region32_extents(&clip));
-  pixman_region32_fini(&clip);
+  if (n) NoteDamage(pm, *pixman_region32_extents(clip));
   if (port->txFace & underline) {
-    pixman_region32_t line;
-    pixman_region32_init(&line);
-    SetPixRect(&line, x, y + 1, x + width, y + 2);
+    ScratchRegion line;
+    SetPixRect(&line.r, x, y + 1, x + width, y + 2);
     Ink ink;
     GetQDGlobalsBlack(&ink.pat);
     ink.fore = fore;
-    PaintShape(port, &line, ink);
-    pixman_region32_fini(&line);
+    PaintShape(port, &line.r, ink);
   }
 }
 

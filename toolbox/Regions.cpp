@@ -37,25 +37,18 @@ void Grow(pixman_region32_t* r, int32_t dx, int32_t dy) {
     b.x2 += dx;
     b.y2 += dy;
   }
-  pixman_region32_fini(r);
-  pixman_region32_init_rects(r, grown.data(), int(grown.size()));
+  AssignBoxes(r, grown.data(), int(grown.size()));
 }
 
 // Removes from r every pixel closer than (dx, dy) >= 0 to its outside.
 void Shrink(pixman_region32_t* r, int32_t dx, int32_t dy) {
   if ((dx == 0 && dy == 0) || !pixman_region32_not_empty(r)) return;
   const pixman_box32_t* e = pixman_region32_extents(r);
-  pixman_region32_t outside;
-  pixman_region32_init_rect(&outside, e->x1 - dx - 1, e->y1 - dy - 1, uint32_t(e->x2 - e->x1 + 2 * dx + 2),
-                            uint32_t(e->y2 - e->y1 + 2 * dy + 2));
-  pixman_region32_t frame;
-  pixman_region32_init(&frame);
-  pixman_region32_copy(&frame, &outside);
-  pixman_region32_subtract(&outside, &outside, r);
-  Grow(&outside, dx, dy);
-  pixman_region32_subtract(r, &frame, &outside);
-  pixman_region32_fini(&outside);
-  pixman_region32_fini(&frame);
+  ScratchRegion frame, outside;
+  SetPixRect(&frame.r, e->x1 - dx - 1, e->y1 - dy - 1, e->x2 + dx + 1, e->y2 + dy + 1);
+  pixman_region32_subtract(&outside.r, &frame.r, r);
+  Grow(&outside.r, dx, dy);
+  pixman_region32_subtract(r, &frame.r, &outside.r);
 }
 
 void InsetAxis(pixman_region32_t* r, int32_t dh, int32_t dv) {
@@ -110,14 +103,10 @@ void UnionRgn(RgnHandle a, RgnHandle b, RgnHandle dst) { pixman_region32_union(P
 void DiffRgn(RgnHandle a, RgnHandle b, RgnHandle dst) { pixman_region32_subtract(Pix(dst), Pix(a), Pix(b)); }
 
 void XorRgn(RgnHandle a, RgnHandle b, RgnHandle dst) {
-  pixman_region32_t ab, ba;
-  pixman_region32_init(&ab);
-  pixman_region32_init(&ba);
-  pixman_region32_subtract(&ab, Pix(a), Pix(b));
-  pixman_region32_subtract(&ba, Pix(b), Pix(a));
-  pixman_region32_union(Pix(dst), &ab, &ba);
-  pixman_region32_fini(&ab);
-  pixman_region32_fini(&ba);
+  ScratchRegion ab, ba;
+  pixman_region32_subtract(&ab.r, Pix(a), Pix(b));
+  pixman_region32_subtract(&ba.r, Pix(b), Pix(a));
+  pixman_region32_union(Pix(dst), &ab.r, &ba.r);
 }
 
 Boolean PtInRgn(Point pt, RgnHandle rgn) {
@@ -264,7 +253,6 @@ bool RegionFromBytes(const uint8_t* data, size_t length, RgnHandle rgn) {
     lastV = v;
   }
   if (!edges.empty()) return false;
-  pixman_region32_fini(Pix(rgn));
-  pixman_region32_init_rects(Pix(rgn), boxes.data(), int(boxes.size()));
+  AssignBoxes(Pix(rgn), boxes.data(), int(boxes.size()));
   return true;
 }

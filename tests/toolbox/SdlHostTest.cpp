@@ -47,12 +47,25 @@ std::unique_ptr<SdlHost> OpenWith(const char* driver, int16_t w, int16_t h, std:
   return SdlHost::Open(w, h, "SdlHostTest", error);
 }
 
-TEST(SdlHostTest, PresentsAFrameWithTheOffscreenDriver) {
+// An SDL host on the off-screen driver (or the dummy one), installed.
+std::unique_ptr<SdlHost> OpenWithoutDisplay(int16_t w, int16_t h) {
   std::string error;
-  std::unique_ptr<SdlHost> sdl = OpenWith("offscreen", 320, 200, &error);
-  if (!sdl) sdl = OpenWith("dummy", 320, 200, &error);
-  ASSERT_TRUE(sdl) << error;
-  SetHost(sdl.get());
+  std::unique_ptr<SdlHost> sdl = OpenWith("offscreen", w, h, &error);
+  if (!sdl) sdl = OpenWith("dummy", w, h, &error);
+  EXPECT_TRUE(sdl) << error;
+  if (sdl) SetHost(sdl.get());
+  return sdl;
+}
+
+void CloseHost(std::unique_ptr<SdlHost>& sdl) {
+  SetHost(nullptr);
+  sdl.reset();
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
+TEST(SdlHostTest, PresentsAFrameWithTheOffscreenDriver) {
+  std::unique_ptr<SdlHost> sdl = OpenWithoutDisplay(320, 200);
+  ASSERT_TRUE(sdl);
   EXPECT_EQ(ScreenPixMap().bounds.right, 320);
   DrawScene(320, 200);
   QDFlushPortBuffer(nullptr, nullptr);
@@ -61,9 +74,7 @@ TEST(SdlHostTest, PresentsAFrameWithTheOffscreenDriver) {
   EventRecord e;
   WaitNextEvent(everyEvent, &e, 3, nullptr);
   EXPECT_GE(TickCount(), before + 2);
-  SetHost(nullptr);
-  sdl.reset();
-  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  CloseHost(sdl);
 }
 
 SDL_Event KeyEvent(uint32_t window, Uint32 type, SDL_Scancode scan, SDL_Keycode sym, Uint16 mod) {
@@ -88,11 +99,8 @@ SDL_Event TextEvent(uint32_t window, const char* utf8) {
 int gWheelDelta = 0;
 
 TEST(SdlHostTest, TranslatesSdlEventsIntoMacEvents) {
-  std::string error;
-  std::unique_ptr<SdlHost> sdl = OpenWith("offscreen", 320, 200, &error);
-  if (!sdl) sdl = OpenWith("dummy", 320, 200, &error);
-  ASSERT_TRUE(sdl) << error;
-  SetHost(sdl.get());
+  std::unique_ptr<SdlHost> sdl = OpenWithoutDisplay(320, 200);
+  ASSERT_TRUE(sdl);
   uint32_t id = sdl->WindowID();
   const WindowRef window = reinterpret_cast<WindowRef>(uintptr_t(1));
   gEventSources.windowAt = [](Point) { return reinterpret_cast<WindowRef>(uintptr_t(1)); };
@@ -159,9 +167,7 @@ TEST(SdlHostTest, TranslatesSdlEventsIntoMacEvents) {
 
   RemoveMouseWheelHandler(window);
   gEventSources = EventSources();
-  SetHost(nullptr);
-  sdl.reset();
-  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  CloseHost(sdl);
 }
 
 TEST(SdlHostTest, UnderXvfbTheWindowShowsTheScreen) {
