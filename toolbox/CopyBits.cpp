@@ -106,15 +106,15 @@ struct Snapshot {
   PixMap pm{};
 };
 
+size_t ByteSize(const Image& i) { return size_t(i.pm.rowBytes) * size_t(i.height); }
+const uint8_t* Bytes(const Image& i) { return reinterpret_cast<const uint8_t*>(i.pm.baseAddr); }
+
 bool SharesMemory(const Image& a, const Image& b) {
-  auto lo = [](const Image& i) { return reinterpret_cast<uintptr_t>(i.pm.baseAddr); };
-  auto hi = [](const Image& i) { return reinterpret_cast<uintptr_t>(i.pm.baseAddr) + size_t(i.pm.rowBytes) * size_t(i.height); };
-  return lo(a) < hi(b) && lo(b) < hi(a);
+  return Bytes(a) < Bytes(b) + ByteSize(b) && Bytes(b) < Bytes(a) + ByteSize(a);
 }
 
 void TakeSnapshot(const Image& img, Snapshot* snap) {
-  size_t size = size_t(img.pm.rowBytes) * size_t(img.height);
-  snap->bytes.assign(reinterpret_cast<const uint8_t*>(img.pm.baseAddr), reinterpret_cast<const uint8_t*>(img.pm.baseAddr) + size);
+  snap->bytes.assign(Bytes(img), Bytes(img) + ByteSize(img));
   snap->pm = img.pm;
   snap->pm.baseAddr = reinterpret_cast<Ptr>(snap->bytes.data());
 }

@@ -51,14 +51,21 @@ constexpr ScanKey kScanKeys[] = {
     {SDL_SCANCODE_BACKSLASH, 0x2A, 0},                          {SDL_SCANCODE_COMMA, 0x2B, 0},
     {SDL_SCANCODE_SLASH, 0x2C, 0},  {SDL_SCANCODE_N, 0x2D, 0},  {SDL_SCANCODE_M, 0x2E, 0},
     {SDL_SCANCODE_PERIOD, 0x2F, 0}, {SDL_SCANCODE_GRAVE, 0x32, 0}, {SDL_SCANCODE_SPACE, kVK_Space, 0},
-    {SDL_SCANCODE_RETURN, kVK_Return, kReturnCharCode},         {SDL_SCANCODE_TAB, kVK_Tab, kTabCharCode},
-    {SDL_SCANCODE_BACKSPACE, kVK_Delete, kBackspaceCharCode},   {SDL_SCANCODE_ESCAPE, kVK_Escape, kEscapeCharCode},
+    {SDL_SCANCODE_RETURN, kVK_Return, kReturnCharCode},
+    {SDL_SCANCODE_TAB, kVK_Tab, kTabCharCode},
+    {SDL_SCANCODE_BACKSPACE, kVK_Delete, kBackspaceCharCode},
+    {SDL_SCANCODE_ESCAPE, kVK_Escape, kEscapeCharCode},
     {SDL_SCANCODE_KP_ENTER, kVK_ANSI_KeypadEnter, kEnterCharCode},
-    {SDL_SCANCODE_LEFT, kVK_LeftArrow, kLeftArrowCharCode},     {SDL_SCANCODE_RIGHT, kVK_RightArrow, kRightArrowCharCode},
-    {SDL_SCANCODE_UP, kVK_UpArrow, kUpArrowCharCode},           {SDL_SCANCODE_DOWN, kVK_DownArrow, kDownArrowCharCode},
-    {SDL_SCANCODE_HOME, kVK_Home, kHomeCharCode},               {SDL_SCANCODE_END, kVK_End, kEndCharCode},
-    {SDL_SCANCODE_PAGEUP, kVK_PageUp, kPageUpCharCode},         {SDL_SCANCODE_PAGEDOWN, kVK_PageDown, kPageDownCharCode},
-    {SDL_SCANCODE_DELETE, kVK_ForwardDelete, kDeleteCharCode},  {SDL_SCANCODE_INSERT, kVK_Help, kHelpCharCode},
+    {SDL_SCANCODE_LEFT, kVK_LeftArrow, kLeftArrowCharCode},
+    {SDL_SCANCODE_RIGHT, kVK_RightArrow, kRightArrowCharCode},
+    {SDL_SCANCODE_UP, kVK_UpArrow, kUpArrowCharCode},
+    {SDL_SCANCODE_DOWN, kVK_DownArrow, kDownArrowCharCode},
+    {SDL_SCANCODE_HOME, kVK_Home, kHomeCharCode},
+    {SDL_SCANCODE_END, kVK_End, kEndCharCode},
+    {SDL_SCANCODE_PAGEUP, kVK_PageUp, kPageUpCharCode},
+    {SDL_SCANCODE_PAGEDOWN, kVK_PageDown, kPageDownCharCode},
+    {SDL_SCANCODE_DELETE, kVK_ForwardDelete, kDeleteCharCode},
+    {SDL_SCANCODE_INSERT, kVK_Help, kHelpCharCode},
     {SDL_SCANCODE_F1, kVK_F1, kFunctionKeyCharCode},            {SDL_SCANCODE_F2, kVK_F2, kFunctionKeyCharCode},
     {SDL_SCANCODE_F3, kVK_F3, kFunctionKeyCharCode},            {SDL_SCANCODE_F4, kVK_F4, kFunctionKeyCharCode},
     {SDL_SCANCODE_F5, kVK_F5, kFunctionKeyCharCode},            {SDL_SCANCODE_F6, kVK_F6, kFunctionKeyCharCode},
@@ -252,7 +259,8 @@ std::unique_ptr<SdlHost> SdlHost::Open(int16_t width, int16_t height, const std:
   impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
   if (impl->window) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
   if (impl->renderer)
-    impl->texture = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    impl->texture =
+        SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
   if (!impl->texture) {
     if (error) *error = SDL_GetError();
     return nullptr;

@@ -209,6 +209,7 @@ TEST_P(ChessBoardTest, WhitePiecesAreFilledAndTheFillDoesNotLeak) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SquareSizes, ChessBoardTest, testing::Values(int16_t(12), int16_t(18), int16_t(24), int16_t(40), int16_t(64)));
+INSTANTIATE_TEST_SUITE_P(SquareSizes, ChessBoardTest,
+                         testing::Values(int16_t(12), int16_t(18), int16_t(24), int16_t(40), int16_t(64)));
 
 }  // namespace

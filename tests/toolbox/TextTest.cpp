@@ -36,6 +36,19 @@ int Ink(Rect r) {
   return n;
 }
 
+int DifferentPixelCount(GWorldPtr a, GWorldPtr b) {
+  int n = 0;
+  Rect r = a->portRect;
+  for (int16_t y = r.top; y < r.bottom; ++y)
+    for (int16_t x = r.left; x < r.right; ++x) {
+      SetGWorld(a, nullptr);
+      Boolean pa = GetPixel(x, y);
+      SetGWorld(b, nullptr);
+      n += pa != GetPixel(x, y);
+    }
+  return n;
+}
+
 TEST_F(TextTest, WidthsAgreeWithWhatIsDrawn) {
   TextFont(applFont);
   TextSize(12);
@@ -102,6 +115,26 @@ TEST_F(TextTest, FacesModesAndClipping) {
   DrawString(s);
   Rect right{100, 15, 140, 60};
   EXPECT_EQ(Ink(right), 0);
+}
+
+TEST_F(TextTest, ItalicsAndOneBitPortsDrawToo) {
+  TextFont(kFontIDSerif);
+  TextSize(20);
+  World plain(1, Rect{0, 0, 30, 80}), slanted(1, Rect{0, 0, 30, 80});
+  int ink[2];
+  int k = 0;
+  for (GWorldPtr w : {plain.gw, slanted.gw}) {
+    SetGWorld(w, nullptr);
+    TextFont(kFontIDSerif);
+    TextSize(20);
+    TextFace(w == slanted.gw ? italic : normal);
+    MoveTo(5, 22);
+    DrawText("Ill", 0, 3);
+    ink[k++] = Ink(Rect{0, 0, 30, 80});
+  }
+  EXPECT_GT(ink[0], 30);
+  EXPECT_GT(ink[1], 30);
+  EXPECT_GT(DifferentPixelCount(plain, slanted), 10);
 }
 
 TEST_F(TextTest, FontNamesAndNumbers) {
