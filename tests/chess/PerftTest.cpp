@@ -14,7 +14,7 @@ namespace {
 // The sanitizer build runs some ten times slower: it stops at smaller trees
 // and leaves the deep counts to the release build and bench/perft.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr uint64_t kMostNodes = 1000000;
+constexpr uint64_t kMostNodes = 5000000;
 #else
 constexpr uint64_t kMostNodes = 200000000;
 #endif
