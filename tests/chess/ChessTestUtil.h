@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "TestSupport.h"
 #include "chess/FenBoard.h"
 #include "chess/MoveGen.h"
 #include "chess/Position.h"
@@ -88,10 +89,11 @@ struct Snapshot {
 // Walks the legal move tree to `depth`, checking at every node that the
 // board is consistent and the incremental hash equals the hash computed
 // from scratch, and after every unmove that every field is restored.
-// Returns the number of leaves; stops at the first fault.
+// Returns the number of leaves; stops at the first fault. The debug build's
+// own check after unmove reports through the assertion alert (253).
 inline uint64_t CheckedWalk(int depth, bool* ok) {
   const PosHash fresh = computehash();
-  if (!boardok() || fresh.low != hash.low || fresh.high != hash.high) {
+  if (!boardok() || fresh.low != hash.low || fresh.high != hash.high || !ScriptedAlerts::log.empty()) {
     *ok = false;
     return 0;
   }
