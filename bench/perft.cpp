@@ -3,9 +3,12 @@
 //   perft             the standard positions at fixed depths: nodes, time and
 //                     nodes per second; when stockfish is installed, its
 //                     "go perft" time on the same positions and the ratio
+//                     (stockfish's time over ours). Each time is the best of
+//                     three runs, so that a busy machine disturbs it less.
 //   perft FEN DEPTH   one position: node count and the position's 64-bit hash
 //
 // The node counts are the fingerprint: a change that alters them is a fault.
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -39,6 +42,8 @@ int OnePosition(const std::string& fen, int depth) {
   return 0;
 }
 
+constexpr int kRuns = 3;
+
 struct BenchCase {
   const char* name;
   int depth;
@@ -64,9 +69,13 @@ int Suite() {
     FenToBoard(p->fen, &b);
     setposition(&b);
     hashes ^= gethash();
-    const auto start = std::chrono::steady_clock::now();
-    const uint64_t nodes = perft(c.depth);
-    const double seconds = Seconds(start);
+    uint64_t nodes = 0;
+    double seconds = 1e30;
+    for (int run = 0; run < kRuns; ++run) {
+      const auto start = std::chrono::steady_clock::now();
+      nodes = perft(c.depth);
+      seconds = std::min(seconds, Seconds(start));
+    }
     const bool right = nodes == p->nodes[c.depth - 1];
     allRight &= right;
     totalNodes += nodes;
@@ -74,9 +83,11 @@ int Suite() {
     std::printf("%-12s %5d %12" PRIu64 "%s %9.3f %9.1f", c.name, c.depth, nodes, right ? " " : "!", seconds,
                 nodes / seconds / 1e6);
     if (compare) {
-      const StockfishPerft sf = engine.Perft(std::string("fen ") + p->fen, c.depth);
-      theirs += sf.seconds;
-      std::printf(" %12.3f %9.2f", sf.seconds, sf.seconds / seconds);
+      double sfSeconds = 1e30;
+      for (int run = 0; run < kRuns; ++run)
+        sfSeconds = std::min(sfSeconds, engine.Perft(std::string("fen ") + p->fen, c.depth).seconds);
+      theirs += sfSeconds;
+      std::printf(" %12.3f %9.2f", sfSeconds, sfSeconds / seconds);
     }
     std::printf("\n");
   }

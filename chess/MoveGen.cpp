@@ -129,17 +129,23 @@ bool GenMan(int sq, int c, Out& out) {
   return c == KingOf(side) && GenCastling<side>(sq, out);
 }
 
-// The side's men in list order, at most 16, narrowed by piece and from.
-template <int side, typename Out>
-bool GenSide(const Filter* f, Out& out) {
+// Visits the side's men in list order, at most 16, narrowed by piece and
+// from; visit(square, code) returning true stops the walk.
+template <int side, typename Visit>
+bool ForMen(const Filter* f, Visit&& visit) {
   constexpr int16_t head = ListHead(side);
   int men = 0;
   for (int s = next[head]; s != head && men < 16; s = next[s], ++men) {
     const int c = board[s];
     if (f && ((f->piece && c != f->piece) || (f->from >= 0 && s != f->from))) continue;
-    if (GenMan<side>(s, c, out)) return true;
+    if (visit(s, c)) return true;
   }
   return false;
+}
+
+template <int side, typename Out>
+bool GenSide(const Filter* f, Out& out) {
+  return ForMen<side>(f, [&](int s, int c) { return GenMan<side>(s, c, out); });
 }
 
 template <typename Out>
@@ -166,36 +172,62 @@ struct Store {
   }
 };
 
-// Legality with a fast path: when the side is not in check, a move of a man
-// other than the king, not en passant, from a square on no line along which
-// an enemy slider stands, cannot expose the king.
+// Legality with a fast path, for a side not in check: a move of a man other
+// than the king, not en passant, is legal unless the man is pinned to the
+// king and leaves the pin line. Pins are found once per position, along the
+// lines from the king on which an enemy slider stands.
 class LegalTest {
  public:
   LegalTest() : king_(KingSquare(turn)) {
     if (king_ < 0 || incheck) return;
-    const int16_t head = ListHead(turn ^ 1);
-    for (int s = next[head]; s != head; s = next[s]) {
-      const int c = board[s], d = Dir[king_][s];
-      if (d < 8 && SlidesAlong(c, d)) sliderLines_ |= 1u << d;
+    uint64_t pinned = 0;
+    for (int d = 0; d < 8; ++d) {
+      // Our first man on the ray is pinned when an enemy slider along the
+      // ray stands next behind it.
+      const int first = FirstMan(king_, d);
+      if (first < 0 || Side[board[first]] != turn) continue;
+      const int s = FirstMan(first, d);
+      if (s >= 0 && IsEnemySlider(s, turn, d)) pinned |= uint64_t(1) << first;
     }
+    free_ = ~(pinned | uint64_t(1) << king_);
   }
   bool operator()(Move m) const {
-    const int from = MoveFrom(m);
-    if (king_ >= 0 && !incheck && from != king_ && MoveTo(m) != enpas &&
-        !((sliderLines_ >> Dir[king_][from]) & 1))
-      return true;
-    return legalmove(m) != 0;
+    const int from = MoveFrom(m), to = MoveTo(m);
+    if (to == enpas || !free_ || from == king_) return legalmove(m) != 0;
+    return Free(from) || Dir[king_][to] == Dir[king_][from];
   }
+  // Every move of the man on s is legal, en passant apart.
+  bool Free(int s) const { return (free_ >> s) & 1; }
 
  private:
   int king_;
-  uint32_t sliderLines_ = 0;
+  uint64_t free_ = 0;  // squares of our men not pinned; none when in check or kingless
 };
 
 int16_t Collect(Move move, void* context) {
   Move*& cursor = *static_cast<Move**>(context);
   *cursor++ = move;
   return 0;
+}
+
+// Legal moves of the side counted without storing them; the moves of free
+// men are not tested one by one (only en passant and capture-promotions,
+// which share its flag bits).
+template <int side>
+int16_t CountSide() {
+  const LegalTest legal;
+  int16_t n = 0;
+  auto tested = [&](Move m) {
+    n += legal(m);
+    return false;
+  };
+  auto free = [&](Move m) {
+    // Tested by the flags alone, which are constant where each move is made.
+    n += (m & kEnPassantBits) != kEnPassantBits || legalmove(m);
+    return false;
+  };
+  ForMen<side>(nullptr, [&](int s, int c) { return legal.Free(s) ? GenMan<side>(s, c, free) : GenMan<side>(s, c, tested); });
+  return n;
 }
 
 // The first slider of `side` seen from square k through square s, -1 none.
@@ -245,11 +277,23 @@ int EnPassantDiscovery(int from, int to, int enemyKing) {
   return s;
 }
 
-// Any man of `side` attacks `square`, walking the list (never the table).
+// Any man of `side` attacks `square`, found by looking outward from the
+// square (never from the evaluator's table).
 bool Attacked(int square, int side) {
-  const int16_t head = ListHead(side);
-  for (int16_t s = next[head]; s != head; s = next[s])
-    if (sqatk(board[s], s, int16_t(square))) return true;
+  const uint32_t steps = NotEdge[square];
+  const int16_t knight = int16_t(kWKnight + kBlackOffset * side), pawn = PawnOf(side);
+  for (int d = 8; d < 16; ++d)
+    if (((steps >> d) & 1) && board[square + Step[d]] == knight) return true;
+  // A White pawn attacks from below (directions 6, 7), a Black one from above.
+  const int pawnDir = side == kWhite ? 6 : 4;
+  for (int d = pawnDir; d < pawnDir + 2; ++d)
+    if (((steps >> d) & 1) && board[square + Step[d]] == pawn) return true;
+  for (int d = 0; d < 8; ++d) {
+    const int s = FirstMan(square, d);
+    if (s < 0) continue;
+    const int c = board[s];
+    if (Side[c] == side && (SlidesAlong(c, d) || (c == KingOf(side) && s == square + Step[d]))) return true;
+  }
   return false;
 }
 
@@ -294,16 +338,7 @@ int16_t genmovelist(const Filter* filter, Move* moves) {
 
 int16_t movelist(Move* moves) { return genmovelist(nullptr, moves); }
 
-int16_t countmoves() {
-  const LegalTest legal;
-  int16_t n = 0;
-  auto count = [&](Move m) {
-    n += legal(m);
-    return false;
-  };
-  GenTurn(nullptr, count);
-  return n;
-}
+int16_t countmoves() { return turn == kWhite ? CountSide<kWhite>() : CountSide<kBlack>(); }
 
 int16_t ismate() {
   const LegalTest legal;
@@ -329,6 +364,7 @@ int16_t legalmove(Move m) {
   }
 
   if (IsSpecial(m)) {
+    if (illegalcastle(int16_t(king), int16_t(to))) return 0;
     // The castling rook leaves its square: test the king's target without
     // it (in Chess960 it may shield the target from a rook or queen).
     const int rookFrom = CastleRookFrom(side, to);
@@ -336,7 +372,7 @@ int16_t legalmove(Move m) {
     board[rookFrom] = kEmpty;
     const bool attacked = Attacked(to, side ^ 1);
     board[rookFrom] = rook;
-    return attacked || illegalcastle(int16_t(king), int16_t(to)) ? 0 : 1;
+    return attacked ? 0 : 1;
   }
   if (anyattack(int16_t(to), int16_t(side ^ 1))) return 0;
   if (incheck) {
