@@ -142,6 +142,29 @@ TEST(Legality, MateTestAndFilters) {
   EXPECT_EQ(countmoves(), 0);
 }
 
+TEST(Legality, ForAllMovesStopsAtTheCallersWord) {
+  setposition(nullptr);
+  struct Seen {
+    int calls = 0;
+  } seen;
+  auto stopAtThird = [](Move, void* context) -> int16_t { return ++static_cast<Seen*>(context)->calls == 3 ? 7 : 0; };
+  EXPECT_EQ(forallmoves(nullptr, stopAtThird, &seen), 7);
+  EXPECT_EQ(seen.calls, 3);
+  auto never = [](Move, void*) -> int16_t { return 0; };
+  EXPECT_EQ(forallmoves(nullptr, never, nullptr), 0);
+}
+
+TEST(Legality, AnyAttackReadsTheEvaluatorsTableWhileValid) {
+  setposition(nullptr);
+  EXPECT_FALSE(anyattack(36, kWhite));
+  Atk[kWhite][36] = 0x4001;  // one pawn attack, as the evaluator would record it
+  atkdataok = 1;
+  EXPECT_TRUE(anyattack(36, kWhite));
+  mkmove(0x0C1C);  // every move clears the table's validity
+  EXPECT_FALSE(atkdataok);
+  Atk[kWhite][36] = 0;
+}
+
 TEST(Legality, AttackHelpers) {
   setposition(nullptr);
   EXPECT_TRUE(sqatk(kWKnight, 6, 21));
