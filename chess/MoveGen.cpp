@@ -210,9 +210,9 @@ int16_t Collect(Move move, void* context) {
   return 0;
 }
 
-// Legal moves of the side counted without storing them; the moves of free
-// men are not tested one by one (only en passant and capture-promotions,
-// which share its flag bits).
+// Legal moves of the side counted without storing them. The moves of free
+// men are not tested one by one: only those carrying both flag bits (en
+// passant, and capture-promotions, which share them) go to legalmove.
 template <int side>
 int16_t CountSide() {
   const LegalTest legal;
