@@ -20,18 +20,16 @@ CChessObj* CChessObj::curChessObj = nullptr;
 Boolean CChessObj::initedEngine = 0;
 
 namespace {
-constexpr int32_t kGrowBy = 80;
-
 int16_t ValidPreset(int16_t preset) { return preset >= 0 && preset < kMoveStylePresets ? preset : 0; }
 int16_t ValidLetterSet(int16_t set) { return set >= -1 && set < kLetterSets ? set : 0; }
 }  // namespace
 
 CChessObj::CChessObj() {
-  tree = NewHandleOrFail(kGrowBy * int32_t(sizeof(MoveNode)));
-  nodeCapacity = kGrowBy;
-  lineMoves = NewHandleOrFail(kGrowBy * int32_t(sizeof(Move)));
-  lineNodes = NewHandleOrFail(kGrowBy * int32_t(sizeof(int32_t)));
-  lineCapacity = kGrowBy;
+  tree = NewHandleOrFail(cGrowBy * int32_t(sizeof(MoveNode)));
+  nodeCapacity = cGrowBy;
+  lineMoves = NewHandleOrFail(cGrowBy * int32_t(sizeof(Move)));
+  lineNodes = NewHandleOrFail(cGrowBy * int32_t(sizeof(int32_t)));
+  lineCapacity = cGrowBy;
   if (!initedEngine) {
     initchess();
     initedEngine = 1;
@@ -78,7 +76,7 @@ int16_t CChessObj::CountChildren(int32_t parent) const {
 void CChessObj::EnsureLine(int32_t entries) {
   if (entries <= lineCapacity) return;
   int32_t capacity = lineCapacity;
-  while (capacity < entries) capacity += kGrowBy;
+  while (capacity < entries) capacity += cGrowBy;
   ResizeHandleOrFail(lineMoves, capacity * int32_t(sizeof(Move)));
   ResizeHandleOrFail(lineNodes, capacity * int32_t(sizeof(int32_t)));
   lineCapacity = capacity;

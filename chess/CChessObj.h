@@ -55,6 +55,8 @@ class CChessObj : public CObject {
   // kUndoPlies records, and the move writer and the searchers play a few
   // moves on top of a game's line.
   static constexpr int16_t cMaxPly = kUndoPlies - 200;
+  // The tree and the line arrays start with and grow by this many entries.
+  static constexpr int32_t cGrowBy = 80;
 
   CChessObj();
   ~CChessObj() override;

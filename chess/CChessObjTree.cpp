@@ -15,7 +15,6 @@
 #include "toolbox/MacMemory.h"
 
 namespace {
-constexpr int32_t kGrowBy = 80;
 constexpr int32_t kMaxNote = 0x7FFF;  // a comment's length is a short
 }  // namespace
 
@@ -27,8 +26,8 @@ void CChessObj::AddVar(Move move) {
     if (curPly >= cMaxPly) Failure(paramErr);  // the undo stack could not replay it
     EnsureLine(curPly + 1);
     if (numNodes == nodeCapacity) {
-      ResizeHandleOrFail(tree, (nodeCapacity + kGrowBy) * int32_t(sizeof(MoveNode)));
-      nodeCapacity += kGrowBy;
+      ResizeHandleOrFail(tree, (nodeCapacity + cGrowBy) * int32_t(sizeof(MoveNode)));
+      nodeCapacity += cGrowBy;
     }
     child = numNodes++;
     Nodes()[child] = MoveNode{move, 0, 0, 0, 0, {}};
@@ -64,15 +63,14 @@ void CChessObj::DeleteVar(int16_t n) {
 // Moves the continuation at index `from` to index `to` among the children
 // of `parent`.
 void CChessObj::MoveChild(int32_t parent, int16_t from, int16_t to) {
-  std::vector<int32_t> children;
   MoveNode* nodes = Nodes();
-  for (int32_t c = nodes[parent].child; c; c = nodes[c].sibling) children.push_back(c);
-  int32_t moved = children[size_t(from)];
-  children.erase(children.begin() + from);
-  children.insert(children.begin() + to, moved);
-  nodes[parent].child = children.front();
-  for (size_t i = 0; i < children.size(); ++i)
-    nodes[children[i]].sibling = i + 1 < children.size() ? children[i + 1] : 0;
+  int32_t before;
+  int32_t moved = NthChild(parent, from, &before);
+  (before ? nodes[before].sibling : nodes[parent].child) = nodes[moved].sibling;
+  NthChild(parent, to, &before);
+  int32_t& link = before ? nodes[before].sibling : nodes[parent].child;
+  nodes[moved].sibling = link;
+  link = moved;
   changed = 1;
   statsValid = 0;
 }

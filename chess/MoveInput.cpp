@@ -227,9 +227,7 @@ Move FindMove(MoveInf* info, Boolean checkDecides) {
 // Splits a text with no capture sign or dash between its parts (steps of
 // parsemove): "Nf3", "e2e4", "ed", "e8Q"; descriptive "NKB3". Returns false
 // when it cannot be a move.
-bool SplitTogether(char* buf, size_t n, MoveInf* info, const char** from, const char** to,
-                   const char** rest) {
-  static char fromPart[kTextMax], toPart[kTextMax];
+bool SplitTogether(char* buf, size_t n, MoveInf* info, char* fromPart, char* toPart, const char** rest) {
   size_t toStart;
   if (algin) {
     if (n < 2) return false;
@@ -249,8 +247,6 @@ bool SplitTogether(char* buf, size_t n, MoveInf* info, const char** from, const 
   fromPart[toStart] = 0;
   std::memcpy(toPart, buf + toStart, n - toStart);
   toPart[n - toStart] = 0;
-  *from = fromPart;
-  *to = toPart;
   return true;
 }
 
@@ -332,12 +328,11 @@ int16_t parsemove(const char* text, MoveInf* info) {
 
   const char* seps = algin ? " -xX:=+?!#/\n" : " -xX=+?!cem#\n";
   size_t s = std::strcspn(buf, seps);
-  const char *fromPart, *toPart, *rest;
-  char toBuf[kTextMax];
+  const char *fromPart = buf, *rest;
+  char fromBuf[kTextMax], toPart[kTextMax];
   if (s < n && std::strchr("-xX:", buf[s])) {
     if (buf[s] != '-') info->flags |= kTextCapture;
     buf[s] = 0;
-    fromPart = buf;
     size_t t = s + 1, e = t + std::strcspn(buf + t, seps);
     size_t len = e - t;
     rest = buf + e;
@@ -345,12 +340,12 @@ int16_t parsemove(const char* text, MoveInf* info) {
       --len;
       rest = buf + t + len;
     }
-    std::memcpy(toBuf, buf + t, len);
-    toBuf[len] = 0;
-    toPart = toBuf;
+    std::memcpy(toPart, buf + t, len);
+    toPart[len] = 0;
   } else {
     rest = buf + s;
-    if (!SplitTogether(buf, s, info, &fromPart, &toPart, &rest)) return 0;
+    if (!SplitTogether(buf, s, info, fromBuf, toPart, &rest)) return 0;
+    fromPart = fromBuf;
   }
 
   size_t toLen = std::strlen(toPart);

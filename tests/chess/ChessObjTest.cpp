@@ -26,34 +26,9 @@ class ChessObjTest : public testing::Test {
   void SetUp() override { game = new CChessObj; }
   void TearDown() override { game->Dispose(); }
 
-  // Plays moves given in SAN from the current ply.
-  void Play(CChessObj* g, const char* sans) {
-    std::string all(sans), word;
-    for (size_t i = 0; i <= all.size(); ++i) {
-      if (i < all.size() && all[i] != ' ') {
-        word += all[i];
-      } else if (!word.empty()) {
-        MoveErr err{};
-        Move m = g->GetChMove(word.c_str(), &err);
-        ASSERT_NE(m, 0) << word << " code " << err.code;
-        g->MakeMove(m);
-        word.clear();
-      }
-    }
-  }
-  void Play(const char* sans) { Play(game, sans); }
-
-  std::string Line(CChessObj* g) {
-    std::string s;
-    int16_t saved = g->curPly;
-    for (int16_t p = g->firstPly; p < g->lineEnd; ++p) {
-      if (!s.empty()) s += ' ';
-      s += g->PutLineMove(p);
-    }
-    g->GotoPly(saved);
-    return s;
-  }
-  std::string Line() { return Line(game); }
+  void Play(const char* texts) { PlayMoves(game, texts); }
+  void Play(CChessObj* g, const char* texts) { PlayMoves(g, texts); }
+  std::string Line() { return LineText(game); }
 
   CChessObj* game = nullptr;
 };

@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "GameTestSupport.h"
 #include "chess/GameState.h"
@@ -20,24 +19,8 @@ class GamePathTest : public testing::Test {
     if (game) game->Dispose();
   }
 
-  static void Play(CChessObj* g, const char* sans) {
-    char word[16];
-    for (const char* p = sans; *p;) {
-      size_t n = std::strcspn(p, " ");
-      std::memcpy(word, p, n);
-      word[n] = 0;
-      Move m = g->GetChMove(word, nullptr);
-      ASSERT_NE(m, 0) << word;
-      g->MakeMove(m);
-      p += n + (p[n] == ' ');
-    }
-  }
-
-  static std::string Line(CChessObj* g) {
-    std::string s;
-    for (int16_t p = g->firstPly; p < g->lineEnd; ++p) s += std::string(s.empty() ? "" : " ") + g->PutLineMove(p);
-    return s;
-  }
+  static void Play(CChessObj* g, const char* texts) { PlayMoves(g, texts); }
+  static std::string Line(CChessObj* g) { return LineText(g); }
 
   static GameState StateOf(CChessObj* g) {
     Handle h = g->GetGameState();

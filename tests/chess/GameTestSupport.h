@@ -13,6 +13,8 @@
 #include "chess/MoveGen.h"
 #include "chess/Position.h"
 
+constexpr size_t kTextWordMax = 16;
+
 inline Board BoardFromFen(const char* fen) {
   Board b{};
   EXPECT_TRUE(FenToBoard(fen, &b)) << fen;
@@ -58,4 +60,30 @@ inline Move LegalMove(const char* coord) {
   if (castling) return castling;
   ADD_FAILURE() << "no legal move " << coord;
   return 0;
+}
+
+// Plays moves given as text, separated by blanks, from the game's current ply.
+inline void PlayMoves(CChessObj* game, const char* texts) {
+  char word[kTextWordMax];
+  for (const char* p = texts; *p;) {
+    size_t n = std::strcspn(p, " ");
+    ASSERT_LT(n, sizeof word);
+    std::memcpy(word, p, n);
+    word[n] = 0;
+    MoveErr err{};
+    Move m = game->GetChMove(word, &err);
+    ASSERT_NE(m, 0) << word << " code " << err.code;
+    game->MakeMove(m);
+    p += n + (p[n] == ' ');
+  }
+}
+
+// The game's current line as text, moves separated by blanks.
+inline std::string LineText(CChessObj* game) {
+  std::string s;
+  for (int16_t p = game->firstPly; p < game->lineEnd; ++p) {
+    if (!s.empty()) s += ' ';
+    s += game->PutLineMove(p);
+  }
+  return s;
 }
