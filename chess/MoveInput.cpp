@@ -285,9 +285,9 @@ int16_t parsemove(const char* text, MoveInf* info) {
   info->err = err;
 
   char buf[kTextMax];
-  std::strncpy(buf, text, kTextMax - 1);
-  buf[kTextMax - 1] = 0;
-  size_t n = std::strlen(buf);
+  size_t n = strnlen(text, kTextMax - 1);
+  std::memcpy(buf, text, n);
+  buf[n] = 0;
   while (n && (buf[n - 1] == '!' || buf[n - 1] == '?')) buf[--n] = 0;
   if (n && std::strchr("p.)+#h", buf[n - 1])) {
     for (const char* s : {"++", "+", "#", "ch"})
