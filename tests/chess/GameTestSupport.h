@@ -1,6 +1,7 @@
-// Helpers for the move-text and game-object tests: positions from FEN and
-// moves found by their squares among the generated legal moves, so that the
-// tests never depend on the move-text reader they check.
+// Helpers for the move-text and game-object tests: boards from FEN, moves
+// found by their squares among the generated legal moves (so that the tests
+// never depend on the move-text reader they check), and games played from
+// move texts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,10 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "ChessTestUtil.h"
 #include "chess/CChessObj.h"
-#include "chess/FenBoard.h"
-#include "chess/MoveGen.h"
-#include "chess/Position.h"
 
 constexpr size_t kTextWordMax = 16;
 
@@ -19,23 +18,6 @@ inline Board BoardFromFen(const char* fen) {
   Board b{};
   EXPECT_TRUE(FenToBoard(fen, &b)) << fen;
   return b;
-}
-
-// Puts a FEN position on the shared board; no game object owns it then.
-inline void SetFen(const char* fen) {
-  Board b = BoardFromFen(fen);
-  setposition(&b);
-  CChessObj::curChessObj = nullptr;
-}
-
-// Coordinate text of a legal move of the shared board: "e2e4", with a
-// promotion letter "e7e8n".
-inline std::string Coord(Move m) {
-  if (!m) return "none";
-  std::string s;
-  for (int sq : {MoveFrom(m), MoveTo(m)}) s += char('a' + FileOf(sq)), s += char('1' + RankOf(sq));
-  if (moveflags(int16_t(MoveFrom(m)), int16_t(MoveTo(m)), m) & 2) s += "qbnr"[MovePromo(m)];
-  return s;
 }
 
 // The legal move of the shared board with the squares of a coordinate text

@@ -29,10 +29,10 @@ void ExpectReads(const ReadCase& c) {
   MoveErr err{};
   Move m = getmove(c.text, &err);
   if (c.expected) {
-    EXPECT_EQ(Coord(m), Coord(LegalMove(c.expected))) << c.text << " in " << c.fen;
+    EXPECT_EQ(UciText(m), UciText(LegalMove(c.expected))) << c.text << " in " << c.fen;
     EXPECT_EQ(err.code, kMoveOK) << c.text;
   } else {
-    EXPECT_EQ(m, 0) << c.text << " read as " << Coord(m);
+    EXPECT_EQ(m, 0) << c.text << " read as " << UciText(m);
   }
 }
 
@@ -119,7 +119,7 @@ TEST_F(MoveInputTest, Castling) {
   mkmove(LegalMove("g1h3"));
   mkmove(LegalMove("a7a6"));
   Move castle = getmove("O-O", nullptr), step = getmove("Kg1", nullptr);
-  EXPECT_EQ(Coord(castle), "f1g1");
+  EXPECT_EQ(UciText(castle), "f1g1");
   EXPECT_EQ(castle, LegalMove("f1g1k"));
   EXPECT_EQ(step, LegalMove("f1g1"));
   EXPECT_NE(castle, step);

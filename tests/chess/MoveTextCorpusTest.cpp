@@ -68,7 +68,7 @@ TEST(MoveTextCorpus, EngineGamesReadAndWriteBackExactly) {
       ++moves;
       std::string written = m ? putmove(m) : "";
       if ((!m || written != token) && ++failures <= 10)
-        ADD_FAILURE() << "game " << games << ": \"" << token << "\" read as " << Coord(m) << " (code "
+        ADD_FAILURE() << "game " << games << ": \"" << token << "\" read as " << UciText(m) << " (code "
                       << err.code << "), written \"" << written << "\"";
       if (m) mkmove(m);
     }

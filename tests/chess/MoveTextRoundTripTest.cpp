@@ -34,8 +34,8 @@ void CheckPosition(Walk& walk) {
       if (back != m && ++walk.failures <= 10) {
         Board b;
         getposition(&b);
-        ADD_FAILURE() << "preset " << preset << " letters " << PieceNames << ": " << Coord(m)
-                      << " written \"" << text << "\" read as " << Coord(back) << " (code " << err.code
+        ADD_FAILURE() << "preset " << preset << " letters " << PieceNames << ": " << UciText(m)
+                      << " written \"" << text << "\" read as " << UciText(back) << " (code " << err.code
                       << ", side " << b.side << ")";
       }
     }
