@@ -16,6 +16,7 @@
 
 REGISTER_CLASS(CChessObj, CObject);
 
+const int16_t CChessObj::cMaxPly = kUndoPlies - 200;
 CChessObj* CChessObj::curChessObj = nullptr;
 Boolean CChessObj::initedEngine = 0;
 

@@ -20,7 +20,6 @@
 #include "chess/GameInfo.h"
 #include "chess/MoveGen.h"
 #include "chess/MoveInput.h"
-#include "chess/Position.h"
 #include "foundation/CObject.h"
 
 class CSearchObj;
@@ -54,7 +53,7 @@ class CChessObj : public CObject {
   // The longest line a game may have: the rules core's undo stack holds
   // kUndoPlies records, and the move writer and the searchers play a few
   // moves on top of a game's line.
-  static constexpr int16_t cMaxPly = kUndoPlies - 200;
+  static const int16_t cMaxPly;
   // The tree and the line arrays start with and grow by this many entries.
   static constexpr int32_t cGrowBy = 80;
 
