@@ -26,11 +26,18 @@ int16_t ValidLetterSet(int16_t set) { return set >= -1 && set < kLetterSets ? se
 }  // namespace
 
 CChessObj::CChessObj() {
-  tree = NewHandleOrFail(cGrowBy * int32_t(sizeof(MoveNode)));
-  nodeCapacity = cGrowBy;
-  lineMoves = NewHandleOrFail(cGrowBy * int32_t(sizeof(Move)));
-  lineNodes = NewHandleOrFail(cGrowBy * int32_t(sizeof(int32_t)));
-  lineCapacity = cGrowBy;
+  TRY {
+    tree = NewHandleOrFail(cGrowBy * int32_t(sizeof(MoveNode)));
+    lineMoves = NewHandleOrFail(cGrowBy * int32_t(sizeof(Move)));
+    lineNodes = NewHandleOrFail(cGrowBy * int32_t(sizeof(int32_t)));
+  }
+  CATCH(code) {
+    __ForgetHandle(&tree);
+    __ForgetHandle(&lineMoves);
+    RERAISE;
+  }
+  ENDTRY
+  nodeCapacity = lineCapacity = cGrowBy;
   if (!initedEngine) {
     initchess();
     initedEngine = 1;

@@ -307,4 +307,41 @@ TEST_F(ChessObjTest, MemoryFailureLeavesTheGameAsItWas) {
   EXPECT_EQ(game->numNodes, nodes + 1);
 }
 
+// Fails the n-th allocation for every n: each run raises the memory error
+// and leaves the game (and the count of live blocks) as it was.
+TEST_F(ChessObjTest, EveryAllocationFailureLeavesTheGameWhole) {
+  for (int32_t n = 0;; ++n) {
+    int32_t live = TBLiveBlocks();
+    TBFailAllocations(n, 1);
+    CChessObj* made = nullptr;
+    int16_t code = FailureOf([&] { made = new CChessObj; });
+    TBFailAllocations(-1, 0);
+    if (!code) {
+      made->Dispose();
+      break;
+    }
+    EXPECT_EQ(code, memFullErr);
+    EXPECT_EQ(TBLiveBlocks(), live) << "constructor, allocation " << n;
+  }
+
+  Play("d4 d5 c4 e6");
+  game->SetNote(nullptr, "note", 4);
+  game->GotoPly(2);
+  CChessObj* copy = new CChessObj;
+  PlayMoves(copy, "e4 e5");
+  for (int32_t n = 0;; ++n) {
+    int32_t live = TBLiveBlocks();
+    TBFailAllocations(n, 1);
+    int16_t code = FailureOf([&] { copy->Copy(game); });
+    TBFailAllocations(-1, 0);
+    if (!code) break;
+    EXPECT_EQ(code, memFullErr);
+    EXPECT_EQ(LineText(copy), "e4 e5") << "copy, allocation " << n;
+    EXPECT_EQ(TBLiveBlocks(), live) << "copy, allocation " << n;
+  }
+  EXPECT_EQ(LineText(copy), "d4 d5 c4 e6");
+  EXPECT_EQ(copy->curPly, 2);
+  copy->Dispose();
+}
+
 }  // namespace
