@@ -264,6 +264,14 @@ OSErr FSRefMakePath(const FSRef* ref, uint8_t* path, uint32_t maxPathSize) {
   return noErr;
 }
 
+OSErr FSNameToPosix(ConstStr255Param name, char* out, uint32_t capacity) {
+  std::string disk;
+  if (OSErr err = DiskNameFromMac(name, &disk)) return err;
+  if (disk.size() + 1 > capacity) return pathTooLongErr;
+  std::memcpy(out, disk.c_str(), disk.size() + 1);
+  return noErr;
+}
+
 OSErr FSPathMakeFSSpec(const char* path, FSSpec* spec) {
   if (!path) return paramErr;
   if (OSErr err = SpecForPath(path, spec)) return err;

@@ -115,6 +115,9 @@ struct FCBPBRec {
 OSErr FSMakeFSSpec(int16_t vRefNum, int32_t dirID, ConstStr255Param name, FSSpec* spec);
 OSErr FSpMakeFSRef(const FSSpec* spec, FSRef* ref);
 OSErr FSRefMakePath(const FSRef* ref, uint8_t* path, uint32_t maxPathSize);
+// The form a Mac name has on disk, zero-terminated (bdNamErr for a name
+// that is not valid; it never holds '/').
+OSErr FSNameToPosix(ConstStr255Param name, char* out, uint32_t capacity);
 // The FSSpec of an item given by its POSIX path (which need not exist, but
 // its folder must).
 OSErr FSPathMakeFSSpec(const char* path, FSSpec* spec);

@@ -11,6 +11,7 @@ struct AlertRecord {
   int16_t alertID;
   int32_t message;
   std::string params[4];  // ^0..^3 at the time of the alert
+  std::string text;       // what the alert shows, from the open resource files
 };
 
 // Records every alert and answers from a queue of buttons (default: 1, and
@@ -32,3 +33,6 @@ std::string TestTempDir();
 
 // Path of a file of the shared real-game corpus.
 std::string CorpusPath(const char* name);
+
+// Path of the application's resource file compiled by the build.
+std::string AppResourcePath();
