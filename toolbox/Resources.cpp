@@ -45,6 +45,7 @@ struct ResFile {
   uint16_t attrs;
   bool changed;
   std::vector<std::unique_ptr<ResEntry>> entries;
+  ItemPath item;  // follows renames and moves through the open-fork table
   // The open fork file; reopened when it was replaced.
   int fd = -1;
   dev_t dev = 0;
@@ -68,11 +69,9 @@ ResFile* FindFile(int16_t refNum) {
 
 ResEntry* EntryOf(Handle h) { return h ? static_cast<ResEntry*>(GetHandleOwner(h)) : nullptr; }
 
-std::string ForkPath(const ResFile& f) {
-  ItemPath item;
-  OpenFork* fork = FindOpenFork(f.refNum);
-  if (fork) item = fork->item;
-  return f.dataFork ? item.Full() : item.Sidecar();
+std::string ForkPath(ResFile& f) {
+  if (OpenFork* fork = FindOpenFork(f.refNum)) f.item = fork->item;
+  return f.dataFork ? f.item.Full() : f.item.Sidecar();
 }
 
 // Where the fork lies in `path`: the whole file, or the sidecar's entry 2.
@@ -230,6 +229,7 @@ OSErr Open(const FSSpec* spec, int8_t permission, bool dataFork, int16_t* refNum
     }
   }
   auto f = std::make_unique<ResFile>();
+  f->item = item;
   f->dataFork = dataFork;
   f->write = write;
   std::string path = dataFork ? item.Full() : item.Sidecar();
