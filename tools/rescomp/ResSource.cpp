@@ -17,8 +17,10 @@ class Parser {
       def.line = line_;
       if (!ExpectWord("resource")) return false;
       ResValue type, id;
-      if (!Value(&type) || type.kind != ResValue::kCode) return Fail("expected a type such as 'STR#'");
-      if (!Value(&id) || id.kind != ResValue::kNumber || id.number < -32768 || id.number > 32767)
+      if (!Value(&type)) return false;
+      if (type.kind != ResValue::kCode) return Fail("expected a type such as 'STR#'");
+      if (!Value(&id)) return false;
+      if (id.kind != ResValue::kNumber || id.number < -32768 || id.number > 32767)
         return Fail("expected a resource ID from -32768 to 32767");
       def.type = type.code;
       def.id = int16_t(id.number);
