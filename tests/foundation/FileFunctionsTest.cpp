@@ -92,7 +92,7 @@ TEST(FileUtils, CatalogueWalkAndFolders) {
   EXPECT_EQ(out.parID, 0);
   EXPECT_EQ(GetFolderRef(PStr("Engines"), &dir.ref, true, true, &out), noErr);
   EXPECT_TRUE(PathExists(dir.Path("Engines")));
-  FSSpec again;
+  FSSpec again{};
   EXPECT_EQ(GetFolderRef(PStr("Engines"), &dir.ref, true, false, &again), noErr);
   EXPECT_EQ(again.parID, out.parID);
   symlink("Engines", dir.Path("Engines alias").c_str());

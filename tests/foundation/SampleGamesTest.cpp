@@ -10,7 +10,7 @@ namespace {
 // Names that a shell would read as commands are copied as they stand.
 TEST(CopySampleGames, CopiesTheFolderWithSidecars) {
   TempFolder dir;
-  FSSpec sample, games;
+  FSSpec sample{}, games{};  // GetFolderRef sets volume and ID only
   ASSERT_EQ(GetFolderRef(PStr("Sample Games; touch pwned"), &dir.ref, false, true, &sample), noErr);
   ASSERT_EQ(GetFolderRef(PStr("$(touch pwned) Games"), &dir.ref, false, true, &games), noErr);
   std::string from = dir.Path("Sample Games; touch pwned"), to = dir.Path("$(touch pwned) Games");
