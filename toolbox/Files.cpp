@@ -54,15 +54,17 @@ OSErr ReadFinderInfo(const ItemPath& item, FInfo* info, FXInfo* extra, Sidecar* 
   return noErr;
 }
 
-// Writes Finder information: in place when the sidecar already has room for
-// it, else by writing the whole sidecar anew.
-OSErr WriteFinderInfo(const ItemPath& item, const FInfo& info, const FXInfo& extra) {
+// Writes Finder information (a null `extra` keeps the extended part): in
+// place when the sidecar already has room for it, else by writing the whole
+// sidecar anew.
+OSErr WriteFinderInfo(const ItemPath& item, const FInfo& info, const FXInfo* extra) {
   Sidecar sidecar;
   FInfo oldInfo;
   FXInfo oldExtra;
   if (OSErr err = ReadFinderInfo(item, &oldInfo, &oldExtra, &sidecar)) return err;
+  if (!extra) extra = &oldExtra;
   uint8_t bytes[kFinderInfoSize], old[kFinderInfoSize];
-  PackFinderInfo(info, extra, bytes);
+  PackFinderInfo(info, *extra, bytes);
   PackFinderInfo(oldInfo, oldExtra, old);
   if (std::memcmp(bytes, old, kFinderInfoSize) == 0) return noErr;
   const SidecarEntry* entry = sidecar.Find(kEntryFinderInfo);
@@ -83,7 +85,7 @@ OSErr WriteFinderInfo(const ItemPath& item, const FInfo& info, const FXInfo& ext
     close(fd);
     if (err || got != fork.size()) return err ? err : OSErr(ioErr);
   }
-  SetSidecarFinderInfo(&sidecar, info, extra);
+  SetSidecarFinderInfo(&sidecar, info, *extra);
   return WriteSidecar(item.Sidecar(), sidecar, sidecar.hasFork ? &fork : nullptr);
 }
 
@@ -281,12 +283,17 @@ OSErr FSPathMakeFSSpec(const char* path, FSSpec* spec) {
   return LStat(item.Full(), &st);
 }
 
+// A file (not a folder) of a folder; *st receives its own status.
+static OSErr ResolveFile(int16_t vRefNum, int32_t dirID, ConstStr255Param name, ItemPath* item, struct stat* st) {
+  if (OSErr err = ResolveItem(vRefNum, dirID, name, item)) return err;
+  if (OSErr err = LStat(item->Full(), st)) return err;
+  return S_ISDIR(st->st_mode) ? OSErr(fnfErr) : OSErr(noErr);
+}
+
 OSErr HGetFInfo(int16_t vRefNum, int32_t dirID, ConstStr255Param name, FInfo* info) {
   ItemPath item;
-  if (OSErr err = ResolveItem(vRefNum, dirID, name, &item)) return err;
   struct stat st;
-  if (OSErr err = LStat(item.Full(), &st)) return err;
-  if (S_ISDIR(st.st_mode)) return fnfErr;
+  if (OSErr err = ResolveFile(vRefNum, dirID, name, &item, &st)) return err;
   Sidecar sidecar;
   FXInfo extra;
   if (OSErr err = ReadFinderInfo(item, info, &extra, &sidecar)) return err;
@@ -296,15 +303,9 @@ OSErr HGetFInfo(int16_t vRefNum, int32_t dirID, ConstStr255Param name, FInfo* in
 
 OSErr HSetFInfo(int16_t vRefNum, int32_t dirID, ConstStr255Param name, const FInfo* info) {
   ItemPath item;
-  if (OSErr err = ResolveItem(vRefNum, dirID, name, &item)) return err;
   struct stat st;
-  if (OSErr err = LStat(item.Full(), &st)) return err;
-  if (S_ISDIR(st.st_mode)) return fnfErr;
-  Sidecar sidecar;
-  FInfo old;
-  FXInfo extra;
-  if (OSErr err = ReadFinderInfo(item, &old, &extra, &sidecar)) return err;
-  return WriteFinderInfo(item, *info, extra);
+  if (OSErr err = ResolveFile(vRefNum, dirID, name, &item, &st)) return err;
+  return WriteFinderInfo(item, *info, nullptr);
 }
 
 OSErr FSpGetFInfo(const FSSpec* spec, FInfo* info) {
@@ -328,7 +329,8 @@ OSErr HCreate(int16_t vRefNum, int32_t dirID, ConstStr255Param name, OSType crea
   FInfo info{};
   info.fdType = fileType;
   info.fdCreator = creator;
-  OSErr err = WriteFinderInfo(item, info, FXInfo{});
+  FXInfo none{};
+  OSErr err = WriteFinderInfo(item, info, &none);
   if (err) unlink(item.Full().c_str());
   return err;
 }
@@ -569,7 +571,7 @@ OSErr PBSetCatInfoSync(CInfoPBRec* pb) {
   struct stat st;
   if (!err) err = LStat(item.Full(), &st);
   if (!err && !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode))
-    err = WriteFinderInfo(item, pb->ioFlFndrInfo, pb->ioFlXFndrInfo);
+    err = WriteFinderInfo(item, pb->ioFlFndrInfo, &pb->ioFlXFndrInfo);
   uint32_t modified = S_ISDIR(st.st_mode) ? pb->ioDrMdDat : pb->ioFlMdDat;
   if (!err && modified) {
     struct timespec times[2] = {{0, UTIME_OMIT}, {PosixTimeFromMac(modified), 0}};

@@ -7,28 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "toolbox/FailureHook.h"
 #include "toolbox/Files.h"
 
 namespace {
-
-struct FailureHook {
-  int32_t after = -1;
-  int32_t count = 0;
-
-  void Set(int32_t a, int32_t c) {
-    after = c > 0 ? a : -1;
-    count = c;
-  }
-  bool Fires() {
-    if (after < 0) return false;
-    if (after > 0) {
-      --after;
-      return false;
-    }
-    if (count > 0 && --count == 0) after = -1;
-    return true;
-  }
-};
 
 FailureHook gReadHook;
 FailureHook gWriteHook;

@@ -24,6 +24,12 @@ int16_t FailureOf(Body body) {
   return result;
 }
 
+CDataFile* NewDataFile(const FSSpec& spec) {
+  CDataFile* file = new CDataFile;
+  file->IDataFile(&spec);
+  return file;
+}
+
 std::string Name(const CFile* f) { return std::string(reinterpret_cast<const char*>(f->fileName + 1), f->fileName[0]); }
 
 TEST(CFile, SpecifyResolvesAliases) {
@@ -65,8 +71,7 @@ TEST(CFile, SpecifyResolvesAliases) {
 TEST(CDataFile, ReadWriteAndErrors) {
   TempFolder dir;
   FSSpec spec = dir.Spec("data");
-  CDataFile* file = new CDataFile;
-  file->IDataFile(&spec);
+  CDataFile* file = NewDataFile(spec);
   EXPECT_EQ(FailureOf([&] { file->Open(fsRdWrPerm); }), fnfErr);
   EXPECT_EQ(file->refNum, 0);
   file->CreateNew('VyBd', 'TEXT');
@@ -100,8 +105,7 @@ TEST(CDataFile, ReadWriteAndErrors) {
 TEST(CDataFile, WriteAllLeavesTheOldContentsOnFailure) {
   TempFolder dir;
   FSSpec spec = dir.Spec("db");
-  CDataFile* file = new CDataFile;
-  file->IDataFile(&spec);
+  CDataFile* file = NewDataFile(spec);
   file->CreateNew('VyBd', 'BOOK');
   WriteFileBytes(dir.Path("db"), "old contents");
   file->Open(fsRdWrPerm);
@@ -159,8 +163,7 @@ TEST(CResFile, OpenCreateUpdate) {
 TEST(MemoryUtils, ForgetResourceReleasesOnlyResources) {
   TempFolder dir;
   FSSpec spec = dir.Spec("r.rsrc");
-  FSpCreateResFile(&spec, 0, 0, 0);
-  int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
+  int16_t ref = CreateAndOpenResFile(spec);
   AddResource(NewHandle(3), 'DATA', 1, nullptr);
   UpdateResFile(ref);
   Handle r = GetResourceCanFail('DATA', 1);

@@ -165,8 +165,7 @@ TEST(FileUtils, FileLocationAndTransferCatInfo) {
 TEST(ResourceUtils, AddOrReplaceKeepsNameAndAttributes) {
   TempFolder dir;
   FSSpec spec = dir.Spec("index.rsrc");
-  FSpCreateResFile(&spec, 0, 0, 0);
-  int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
+  int16_t ref = CreateAndOpenResFile(spec);
   Handle first = NewHandle(1);
   EXPECT_EQ(AddOrReplaceResource(first, 'DBAS', 0, PStr("Summary")), noErr);
   SetResAttrs(first, resPurgeable);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
+#include "toolbox/Resources.h"
 
 TempFolder::TempFolder() {
   char real[PATH_MAX];
@@ -54,4 +55,12 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
 bool PathExists(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
+}
+
+int16_t CreateAndOpenResFile(const FSSpec& spec) {
+  FSpCreateResFile(&spec, 0, 0, 0);
+  EXPECT_EQ(ResError(), noErr);
+  int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
+  EXPECT_GT(ref, 0) << ResError();
+  return ref;
 }

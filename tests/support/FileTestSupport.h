@@ -15,6 +15,10 @@ struct TempFolder {
   std::string Path(const char* diskName) const { return path + "/" + diskName; }
 };
 
+// Creates a resource file (without type and creator) and opens it for
+// writing; returns its reference number.
+int16_t CreateAndOpenResFile(const FSSpec& spec);
+
 // A length-prefixed copy of a C string (Mac Roman), in a rotating buffer.
 const unsigned char* PStr(const char* text);
 

@@ -18,6 +18,13 @@ Handle HandleOf(const std::string& bytes) {
   return h;
 }
 
+Handle Unloaded(ResType type, int16_t id) {
+  SetResLoad(false);
+  Handle h = Get1Resource(type, id);
+  SetResLoad(true);
+  return h;
+}
+
 std::string Bytes(Handle h) { return std::string(*h, size_t(GetHandleSize(h))); }
 
 // A resource file with the given resources, closed again.
@@ -95,9 +102,7 @@ TEST(Resources, UnloadedDetachedAndReleased) {
   FSSpec spec = dir.Spec("f.rsrc");
   MakeResFile(spec, {{1, "0123456789"}});
   int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
-  SetResLoad(false);
-  Handle h = Get1Resource('STR ', 1);
-  SetResLoad(true);
+  Handle h = Unloaded('STR ', 1);
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(GetHandleSize(h), 0);
   EXPECT_EQ(GetResourceSizeOnDisk(h), 10);
@@ -135,9 +140,7 @@ TEST(Resources, PartialWritesAndSizes) {
   FSSpec spec = dir.Spec("index");
   MakeResFile(spec, {{0, "abcdef"}});
   int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
-  SetResLoad(false);
-  Handle h = Get1Resource('STR ', 0);
-  SetResLoad(true);
+  Handle h = Unloaded('STR ', 0);
   WritePartialResource(h, 2, "XY", 2);  // in place, on disk
   EXPECT_EQ(ResError(), noErr);
   WritePartialResource(h, 5, "XY", 2);
@@ -225,8 +228,7 @@ TEST(Resources, UpdateIsAllOrNothing) {
 TEST(Resources, IndexedStringsStayInBounds) {
   TempFolder dir;
   FSSpec spec = dir.Spec("strings.rsrc");
-  FSpCreateResFile(&spec, 0, 0, 0);
-  int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
+  int16_t ref = CreateAndOpenResFile(spec);
   // Says five strings, holds two, the second cut short.
   AddResource(HandleOf(BE16(5) + "\x03one" + "\x09tw"), 'STR#', 300, nullptr);
   Str255 s;
