@@ -50,7 +50,7 @@ bool MacNameFromDisk(const std::string& disk, unsigned char out[64]) {
     uint8_t c;
     if (n == 63 || !DecodeUTF8(disk, &pos, &u)) return false;
     if (u == U':') c = '/';
-    else if (!UnicodeToMacRoman(u, &c) || c == '/') return false;
+    else if (!UnicodeToMacRoman(u, &c)) return false;
     out[++n] = c;
   }
   out[0] = uint8_t(n);

@@ -612,8 +612,7 @@ OSErr ResolveAliasFile(FSSpec* target, Boolean resolveAliasChains, Boolean* targ
     ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
     if (n < 0) return OSErrFromErrno(errno);
     link[n] = 0;
-    std::string folder = path.substr(0, path.rfind('/'));
-    path = link[0] == '/' ? std::string(link) : (folder.empty() ? "" : folder) + "/" + link;
+    path = link[0] == '/' ? std::string(link) : path.substr(0, path.rfind('/')) + "/" + link;
     *wasAliased = true;
     if (OSErr err = LStat(path, &st)) return err;
   }

@@ -375,12 +375,11 @@ int16_t FSpOpenResFile(const FSSpec* spec, int8_t permission) {
 
 int16_t HOpenResFile(int16_t vRefNum, int32_t dirID, ConstStr255Param name, int8_t permission) {
   FSSpec spec{vRefNum, dirID, {}};
-  if (name) std::memcpy(spec.name, name, std::min<size_t>(name[0], 63) + 1);
-  spec.name[0] = name ? std::min<uint8_t>(name[0], 63) : 0;
   if (name && name[0] > 63) {
     SetErr(bdNamErr);
     return -1;
   }
+  if (name) std::memcpy(spec.name, name, size_t(name[0]) + 1);
   return FSpOpenResFile(&spec, permission);
 }
 
