@@ -1,10 +1,10 @@
 #include "foundation/CObject.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
+#include "toolbox/MacMemory.h"
 
 MetaInfo* MetaInfo::g_head_info = nullptr;
 int16_t MetaInfo::sNumClasses = 0;
@@ -29,13 +29,13 @@ MetaInfo CObject::_classInfo("CObject", int32_t(sizeof(CObject)), nullptr, &CObj
 
 CObject* CObject::_new() { return new CObject; }
 
-// Storage comes from the C heap, zero-filled before the constructor runs.
+// Objects live in zero-filled pointer blocks of the Memory Manager, so that
+// its failure hook and block count cover them too.
 static void* AllocateObject(size_t size) {
   Boolean previous = SetAllocation(true);
-  void* p = std::malloc(size ? size : 1);
+  Ptr p = NewPtrClear(Size(size));
   SetAllocation(previous);
   if (!p) Failure(memFullErr);
-  std::memset(p, 0, size);
   return p;
 }
 
@@ -43,15 +43,19 @@ void* CObject::operator new(size_t size) { return AllocateObject(size); }
 
 void CObject::operator delete(void* objStorage) {
   ASSERT(objStorage != NULL);
-  std::free(objStorage);
+  DisposePtr(static_cast<Ptr>(objStorage));
 }
 
 void CObject::Dispose() { delete this; }
 
 CObject* CObject::Copy() {
-  size_t size = size_t(_getClassInfo()->instanceSize);
-  void* copy = AllocateObject(size);
-  std::memcpy(copy, static_cast<void*>(this), size);
+  Size instanceSize = _getClassInfo()->instanceSize;
+  // A class that did not declare itself would be copied short, and its
+  // copy's destructor would run past the block.
+  Size blockSize = GetPtrSize(reinterpret_cast<Ptr>(this));
+  if (!ASSERT_HOLDS(instanceSize == blockSize)) instanceSize = blockSize;
+  void* copy = AllocateObject(size_t(instanceSize));
+  std::memcpy(copy, static_cast<void*>(this), size_t(instanceSize));
   return static_cast<CObject*>(copy);
 }
 

@@ -105,6 +105,11 @@ int16_t __assertion_failed(const char* condition, const char* path, int line) {
   }
 }
 
+void __assertion_report(const char* condition, const char* path, int line) {
+  if (gBreakFailure) MyDebugger();
+  __assertion_failed(condition, path, line);
+}
+
 REGISTER_CLASS(CError, CObject);
 
 void CError::SevereMacError(int16_t code) {

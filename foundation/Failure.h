@@ -89,13 +89,20 @@ int32_t FailureMessageNumber(int16_t code);
 // Shows alert 253 for a failed assertion; returns 0 when the user continues.
 int16_t __assertion_failed(const char* condition, const char* path, int line);
 
-#define ASSERT(cond)                                            \
-  do {                                                          \
-    if (!(cond)) {                                              \
-      if (gBreakFailure) MyDebugger();                          \
-      __assertion_failed(#cond, __FILE__, __LINE__);            \
-    }                                                           \
+// An assertion site: stops in the debugger when gBreakFailure is set, then
+// reports through __assertion_failed.
+void __assertion_report(const char* condition, const char* path, int line);
+
+#define ASSERT(cond)                                          \
+  do {                                                        \
+    if (!(cond)) __assertion_report(#cond, __FILE__, __LINE__); \
   } while (0)
+
+// As ASSERT, but tests the condition again after the report and yields it,
+// so that a site where going on would do harm can return without acting:
+//   if (!ASSERT_HOLDS(index > 0)) return;
+#define ASSERT_HOLDS(cond) \
+  ((cond) || (__assertion_report(#cond, __FILE__, __LINE__), (cond)))
 
 // The error object.
 #include "foundation/CObject.h"

@@ -42,3 +42,16 @@ inline void PutBE64(void* p, uint64_t v) {
 // In-place conversions between host order and big-endian.
 inline uint16_t SwapBE16(uint16_t v) { return __builtin_bswap16(v); }
 inline uint32_t SwapBE32(uint32_t v) { return __builtin_bswap32(v); }
+
+// Little-endian reads and writes, for the one stored record kept in the
+// processor's order of the original platform (the 'GPOS' game path).
+inline uint16_t GetLE16(const void* p) {
+  const uint8_t* b = static_cast<const uint8_t*>(p);
+  return uint16_t(b[0] | (b[1] << 8));
+}
+
+inline void PutLE16(void* p, uint16_t v) {
+  uint8_t* b = static_cast<uint8_t*>(p);
+  b[0] = uint8_t(v);
+  b[1] = uint8_t(v >> 8);
+}

@@ -1,29 +1,44 @@
 #include "toolbox/MacMemory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "toolbox/FailureHook.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define POISON(addr, size) ASAN_POISON_MEMORY_REGION(addr, size)
+#define UNPOISON(addr, size) ASAN_UNPOISON_MEMORY_REGION(addr, size)
+#else
+#define POISON(addr, size) ((void)(addr), (void)(size))
+#define UNPOISON(addr, size) ((void)(addr), (void)(size))
+#endif
+
 namespace {
 
 constexpr uint32_t kMasterMagic = 0x48444c45;  // 'HDLE'
 constexpr Size kMaxBlock = 0x40000000;         // 1 GB: larger requests fail
 
+// A block keeps spare capacity past its size, so that growing a handle a
+// little at a time costs amortised constant time. The spare bytes are
+// poisoned in sanitizer builds: reading past the size is still caught.
 struct MasterBlock {
   Ptr ptr;  // must stay first: a Handle is the address of this field
   Size size;
+  Size capacity;
   int8_t state;
   bool temp;
   void* owner;
   uint32_t magic;
 };
 
-struct PtrHeader {
+// Sits before a pointer block; its alignment keeps the block aligned for any
+// object (objects are allocated as pointer blocks).
+struct alignas(std::max_align_t) PtrHeader {
   Size size;
   uint32_t magic;
-  uint32_t pad;
 };
 constexpr uint32_t kPtrMagic = 0x50545242;  // 'PTRB'
 
@@ -51,7 +66,7 @@ Handle MakeHandle(Size size, bool clear, bool temp) {
     gMemErr = memFullErr;
     return nullptr;
   }
-  auto* m = new (std::nothrow) MasterBlock{data, size, 0, temp, nullptr, kMasterMagic};
+  auto* m = new (std::nothrow) MasterBlock{data, size, size, 0, temp, nullptr, kMasterMagic};
   if (!m) {
     std::free(data);
     gMemErr = memFullErr;
@@ -60,6 +75,26 @@ Handle MakeHandle(Size size, bool clear, bool temp) {
   ++gLiveBlocks;
   gMemErr = noErr;
   return &m->ptr;
+}
+
+// Moves the block to one of at least `needed` bytes, half as large again as
+// before when that can be had.
+bool Reserve(MasterBlock* m, Size needed) {
+  Size wanted = std::max(needed, std::min(kMaxBlock, m->capacity + m->capacity / 2));
+  UNPOISON(m->ptr, m->capacity);
+  char* grown = static_cast<char*>(std::realloc(m->ptr, size_t(wanted)));
+  if (!grown && wanted > needed) {
+    wanted = needed;
+    grown = static_cast<char*>(std::realloc(m->ptr, size_t(wanted)));
+  }
+  if (!grown) {
+    POISON(m->ptr + m->size, m->capacity - m->size);
+    return false;
+  }
+  m->ptr = grown;
+  m->capacity = wanted;
+  POISON(m->ptr + m->size, m->capacity - m->size);
+  return true;
 }
 
 }  // namespace
@@ -79,6 +114,7 @@ void DisposeHandle(Handle h) {
     return;
   }
   MasterBlock* m = Master(h);
+  UNPOISON(m->ptr, m->capacity);
   std::free(m->ptr);
   m->magic = 0;
   delete m;
@@ -106,6 +142,7 @@ void SetHandleSize(Handle h, Size newSize) {
     return;
   }
   if (newSize <= m->size) {  // shrinking never moves the block
+    POISON(m->ptr + newSize, m->size - newSize);
     m->size = newSize;
     gMemErr = noErr;
     return;
@@ -118,12 +155,11 @@ void SetHandleSize(Handle h, Size newSize) {
     gMemErr = memFullErr;
     return;
   }
-  char* grown = static_cast<char*>(std::realloc(m->ptr, size_t(newSize)));
-  if (!grown) {
+  if (newSize > m->capacity && !Reserve(m, newSize)) {
     gMemErr = memFullErr;
     return;
   }
-  m->ptr = grown;
+  UNPOISON(m->ptr + m->size, newSize - m->size);
   m->size = newSize;
   gMemErr = noErr;
 }

@@ -11,6 +11,10 @@ typedef uint32_t OSType;
 typedef uint32_t ResType;
 typedef uint32_t FourCharCode;
 typedef unsigned char Boolean;
+#ifndef TRUE
+#define TRUE 1
+#define FALSE 0
+#endif
 typedef int32_t Size;
 typedef int32_t Fixed;
 

@@ -114,4 +114,28 @@ TEST(Assertion, ContinueStopAndQuit) {
   EXPECT_THROW(__assertion_failed("q", "q.cpp", 1), ProcessExited);
 }
 
+TEST(CError, ReportsWithoutRaising) {
+  CError* error = new CError;
+  EXPECT_TRUE(error->CheckOSError(noErr));
+  EXPECT_TRUE(ScriptedAlerts::log.empty());
+  EXPECT_FALSE(error->CheckOSError(-43));
+  EXPECT_EQ(gLastError, -43);
+  error->PostAlert(310, 4);
+  ASSERT_EQ(ScriptedAlerts::log.size(), 2u);
+  EXPECT_EQ(ScriptedAlerts::log[0].message, 13501 + 9);
+  EXPECT_EQ(ScriptedAlerts::log[1].alertID, 160);
+  EXPECT_EQ(ScriptedAlerts::log[1].message, 31004);
+  error->Dispose();
+}
+
+TEST(CError, SevereErrorsEndTheProcess) {
+  gError = new CError;
+  EXPECT_THROW(gError->SevereMacError(-34), ProcessExited);
+  CheckResource(reinterpret_cast<Handle>(&gError));  // any non-null handle passes
+  EXPECT_THROW(CheckResource(nullptr), ProcessExited);
+  ASSERT_EQ(ScriptedAlerts::log.size(), 2u);
+  EXPECT_EQ(ScriptedAlerts::log[1].message, 13501 + 19);
+  __ForgetObject(gError);
+}
+
 }  // namespace

@@ -1,0 +1,8 @@
+#include "foundation/CCollection.h"
+
+REGISTER_CLASS(CCollection, CCollaborator);
+
+void CCollection::ICollection() {
+  ICollaborator();
+  numItems = 0;
+}

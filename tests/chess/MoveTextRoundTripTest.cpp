@@ -1,0 +1,85 @@
+// Every legal move written in every preset reads back as the same move, over
+// all positions of shallow walks from a few rich positions. Algebraic
+// presets cycle through the twelve letter sets; descriptive text is English.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "GameTestSupport.h"
+#include "chess/MoveInput.h"
+#include "chess/MoveOutput.h"
+
+namespace {
+
+struct Walk {
+  int positions = 0;
+  int checked = 0;
+  int failures = 0;
+};
+
+void CheckPosition(Walk& walk) {
+  MoveList list;
+  list.count = movelist(list.move);
+  for (int preset = 0; preset < kMoveStylePresets; ++preset) {
+    moveStyle = gMoveStyle[preset];
+    bool descriptive = moveStyle & kStyleDescriptive;
+    PieceNames = gPieceNames[descriptive ? 0 : (walk.positions + preset) % kLetterSets];
+    for (Move m : list) {
+      char text[kMoveTextMax];
+      std::strcpy(text, putmove(m));
+      MoveErr err{};
+      Move back = getmove(text, &err);
+      ++walk.checked;
+      if (back != m && ++walk.failures <= 10) {
+        Board b;
+        getposition(&b);
+        ADD_FAILURE() << "preset " << preset << " letters " << PieceNames << ": " << UciText(m)
+                      << " written \"" << text << "\" read as " << UciText(back) << " (code " << err.code
+                      << ", side " << b.side << ")";
+      }
+    }
+  }
+  ++walk.positions;
+}
+
+void WalkFrom(Walk& walk, int depth) {
+  CheckPosition(walk);
+  if (depth == 0) return;
+  MoveList list;
+  list.count = movelist(list.move);
+  for (Move m : list) {
+    mkmove(m);
+    WalkFrom(walk, depth - 1);
+    unmove();
+  }
+}
+
+TEST(MoveTextRoundTrip, EveryMoveInEveryPresetReadsBack) {
+  struct Root {
+    const char* fen;
+    const char* moves;  // played first, coordinate form
+    int depth;
+  } roots[] = {
+      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", "", 2},
+      {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", "", 3},
+      {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", "", 2},
+      {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", "", 2},
+      {"n1n5/PPPk4/8/8/8/8/4Kppp/5N1N w - - 0 1", "", 2},
+      {"7k/8/2N1N3/1N3N2/8/1N3N2/2N1N3/K7 w - - 0 1", "", 2},
+      {"bbqnrknr/pppppppp/8/8/8/8/PPPPPPPP/BBQNRKNR w KQkq - 0 1", "g1h3 d8c6 h3g5 c6b4", 2},
+  };
+  Walk walk;
+  for (const Root& root : roots) {
+    Board b = BoardFromFen(root.fen);
+    setposition(&b);
+    for (const char* p = root.moves; *p; p += p[4] ? 5 : 4) mkmove(LegalMove(p));
+    WalkFrom(walk, root.depth);
+  }
+  moveStyle = gMoveStyle[0];
+  PieceNames = gPieceNames[0];
+  EXPECT_EQ(walk.failures, 0) << "of " << walk.checked;
+  EXPECT_GT(walk.positions, 8000);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "Recorder.h"
+
+REGISTER_CLASS(Recorder, CCollaborator);

@@ -1,0 +1,119 @@
+// Debian's stockfish as an outside oracle for perft counts: started with an
+// explicit path and argument vector (no shell), spoken to over pipes.
+// Header-only, so that bench programs can use it without the test main.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+// Path of the stockfish program, empty when it is not installed.
+inline std::string StockfishPath() {
+  for (const char* path : {"/usr/games/stockfish", "/usr/bin/stockfish", "/usr/local/bin/stockfish"})
+    if (access(path, X_OK) == 0) return path;
+  return {};
+}
+
+struct StockfishPerft {
+  bool ok = false;
+  uint64_t nodes = 0;
+  double seconds = 0;                      // from "go perft" to the total
+  std::map<std::string, uint64_t> divide;  // root move (UCI text) -> nodes
+};
+
+// One running stockfish, kept for many perft questions.
+class Stockfish {
+ public:
+  // chess960 switches UCI_Chess960 on: castling is then written as the king
+  // taking its own rook.
+  explicit Stockfish(bool chess960 = false) {
+    const std::string path = StockfishPath();
+    if (path.empty()) return;
+    signal(SIGPIPE, SIG_IGN);  // an engine that ends early must not end us
+    int toChild[2], fromChild[2];
+    if (pipe2(toChild, O_CLOEXEC) != 0) return;
+    if (pipe2(fromChild, O_CLOEXEC) != 0) {
+      close(toChild[0]), close(toChild[1]);
+      return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(toChild[0], 0);
+      dup2(fromChild[1], 1);
+      char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+      execv(path.c_str(), argv);
+      _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    toChild_ = toChild[1];
+    fromChild_ = fdopen(fromChild[0], "r");
+    if (pid_ < 0 || !fromChild_) return;
+    std::string line;
+    ready_ = Send("uci") && WaitFor("uciok", &line, nullptr) &&
+             (!chess960 || Send("setoption name UCI_Chess960 value true")) && Send("isready") &&
+             WaitFor("readyok", &line, nullptr);
+  }
+  ~Stockfish() {
+    if (toChild_ >= 0) {
+      Send("quit");
+      close(toChild_);
+    }
+    if (fromChild_) fclose(fromChild_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  Stockfish(const Stockfish&) = delete;
+  Stockfish& operator=(const Stockfish&) = delete;
+
+  bool ready() const { return ready_; }
+
+  // "go perft depth" on a position given as "fen <FEN> [moves ...]" or
+  // "startpos [moves ...]".
+  StockfishPerft Perft(const std::string& position, int depth) {
+    StockfishPerft result;
+    std::string line;
+    if (!ready_ || !Send("position " + position)) return result;
+    const auto start = std::chrono::steady_clock::now();
+    if (Send("go perft " + std::to_string(depth)) && WaitFor("Nodes searched:", &line, &result.divide)) {
+      result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      result.nodes = std::strtoull(line.c_str() + std::strlen("Nodes searched:"), nullptr, 10);
+      result.ok = true;
+    }
+    return result;
+  }
+
+ private:
+  bool Send(const std::string& command) {
+    const std::string text = command + "\n";
+    return toChild_ >= 0 && write(toChild_, text.data(), text.size()) == ssize_t(text.size());
+  }
+  // Reads up to a line starting with prefix; collects "e2e4: 20" lines.
+  bool WaitFor(const char* prefix, std::string* line, std::map<std::string, uint64_t>* divide) {
+    char buf[512];
+    while (fromChild_ && fgets(buf, sizeof buf, fromChild_)) {
+      if (std::strncmp(buf, prefix, std::strlen(prefix)) == 0) {
+        *line = buf;
+        return true;
+      }
+      const char* colon = std::strstr(buf, ": ");
+      if (divide && colon && colon - buf >= 4 && colon - buf <= 5)
+        (*divide)[std::string(buf, colon - buf)] = std::strtoull(colon + 2, nullptr, 10);
+    }
+    ready_ = false;
+    return false;
+  }
+
+  pid_t pid_ = -1;
+  int toChild_ = -1;
+  FILE* fromChild_ = nullptr;
+  bool ready_ = false;
+};
