@@ -5,10 +5,6 @@
 
 REGISTER_CLASS(CResFile, CFile);
 
-namespace {
-constexpr Boolean FALSE = 0;
-}
-
 void CResFile::IResFile(const FSSpec* spec) {
   IFile(spec);
   refNum = 0;

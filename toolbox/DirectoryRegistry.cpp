@@ -171,7 +171,7 @@ int32_t DirectoryIDForPath(const std::string& realPath) {
 
 bool DirectoryPathForID(int32_t dirID, std::string* path) {
   if (dirID == kRootID) {
-    *path = "/";
+    path->assign(1, '/');  // (assigning "/" trips a false -Wrestrict in g++ 12)
     return true;
   }
   Registry& r = Reg();
