@@ -14,16 +14,6 @@
 
 namespace {
 
-// Runs `body` and returns the code it failed with (0: none).
-template <typename Body>
-int16_t FailureOf(Body body) {
-  int16_t result = 0;
-  TRY { body(); }
-  CATCH(code) { result = code; }
-  ENDTRY
-  return result;
-}
-
 CDataFile* NewDataFile(const FSSpec& spec) {
   CDataFile* file = new CDataFile;
   file->IDataFile(&spec);
@@ -49,7 +39,7 @@ TEST(CFile, SpecifyResolvesAliases) {
   EXPECT_EQ(info.fdType, OSType('TEXT'));
 
   FSSpec folderAlias = dir.Spec("folder alias");
-  EXPECT_EQ(FailureOf([&] { file->SpecifyFSSpec(&folderAlias); }), paramErr);
+  EXPECT_EQ(CaughtCode([&] { file->SpecifyFSSpec(&folderAlias); }), paramErr);
 
   FSSpec missing = dir.Spec("not yet");
   file->SpecifyFSSpec(&missing);
@@ -58,7 +48,7 @@ TEST(CFile, SpecifyResolvesAliases) {
   EXPECT_FALSE(file->ExistsOnDisk());
   file->CreateNew('VyBd', 'TEXT');
   EXPECT_TRUE(file->ExistsOnDisk());
-  EXPECT_EQ(FailureOf([&] { file->ChangeName(PStr("target")); }), dupFNErr);
+  EXPECT_EQ(CaughtCode([&] { file->ChangeName(PStr("target")); }), dupFNErr);
   EXPECT_EQ(Name(file), "not yet");  // a failed rename keeps the name
   file->ChangeName(PStr("renamed"));
   EXPECT_TRUE(PathExists(dir.Path("renamed")));
@@ -72,7 +62,7 @@ TEST(CDataFile, ReadWriteAndErrors) {
   TempFolder dir;
   FSSpec spec = dir.Spec("data");
   CDataFile* file = NewDataFile(spec);
-  EXPECT_EQ(FailureOf([&] { file->Open(fsRdWrPerm); }), fnfErr);
+  EXPECT_EQ(CaughtCode([&] { file->Open(fsRdWrPerm); }), fnfErr);
   EXPECT_EQ(file->refNum, 0);
   file->CreateNew('VyBd', 'TEXT');
   file->Open(fsRdWrPerm);
@@ -87,7 +77,7 @@ TEST(CDataFile, ReadWriteAndErrors) {
   EXPECT_EQ(std::string(*all, 10), std::string(10, 's'));
   file->SetMark(4, fsFromStart);
   char buffer[16];
-  EXPECT_EQ(FailureOf([&] { file->ReadSome(buffer, 7); }), eofErr);
+  EXPECT_EQ(CaughtCode([&] { file->ReadSome(buffer, 7); }), eofErr);
   file->SetMark(0, fsFromStart);
   file->WriteSome("abc", 3);
   EXPECT_EQ(file->GetMark(), 3);
@@ -114,7 +104,7 @@ TEST(CDataFile, WriteAllLeavesTheOldContentsOnFailure) {
   int32_t n = 0;
   for (;; ++n) {
     TBFailWrites(n, 1);
-    int16_t code = FailureOf([&] { file->WriteAll(contents); });
+    int16_t code = CaughtCode([&] { file->WriteAll(contents); });
     TBFailWrites(-1, 0);
     if (!code) break;
     EXPECT_EQ(code, dskFulErr);
@@ -125,10 +115,10 @@ TEST(CDataFile, WriteAllLeavesTheOldContentsOnFailure) {
 
   WriteFileBytes(dir.Path("db"), "old contents");
   TBFailAllocations(0, 1);
-  EXPECT_EQ(FailureOf([&] { DisposeHandle(file->ReadAll()); }), memFullErr);
+  EXPECT_EQ(CaughtCode([&] { DisposeHandle(file->ReadAll()); }), memFullErr);
   TBFailAllocations(-1, 0);
   TBFailReads(0, 1);
-  EXPECT_EQ(FailureOf([&] { DisposeHandle(file->ReadAll()); }), ioErr);
+  EXPECT_EQ(CaughtCode([&] { DisposeHandle(file->ReadAll()); }), ioErr);
   TBFailReads(-1, 0);
   DisposeHandle(contents);
   file->Dispose();
@@ -140,10 +130,10 @@ TEST(CResFile, OpenCreateUpdate) {
   CResFile* file = new CResFile;
   file->IResFile(&spec);
   EXPECT_FALSE(file->HasResFork());
-  EXPECT_EQ(FailureOf([&] { file->Open(fsRdPerm); }), fnfErr);
+  EXPECT_EQ(CaughtCode([&] { file->Open(fsRdPerm); }), fnfErr);
   FSpCreate(&spec, 'VyBd', 'pref', 0);
   EXPECT_FALSE(file->HasResFork());
-  EXPECT_EQ(FailureOf([&] { file->Open(fsRdPerm); }), eofErr);  // no resource fork: a failure
+  EXPECT_EQ(CaughtCode([&] { file->Open(fsRdPerm); }), eofErr);  // no resource fork: a failure
   EXPECT_FALSE(file->IsOpen());
   file->CreateNew('VyBd', 'pref');
   EXPECT_TRUE(file->HasResFork());
@@ -185,7 +175,7 @@ TEST(MemoryUtils, ForgetResourceReleasesOnlyResources) {
 TEST(Failure, FailResError) {
   UseResFile(0);
   Get1Resource('NONE', 1);
-  EXPECT_EQ(FailureOf([] { FailResError(); }), resNotFound);
+  EXPECT_EQ(CaughtCode([] { FailResError(); }), resNotFound);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Failure.h"
+
 struct AlertRecord {
   int16_t alertID;
   int32_t message;
@@ -36,3 +38,13 @@ std::string CorpusPath(const char* name);
 
 // Path of the application's resource file compiled by the build.
 std::string AppResourcePath();
+
+// Runs `body` inside a failure handler: the code it failed with, 0 if none.
+template <typename Body>
+int16_t CaughtCode(Body body) {
+  int16_t caught = 0;
+  TRY { body(); }
+  CATCH(code) { caught = code; }
+  ENDTRY
+  return caught;
+}
