@@ -16,9 +16,15 @@ void ParamText(ConstStr255Param p0, ConstStr255Param p1, ConstStr255Param p2,
 using AlertResponder = int16_t (*)(int16_t alertID, int32_t message);
 extern AlertResponder gAlertResponder;
 
-// Answers through gAlertResponder; with none installed, writes the alert to
-// standard error and answers 1 (3, continue, for the assertion alert 253).
+// Answers through gAlertResponder; with none installed, writes the alert's
+// text to standard error and answers 1 (3, continue, for the assertion
+// alert 253).
 int16_t DoMyAlert(int16_t alertID, int32_t message);
+
+// The text an alert shows for a message: the message from the open resource
+// files with ^0..^3 replaced by gDialogParam, cut at 255 characters. The
+// error alert 180 shows message 13702 when its own message is empty.
+void GetAlertText(int16_t alertID, int32_t message, Str255 text);
 
 // The application's quit and exit, used by the assertion alert's quit
 // button. Null until the application installs them.

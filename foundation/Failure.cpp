@@ -6,6 +6,7 @@
 #include "foundation/Alerts.h"
 #include "toolbox/Debugging.h"
 #include "toolbox/MacMemory.h"
+#include "toolbox/Resources.h"
 
 FailInfo* __cur_buf = nullptr;
 int16_t gLastError = 0;
@@ -54,6 +55,8 @@ void FailOSErr(OSErr err) {
 }
 
 void FailMemError() { FailOSErr(MemError()); }
+
+void FailResError() { FailOSErr(ResError()); }
 
 void FailNIL(const void* p) {
   if (!p) Failure(memFullErr);

@@ -75,6 +75,7 @@ class FailInfo {
 void FailOSErr(OSErr err);      // fails when err != noErr
 void FailMemError();            // fails with MemError() when it is not noErr
 void FailNIL(const void* p);    // fails with -108 when p is null
+void FailResError();            // fails with ResError() when it is not noErr
 
 void MyDebugger();
 [[noreturn]] void __exception_underflow();

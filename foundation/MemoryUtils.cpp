@@ -4,6 +4,7 @@
 
 #include "foundation/Failure.h"
 #include "toolbox/MacMemory.h"
+#include "toolbox/Resources.h"
 
 MemoryModeHooks gMemoryModeHooks;
 
@@ -69,6 +70,21 @@ Ptr NewPtrClearOrFail(Size size) {
   Ptr p = NewPtrClear(size);
   FailMemError();
   return p;
+}
+
+Handle GetResourceCanFail(ResType type, int16_t id) {
+  Boolean previous = SetAllocation(true);
+  Handle h = GetResource(type, id);
+  SetAllocation(previous);
+  return h;
+}
+
+void __ForgetResource(Handle* h) {
+  if (*h) {
+    Handle old = *h;
+    *h = nullptr;
+    if (HomeResFile(old) >= 2) ReleaseResource(old);
+  }
 }
 
 void __ForgetHandle(Handle* h) {

@@ -23,13 +23,23 @@ void ResizeHandleOrFail(Handle h, Size newSize);
 Handle NewOrTempHandleOrFail(Size size);
 Handle CopyHandleOrFail(Handle h);
 Ptr NewPtrClearOrFail(Size size);
+// GetResource in can-fail mode: null when missing or short of memory.
+Handle GetResourceCanFail(ResType type, int16_t id);
 
 void __ForgetHandle(Handle* h);
 void __ForgetPtr(Ptr* p);
+// Releases the resource only when it belongs to an open resource file
+// (home file 2 or more); any other handle is only forgotten.
+void __ForgetResource(Handle* h);
 
 Boolean EqualMem(const void* pc1, const void* pc2, Size length);
 
 template <typename T>
 inline void __ForgetHandle(T** h) {
   __ForgetHandle(reinterpret_cast<Handle*>(h));
+}
+
+template <typename T>
+inline void __ForgetResource(T** h) {
+  __ForgetResource(reinterpret_cast<Handle*>(h));
 }

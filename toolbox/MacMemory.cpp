@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "toolbox/FailureHook.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #define POISON(addr, size) ASAN_POISON_MEMORY_REGION(addr, size)
@@ -41,24 +43,14 @@ struct alignas(std::max_align_t) PtrHeader {
 constexpr uint32_t kPtrMagic = 0x50545242;  // 'PTRB'
 
 OSErr gMemErr = noErr;
-int32_t gFailAfter = -1;
-int32_t gFailCount = 0;
+FailureHook gAllocationHook;
 int32_t gLiveBlocks = 0;
 
 MasterBlock* Master(Handle h) { return reinterpret_cast<MasterBlock*>(h); }
 
 bool ValidHandle(Handle h) { return h && Master(h)->magic == kMasterMagic; }
 
-// True when the failure hook says this allocation must fail.
-bool InjectedFailure() {
-  if (gFailAfter < 0) return false;
-  if (gFailAfter > 0) {
-    --gFailAfter;
-    return false;
-  }
-  if (gFailCount > 0 && --gFailCount == 0) gFailAfter = -1;
-  return true;
-}
+bool InjectedFailure() { return gAllocationHook.Fires(); }
 
 // Allocates raw storage for a block of `size` bytes (at least one byte, so
 // that a zero-size handle still has a unique address).
@@ -303,8 +295,7 @@ void BlockMoveData(const void* src, void* dst, Size count) { BlockMove(src, dst,
 OSErr MemError() { return gMemErr; }
 
 void TBFailAllocations(int32_t after, int32_t count) {
-  gFailAfter = count > 0 ? after : -1;
-  gFailCount = count;
+  gAllocationHook.Set(after, count);
 }
 
 int32_t TBLiveBlocks() { return gLiveBlocks; }

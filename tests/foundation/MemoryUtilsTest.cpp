@@ -24,15 +24,6 @@ struct ModeRecorder {
   ~ModeRecorder() { gMemoryModeHooks = {}; }
 };
 
-template <typename Body>
-int16_t CaughtCode(Body body) {
-  int16_t caught = 0;
-  TRY { body(); }
-  CATCH(code) { caught = code; }
-  ENDTRY
-  return caught;
-}
-
 TEST(SetAllocation, WithoutAnApplicationNothingChanges) {
   EXPECT_FALSE(SetAllocation(true));
   ModeRecorder recorder;

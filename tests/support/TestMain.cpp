@@ -18,9 +18,12 @@ void ScriptedAlerts::Reset() {
 }
 
 static int16_t RecordAlert(int16_t alertID, int32_t message) {
-  AlertRecord r{alertID, message, {}};
+  AlertRecord r{alertID, message, {}, {}};
   for (int i = 0; i < 4; ++i)
     r.params[i].assign(reinterpret_cast<const char*>(gDialogParam[i] + 1), gDialogParam[i][0]);
+  Str255 text;
+  GetAlertText(alertID, message, text);
+  r.text.assign(reinterpret_cast<const char*>(text + 1), text[0]);
   ScriptedAlerts::log.push_back(r);
   if (!ScriptedAlerts::answers.empty()) {
     int16_t a = ScriptedAlerts::answers.front();
@@ -46,6 +49,8 @@ std::string TestTempDir() {
 
 std::string CorpusPath(const char* name) { return std::string(VYX_CORPUS_DIR) + "/" + name; }
 
+std::string AppResourcePath() { return VYX_APP_RESOURCES; }
+
 namespace {
 class ResetAlerts : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
@@ -58,6 +63,15 @@ class ResetAlerts : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  // Folders that files and folders of the user would go to stay inside the
+  // build's scratch folder.
+  if (const char* root = std::getenv("VYX_TEST_TMP")) {
+    std::string home = std::string(root) + "/home";
+    std::filesystem::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+  }
   gAlertResponder = RecordAlert;
   gDebugHooks.debugger = [](const char*) { ++gDebuggerEntries; };
   gDebugHooks.exitToShell = [] { throw ProcessExited{}; };

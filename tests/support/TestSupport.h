@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Failure.h"
+
 struct AlertRecord {
   int16_t alertID;
   int32_t message;
   std::string params[4];  // ^0..^3 at the time of the alert
+  std::string text;       // what the alert shows, from the open resource files
 };
 
 // Records every alert and answers from a queue of buttons (default: 1, and
@@ -32,3 +35,16 @@ std::string TestTempDir();
 
 // Path of a file of the shared real-game corpus.
 std::string CorpusPath(const char* name);
+
+// Path of the application's resource file compiled by the build.
+std::string AppResourcePath();
+
+// Runs `body` inside a failure handler: the code it failed with, 0 if none.
+template <typename Body>
+int16_t CaughtCode(Body body) {
+  int16_t caught = 0;
+  TRY { body(); }
+  CATCH(code) { caught = code; }
+  ENDTRY
+  return caught;
+}

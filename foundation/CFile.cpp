@@ -1,0 +1,72 @@
+#include "foundation/CFile.h"
+
+#include <cstring>
+
+#include "foundation/Failure.h"
+
+REGISTER_CLASS(CFile, CObject);
+
+void CFile::IFile(const FSSpec* spec) {
+  fileName[0] = 0;
+  volRefNum = 0;
+  dirID = 0;
+  if (spec) SpecifyFSSpec(spec);
+}
+
+void CFile::SpecifyFSSpec(const FSSpec* spec) {
+  std::memcpy(fileName, spec->name, sizeof fileName);
+  volRefNum = spec->vRefNum;
+  dirID = spec->parID;
+  if (ExistsOnDisk()) ResolveFileAlias();
+}
+
+void CFile::ResolveFileAlias() {
+  FSSpec spec;
+  GetFSSpec(&spec);
+  Boolean isFolder = false, wasAliased = false;
+  FailOSErr(ResolveAliasFile(&spec, true, &isFolder, &wasAliased));
+  if (isFolder) Failure(paramErr);
+  std::memcpy(fileName, spec.name, sizeof fileName);
+  volRefNum = spec.vRefNum;
+  dirID = spec.parID;
+}
+
+void CFile::Open(int8_t) {}
+
+void CFile::Close() {}
+
+Boolean CFile::ExistsOnDisk() {
+  FInfo info;
+  return HGetFInfo(volRefNum, dirID, fileName, &info) == noErr;
+}
+
+void CFile::GetName(Str63 name) { std::memcpy(name, fileName, size_t(fileName[0]) + 1); }
+
+void CFile::GetMacFileInfo(FInfo* info) { FailOSErr(HGetFInfo(volRefNum, dirID, fileName, info)); }
+
+void CFile::GetFSSpec(FSSpec* spec) {
+  spec->vRefNum = volRefNum;
+  spec->parID = dirID;
+  std::memcpy(spec->name, fileName, sizeof spec->name);
+}
+
+void CFile::CreateNew(OSType creator, OSType fileType) {
+  FailOSErr(HCreate(volRefNum, dirID, fileName, creator, fileType));
+}
+
+void CFile::ThrowOut() {
+  Boolean wasLocked = Lock(true);
+  Close();
+  FailOSErr(HDelete(volRefNum, dirID, fileName));
+  Lock(wasLocked);
+}
+
+void CFile::ChangeName(ConstStr63Param newName) {
+  FailOSErr(HRename(volRefNum, dirID, fileName, newName));
+  std::memcpy(fileName, newName, size_t(newName[0]) + 1);
+}
+
+void CFile::Dispose() {
+  Close();
+  CObject::Dispose();
+}

@@ -1,0 +1,36 @@
+// A file named the File Manager's way, by volume, parent directory and name.
+// It does what needs no open fork: existence, Finder information, create,
+// delete, rename and alias resolution. Every failing call is raised with its
+// File Manager code; the object keeps what it held before the failing step.
+#pragma once
+
+#include "foundation/CObject.h"
+#include "toolbox/Files.h"
+
+class CFile : public CObject {
+  DECLARE_CLASS(CFile)
+
+ public:
+  Str63 fileName;
+  int16_t volRefNum;
+  int32_t dirID;
+
+  // With a spec, names that file (resolving an alias); else names nothing.
+  void IFile(const FSSpec* spec);
+
+  // Names the spec's file; when it exists and is an alias, its target.
+  virtual void SpecifyFSSpec(const FSSpec* spec);
+  // Follows alias chains to the target; a folder target fails with -50.
+  virtual void ResolveFileAlias();
+  virtual void Open(int8_t permission);
+  virtual void Close();
+  virtual Boolean ExistsOnDisk();
+  virtual void GetName(Str63 name);
+  virtual void GetMacFileInfo(FInfo* info);
+  virtual void GetFSSpec(FSSpec* spec);
+  virtual void CreateNew(OSType creator, OSType fileType);
+  // Closes and deletes the file (with its resource fork).
+  virtual void ThrowOut();
+  virtual void ChangeName(ConstStr63Param newName);
+  void Dispose() override;
+};

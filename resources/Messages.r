@@ -1,0 +1,52 @@
+# Failure messages. Message n is item n % 100 of string list n / 100.
+# ^0 is the failure's code.
+
+# 13501-13523: system errors that have a message of their own.
+resource 'STR#' 135 "System errors" {
+  "The folder is full."                                            # -33
+  "The disk is full."                                              # -34
+  "The disk could not be found."                                   # -35
+  "The name is not valid. Names hold at most 63 characters and no colon."  # -37
+  "The file is not open."                                          # -38
+  "The file ended before all of it could be read."                 # -39
+  "A position before the start of the file was asked for."         # -40
+  "There is not enough memory to open the file."                   # -41
+  "Too many files are open."                                       # -42
+  "The file or folder could not be found."                         # -43
+  "The disk is protected against writing."                         # -44
+  "The file is locked."                                            # -45
+  "The file is in use."                                            # -47
+  "A file or folder of that name already exists."                  # -48
+  "The file is already open for writing."                          # -49
+  "The file reference is not valid."                               # -51
+  "The disk is not available."                                     # -53
+  "There is not enough memory to do this."                         # -108
+  "A block of memory was missing."                                 # -109
+  "A resource the program needs is missing."                       # -192
+  "The resource file could not be found."                          # -193
+  "The resource could not be added."                               # -194
+  "The resource could not be removed."                             # -196
+}
+
+# 13702: every other system error.
+resource 'STR#' 137 "Other errors" {
+  ""
+  "The operation could not be completed (error ^0)."
+}
+
+# 38000 + code: the program's own failure codes.
+resource 'STR#' 380 "Program errors" {
+  "The operation was cancelled."                                   # 1
+  "This program needs a newer system."                             # 2
+  ""
+  ""
+  "The document's type is not recognised."                         # 5
+  ""
+  ""
+  ""
+  ""
+  ""
+  ""
+  ""
+  "A game record of the old ChessBase database is damaged."        # 13
+}

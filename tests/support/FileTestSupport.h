@@ -1,0 +1,27 @@
+// Files for tests: a scratch folder as a folder reference, specs of items
+// in it, and whole-file reads and writes by path.
+#pragma once
+
+#include <string>
+
+#include "toolbox/Files.h"
+
+struct TempFolder {
+  std::string path;
+  FSSpec ref;  // {volume, the folder's own ID, empty name}
+
+  TempFolder();  // the running test's scratch folder
+  FSSpec Spec(const char* macName) const;  // a Mac Roman name in the folder
+  std::string Path(const char* diskName) const { return path + "/" + diskName; }
+};
+
+// Creates a resource file (without type and creator) and opens it for
+// writing; returns its reference number.
+int16_t CreateAndOpenResFile(const FSSpec& spec);
+
+// A length-prefixed copy of a C string (Mac Roman), in a rotating buffer.
+const unsigned char* PStr(const char* text);
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool PathExists(const std::string& path);
