@@ -1,5 +1,7 @@
 #include "chess/StrMatch.h"
 
+#include "toolbox/TextEncoding.h"
+
 namespace {
 
 constexpr std::array<unsigned char, 256> MakeFoldTable() {
@@ -23,9 +25,29 @@ constexpr std::array<unsigned char, 256> MakeFoldTable() {
   return t;
 }
 
+// Lower case of the Latin letters that Mac Roman can show.
+char32_t LowerLatin(char32_t u) {
+  if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) return u + 0x20;
+  if (u == 0x152) return 0x153;  // OE ligature
+  if (u == 0x178) return 0xFF;   // Y with diaeresis
+  return u;
+}
+
+const std::array<unsigned char, 256> kLower = [] {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    uint8_t lower = uint8_t(c);
+    if (!UnicodeToMacRoman(LowerLatin(MacRomanToUnicode(uint8_t(c))), &lower)) lower = uint8_t(c);
+    table[size_t(c)] = lower;
+  }
+  return table;
+}();
+
 }  // namespace
 
 const std::array<unsigned char, 256> ematch = MakeFoldTable();
+
+unsigned char FoldCase(unsigned char c) { return kLower[c]; }
 
 Boolean StrMatch(const char* name, const char* pattern, int16_t length) {
   const auto* n = reinterpret_cast<const unsigned char*>(name);
