@@ -109,7 +109,7 @@ TEST_F(GameParser, LetterSetsAreDetected) {
   game->letterSet = -1;
   game->Reset();
   ParseText(game, "1. e4 e5 2. Sf3 Sc6 3. Lb5 a6");
-  EXPECT_EQ(Dump(game), "Sf3 Sc6 Lb5 a6" == std::string() ? "" : Dump(game));
+  EXPECT_EQ(Dump(game), "e4 e5 Sf3 Sc6 Lb5 a6");
   EXPECT_EQ(game->letterSet, 2);
   EXPECT_EQ(game->lineEnd, 6);
   game->letterSet = -1;
