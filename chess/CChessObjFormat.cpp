@@ -247,10 +247,11 @@ Handle CChessObj::FormatGame(int32_t flags) {
       FormatBook(&out, 0, 0, flags);
     else
       FormatLine(&out, 0, 0, flags);
-    if (pgn && !MainLineResult(this)) {
-      // Every PGN game ends with its result: the header's when no move of the
-      // main line carries one, "*" when the game is open.
-      int16_t result = int16_t(info.result & kEvalSymbolMask);
+    if (pgn) {
+      // Every PGN game ends with its result: that of the main line (held
+      // back from its move, see FormatMove), else the header's, else "*".
+      int16_t result = MainLineResult(this);
+      if (!result) result = int16_t(info.result & kEvalSymbolMask);
       Str(&out, out.length > movesStart ? " " : "");
       Str(&out, result >= kEvalWhiteWins && result <= kEvalDraw ? PGNResultText(result) : "*");
     }
@@ -330,7 +331,11 @@ void CChessObj::FormatMove(OutBuf* out, int16_t depth, Move move, Boolean* numbe
     Str(out, FormatStyleMove(text));
   else
     Str(out, text);
-  if (EvalCode e = EvalOf(this, move)) {
+  EvalCode e = EvalOf(this, move);
+  // In PGN a result on the main line ends the game text, after any
+  // alternatives to its move.
+  if ((flags & kFmtPGN) && depth == 0 && EvalResult(e)) e &= EvalCode(~kEvalSymbolMask);
+  if (e) {
     if (flags & kFmtRTF)
       Str(out, FormatRTFEval(e));
     else if (flags & kFmtHTML)
