@@ -163,7 +163,7 @@ TEST(PgnExtractTest, ReadsEveryGameWeWrite) {
   WriteFileBytes(dir + "/games.pgn", ForFile(pgn));
 
   // Silent, pgn-extract logs only what it complains about.
-  ASSERT_EQ(RunPgnExtract({"-s", "-l", dir + "/log.txt", "-o", dir + "/out.pgn", dir + "/games.pgn"},
+  ASSERT_EQ(RunPgnExtract({"-s", "-w", "1000", "-l", dir + "/log.txt", "-o", dir + "/out.pgn", dir + "/games.pgn"},
                           dir + "/console.txt"),
             0);
   EXPECT_EQ(ReadFileBytes(dir + "/log.txt"), "");
