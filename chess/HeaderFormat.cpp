@@ -314,7 +314,7 @@ char* FormatTitle(const GameInfo* info, char* text, size_t size, Boolean twoByte
     out.Put(event);
     if (info->round) out.Printf("%s(%d)", *event ? " " : "", info->round);
     out.Put(f.paragraph);
-    out.Printf("%s%s%s: %s%s ", f.noteOpen, f.boldOpen, StrX(message, kMsgDate), f.boldClose, f.noteClose);
+    label(kMsgDate);
     if (info->year) out.Put(date);
     if (*info->reference) {
       out.Put(f.paragraph);
