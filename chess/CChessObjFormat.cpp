@@ -214,15 +214,20 @@ Handle CChessObj::FormatGame(int32_t flags) {
         FormatDiagram(&diagram, &startBoard, flags);
         OutputDiagram(&out, diagram.c_str());
       } else {
+        // The start position as the rules core plays it: castling rights
+        // and en passant as they stand there (a Chess960 array has its
+        // own rights).
+        Board start;
+        GetBoard(&start);
         char setup[kSetupTextMax];
         PrepNotation();
         if (pgn) {
-          FormatSetup(setup, &startBoard, 0);
+          FormatSetup(setup, &start, 0);
           Str(&out, "[SetUp \"1\"]\r[FEN \"");
           Str(&out, setup);
           Str(&out, "\"]\r");
         } else {
-          FormatSetup(setup, &startBoard, 1);
+          FormatSetup(setup, &start, 1);
           Str(&out, setup);
         }
       }
@@ -575,12 +580,13 @@ void CChessObj::FormatLine(OutBuf* out, int16_t depth, int16_t cont, int32_t fla
       auto separate = [&] {
         if (members) {
           if (!pane) DropTrailingBlank(out);
-          Str(out, ";");
-          if (tabbed && depth == 0 && (flags & kFmtAltParagraphs)) {
-            Str(out, f.paragraph);
-            if (parens) Str(out, " ");
+          if ((flags & kFmtPGN) && parens) {
+            Str(out, ") (");  // PGN has one pair of parentheses per alternative
           } else {
-            Str(out, " ");
+            Str(out, ";");
+            Boolean ownParagraph = tabbed && depth == 0 && (flags & kFmtAltParagraphs);
+            Str(out, ownParagraph ? f.paragraph : " ");
+            if (ownParagraph && parens) Str(out, " ");
           }
         }
         members = 1;

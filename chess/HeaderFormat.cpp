@@ -183,6 +183,8 @@ void FormatPGNTitle(const GameInfo* info, char* text, size_t size) {
   if (*info->reference) PutTag(out, "Reference", info->reference);
   if (*info->annotator) PutTag(out, "Annotator", info->annotator);
   if (info->year && info->month == kYearRange) out.Printf("[EndYear \"%d\"]\r", info->year + info->day);
+  // Readers replay Chess960 castling only when told the variant.
+  if (info->chess960 >= 0 || (info->flags & kInfoChess960)) PutTag(out, "Variant", "chess960");
   char name[kMessageMax];
   if (info->eco > 0 && (options & kOpeningInExport)) {
     OpeningName(info, name, sizeof name);

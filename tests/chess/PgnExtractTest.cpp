@@ -13,6 +13,8 @@
 #include "chess/CChessObj.h"
 #include "chess/GameStatus.h"
 #include "chess/MoveGen.h"
+#include "chess/Position.h"
+#include "tools/pgn/PgnGames.h"
 #include "toolbox/TextEncoding.h"
 
 namespace {
@@ -99,6 +101,9 @@ std::string MainLineUCI(CChessObj* game) {
     Board b;
     game->GetBoard(&b);
     int from = MoveFrom(m), to = MoveTo(m);
+    // Chess960 castling is written as the king taking its own rook.
+    if (game->info.chess960 >= 0 && (moveflags(int16_t(from), int16_t(to), m) & 4))
+      to = CastleRookFrom(b.side, to);
     if (!line.empty()) line += ' ';
     line += char('a' + FileOf(from)), line += char('1' + RankOf(from));
     line += char('a' + FileOf(to)), line += char('1' + RankOf(to));
@@ -123,6 +128,28 @@ std::vector<std::string> Lines(const std::string& text) {
   for (std::string line; std::getline(in, line);)
     if (!line.empty()) lines.push_back(line);
   return lines;
+}
+
+// pgn-extract reads the PGN text (Mac Roman, CR line ends) without a
+// complaint and finds the given main lines.
+void ExpectPgnExtractReads(const std::string& pgn, const std::vector<std::string>& mainLines) {
+  std::string dir = TestTempDir();
+  WriteFileBytes(dir + "/games.pgn", ForFile(pgn));
+  // Silent, pgn-extract logs only what it complains about.
+  ASSERT_EQ(RunPgnExtract({"-s", "-w", "1000", "-l", dir + "/log.txt", "-o", dir + "/out.pgn", dir + "/games.pgn"},
+                          dir + "/console.txt"),
+            0);
+  EXPECT_EQ(ReadFileBytes(dir + "/log.txt"), "");
+  EXPECT_EQ(ReadFileBytes(dir + "/console.txt"), "");
+
+  ASSERT_EQ(RunPgnExtract({"-s", "--notags", "-V", "-C", "-N", "-Wuci", "-w", "100000", "--nomovenumbers",
+                           "--noresults", "-o", dir + "/uci.txt", dir + "/games.pgn"},
+                          dir + "/console2.txt"),
+            0);
+  std::vector<std::string> read = Lines(ReadFileBytes(dir + "/uci.txt"));
+  ASSERT_EQ(read.size(), mainLines.size());
+  for (size_t i = 0; i < read.size(); ++i)
+    EXPECT_EQ(read[i] == "*" ? "" : read[i], mainLines[i]) << "game " << i;  // "*": a game without moves
 }
 
 TEST(PgnExtractTest, ReadsEveryGameWeWrite) {
@@ -159,23 +186,40 @@ TEST(PgnExtractTest, ReadsEveryGameWeWrite) {
     mainLines.push_back(MainLineUCI(game));
     game->Dispose();
   }
-  std::string dir = TestTempDir();
-  WriteFileBytes(dir + "/games.pgn", ForFile(pgn));
+  ExpectPgnExtractReads(pgn, mainLines);
+}
 
-  // Silent, pgn-extract logs only what it complains about.
-  ASSERT_EQ(RunPgnExtract({"-s", "-w", "1000", "-l", dir + "/log.txt", "-o", dir + "/out.pgn", dir + "/games.pgn"},
-                          dir + "/console.txt"),
-            0);
-  EXPECT_EQ(ReadFileBytes(dir + "/log.txt"), "");
-  EXPECT_EQ(ReadFileBytes(dir + "/console.txt"), "");
-
-  ASSERT_EQ(RunPgnExtract({"-s", "--notags", "-V", "-C", "-N", "-Wuci", "-w", "100000", "--nomovenumbers",
-                           "--noresults", "-o", dir + "/uci.txt", dir + "/games.pgn"},
-                          dir + "/console2.txt"),
-            0);
-  std::vector<std::string> read = Lines(ReadFileBytes(dir + "/uci.txt"));
-  ASSERT_EQ(read.size(), mainLines.size());
-  for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], mainLines[i]) << "game " << i;
+// Real games read by our parser and written back: a few hundred of the
+// corpus, with set-up positions, long comments and variations.
+TEST(PgnExtractTest, ReadsTheRealGamesWeWriteBack) {
+  if (PgnExtractPath().empty()) GTEST_SKIP() << "pgn-extract is not installed";
+  struct Part {
+    const char* file;
+    size_t games;
+  } parts[] = {{"puzzles.pgn", 160}, {"engine-games-commented.pgn", 40}, {"engine-games.pgn", 100}};
+  std::string pgn;
+  std::vector<std::string> mainLines;
+  CChessObj* game = new CChessObj;
+  for (const Part& part : parts) {
+    std::string file = ReadFileBytes(CorpusPath(part.file));
+    std::vector<std::string_view> texts = SplitPgnGames(file);
+    ASSERT_GE(texts.size(), part.games) << part.file;
+    for (size_t i = 0; i < part.games; ++i) {
+      game->Reset();
+      game->letterSet = -1;
+      std::string mac = ToMacRoman(texts[i]);
+      Handle h = NewHandle(Size(mac.size()));
+      std::memcpy(*h, mac.data(), mac.size());
+      game->ParseGame(h, 2);
+      DisposeHandle(h);
+      if (game->info.flags & kInfoParseError) continue;  // the one damaged puzzle
+      pgn += Formatted(game, kFmtPGN | kFmtWrap);
+      mainLines.push_back(MainLineUCI(game));
+    }
+  }
+  game->Dispose();
+  EXPECT_GE(mainLines.size(), 295u);
+  ExpectPgnExtractReads(pgn, mainLines);
 }
 
 }  // namespace
