@@ -160,16 +160,10 @@ void CloseBold(OutBuf* out) {
 }
 
 std::string CommentForOutput(const std::string& comment, Boolean braces) {
-  std::string out;
-  Boolean rtf = (gFmt->flags & kFmtRTF) != 0;
-  for (char c : comment) {
-    if (rtf && (c == '\\' || c == '{' || c == '}')) {
-      out += '\\';
-    } else if (!rtf && braces && (c == '{' || c == '}')) {
-      c = c == '{' ? '(' : ')';
-    }
-    out += c;
-  }
+  if (gFmt->flags & kFmtRTF) return EscapeRTF(comment);
+  std::string out = comment;
+  if (braces)
+    for (char& c : out) c = c == '{' ? '(' : c == '}' ? ')' : c;
   return out;
 }
 

@@ -266,15 +266,23 @@ char* FormatTitle(const GameInfo* info, char* text, size_t size, Boolean twoByte
   TextOut out(text, size);
   out.Put(f.titleTag);
 
-  char white[kNameMax], black[kNameMax], event[kNameMax];
-  std::snprintf(white, sizeof white, "%s", info->white);
-  std::snprintf(black, sizeof black, "%s", info->black);
-  std::snprintf(event, sizeof event, "%s", info->event);
+  // The header's texts as shown, on copies: the header stays as it is.
+  char whiteName[kNameMax], blackName[kNameMax], eventName[kNameMax];
+  std::snprintf(whiteName, sizeof whiteName, "%s", info->white);
+  std::snprintf(blackName, sizeof blackName, "%s", info->black);
+  std::snprintf(eventName, sizeof eventName, "%s", info->event);
   if (!twoByteTitles) {
-    ConvertName(white, kNameSurnameGiven, 0, kNameAsWritten);
-    ConvertName(black, kNameSurnameGiven, 0, kNameAsWritten);
-    ConvertEvent(event, PrefsShort(kPrefEventMode));
+    ConvertName(whiteName, kNameSurnameGiven, 0, kNameAsWritten);
+    ConvertName(blackName, kNameSurnameGiven, 0, kNameAsWritten);
+    ConvertEvent(eventName, PrefsShort(kPrefEventMode));
   }
+  Boolean rtf = (f.flags & kFmtRTF) != 0;
+  auto shown = [rtf](const char* text) { return rtf ? EscapeRTF(text) : std::string(text); };
+  const std::string whiteText = shown(whiteName), blackText = shown(blackName), eventText = shown(eventName);
+  const std::string reference = shown(info->reference), annotatorText = shown(info->annotator);
+  const char* white = whiteText.c_str();
+  const char* black = blackText.c_str();
+  const char* event = eventText.c_str();
 
   int16_t options = OpeningOptions();
   Boolean exporting = (flags & kFmtExport) != 0;
@@ -298,11 +306,11 @@ char* FormatTitle(const GameInfo* info, char* text, size_t size, Boolean twoByte
   auto eco = [&] {
     if (shownEco && !*opening) out.Printf("%s [%s]%s", f.noteOpen, FormatECOString(shownEco), f.noteClose);
   };
-  const char* whiteName = *white ? white : StrX(message, kMsgNoName);
+  const char* whiteShown = *white ? white : StrX(message, kMsgNoName);
   const char* date = FormatDate(info);
 
   if (flags & kFmtLabelled) {
-    std::string name = whiteName;
+    std::string name = whiteShown;
     label(kMsgWhite);
     out.Put(name.c_str());
     rating(info->whiteElo);
@@ -321,10 +329,10 @@ char* FormatTitle(const GameInfo* info, char* text, size_t size, Boolean twoByte
     if (*info->reference) {
       out.Put(f.paragraph);
       label(kMsgReference);
-      out.Put(info->reference);
+      out.Put(reference.c_str());
     }
   } else {
-    out.Put(whiteName);
+    out.Put(whiteShown);
     rating(info->whiteElo);
     if (*black) {
       out.Put(" - ");
@@ -337,13 +345,13 @@ char* FormatTitle(const GameInfo* info, char* text, size_t size, Boolean twoByte
       out.Put(event);
       if (info->round) out.Printf("%s(%d)", *event ? " " : "", info->round);
       if (info->year) out.Printf("%s%s", *event || info->round ? " " : "", date);
-      if (*info->reference) out.Printf("%s [%s]%s", f.noteOpen, info->reference, f.noteClose);
+      if (*info->reference) out.Printf("%s [%s]%s", f.noteOpen, reference.c_str(), f.noteClose);
     }
   }
   if (*info->annotator) {
     const char* annotator = flags & kFmtEnglishAnnotator ? "Annotator" : StrX(message, kMsgAnnotator);
     out.Printf("%s%s%s%s:%s%s %s%s%s", f.paragraph, f.noteOpen, f.boldOpen, annotator, f.boldClose, f.noteClose,
-               f.noteOpen, info->annotator, f.noteClose);
+               f.noteOpen, annotatorText.c_str(), f.noteClose);
   }
   if (*opening) {
     const char* classified = FormatECOString(info->eco);

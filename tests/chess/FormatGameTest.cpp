@@ -187,7 +187,9 @@ TEST_F(FormatLayoutTest, RTF) {
   PlayMoves(game, "e4 e5");
   game->GotoPly(1);
   game->SetNote(nullptr, "a {b} \\c", 8);
+  std::strcpy(game->info.white, "Tal{}");
   std::string rtf = Formatted(game, kFmtStyled | kFmtRTF | kFmtDocPrefix | kFmtDocSuffix);
+  EXPECT_NE(rtf.find("Tal\\{\\}"), std::string::npos);
   EXPECT_EQ(rtf.rfind(kRTFDocPrefix, 0), 0u);
   EXPECT_NE(rtf.find("\\pard\\plain\\s4 \\qj \\f20 \r1.\\~e4 {a \\{b\\} \\\\c} 1.\\~\\'c9\\~e5 \\par\r"),
             std::string::npos)
