@@ -46,8 +46,11 @@ TEST(DiagramTest, RTFEscapesAndPrintTabs) {
   FormatDiagram(&text, &start, kFmtRTF | kFmtPrintFonts);
   // A tab, then a corner falling back to '{' and a top border '\', escaped.
   EXPECT_EQ(text.substr(0, 5), "\t\\{\\\\");
-  for (size_t i = 1; i < text.size(); ++i)
-    if (text[i] == '{' || text[i] == '}') EXPECT_EQ(text[i - 1], '\\') << i;
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == '{' || text[i] == '}') {
+      EXPECT_EQ(text[i - 1], '\\') << i;
+    }
+  }
   UseMapping(nullptr);
 }
 

@@ -176,7 +176,9 @@ TEST_F(FormatLayoutTest, WrappingGoesOnAfterALongWord) {
   for (size_t start = moves; start < text.size();) {
     size_t end = text.find('\r', start);
     std::string line = text.substr(start, end - start);
-    if (line.find(word) == std::string::npos) EXPECT_LT(line.size(), 81u) << line;
+    if (line.find(word) == std::string::npos) {
+      EXPECT_LT(line.size(), 81u) << line;
+    }
     ++lines;
     start = end + 1;
   }
