@@ -220,7 +220,9 @@ TEST_F(FormatLayoutTest, DiagramEveryEighthPly) {
   PlayShuffle(10);
   OutBuf out = FormattedBuf(game, kFmtStyled | kFmtDiagrams);
   std::string text = BufText(out);
-  std::string top = "\xDC" + std::string(8, '\x97') + "\xDC\r";
+  std::string top(10, '\x97');
+  top.front() = top.back() = '\xDC';
+  top += '\r';
   size_t at = text.find(top);
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(text.find(top, at + 1), std::string::npos);  // after ply 7 only
