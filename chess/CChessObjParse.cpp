@@ -9,6 +9,7 @@
 
 #include "chess/CChessObj.h"
 #include "chess/ChessPrefs.h"
+#include "chess/GameDataReaders.h"
 #include "chess/GameState.h"
 #include "chess/GameStatus.h"
 #include "chess/MoveTokens.h"
@@ -399,4 +400,9 @@ void CChessObj::ParseTitle(const char* text, int32_t length, int32_t* pos, Boole
     SetBoard(&board);
   }
   if (HeaderChanged(old, info)) changed = 1;
+}
+
+int16_t CChessObj::ParseGameData(Handle data, int16_t gameDataType, int16_t mode) {
+  GameDataReader reader = GameDataReaderFor(gameDataType);
+  return reader ? reader(data, this, mode) : mode;
 }

@@ -7,6 +7,7 @@
 #include "chess/CChessObj.h"
 #include "chess/ConvertName.h"
 #include "chess/HeaderFields.h"
+#include "chess/HeaderFormat.h"
 #include "chess/MoveTokens.h"
 #include "chess/ParseEval.h"
 #include "chess/ParseSetup.h"
@@ -338,6 +339,7 @@ int16_t ParseTextTitle(const char* text, int32_t length, int32_t* pos, GameInfo*
   if (!twoByte) {
     ConvertName(h.white, kNameSurnameGiven, 0, kNameAsWritten);
     ConvertName(h.black, kNameSurnameGiven, 0, kNameAsWritten);
+    ConvertEvent(h.event, 0);
   }
   *out = h;
   *pos = i;

@@ -5,6 +5,7 @@
 
 #include "ParserTestSupport.h"
 #include "chess/CChessObj.h"
+#include "chess/GameDataReaders.h"
 
 namespace {
 
@@ -139,6 +140,30 @@ TEST_F(GameParser, WideTextIsNarrowed) {
   EXPECT_EQ(Parsed(le), "e4 e5 Nf3");
   EXPECT_EQ(Parsed(be), "e4 e5 Nf3");
   EXPECT_EQ(Parsed("\xFF\xFE" + le), "");  // a byte-order mark is not recognised: one long title
+}
+
+}  // namespace
+
+namespace {
+
+int16_t gReaderMode = -1;
+int16_t RecordingReader(Handle, CChessObj*, int16_t mode) {
+  gReaderMode = mode;
+  return 7;
+}
+
+TEST(ParseGameData, DispatchesByGameDataType) {
+  CChessObj* game = new CChessObj;
+  const GameDataReaders saved = gGameDataReaders;
+  gGameDataReaders.text = RecordingReader;
+  EXPECT_EQ(game->ParseGameData(nullptr, 5, 2), 7);
+  EXPECT_EQ(gReaderMode, 2);
+  EXPECT_EQ(game->ParseGameData(nullptr, 4, 0), 7);
+  EXPECT_EQ(gReaderMode, 0);
+  EXPECT_EQ(game->ParseGameData(nullptr, 9, 1), 1);  // no format: the mode comes back
+  EXPECT_EQ(game->ParseGameData(nullptr, 1, 3), 3);  // no reader installed
+  gGameDataReaders = saved;
+  game->Dispose();
 }
 
 }  // namespace
