@@ -1,27 +1,23 @@
 // The game text parser on the real games of the shared corpus, checked
 // against Debian's pgn-extract as an independent PGN reader.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cstring>
 #include <cctype>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "FileTestSupport.h"
 #include "ParserTestSupport.h"
+#include "PgnExtract.h"
 #include "TestSupport.h"
 #include "chess/CChessObj.h"
 #include "tools/pgn/PgnGames.h"
 
-extern char** environ;
-
 namespace {
 
-constexpr const char* kPgnExtract = "/usr/games/pgn-extract";
 constexpr const char* kSkipped = "(skipped)";
 constexpr const char* kCorpusFiles[] = {"engine-games.pgn", "engine-games-commented.pgn", "puzzles.pgn"};
 
@@ -48,7 +44,7 @@ bool AsymmetricArray(std::string_view text) {
 
 FileResult ParseCorpusFile(const char* name) {
   FileResult result;
-  const std::string file = ReadWholeFile(CorpusPath(name));
+  const std::string file = ReadFileBytes(CorpusPath(name));
   EXPECT_FALSE(file.empty()) << name;
   CChessObj* game = new CChessObj;
   for (std::string_view text : SplitPgnGames(file)) {
@@ -72,25 +68,15 @@ FileResult ParseCorpusFile(const char* name) {
   return result;
 }
 
-// pgn-extract's reading of a file: one line of coordinate moves per game.
+// pgn-extract's reading of a file: the coordinate moves of each game.
 std::vector<std::string> PgnExtractMainLines(const std::string& path) {
-  const std::string out = TestTempDir() + "/moves.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> args = {kPgnExtract, "-Wuci", "-C", "-N", "-V", "--notags", "-w100000", "-s", path};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  int status = -1;
-  if (posix_spawn(&pid, kPgnExtract, &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
+  const std::string dir = TestTempDir(), out = dir + "/moves.txt";
+  RunPgnExtract({"-Wuci", "-C", "-N", "-V", "--notags", "-w100000", "-s", "-l", dir + "/log.txt", "-o", out, path},
+                dir + "/stdout.txt");
   // One block of lines per game, blocks separated by an empty line; the
   // result token closes each block.
   std::vector<std::string> games;
-  std::istringstream in(ReadWholeFile(out));
+  std::istringstream in(ReadFileBytes(out));
   std::string moves;
   bool open = false;
   for (std::string line; std::getline(in, line);) {
@@ -136,7 +122,7 @@ TEST(GameParserCorpus, EveryGameReadsAndTheOneDamagedGameReportsItsError) {
 }
 
 TEST(GameParserCorpus, MainLinesEqualWhatPgnExtractReads) {
-  if (access(kPgnExtract, X_OK) != 0) GTEST_SKIP() << "pgn-extract is not installed";
+  if (PgnExtractPath().empty()) GTEST_SKIP() << "pgn-extract is not installed";
   for (const char* name : kCorpusFiles) {
     FileResult ours = ParseCorpusFile(name);
     std::vector<std::string> theirs = PgnExtractMainLines(CorpusPath(name));
