@@ -103,7 +103,7 @@ TEST_F(BadInput, Utf16AndGarbage) {
 
 // Real games with bytes changed, cut and repeated at random.
 TEST_F(BadInput, MutatedRealGames) {
-  const std::string file = ReadFileBytes(CorpusPath("puzzles.pgn"));
+  const std::string file = PgnFileAsMacRoman(ReadFileBytes(CorpusPath("puzzles.pgn")));
   std::vector<std::string_view> games = SplitPgnGames(file);
   ASSERT_FALSE(games.empty());
   std::mt19937 random(4711);
@@ -120,7 +120,7 @@ TEST_F(BadInput, MutatedRealGames) {
       }
     }
     if (random() % 4 == 0) text.resize(random() % (text.size() + 1));
-    ParseAllModes(ToMacRoman(text));
+    ParseAllModes(text);
   }
 }
 

@@ -44,7 +44,7 @@ bool AsymmetricArray(std::string_view text) {
 
 FileResult ParseCorpusFile(const char* name) {
   FileResult result;
-  const std::string file = ReadFileBytes(CorpusPath(name));
+  const std::string file = PgnFileAsMacRoman(ReadFileBytes(CorpusPath(name)));
   EXPECT_FALSE(file.empty()) << name;
   CChessObj* game = new CChessObj;
   for (std::string_view text : SplitPgnGames(file)) {
@@ -54,7 +54,7 @@ FileResult ParseCorpusFile(const char* name) {
     }
     game->Reset();
     game->letterSet = -1;
-    const std::string macText = ToMacRoman(text);
+    const std::string macText(text);
     ParseText(game, macText, 2);
     ++result.games;
     if (game->info.flags & kInfoParseError) {

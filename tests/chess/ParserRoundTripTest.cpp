@@ -54,13 +54,13 @@ TEST(ParserRoundTrip, EveryCorpusGameReadsBackTheSame) {
   CChessObj* again = new CChessObj;
   int compared = 0, differing = 0;
   for (const char* name : {"engine-games.pgn", "engine-games-commented.pgn", "puzzles.pgn"}) {
-    const std::string file = ReadFileBytes(CorpusPath(name));
+    const std::string file = PgnFileAsMacRoman(ReadFileBytes(CorpusPath(name)));
     int number = 0;
     for (std::string_view text : SplitPgnGames(file)) {
       ++number;
       game->Reset();
       game->letterSet = -1;
-      ParseText(game, ToMacRoman(text));
+      ParseText(game, std::string(text));
       if (game->info.flags & kInfoParseError) continue;  // the one damaged puzzle
       const std::string pgn = Formatted(game, kFmtPGN | kFmtWrap);
       again->Reset();
