@@ -11,6 +11,7 @@
 
 #include "ElementStorage.h"
 #include "TestSupport.h"
+#include "foundation/Logging.h"
 
 namespace {
 
@@ -242,6 +243,29 @@ TEST(CHashFile, RebuildFailureKeepsTheOldTable) {
   EXPECT_TRUE(table->Insert(&c, &v, -1));
   EXPECT_EQ(table->GetSize(), 48);
   table->Dispose();
+}
+
+std::string gConsoleText;
+
+void AppendToConsole(CDisplayText*, const char* text, int32_t length) { gConsoleText.append(text, size_t(length)); }
+
+TEST(CHashFile, HashTestWritesItsLookups) {
+  gTextWindowHooks = {AppendToConsole, nullptr};
+  gConsole = reinterpret_cast<CDisplayText*>(&gConsoleText);
+  gEnablePrintf = true;
+  gConsoleText.clear();
+  HashTest();
+  gConsole = nullptr;
+  gEnablePrintf = false;
+  gTextWindowHooks = {};
+  std::string expected;
+  char line[64];
+  for (int key = 100; key < 200; ++key) {
+    if (key % 2) std::snprintf(line, sizeof line, "%4d not found\n", key);
+    else std::snprintf(line, sizeof line, "%4d found  val=%d\n", key, key % 7 ? 1 : key / 7 + 1);
+    expected += line;
+  }
+  EXPECT_EQ(gConsoleText, expected);
 }
 
 }  // namespace
