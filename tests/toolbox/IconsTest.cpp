@@ -74,7 +74,11 @@ TEST_F(IconsTest, IconIDsGatherTheirMembersFromTheResourceChain) {
   files.Open("Older.rsrc", {{'ics#', 128, small}, {'icl8', 130, std::vector<uint8_t>(1024, 5)}});
   files.Open("Newer.rsrc", {{'ICN#', 128, large},
                             {'icl8', 128, std::vector<uint8_t>(1024, 5)},
-                            {'ICN#', 129, std::vector<uint8_t>(large.begin(), large.end() - 1)}});
+                            {'ICN#', 129, std::vector<uint8_t>(large.begin(), large.end() - 1)},
+                            {'ICN#', 132, large},
+                            {'icl4', 132, std::vector<uint8_t>(512, 0x3F)},
+                            {'ics#', 132, small},
+                            {'ics8', 132, std::vector<uint8_t>(256, 215)}});
   Rect r{0, 0, 32, 32};
   Grey(r);
   SetResLoad(false);  // members are loaded all the same
@@ -91,6 +95,14 @@ TEST_F(IconsTest, IconIDsGatherTheirMembersFromTheResourceChain) {
   EXPECT_EQ(Probe(2, 42), kBlack);
   EXPECT_EQ(Probe(12, 42), kWhite);
   EXPECT_EQ(Probe(2, 54), 0x808080u);
+
+  // The 4-bit large member (nibbles 3 and 15: red, black) and the 8-bit small
+  // one (index 215: the first red of the ramp).
+  ASSERT_EQ(PlotIconID(&r, kAlignNone, kTransformNone, 132), noErr);
+  EXPECT_EQ(Probe(0, 0), 0xDD0806u);
+  EXPECT_EQ(Probe(1, 0), kBlack);
+  ASSERT_EQ(PlotIconID(&s, kAlignNone, kTransformNone, 132), noErr);
+  EXPECT_EQ(Probe(0, 40), 0xEE0000u);
 
   const struct {
     int16_t id;
