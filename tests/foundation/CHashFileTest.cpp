@@ -167,10 +167,10 @@ TEST_P(HashFileForms, GrowthKeepsEveryEntryInOrder) {
   table->SetSize(10);
   auto keyOf = [](uint32_t j) { return Key{{j * 2654435761u, j << 16}}; };
   std::map<uint32_t, std::vector<int32_t>> expected;
-  for (int32_t i = 0; i < 3000; ++i) {
-    Key k = keyOf(uint32_t(i % 700));
+  for (int32_t i = 0; i < 6000; ++i) {  // more than the rebuild's file buffer holds
+    Key k = keyOf(uint32_t(i % 1400));
     ASSERT_TRUE(table->Insert(&k, &i, 32000)) << i;
-    expected[uint32_t(i % 700)].push_back(i);
+    expected[uint32_t(i % 1400)].push_back(i);
   }
   EXPECT_GT(table->GetSize(), 32);
   EXPECT_EQ(CurResFile(), store.otherRef);
@@ -236,6 +236,10 @@ TEST(CHashFile, RebuildFailureKeepsTheOldTable) {
   ASSERT_TRUE(table->Insert(&b, &v, -1));
   setenv("TMPDIR", (dir.path + "/missing").c_str(), 1);
   EXPECT_EQ(CaughtCode([&] { table->Insert(&c, &v, -1); }), fnfErr);
+  setenv("TMPDIR", dir.path.c_str(), 1);
+  TBFailWrites(0, 1);
+  EXPECT_EQ(CaughtCode([&] { table->Insert(&c, &v, -1); }), dskFulErr);
+  TBFailWrites(-1, 0);
   unsetenv("TMPDIR");
   EXPECT_EQ(table->GetSize(), 32);
   EXPECT_EQ(Value(table, a, 0), 1);
