@@ -133,6 +133,18 @@ TEST_F(GameParser, HeaderOnlyModeKeepsTheTree) {
   EXPECT_FALSE(game->standardStart);
 }
 
+TEST_F(GameParser, EditedTextReturnsToTheCursor) {
+  const std::string text = "1. e4 e5 2. Nf3 Nc6 3. Bb5";
+  game->Reset();
+  game->cursorTextPos = int32_t(text.find("Nf3"));
+  ParseText(game, text, 3);
+  EXPECT_EQ(game->curPly, 3);  // just after the move the cursor stood in
+  EXPECT_EQ(game->cursorTextPos, -1);
+  game->Reset();
+  ParseText(game, text, 2);
+  EXPECT_EQ(game->curPly, 0);
+}
+
 TEST_F(GameParser, WideTextIsNarrowed) {
   const std::string text = "1. e4 e5 2. Nf3";
   std::string le, be;
