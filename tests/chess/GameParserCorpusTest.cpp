@@ -84,45 +84,14 @@ FileResult ParseCorpusFile(const char* name) {
   return result;
 }
 
-// pgn-extract's reading of a file: the coordinate moves of each game.
-std::vector<std::string> PgnExtractMainLines(const std::string& path) {
-  const std::string dir = TestTempDir(), out = dir + "/moves.txt";
-  RunPgnExtract({"-Wuci", "-C", "-N", "-V", "--notags", "-w100000", "-s", "-l", dir + "/log.txt", "-o", out, path},
-                dir + "/stdout.txt");
-  // One block of lines per game, blocks separated by an empty line; the
-  // result token closes each block.
-  std::vector<std::string> games;
-  std::istringstream in(ReadFileBytes(out));
-  std::string moves;
-  bool open = false;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    bool any = false;
-    for (std::string w; words >> w;) {
-      any = true;
-      if (w == "*" || w == "1-0" || w == "0-1" || w == "1/2-1/2") continue;
-      std::transform(w.begin(), w.end(), w.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-      if (!moves.empty()) moves += ' ';
-      moves += w;
-    }
-    if (any) open = true;
-    if (!any && open) {
-      games.push_back(moves);
-      moves.clear();
-      open = false;
-    }
-  }
-  if (open) games.push_back(moves);
-  return games;
-}
-
 // pgn-extract's reading of a file in long algebraic notation, one text per
-// game in the form of ours: coordinate moves and parenthesised variations,
-// without move numbers, check signs and results.
-std::vector<std::string> PgnExtractTrees(const std::string& path) {
+// game in the form of ours: coordinate moves, with `variations` in
+// parentheses, without move numbers, check signs and results.
+std::vector<std::string> PgnExtractTrees(const std::string& path, bool variations) {
   const std::string dir = TestTempDir(), out = dir + "/moves.txt";
-  RunPgnExtract({"-Wlalg", "-C", "-N", "--notags", "-w100000", "-s", "-l", dir + "/log.txt", "-o", out, path},
-                dir + "/stdout.txt");
+  std::vector<std::string> args = {"-Wlalg", "-C", "-N", "--notags", "-w100000", "-s", "-l", dir + "/log.txt", "-o", out, path};
+  if (!variations) args.insert(args.begin(), "-V");
+  RunPgnExtract(args, dir + "/stdout.txt");
   std::vector<std::string> games;
   std::istringstream in(ReadFileBytes(out));
   std::string tree;
@@ -181,7 +150,7 @@ TEST(GameParserCorpus, MainLinesEqualWhatPgnExtractReads) {
   if (PgnExtractPath().empty()) GTEST_SKIP() << "pgn-extract is not installed";
   for (const char* name : kCorpusFiles) {
     FileResult ours = ParseCorpusFile(name);
-    std::vector<std::string> theirs = PgnExtractMainLines(CorpusPath(name));
+    std::vector<std::string> theirs = PgnExtractTrees(CorpusPath(name), false);
     // pgn-extract leaves out a game it cannot read.
     for (size_t k = ours.errorGames.size(); k-- > 0;)
       ours.mainLines.erase(ours.mainLines.begin() + ours.errorGames[k] - 1);
@@ -208,7 +177,7 @@ TEST(GameParserCorpus, VariationsEqualWhatPgnExtractReads) {
     FileResult ours = ParseCorpusFile(name);
     const size_t skipped = size_t(std::count(ours.trees.begin(), ours.trees.end(), kSkipped));
     size_t k = 0, unmatched = 0;
-    for (const std::string& tree : PgnExtractTrees(CorpusPath(name))) {
+    for (const std::string& tree : PgnExtractTrees(CorpusPath(name), true)) {
       const std::string main = WithoutVariations(tree);
       size_t at = k;
       while (at < ours.mainLines.size() && ours.mainLines[at] != main) ++at;
