@@ -57,6 +57,7 @@ class TextParser {
  private:
   void ReadTokens();
   void OpenGroup(char closer);
+  void ReturnToGroupStart();
   void CloseGroup();
   void NextAlternative();
   void FreeText(int32_t from, int32_t to, bool stray);
@@ -215,25 +216,26 @@ void TextParser::OpenGroup(char closer) {
   numberRequired_ = true;
 }
 
-void TextParser::CloseGroup() {
+// Back at the current group's start ply on the line it left: the move
+// stepped back over is made again.
+void TextParser::ReturnToGroupStart() {
   CChessObj* g = game_;
   CaptureCommentState();
   const Group& group = groups_[depth_ - 1];
   g->GotoPly(group.start);
   if (group.remembered) g->MakeMove(group.remembered);
+}
+
+void TextParser::CloseGroup() {
+  ReturnToGroupStart();
   --depth_;
   numberRequired_ = false;
 }
 
+// The following moves form another alternative at the group's start.
 void TextParser::NextAlternative() {
-  CChessObj* g = game_;
-  CaptureCommentState();
-  const Group& group = groups_[depth_ - 1];
-  g->GotoPly(group.start);
-  if (group.remembered) {
-    g->MakeMove(group.remembered);
-    g->GotoPly(group.start);
-  }
+  ReturnToGroupStart();
+  game_->GotoPly(groups_[depth_ - 1].start);
   numberRequired_ = true;
 }
 
