@@ -129,18 +129,15 @@ void TextParser::ReadTokens() {
     const bool openedBefore = groupJustOpened_;
     groupJustOpened_ = false;
     bool freeText = false;
-    if (commentBody_) {
-      commentBody_ = false;
-      if (c != '}') {
-        const void* close = std::memchr(text_ + pos_, '}', size_t(length_ - pos_));
-        int32_t end = close ? int32_t(static_cast<const char*>(close) - text_) : length_;
-        FreeText(pos_, end, false);
-        pos_ = end;
-        freeText = true;
-        goto next;
-      }
-    }
-    if (c == '{' && !bracesOpenVariations_ && depth_ < kGroupStack) {
+    const bool commentBody = commentBody_;
+    commentBody_ = false;
+    if (commentBody && c != '}') {
+      const void* close = std::memchr(text_ + pos_, '}', size_t(length_ - pos_));
+      int32_t end = close ? int32_t(static_cast<const char*>(close) - text_) : length_;
+      FreeText(pos_, end, false);
+      pos_ = end;
+      freeText = true;
+    } else if (c == '{' && !bracesOpenVariations_ && depth_ < kGroupStack) {
       OpenGroup('}');
       commentBody_ = true;
       ++pos_;
@@ -177,7 +174,6 @@ void TextParser::ReadTokens() {
         freeText = true;
       }
     }
-  next:
     pos_ = SkipWhite(text_, length_, pos_);
     if (!cursorState_ && g->cursorTextPos >= 0 && pos_ >= g->cursorTextPos) {
       CaptureCursor();
