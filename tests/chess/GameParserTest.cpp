@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "GameTestSupport.h"
 #include "ParserTestSupport.h"
 #include "chess/CChessObj.h"
 #include "chess/GameDataReaders.h"
@@ -50,6 +51,21 @@ TEST_F(GameParser, MovesVariationsAndComments) {
       {"1. e4 {0:05 good} e5", "e4 {good} e5"},
   };
   for (const ParseCase& c : cases) EXPECT_EQ(Parsed(c.text), c.tree) << c.text;
+}
+
+TEST_F(GameParser, CommentsAreCleaned) {
+  // A set-up game with Black to move, numbered from move 12: the comment's
+  // own move number names the ply it stands at and is dropped.
+  game->Reset();
+  Board board = BoardFromFen("4k3/8/8/8/8/8/8/4K3 b - - 0 12");
+  game->SetBoard(&board);
+  game->moveNumOffset = 22;
+  const std::string note = "  12... good move;; ";
+  game->ProcessNote(note.data(), int32_t(note.size()), nullptr);
+  EXPECT_EQ(NoteText(game), " {good move}");
+  const std::string more = "\tand\r\nmore ";
+  game->ProcessNote(more.data(), int32_t(more.size()), nullptr);
+  EXPECT_EQ(NoteText(game), " {good move and more}");  // a second comment joins the first
 }
 
 TEST_F(GameParser, ResultsAndMates) {
