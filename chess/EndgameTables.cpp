@@ -1,0 +1,456 @@
+#include "chess/EndgameTables.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "chess/GameStatus.h"
+#include "chess/MoveGen.h"
+#include "chess/MoveOutput.h"
+#include "chess/Position.h"
+#include "foundation/AppFolders.h"
+#include "foundation/FileUtils.h"
+#include "foundation/Logging.h"
+#include "foundation/Strings.h"
+#include "toolbox/Events.h"
+
+Etab etab[kOpenTables];
+char endgameMsg[64];
+char tablebaseDir[256];
+OSErr etError;
+
+namespace {
+
+constexpr uint32_t kLeafBit = 0x800000;
+constexpr int32_t kNotCoveredEntry = 255;
+constexpr int kReadChunk = 1024;
+constexpr int32_t kMaxCount = 1 << 24;  // bound of every header count
+constexpr int kToolsTablesMessage = 30004;
+
+uint32_t hconv4(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+
+// Reads `count` big-endian words of the header; false at the end of file.
+bool unpackin(FILE* file, uint32_t* words, int32_t count) {
+  uint8_t buffer[4 * 256];
+  for (int32_t done = 0; done < count;) {
+    const int32_t n = count - done < 256 ? count - done : 256;
+    if (std::fread(buffer, 4, size_t(n), file) != size_t(n)) return false;
+    for (int32_t i = 0; i < n; ++i) words[done + i] = hconv4(buffer + 4 * i);
+    done += n;
+  }
+  return true;
+}
+
+void FreeArrays(Etab* t) {
+  std::free(t->values);
+  std::free(t->tree1);
+  std::free(t->tree2);
+  std::free(t->starts);
+  t->values = t->tree1 = t->tree2 = t->starts = nullptr;
+}
+
+// Reads and checks the header. A header that ends early or holds counts,
+// trees or block starts that do not fit the file refuses the table.
+bool huffinit(Etab* t) {
+  const auto refuse = [&](OSErr err, const char* message) {
+    printd("%s", message);
+    etError = err;
+    FreeArrays(t);
+    return false;
+  };
+  std::fseek(t->file, 0, SEEK_END);
+  t->fileLength = std::ftell(t->file);
+  std::fseek(t->file, 0, SEEK_SET);
+  int64_t words = 6;  // the six counts
+  const auto count = [&](int32_t* field, int32_t least) {
+    uint32_t w;
+    if (!unpackin(t->file, &w, 1)) return refuse(eofErr, "unpackin: reading an eof\n");
+    if (w < uint32_t(least) || w > uint32_t(kMaxCount)) return refuse(ioErr, "damaged table header\n");
+    *field = int32_t(w);
+    return true;
+  };
+  const auto array = [&](uint32_t** field, int32_t n) {
+    words += n;
+    if (words * 4 > t->fileLength) return refuse(eofErr, "unpackin: reading an eof\n");
+    *field = static_cast<uint32_t*>(std::malloc(size_t(n) * 4));
+    if (!*field) return refuse(memFullErr, "out of memory\n");
+    if (!unpackin(t->file, *field, n)) return refuse(eofErr, "unpackin: reading an eof\n");
+    return true;
+  };
+  if (!count(&t->L, 1) || !count(&t->V, 1) || !array(&t->values, t->V) || !count(&t->T1, 2) ||
+      !array(&t->tree1, t->T1) || !count(&t->T2, 2) || !array(&t->tree2, t->T2) || !count(&t->B, 1) ||
+      !count(&t->N, 1) || !array(&t->starts, t->N))
+    return false;
+  t->headerLength = words * 4;
+  uint64_t span = 1;
+  for (int32_t i = 0; i < t->L && span < kLeafBit; ++i) span *= uint64_t(t->V) + 1;
+  if (span >= kLeafBit) return refuse(ioErr, "damaged table header\n");
+  for (int32_t i = 0; i < t->V; ++i)
+    if (t->values[i] >= kNotCoveredEntry + 1) return refuse(ioErr, "damaged table header\n");
+  const uint64_t dataBits = uint64_t(t->fileLength - t->headerLength) * 8;
+  for (int32_t i = 0; i < t->N; ++i)
+    if (t->starts[i] > dataBits || (i > 0 && t->starts[i] < t->starts[i - 1]))
+      return refuse(ioErr, "damaged table header\n");
+  etError = noErr;
+  return true;
+}
+
+// Bits of one block, read through a buffer; -1 past the block's end or at a
+// read error.
+class BlockBits {
+ public:
+  BlockBits(FILE* file, int64_t bit, int64_t end) : file_(file), bit_(bit), end_(end) {}
+
+  int Next() {
+    if (bit_ >= end_) return -1;
+    const int64_t byte = bit_ >> 3;
+    if (byte < first_ || byte >= first_ + length_) {
+      if (std::fseek(file_, long(byte), SEEK_SET) != 0) return -1;
+      first_ = byte;
+      length_ = int64_t(std::fread(buffer_, 1, kReadChunk, file_));
+      if (length_ <= 0) return -1;
+    }
+    const int b = (buffer_[byte - first_] >> (7 - (bit_ & 7))) & 1;
+    ++bit_;
+    return b;
+  }
+
+  // The symbol of the next code of `tree`, -1 when the bits run out or the
+  // tree is damaged.
+  int64_t Walk(const uint32_t* tree, int32_t size) {
+    uint32_t c = 0;
+    for (;;) {
+      const int b = Next();
+      if (b < 0) return -1;
+      const uint32_t w = tree[c + b];
+      if (w & kLeafBit) return w & ~kLeafBit;
+      if (w <= c || int64_t(w) + 1 >= size) return -1;
+      c = w;
+    }
+  }
+
+ private:
+  FILE* file_;
+  int64_t bit_, end_;
+  uint8_t buffer_[kReadChunk];
+  int64_t first_ = 0, length_ = 0;
+};
+
+// The stored value of entry `index`, -1 when the table is damaged there.
+int32_t huffread(Etab* t, int64_t index) {
+  const int64_t block = index / t->B;
+  if (index < 0 || block >= t->N) return kNotCoveredEntry;
+  const int64_t header = t->headerLength * 8;
+  const int64_t end = block + 1 < t->N ? int64_t(t->starts[block + 1]) + header : t->fileLength * 8;
+  BlockBits bits(t->file, int64_t(t->starts[block]) + header, end);
+  int64_t skip = index % t->B;
+  uint64_t top = 1;
+  for (int32_t i = 1; i < t->L; ++i) top *= uint64_t(t->V) + 1;
+  for (;;) {
+    const int64_t leaf = bits.Walk(t->tree1, t->T1);
+    if (leaf < 0 || uint64_t(leaf) >= top * (uint64_t(t->V) + 1)) return -1;
+    for (uint64_t place = top; place > 0; place /= uint64_t(t->V) + 1) {
+      const int64_t digit = int64_t(uint64_t(leaf) / place % (uint64_t(t->V) + 1));
+      int32_t value;
+      if (digit == t->V) {
+        const int64_t symbol = bits.Walk(t->tree2, t->T2);
+        if (symbol < 0) return -1;
+        value = int32_t(symbol & 0xFF);
+      } else {
+        value = int32_t(t->values[digit]);
+      }
+      if (skip-- == 0) return value;
+    }
+  }
+}
+
+// Index of the key's entry; stamps the table's last use.
+int64_t etaccess(Etab* t, const EndPos& key) {
+  t->lastUse = TickCount();
+  return EndgameIndex(t->kind, key.square);
+}
+
+bool etmatch(const Etab& t, const int32_t numbers[], const int32_t squares[], int count, EndPos* key) {
+  return t.kind != 0 && FitTable(t.pieces, t.kind, numbers, squares, count, key->square);
+}
+
+FILE* OpenInToolsFolder(const char* fileName) {
+  char itemName[256];
+  StrX(itemName, kToolsTablesMessage);
+  if (!itemName[0] || gToolsFolder.vRefNum == 0) return nullptr;
+  Str255 pName;
+  pName[0] = uint8_t(std::strlen(itemName) > 63 ? 63 : std::strlen(itemName));
+  std::memcpy(pName + 1, itemName, pName[0]);
+  FSSpec item;
+  Boolean isFolder = false, wasAliased = false;
+  if (FSMakeFSSpec(gToolsFolder.vRefNum, gToolsFolder.parID, pName, &item) != noErr ||
+      ResolveAliasFileWithMountFlags(&item, true, &isFolder, &wasAliased, 0) != noErr || !isFolder)
+    return nullptr;
+  char path[1024];
+  if (GetPosixPath(&item, path, sizeof path) != noErr) return nullptr;
+  const std::string full = std::string(path) + "/" + fileName;
+  return std::fopen(full.c_str(), "rb");
+}
+
+// Opens table `list` of volume `volume` into the free or least recently
+// used slot; null when its file is missing or refused.
+Etab* etopen(int volume, int list) {
+  const char* name = gEndgameVolumes[volume].tables[list];
+  char fileName[8];
+  TableFileName(name, fileName);
+  const std::string path = std::string(tablebaseDir) + fileName;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) file = OpenInToolsFolder(fileName);
+  if (!file) {
+    printd("could not open %s (disk %d)\n", fileName, volume + 1);
+    return nullptr;
+  }
+  Etab* slot = &etab[0];
+  for (Etab& t : etab) {
+    if (t.kind == 0) {
+      slot = &t;
+      break;
+    }
+    if (t.lastUse < slot->lastUse) slot = &t;
+  }
+  if (slot->kind != 0) etclose(slot);
+  *slot = Etab{};
+  slot->volume = int16_t(volume);
+  slot->list = int16_t(list);
+  std::snprintf(slot->name, sizeof slot->name, "%s", name);
+  slot->file = file;
+  if (!huffinit(slot)) {
+    std::fclose(file);
+    *slot = Etab{};
+    return nullptr;
+  }
+  slot->kind = TablePieces(name, slot->pieces);
+  slot->lastUse = TickCount();
+  printd("opened %s (disk%d)\n", fileName, volume + 1);
+  log_printf("  Opened %s (disk%d)\n", fileName, volume + 1);
+  return slot;
+}
+
+// The table's stored value for the men, kNotCoveredEntry when it has none.
+int32_t Probe(Etab* t, const EndPos& key) {
+  const int64_t index = etaccess(t, key);
+  if (index < 0) return kNotCoveredEntry;
+  const int32_t value = huffread(t, index);
+  if (value < 0) {
+    printd("damaged block in %s\n", t->name);
+    etError = ioErr;
+    return kNotCoveredEntry;
+  }
+  return value;
+}
+
+// Side name for the verdict: the side to move after the printed move.
+const char* SideAfterMove() { return turn == kWhite ? "Black" : "White"; }
+
+int16_t ValueAfter(Move m) {
+  mkmove(m);
+  const int16_t v = evalendgame();
+  unmove();
+  return v;
+}
+
+bool IsLoss(int16_t v) { return v != 0 && v != kNotInTables; }
+
+bool IsUnderPromotion(Move m) {
+  return IsSpecial(m) && IsPawn(board[MoveFrom(m)]) && RankOf(MoveFrom(m)) == SeventhRank(turn) &&
+         MovePromo(m) != kPromoQueen;
+}
+
+// endgameMsg holds at most 63 characters.
+void SetMessage(const char* text) {
+  const size_t n = std::min(std::strlen(text), sizeof endgameMsg - 1);
+  std::memcpy(endgameMsg, text, n);
+  endgameMsg[n] = 0;
+}
+
+void SetVerdict(const char* moveText, const char* format, int value) {
+  bool longDistance = false;
+  const int moves = LossMoves(value, &longDistance);
+  if (moves > 0) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, moveText, SideAfterMove(), moves, longDistance ? "+" : "");
+    SetMessage(text);
+  }
+}
+
+// Loser to move: the move with the longest defence.
+Move LongestDefence(const MoveList& moves) {
+  MoveList best;
+  int bestValue = -1;
+  for (Move m : moves) {
+    mkmove(m);
+    MoveList replies;
+    replies.count = movelist(replies.move);
+    int fastest = -1;
+    for (Move r : replies) {
+      if (fastest >= 0 && IsUnderPromotion(r)) continue;
+      const int16_t v = ValueAfter(r);
+      if (!IsLoss(v)) continue;
+      if (fastest < 0 || v < fastest) fastest = v;
+      if (fastest < bestValue) break;
+    }
+    unmove();
+    if (fastest < 0) continue;
+    if (fastest > bestValue && fastest != bestValue + 200) {
+      bestValue = fastest;
+      best.count = 0;
+    }
+    if (fastest == bestValue || fastest == bestValue + 200) best.move[best.count++] = m;
+  }
+  if (best.count == 0) {
+    log_printf("  DOESN'T COMPUTE\n");
+    log_printf("  Position not in database\n");
+    return kNoMove;
+  }
+  char first[kMoveTextMax];
+  std::snprintf(first, sizeof first, "%s", putmove(best.move[0]));
+  SetVerdict(first, "%s (%s to move & win in %d%s)", bestValue);
+  for (int i = 0; i < best.count; ++i) printd("%s%s", i ? " " : "", putmove(best.move[i]));
+  printd("\n");
+  return best.move[0];
+}
+
+// Winner to move: the moves that leave the opponent the shortest loss.
+Move FastestWin(const MoveList& moves) {
+  MoveList best;
+  int bestValue = -1;
+  for (Move m : moves) {
+    if (bestValue >= 0 && IsUnderPromotion(m)) continue;
+    const int16_t v = ValueAfter(m);
+    if (!IsLoss(v)) continue;
+    if (bestValue < 0 || v < bestValue) {
+      bestValue = v;
+      best.count = 0;
+    }
+    if (v == bestValue) best.move[best.count++] = m;
+  }
+  if (best.count == 0) return kNoMove;
+  char first[kMoveTextMax];
+  std::snprintf(first, sizeof first, "%s", putmove(best.move[0]));
+  SetVerdict(first, "%s (%s to move & lose in %d%s)", bestValue);
+  log_printf("  %s\n  Best: ", endgameMsg);
+  for (int i = 0; i < best.count; ++i) log_printf("%s%s", i ? " " : "", putmove(best.move[i]));
+  log_printf("\n");
+  return best.move[0];
+}
+
+// The first move after which no reply leaves the side to move lost.
+Move DrawingMove(const MoveList& moves) {
+  const int side = turn;
+  for (Move m : moves) {
+    mkmove(m);
+    MoveList replies;
+    replies.count = movelist(replies.move);
+    bool lost = false, unsure = false;
+    for (Move r : replies) {
+      const int16_t v = ValueAfter(r);
+      if (v == kNotInTables && matvl[side] != 0) unsure = true;
+      else if (v != 0) lost = true;
+      if (lost) break;
+    }
+    unmove();
+    if (lost) continue;
+    char text[128];
+    std::snprintf(text, sizeof text, "%s (%s to move - drawn%s)", putmove(m), SideAfterMove(), unsure ? "?" : "");
+    SetMessage(text);
+    log_printf("  %s\n", endgameMsg);
+    return m;
+  }
+  log_printf("  Position not in database\n");
+  return kNoMove;
+}
+
+}  // namespace
+
+void etclose(Etab* t) {
+  if (t->kind == 0 && !t->file) return;
+  char fileName[8];
+  TableFileName(t->name, fileName);
+  printd("closed %s (disk%d)\n", fileName, t->volume + 1);
+  log_printf("  Closed %s (disk%d)\n", fileName, t->volume + 1);
+  if (t->file) std::fclose(t->file);
+  FreeArrays(t);
+  *t = Etab{};
+}
+
+Etab* etfind(const int32_t numbers[], const int32_t squares[], int count, EndPos* key, int32_t* value) {
+  bool tried[kEndgameVolumes][32] = {};
+  for (Etab& t : etab) {
+    if (!etmatch(t, numbers, squares, count, key)) continue;
+    tried[t.volume][t.list] = true;
+    *value = Probe(&t, *key);
+    if (*value != kNotCoveredEntry) return &t;
+  }
+  for (int volume = 0; volume < kEndgameVolumes; ++volume)
+    for (int list = 0; list < gEndgameVolumes[volume].count; ++list) {
+      if (tried[volume][list]) continue;
+      int32_t pieces[kEndgameMen];
+      const int kind = TablePieces(gEndgameVolumes[volume].tables[list], pieces);
+      if (!FitTable(pieces, kind, numbers, squares, count, key->square)) continue;
+      Etab* t = etopen(volume, list);
+      if (!t) continue;
+      *value = Probe(t, *key);
+      if (*value != kNotCoveredEntry) return t;
+    }
+  return nullptr;
+}
+
+int16_t evalendgame() {
+  int16_t codes[kEndgameMen], squares[kEndgameMen];
+  int count = 0;
+  for (int side = 0; side < 2; ++side)
+    for (int16_t sq = next[ListHead(side)]; sq != ListHead(side); sq = next[sq]) {
+      if (count == kEndgameMen) return kNotInTables;
+      codes[count] = board[sq];
+      squares[count++] = sq;
+    }
+  int32_t numbers[kEndgameMen], tableSquares[kEndgameMen];
+  TableMen(codes, squares, count, turn, numbers, tableSquares);
+  EndPos key;
+  int32_t value;
+  const Etab* t = etfind(numbers, tableSquares, count, &key, &value);
+  if (!t) return kNotInTables;
+  if (value != 0 && t->kind == kTablePawn) value += 200;
+  if (value == 50 && incheck && ismate()) value = 10;
+  return int16_t(value);
+}
+
+int LossMoves(int value, bool* longDistance) {
+  const int d = value <= 200 ? value : value - 199;
+  *longDistance = d > 50;
+  return d <= 50 ? d - 10 : d - 50;
+}
+
+int16_t useEndgameTables() {
+  int men = 0;
+  for (int side = 0; side < 2; ++side)
+    for (int16_t sq = next[ListHead(side)]; sq != ListHead(side); sq = next[sq]) ++men;
+  if (men > kEndgameMen) return 0;
+  if (evalendgame() != kNotInTables) return 1;
+  turn ^= 1;
+  const int16_t other = evalendgame();
+  turn ^= 1;
+  return other != kNotInTables;
+}
+
+Move endgame() {
+  endgameMsg[0] = 0;
+  const int16_t value = evalendgame();
+  printd("---------------\n");
+  printd("eval is %d\n", value);
+  if (value == kNotInTables) {
+    log_printf("  Position not in database\n");
+    return kNoMove;
+  }
+  MoveList moves;
+  moves.count = movelist(moves.move);
+  if (IsLoss(value)) return LongestDefence(moves);
+  const Move win = FastestWin(moves);
+  return win ? win : DrawingMove(moves);
+}
