@@ -25,6 +25,7 @@ namespace {
 constexpr uint32_t kLeafBit = 0x800000;
 constexpr int32_t kNotCoveredEntry = 255;
 constexpr int kReadChunk = 1024;
+constexpr uint8_t kBadLeaf = 0xFF;  // escapes of a tree-1 word that is no valid leaf
 constexpr int32_t kMaxCount = 1 << 24;  // bound of every header count
 constexpr int kToolsTablesMessage = 30004;
 
@@ -47,7 +48,9 @@ void FreeArrays(Etab* t) {
   std::free(t->tree1);
   std::free(t->tree2);
   std::free(t->starts);
+  std::free(t->escapes);
   t->values = t->tree1 = t->tree2 = t->starts = nullptr;
+  t->escapes = nullptr;
 }
 
 // Reads and checks the header. A header that ends early or holds counts,
@@ -88,6 +91,17 @@ bool huffinit(Etab* t) {
   if (span >= kLeafBit) return refuse(ioErr, "damaged table header\n");
   for (int32_t i = 0; i < t->V; ++i)
     if (t->values[i] >= kNotCoveredEntry + 1) return refuse(ioErr, "damaged table header\n");
+  // Escape digits of each tree-1 leaf, so that whole leaves are skipped fast.
+  t->escapes = static_cast<uint8_t*>(std::malloc(size_t(t->T1)));
+  if (!t->escapes) return refuse(memFullErr, "out of memory\n");
+  for (int32_t i = 0; i < t->T1; ++i) {
+    uint32_t leaf = t->tree1[i] & ~kLeafBit;
+    t->escapes[i] = kBadLeaf;
+    if (!(t->tree1[i] & kLeafBit) || leaf >= span) continue;
+    uint8_t escapes = 0;
+    for (int32_t d = 0; d < t->L; ++d, leaf /= uint32_t(t->V) + 1) escapes += leaf % (uint32_t(t->V) + 1) == uint32_t(t->V);
+    t->escapes[i] = escapes;
+  }
   const uint64_t dataBits = uint64_t(t->fileLength - t->headerLength) * 8;
   for (int32_t i = 0; i < t->N; ++i)
     if (t->starts[i] > dataBits || (i > 0 && t->starts[i] < t->starts[i - 1]))
@@ -116,15 +130,15 @@ class BlockBits {
     return b;
   }
 
-  // The symbol of the next code of `tree`, -1 when the bits run out or the
-  // tree is damaged.
+  // The word index of the leaf that the next code of `tree` reaches, -1
+  // when the bits run out or the tree is damaged.
   int64_t Walk(const uint32_t* tree, int32_t size) {
     uint32_t c = 0;
     for (;;) {
       const int b = Next();
       if (b < 0) return -1;
       const uint32_t w = tree[c + b];
-      if (w & kLeafBit) return w & ~kLeafBit;
+      if (w & kLeafBit) return c + b;
       if (w <= c || int64_t(w) + 1 >= size) return -1;
       c = w;
     }
@@ -138,6 +152,7 @@ class BlockBits {
 };
 
 // The stored value of entry `index`, -1 when the table is damaged there.
+// Whole leaves before the entry are skipped by their escape counts.
 int32_t huffread(Etab* t, int64_t index) {
   const int64_t block = index / t->B;
   if (index < 0 || block >= t->N) return kNotCoveredEntry;
@@ -145,18 +160,25 @@ int32_t huffread(Etab* t, int64_t index) {
   const int64_t end = block + 1 < t->N ? int64_t(t->starts[block + 1]) + header : t->fileLength * 8;
   BlockBits bits(t->file, int64_t(t->starts[block]) + header, end);
   int64_t skip = index % t->B;
-  uint64_t top = 1;
-  for (int32_t i = 1; i < t->L; ++i) top *= uint64_t(t->V) + 1;
   for (;;) {
-    const int64_t leaf = bits.Walk(t->tree1, t->T1);
-    if (leaf < 0 || uint64_t(leaf) >= top * (uint64_t(t->V) + 1)) return -1;
-    for (uint64_t place = top; place > 0; place /= uint64_t(t->V) + 1) {
-      const int64_t digit = int64_t(uint64_t(leaf) / place % (uint64_t(t->V) + 1));
+    const int64_t word = bits.Walk(t->tree1, t->T1);
+    if (word < 0 || t->escapes[word] == kBadLeaf) return -1;
+    if (skip >= t->L) {
+      skip -= t->L;
+      for (int e = 0; e < t->escapes[word]; ++e)
+        if (bits.Walk(t->tree2, t->T2) < 0) return -1;
+      continue;
+    }
+    const uint64_t base = uint64_t(t->V) + 1, leaf = t->tree1[word] & ~kLeafBit;
+    uint64_t place = 1;
+    for (int32_t i = 1; i < t->L; ++i) place *= base;
+    for (;; place /= base) {
+      const uint64_t digit = leaf / place % base;
       int32_t value;
-      if (digit == t->V) {
+      if (digit == uint64_t(t->V)) {
         const int64_t symbol = bits.Walk(t->tree2, t->T2);
         if (symbol < 0) return -1;
-        value = int32_t(symbol & 0xFF);
+        value = int32_t(t->tree2[symbol] & 0xFF);
       } else {
         value = int32_t(t->values[digit]);
       }

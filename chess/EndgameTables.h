@@ -48,6 +48,7 @@ struct Etab {
   uint32_t* tree1;
   uint32_t* tree2;
   uint32_t* starts;
+  uint8_t* escapes;  // per tree-1 word: escape digits of its leaf
   int64_t headerLength;  // bytes
   int64_t fileLength;    // bytes
 };
