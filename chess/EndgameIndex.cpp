@@ -139,6 +139,17 @@ bool FitTable(const int32_t pieces[kEndgameMen], int kind, const int32_t numbers
   return true;
 }
 
+bool NextFittingTable(const int32_t numbers[], const int32_t tableSquares[], int count, int* volume,
+                      int* list, int32_t key[kEndgameMen]) {
+  for (++*list; *volume < kEndgameVolumes; ++*volume, *list = 0)
+    for (; *list < gEndgameVolumes[*volume].count; ++*list) {
+      int32_t pieces[kEndgameMen];
+      const int kind = TablePieces(gEndgameVolumes[*volume].tables[*list], pieces);
+      if (FitTable(pieces, kind, numbers, tableSquares, count, key)) return true;
+    }
+  return false;
+}
+
 int64_t EndgameIndex(int kind, const int32_t key[kEndgameMen]) {
   if (kind == kTablePawn) {
     const int flip = (key[2] & 7) >= 4 ? 7 : 0;

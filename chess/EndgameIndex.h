@@ -50,6 +50,12 @@ void TableMen(const int16_t codes[], const int16_t squares[], int count, int sid
 bool FitTable(const int32_t pieces[kEndgameMen], int kind, const int32_t numbers[],
               const int32_t tableSquares[], int count, int32_t key[kEndgameMen]);
 
+// Steps (*volume, *list) to the next table of the volume lists, in order,
+// that fits the men, and fills the key; start with *volume = 0, *list = -1.
+// False when no further table fits.
+bool NextFittingTable(const int32_t numbers[], const int32_t tableSquares[], int count, int* volume,
+                      int* list, int32_t key[kEndgameMen]);
+
 // Index of a key's entry, -1 when the key has none (kings next to each
 // other or on one square, a pawn on its first or last rank).
 int64_t EndgameIndex(int kind, const int32_t key[kEndgameMen]);

@@ -409,17 +409,13 @@ Etab* etfind(const int32_t numbers[], const int32_t squares[], int count, EndPos
     *value = Probe(&t, *key);
     if (*value != kNotCoveredEntry) return &t;
   }
-  for (int volume = 0; volume < kEndgameVolumes; ++volume)
-    for (int list = 0; list < gEndgameVolumes[volume].count; ++list) {
-      if (tried[volume][list]) continue;
-      int32_t pieces[kEndgameMen];
-      const int kind = TablePieces(gEndgameVolumes[volume].tables[list], pieces);
-      if (!FitTable(pieces, kind, numbers, squares, count, key->square)) continue;
-      Etab* t = etopen(volume, list);
-      if (!t) continue;
-      *value = Probe(t, *key);
-      if (*value != kNotCoveredEntry) return t;
-    }
+  for (int volume = 0, list = -1; NextFittingTable(numbers, squares, count, &volume, &list, key->square);) {
+    if (tried[volume][list]) continue;
+    Etab* t = etopen(volume, list);
+    if (!t) continue;
+    *value = Probe(t, *key);
+    if (*value != kNotCoveredEntry) return t;
+  }
   return nullptr;
 }
 

@@ -24,14 +24,11 @@ int LossIn(int16_t value) {
 std::string FirstFit(const std::vector<Man>& men, int side) {
   std::vector<int16_t> codes, squares;
   for (const Man& m : men) codes.push_back(m.code), squares.push_back(int16_t(m.square));
-  int32_t numbers[kEndgameMen], tableSquares[kEndgameMen], key[kEndgameMen], pieces[kEndgameMen];
+  int32_t numbers[kEndgameMen], tableSquares[kEndgameMen], key[kEndgameMen];
   TableMen(codes.data(), squares.data(), int(men.size()), side, numbers, tableSquares);
-  for (const EndgameVolume& volume : gEndgameVolumes)
-    for (int t = 0; t < volume.count; ++t) {
-      const int kind = TablePieces(volume.tables[t], pieces);
-      if (FitTable(pieces, kind, numbers, tableSquares, int(men.size()), key)) return volume.tables[t];
-    }
-  return "";
+  int volume = 0, list = -1;
+  if (!NextFittingTable(numbers, tableSquares, int(men.size()), &volume, &list, key)) return "";
+  return gEndgameVolumes[volume].tables[list];
 }
 
 // Longest loss over the positions with Black to move and White's king on

@@ -25,15 +25,11 @@ bool FirstFit(const int16_t codes[], int count, int side, Target* target) {
   int16_t squares[kEndgameMen] = {};
   int32_t numbers[kEndgameMen], tableSquares[kEndgameMen], key[kEndgameMen];
   TableMen(codes, squares, count, side, numbers, tableSquares);
-  for (const EndgameVolume& volume : gEndgameVolumes)
-    for (int t = 0; t < volume.count; ++t) {
-      target->kind = TablePieces(volume.tables[t], target->pieces);
-      if (FitTable(target->pieces, target->kind, numbers, tableSquares, count, key)) {
-        target->name = volume.tables[t];
-        return true;
-      }
-    }
-  return false;
+  int volume = 0, list = -1;
+  if (!NextFittingTable(numbers, tableSquares, count, &volume, &list, key)) return false;
+  target->name = gEndgameVolumes[volume].tables[list];
+  target->kind = TablePieces(target->name, target->pieces);
+  return true;
 }
 
 // Stored value of a position for the side to move: 0 unless it is mated in
