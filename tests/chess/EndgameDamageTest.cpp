@@ -1,6 +1,5 @@
 // Damaged and truncated table files are refused with an error; the lookup
 // goes on without them and never reads outside the file's blocks.
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,51 +9,6 @@
 #include "chess/MoveGen.h"
 
 namespace {
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return bytes;
-  uint8_t buffer[65536];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
-  std::fclose(f);
-  return bytes;
-}
-
-uint32_t Word(const std::vector<uint8_t>& b, size_t at) {
-  return uint32_t(b[at]) << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3];
-}
-void PutWord(std::vector<uint8_t>* b, size_t at, uint32_t w) {
-  for (int i = 0; i < 4; ++i) (*b)[at + i] = uint8_t(w >> (24 - 8 * i));
-}
-
-// Byte offsets of the header fields of a table file.
-struct Layout {
-  size_t v, t1, tree1, t2, n, starts, data;
-  explicit Layout(const std::vector<uint8_t>& b) {
-    v = 4;
-    t1 = 8 + 4 * size_t(Word(b, v));
-    tree1 = t1 + 4;
-    t2 = tree1 + 4 * size_t(Word(b, t1));
-    n = t2 + 4 + 4 * size_t(Word(b, t2)) + 4;
-    starts = n + 4;
-    data = starts + 4 * size_t(Word(b, n));
-  }
-};
-
-// A folder holding only QQ_Q.G, changed by `damage`.
-std::string DamagedQueenTable(const std::function<void(std::vector<uint8_t>*)>& damage) {
-  std::vector<uint8_t> bytes = ReadFile(TablesDir() + "QQ_Q.G");
-  EXPECT_FALSE(bytes.empty());
-  damage(&bytes);
-  const std::string dir = TestTempDir() + "/";
-  FILE* f = std::fopen((dir + "QQ_Q.G").c_str(), "wb");
-  if (f) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-  return dir;
-}
 
 // King and queen against king with Black to move: QQ_Q serves it.
 void SetQueenEnding() { SetFen("8/8/3k4/8/8/8/8/Q3K3 b - - 0 1"); }
@@ -85,7 +39,7 @@ TEST_F(EndgameTest, DamagedHeadersAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    UseTables(DamagedQueenTable(c.damage));
+    UseTables(ChangedQueenTable(c.damage));
     SetQueenEnding();
     EXPECT_EQ(evalendgame(), kNotInTables);
     EXPECT_EQ(etError, c.error);
@@ -115,7 +69,7 @@ TEST_F(EndgameTest, DamagedTreesAndBlocksAreSurvived) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    UseTables(DamagedQueenTable(c.damage));
+    UseTables(ChangedQueenTable(c.damage));
     int refused = 0;
     // Positions all over the table: every answer is a value or "not covered".
     for (int sq = 0; sq < 64; sq += 3) {
@@ -133,7 +87,7 @@ TEST_F(EndgameTest, DamagedTreesAndBlocksAreSurvived) {
 TEST_F(EndgameTest, FlippedBitsNeverEndTheLookup) {
   std::mt19937 random(7);
   for (int round = 0; round < 8; ++round) {
-    UseTables(DamagedQueenTable([&](std::vector<uint8_t>* b) {
+    UseTables(ChangedQueenTable([&](std::vector<uint8_t>* b) {
       for (int i = 0; i < 200; ++i) (*b)[random() % b->size()] ^= uint8_t(1 << (random() % 8));
     }));
     for (int sq = 0; sq < 64; sq += 5) {

@@ -198,3 +198,18 @@ TEST_F(EndgameTest, TablesServeEitherSideToMove) {
   EXPECT_EQ(useEndgameTables(), 1);
   EXPECT_EQ(turn, kBlack);
 }
+
+TEST_F(EndgameTest, StoredFiftyInAMateCountsAsMate) {
+  // Rewrite the escaped value 10 (mated now) of QQ_Q as 50: a mated side
+  // still reads 10.
+  int changed = 0;
+  UseTables(ChangedQueenTable([&](std::vector<uint8_t>* b) {
+    const Layout l(*b);
+    for (uint32_t i = 0; i < Word(*b, l.t2); ++i)
+      if (Word(*b, l.t2 + 4 + 4 * i) == (0x800000 | 10)) PutWord(b, l.t2 + 4 + 4 * i, 0x800000 | 50), ++changed;
+  }));
+  ASSERT_GT(changed, 0);
+  SetFen("k5Q1/8/1K6/8/8/8/8/8 b - - 0 1");
+  ASSERT_EQ(getstatus() & kStatusMated, kStatusMated);
+  EXPECT_EQ(evalendgame(), 10);
+}

@@ -11,6 +11,7 @@
 
 #include "chess/EndgameTables.h"
 #include "chess/Position.h"
+#include "TestSupport.h"
 
 inline std::string TablesDir() { return VYX_ENDGAME_TABLES; }
 
@@ -40,10 +41,51 @@ inline void SetMen(const std::vector<Man>& men, int side) {
   setposition(&b);
 }
 
-inline bool TableFileExists(const char* name) {
-  FILE* f = std::fopen((TablesDir() + name).c_str(), "rb");
-  if (f) std::fclose(f);
-  return f != nullptr;
+// ---- Table files taken apart -------------------------------------------
+
+inline std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return bytes;
+  uint8_t buffer[65536];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+  std::fclose(f);
+  return bytes;
+}
+
+inline uint32_t Word(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t(b[at]) << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3];
+}
+inline void PutWord(std::vector<uint8_t>* b, size_t at, uint32_t w) {
+  for (int i = 0; i < 4; ++i) (*b)[at + i] = uint8_t(w >> (24 - 8 * i));
+}
+
+// Byte offsets of the header fields of a table file.
+struct Layout {
+  size_t v, t1, tree1, t2, n, starts, data;
+  explicit Layout(const std::vector<uint8_t>& b) {
+    v = 4;
+    t1 = 8 + 4 * size_t(Word(b, v));
+    tree1 = t1 + 4;
+    t2 = tree1 + 4 * size_t(Word(b, t1));
+    n = t2 + 4 + 4 * size_t(Word(b, t2)) + 4;
+    starts = n + 4;
+    data = starts + 4 * size_t(Word(b, n));
+  }
+};
+
+// A folder holding only QQ_Q.G, changed by `change`.
+inline std::string ChangedQueenTable(const std::function<void(std::vector<uint8_t>*)>& change) {
+  std::vector<uint8_t> bytes = ReadFile(TablesDir() + "QQ_Q.G");
+  EXPECT_FALSE(bytes.empty());
+  change(&bytes);
+  const std::string dir = TestTempDir() + "/";
+  FILE* f = std::fopen((dir + "QQ_Q.G").c_str(), "wb");
+  if (f) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  return dir;
 }
 
 // Decodes every entry of a table file from the format alone and calls
