@@ -117,7 +117,10 @@ bool Material::Parse(const std::string& text, Material* material) {
     material->extras.push_back(int16_t(p - "PRNBQ" + 1 + (i > second ? 6 : 0)));
   }
   std::sort(material->extras.begin(), material->extras.end());
-  return material->men() <= kSolverMaxMen;
+  bool pawns[2] = {};
+  for (int16_t c : material->extras)
+    if (TypeOf(c) == kPawn) pawns[ColourOf(c)] = true;
+  return material->men() <= kSolverMaxMen && !(pawns[0] && pawns[1]);  // no en passant
 }
 
 // ---- The solve -------------------------------------------------------------

@@ -35,17 +35,22 @@ bool FirstFit(const int16_t codes[], int count, int side, Target* target) {
 // Stored value of a position for the side to move: 0 unless it is mated in
 // n moves: 10 + n (pawnless) or 9 + n (pawn tables) up to 40 moves, 50 + n
 // or 49 + n beyond.
-uint8_t Stored(int16_t value, int kind) {
-  if (value >= 0 || value == kIllegal) return 0;
+// Distances beyond 150 moves (205 in pawn tables) do not fit: false.
+bool Stored(int16_t value, int kind, uint8_t* stored) {
+  *stored = 0;
+  if (value >= 0 || value == kIllegal) return true;
   const int moves = (-value - 1) / 2;
   const int base = kind == kTablePawn ? 9 : 10;
-  return uint8_t(moves <= 40 ? base + moves : base + 40 + moves);
+  const int v = moves <= 40 ? base + moves : base + 40 + moves;
+  *stored = uint8_t(v);
+  return v <= (kind == kTablePawn ? kNotCovered - 1 : 200);
 }
 
 // Every position of the material with `side` to move into its table. The
 // king of the side not to move (the table's first king) is only placed where
 // the pawnless fold leaves it.
-void Collect(const SolvedEndgame& endgame, int side, const Target& target, TableFile* file) {
+// False when a distance does not fit the stored values.
+bool Collect(const SolvedEndgame& endgame, int side, const Target& target, TableFile* file) {
   const Material& m = endgame.material();
   const int n = m.men();
   int16_t codes[kEndgameMen] = {6, 12};
@@ -77,9 +82,12 @@ void Collect(const SolvedEndgame& endgame, int side, const Target& target, Table
       TableMen(codes, squares16, n, side, numbers, tableSquares);
       if (!FitTable(target.pieces, target.kind, numbers, tableSquares, n, key)) continue;
       const int64_t index = EndgameIndex(target.kind, key);
-      if (index >= 0) file->Set(uint32_t(index), Stored(value, target.kind));
+      uint8_t stored;
+      if (!Stored(value, target.kind, &stored)) return false;
+      if (index >= 0) file->Set(uint32_t(index), stored);
     }
   }
+  return true;
 }
 
 }  // namespace
@@ -94,7 +102,7 @@ int main(int argc, char** argv) {
   std::map<std::string, TableFile> files;
   for (int a = 2; a < argc; ++a) {
     Material material;
-    if (!Material::Parse(argv[a], &material)) {
+    if (!Material::Parse(argv[a], &material)) {  // at most four men, pawns for one side
       std::fprintf(stderr, "egtbgen: bad material %s\n", argv[a]);
       return 2;
     }
@@ -109,7 +117,10 @@ int main(int argc, char** argv) {
         return 1;
       }
       auto it = files.try_emplace(target.name, target.kind).first;
-      Collect(*endgame, side, target, &it->second);
+      if (!Collect(*endgame, side, target, &it->second)) {
+        std::fprintf(stderr, "egtbgen: %s has mates too long to store\n", argv[a]);
+        return 1;
+      }
       std::printf("%s, %s to move: %s\n", argv[a], side ? "Black" : "White", target.name);
     }
   }
