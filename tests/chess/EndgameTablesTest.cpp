@@ -33,9 +33,9 @@ std::string FirstFit(const std::vector<Man>& men, int side) {
 
 // Longest loss over the positions with Black to move and White's king on
 // the squares the pawnless index keeps (every other position is a mirror
-// image of one of these).
-int LongestLoss(int16_t piece) {
-  int longest = -1;
+// image of one of these); *longest is set to one such position.
+int LongestLoss(int16_t piece, Board* longest) {
+  int most = -1;
   for (int wk = 0; wk < 64; ++wk) {
     const int tableSquare = FileOf(wk) + 8 * (7 - RankOf(wk));
     if (((htab[tableSquare] >> 4) & 3) != 0 || htab[tableSquare] >> 6 == 2) continue;
@@ -46,10 +46,26 @@ int LongestLoss(int16_t piece) {
         if (!validbd) continue;
         const int16_t v = evalendgame();
         EXPECT_NE(v, kNotInTables);
-        if (v != 0 && v != kNotInTables) longest = std::max(longest, LossIn(v));
+        if (v != 0 && v != kNotInTables && LossIn(v) > most) most = LossIn(v), getposition(longest);
       }
   }
-  return longest;
+  return most;
+}
+
+// Plays the tables' moves for both sides from a position with the loser to
+// move: the number of moves the winner needs to mate, -1 if it does not.
+int MovesToMate() {
+  const int start = moveCount;
+  for (int ply = 0; ply < 200; ++ply) {
+    if (getstatus() & kStatusMated) break;
+    const Move m = endgame();
+    if (!m) return -1;
+    mkmove(m);
+  }
+  const bool mated = getstatus() & kStatusMated;
+  const int plies = moveCount - start;
+  while (moveCount > start) unmove();
+  return mated ? plies / 2 : -1;
 }
 
 }  // namespace
@@ -85,8 +101,13 @@ TEST_F(EndgameTest, SixMenOpenNoFile) {
 }
 
 TEST_F(EndgameTest, LongestMatesOfThreeMen) {
-  EXPECT_EQ(LongestLoss(Q), 10);
-  EXPECT_EQ(LongestLoss(R), 16);
+  Board longest;
+  EXPECT_EQ(LongestLoss(Q, &longest), 10);
+  setposition(&longest);
+  EXPECT_EQ(MovesToMate(), 10);  // both sides play the tables' moves
+  EXPECT_EQ(LongestLoss(R, &longest), 16);
+  setposition(&longest);
+  EXPECT_EQ(MovesToMate(), 16);
 }
 
 TEST_F(EndgameTest, LongestMateOfBishopAndKnight) {
@@ -113,6 +134,7 @@ TEST_F(EndgameTest, LongestMateOfBishopAndKnight) {
          kBlack);
   ASSERT_TRUE(validbd);
   EXPECT_EQ(LossIn(evalendgame()), 33);
+  EXPECT_EQ(MovesToMate(), 33);
 }
 
 TEST_F(EndgameTest, PawnEndingsWonAndDrawn) {
