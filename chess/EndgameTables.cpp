@@ -221,8 +221,8 @@ Etab* etopen(int volume, int list) {
   const char* name = gEndgameVolumes[volume].tables[list];
   char fileName[8];
   TableFileName(name, fileName);
-  const std::string path = std::string(tablebaseDir) + fileName;
-  FILE* file = std::fopen(path.c_str(), "rb");
+  // An unset folder never means the current directory.
+  FILE* file = tablebaseDir[0] ? std::fopen((std::string(tablebaseDir) + fileName).c_str(), "rb") : nullptr;
   if (!file) file = OpenInToolsFolder(fileName);
   if (!file) {
     printd("could not open %s (disk %d)\n", fileName, volume + 1);

@@ -61,7 +61,9 @@ struct EndPos {
 };
 
 extern char endgameMsg[64];     // text of the last verdict
-extern char tablebaseDir[256];  // path prefix of the Tablebases folder
+// Path prefix of the Tablebases folder; a table's file name is appended
+// directly (so it ends with '/'). Empty: the folder is not used.
+extern char tablebaseDir[256];
 // Why the last table file was refused: eofErr (ended early), ioErr
 // (damaged), memFullErr; noErr when none was.
 extern OSErr etError;

@@ -235,3 +235,10 @@ TEST_F(EndgameTest, StoredFiftyInAMateCountsAsMate) {
   ASSERT_EQ(getstatus() & kStatusMated, kStatusMated);
   EXPECT_EQ(evalendgame(), 10);
 }
+
+TEST_F(EndgameTest, LongestMateOfQueenAgainstRook) {
+  // QR_R holds King and Queen against King and Rook with Black to move.
+  int best = -1;
+  ASSERT_TRUE(ForEachStoredEntry(TablesDir() + "QR_R.G", [&](int64_t, int value) { best = std::max(best, value); }));
+  EXPECT_EQ(LossIn(int16_t(best)), 35);
+}
