@@ -319,7 +319,7 @@ Move LongestDefence(const MoveList& moves) {
     }
     unmove();
     if (fastest < 0) continue;
-    if (fastest > bestValue && fastest != bestValue + 200) {
+    if (best.count == 0 || (fastest > bestValue && fastest != bestValue + 200)) {
       bestValue = fastest;
       best.count = 0;
     }
