@@ -131,7 +131,7 @@ inline bool ForEachStoredEntry(const std::string& path, const std::function<void
     bit = header + starts[block];
     for (uint32_t done = 0; done < B;) {
       const uint32_t leaf = walk(tree1);
-      std::vector<uint32_t> digits(L);
+      uint32_t digits[32];  // L < 23: (V + 1)^L stays below 2^23
       uint32_t rest = leaf;
       for (int d = int(L) - 1; d >= 0; --d) digits[d] = rest % (V + 1), rest /= V + 1;
       for (uint32_t d = 0; d < L && done < B; ++d, ++done) {
