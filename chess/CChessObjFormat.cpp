@@ -604,7 +604,7 @@ void CChessObj::FormatLine(OutBuf* out, int16_t depth, int16_t cont, int32_t fla
         cursorTextPos = SetCurPos(out);
       }
       if (parens) {
-        if (!pane) DropTrailingBlank(out);
+        if (!pane && cursorTextPos != out->length) DropTrailingBlank(out);  // the caret keeps its blank
         if ((flags & kFmtItalicVars) && depth == 1) Str(out, f.italicClose);
         Str(out, ")");
       } else {
