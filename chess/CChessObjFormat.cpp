@@ -545,7 +545,8 @@ void CChessObj::FormatLine(OutBuf* out, int16_t depth, int16_t cont, int32_t fla
     Boolean afterResult = depth == 0 && EvalResult(eval) && GoesOn(this, GetVarNo(c));
     Boolean group = insertion || afterResult || hasAlternatives;
     if (depth == 1 && EvalResult(eval)) group = 0;
-    if (!currentLine && first && cont != 0) group = 0;
+    if (first && cont != 0) group = 0;  // the alternatives of a line's first move are its siblings
+    if (currentLine && depth > 0) group = 0;  // only the current line opens its alternatives
     if (group) {
       if (depth == 0) {
         if (!kind) CloseBold(out);
@@ -557,6 +558,7 @@ void CChessObj::FormatLine(OutBuf* out, int16_t depth, int16_t cont, int32_t fla
       Boolean parens = 1;
       if (depth == 0 && (flags & kFmtFewParens) && !afterResult) {
         int16_t last = int16_t(count - 1);
+        if (GetVar(last) == c) --last;  // current-line mode lists every continuation but c
         Boolean lineEnds = !GoesOn(this, GetVarNo(c));
         Boolean lastGoesOn = hasAlternatives && GoesOn(this, last);
         Boolean nextHasAlternatives = 0;

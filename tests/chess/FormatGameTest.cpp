@@ -79,8 +79,9 @@ TEST_F(FormatGameTest, CurrentLineOnly) {
   MoveErr err;
   game->MakeMove(game->GetChMove("c5", &err));  // the path now runs through 1... c5
   std::string text = Formatted(game, FmtStyle(kFmtPane, 3));
-  EXPECT_NE(text.find("c5"), std::string::npos) << text;
-  EXPECT_EQ(text.find("Nf3"), std::string::npos) << text;  // off the path
+  // The path's 1... c5 stands in the main line, the main line's 1... e5 is
+  // its alternative, shown without alternatives of its own.
+  EXPECT_NE(text.find("\t1. \xC9 c5 \r(1. \xC9 e5 2. Nf3! )"), std::string::npos) << text;
 }
 
 struct Run {
