@@ -57,7 +57,9 @@ TEST(FormatLayoutsTest, EveryLayoutOnRandomGames) {
       EXPECT_TRUE(game->IsAtState(before)) << "game " << n << " flags " << flags;
       DisposeHandle(before);
       ExpectRunsInOrder(out);
-      if (flags & kFmtRTF) EXPECT_TRUE(BalancedRTF(BufText(out))) << "game " << n;
+      if (flags & kFmtRTF) {
+        EXPECT_TRUE(BalancedRTF(BufText(out))) << "game " << n;
+      }
       if (flags & (kFmtVarInsert | kFmtNoteInsert)) {
         EXPECT_GT(game->cursorTextPos, 0);
         EXPECT_LE(game->cursorTextPos, out.length);
