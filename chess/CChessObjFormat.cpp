@@ -40,7 +40,6 @@ constexpr int16_t kPrintPlyLimit = 40;
 constexpr int16_t kNoBranch = 1000;
 constexpr int32_t kWrapColumn = 80;
 constexpr unsigned char kDiagramMark = 0xC6;
-constexpr int16_t kFigurineFont = 54, kPrintFigurineFont = 53;
 constexpr int16_t kDefaultDiagramSize = 10;
 
 void Str(OutBuf* out, const char* s) { OutputStr(out, s); }
@@ -81,7 +80,7 @@ OutFormat* StyledFormat(int32_t flags) {
     fmt.size = fmt.altSize = PrefsShort(kPrefPrintSize);
     fmt.varSize = PrefsShort(kPrefPrintSmallerVariations) ? Smaller(fmt.size) : fmt.size;
     int16_t figFont = PrefsFont(kPrefPrintFigFontName);
-    fmt.figFont = figFont ? figFont : kPrintFigurineFont;
+    fmt.figFont = figFont ? figFont : int16_t(kChessFontID);
     fmt.diagSize = PrefsShort(kPrefPrintDiagramSize);
   } else {
     gPrintFontMapping = nullptr;
@@ -89,7 +88,7 @@ OutFormat* StyledFormat(int32_t flags) {
     fmt.size = PrefsShort(kPrefNotationSize);
     fmt.altSize = int16_t(fmt.size + 1 + (fmt.size > 9));
     fmt.varSize = PrefsShort(kPrefSmallerVariations) ? Smaller(fmt.size) : fmt.size;
-    fmt.figFont = kFigurineFont;
+    fmt.figFont = kFigurineFontID;
     fmt.diagSize = kDefaultDiagramSize;
   }
   return &fmt;
@@ -137,6 +136,17 @@ std::string NoteText(CChessObj* game) {
   return text;
 }
 
+// A comment made safe for the output in force: RTF special characters
+// escaped; braces turned into parentheses where braces delimit comments, so
+// that nothing inside a comment can end it.
+std::string CommentForOutput(const std::string& comment, Boolean braces) {
+  if (gFmt->flags & kFmtRTF) return EscapeRTF(comment);
+  std::string out = comment;
+  if (braces)
+    for (char& c : out) c = c == '{' ? '(' : c == '}' ? ')' : c;
+  return out;
+}
+
 void WriteComment(OutBuf* out, const std::string& text) {
   OutputNote(out, text.data(), int32_t(text.size()));
 }
@@ -157,14 +167,6 @@ void CloseBold(OutBuf* out) {
   if (!gFormatRun.bold) return;
   Str(out, gFmt->boldClose);
   gFormatRun.bold = 0;
-}
-
-std::string CommentForOutput(const std::string& comment, Boolean braces) {
-  if (gFmt->flags & kFmtRTF) return EscapeRTF(comment);
-  std::string out = comment;
-  if (braces)
-    for (char& c : out) c = c == '{' ? '(' : c == '}' ? ')' : c;
-  return out;
 }
 
 Handle CChessObj::FormatGame(int32_t flags) {

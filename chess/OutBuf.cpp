@@ -10,6 +10,7 @@
 #include "chess/MoveMarkup.h"
 #include "chess/OutFormat.h"
 #include "foundation/MemoryUtils.h"
+#include "toolbox/Fonts.h"
 #include "toolbox/MacMemory.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr int32_t kRunsOffset = 2;
 constexpr int32_t kGrowMin = 500;
 constexpr int32_t kCapacitySlack = 100;
 constexpr int16_t kFirstRunFont = 1, kFirstRunSize = 10, kFirstRunHeight = 12, kFirstRunAscent = 10;
-constexpr int16_t kFigurineFont = 54, kFigurineSize = 12;
+constexpr int16_t kFigurineSize = 12;
 
 unsigned char* RunBytes(const OutBuf* out, int16_t index) {
   return reinterpret_cast<unsigned char*>(*out->styles) + kRunsOffset + index * int32_t(sizeof(StyleRun));
@@ -92,7 +93,7 @@ void OutputPieceTag(OutBuf* out, char letter) {
   SaveRun(out, kSavedPiece);
   char c = letter;
   if (gFmt->flags & kFmtFigurines) {
-    int16_t size = gFmt->figFont == kFigurineFont ? kFigurineSize : gFmt->size;
+    int16_t size = gFmt->figFont == kFigurineFontID ? kFigurineSize : gFmt->size;
     int16_t mask = PrintFonts() ? int16_t(kStyleFont | kStyleFace) : int16_t(kStyleFont | kStyleFace | kStyleSize);
     SetStyle(out, mask, gFmt->figFont, 0, size, black1Color);
     c = gPrintFontMapping ? gPrintFontMapping[piece] : "PRNBQK"[piece - 1];
