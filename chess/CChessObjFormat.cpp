@@ -136,6 +136,11 @@ std::string NoteText(CChessObj* game) {
   return text;
 }
 
+// The ply where the saved path first leaves the main line, 1000 when never.
+int16_t PathBranchPly() {
+  return gFormatRun.path.numPairs > 0 ? gFormatRun.path.pairs[0].ply : kNoBranch;
+}
+
 // A comment made safe for the output in force: RTF special characters
 // escaped; braces turned into parentheses where braces delimit comments, so
 // that nothing inside a comment can end it.
@@ -152,10 +157,6 @@ void WriteComment(OutBuf* out, const std::string& text) {
 }
 
 }  // namespace
-
-int16_t PathBranchPly() {
-  return gFormatRun.path.numPairs > 0 ? gFormatRun.path.pairs[0].ply : kNoBranch;
-}
 
 void OpenBold(OutBuf* out, int32_t flags) {
   if (!(flags & kFmtBoldMain) || gFormatRun.bold) return;

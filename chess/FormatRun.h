@@ -23,8 +23,5 @@ struct FormatRun {
 };
 extern FormatRun gFormatRun;
 
-// The ply where the saved path first leaves the main line, 1000 when never.
-int16_t PathBranchPly();
-
 void OpenBold(OutBuf* out, int32_t flags);
 void CloseBold(OutBuf* out);
