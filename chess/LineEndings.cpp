@@ -1,5 +1,6 @@
 #include "chess/LineEndings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -44,20 +45,51 @@ std::array<unsigned char, 128> MakeDos2Mac() {
   return map;
 }
 
-bool HasUpperHalf(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return true;
-  return false;
+size_t FirstUpperHalf(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return i;
+  return text.size();
 }
 
 // The text read as UTF-8 into Mac Roman; characters Mac Roman lacks become '?'.
+// Runs of ASCII are copied whole.
 std::string MacRomanFromUTF8(std::string_view text) {
   std::string out;
+  out.reserve(text.size());
   for (size_t pos = 0; pos < text.size();) {
+    size_t ascii = pos + FirstUpperHalf(text.substr(pos));
+    out.append(text.substr(pos, ascii - pos));
+    pos = ascii;
+    if (pos == text.size()) break;
     char32_t u = 0;
     uint8_t c = '?';
     if (DecodeUTF8(text, &pos, &u) && !UnicodeToMacRoman(u, &c)) c = '?';
     out += char(c);
+  }
+  return out;
+}
+
+// The text with every `from` line end replaced by `to`.
+std::string ReplaceLineEnds(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  if (from.size() == to.size()) {
+    out.assign(text);
+    std::replace(out.begin(), out.end(), from[0], to[0]);
+    return out;
+  }
+  out.reserve(text.size() + text.size() / 16);
+  for (size_t pos = 0; pos < text.size();) {
+    size_t hit = text.find(from[0], pos);
+    if (hit == std::string_view::npos) hit = text.size();
+    out.append(text.substr(pos, hit - pos));
+    if (hit == text.size()) break;
+    if (text.substr(hit, from.size()) == from) {
+      out.append(to);
+      pos = hit + from.size();
+    } else {
+      out += text[hit];
+      pos = hit + 1;
+    }
   }
   return out;
 }
@@ -79,22 +111,12 @@ void ConvertLineEndings(Handle h, int16_t fromKind, int16_t toKind) {
   int32_t length = int32_t(GetHandleSize(h));
   if (fromKind == kLineEndsDetect) fromKind = DetectLineEnds(*h, length);
   if (fromKind == toKind || fromKind == kLineEndsDetect || toKind == kLineEndsDetect) return;
-  std::string text(*h, size_t(length));
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
   const char* from = fromKind == kLineEndsCR ? "\r" : fromKind == kLineEndsLF ? "\n" : "\r\n";
   const char* to = toKind == kLineEndsCR ? "\r" : toKind == kLineEndsLF ? "\n" : "\r\n";
-  size_t fromLength = std::strlen(from);
-  for (size_t i = 0; i < text.size();) {
-    if (text.compare(i, fromLength, from) == 0) {
-      out += to;
-      i += fromLength;
-    } else {
-      out += text[i++];
-    }
-  }
-  if (toKind == kLineEndsCR && HasUpperHalf(out)) {
-    if (IsValidUTF8(out)) {
+  std::string out = ReplaceLineEnds(std::string_view(*h, size_t(length)), from, to);
+  size_t upper = FirstUpperHalf(out);
+  if (toKind == kLineEndsCR && upper < out.size()) {
+    if (IsValidUTF8(std::string_view(out).substr(upper))) {
       out = MacRomanFromUTF8(out);
     } else {
       for (char& c : out)
