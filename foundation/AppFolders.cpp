@@ -11,6 +11,7 @@
 extern char** environ;
 
 FSSpec gAppSpec;
+OSType gSignature = '????';
 FSSpec gToolsFolder;
 FSSpec gEnginesFolder;
 FSSpec gEnginesUserFolder;

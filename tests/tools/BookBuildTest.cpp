@@ -1,0 +1,71 @@
+#include <map>
+#include <set>
+
+#include "chess/TitleParse.h"
+#include "tests/chess/BookTestSupport.h"
+#include "toolbox/MacMemory.h"
+#include "tools/bookbuild/EcoFile.h"
+
+namespace {
+
+constexpr const char* kEcoFile = "/usr/share/pgn-extract/eco.pgn";
+
+struct Classified {
+  int16_t lineEco;
+  int16_t eco, variation;
+  uint64_t end;  // hash of the line's last position
+};
+
+// Every named line of the ECO file, read by our parser (which classifies
+// the game as it ends) against the book the build made from that file.
+//
+// The end of a line classifies to the line's own code, except where the
+// book's rule that the higher code wins keeps another one: the position is
+// also the end of a line of a higher code (a transposition), or it was
+// entered first as a position inside such a line, which passes its code on
+// to the positions after it.
+TEST_F(BookTest, EveryEcoLineClassifiesToItsCode) {
+  UseBuiltBook();
+  BookPrefs::values[kPrefNameOptions] = 0x300;
+  std::vector<EcoLine> lines;
+  std::string error;
+  ASSERT_TRUE(ReadEcoFile(kEcoFile, &lines, &error)) << error;
+  ASSERT_GT(lines.size(), 2000u);
+
+  std::vector<Classified> results;
+  std::map<uint64_t, std::set<std::string>> namesAtEnd;  // names of lines ending at a position, with their code
+  for (const EcoLine& line : lines) {
+    CChessObj* game = new CChessObj;
+    Handle text = NewHandle(int32_t(line.moves.size()));
+    std::memcpy(*text, line.moves.data(), line.moves.size());
+    game->ParseGame(text, 2);
+    DisposeHandle(text);
+    ASSERT_FALSE(game->info.flags & kInfoParseError) << line.moves;
+    game->GotoPly(game->lineEnd);
+    Classified c{ParseECOString(line.eco.c_str()), game->info.eco, game->info.openingVar, game->GetHash()};
+    results.push_back(c);
+    namesAtEnd[c.end].insert(line.eco + " " + line.name);
+    game->Dispose();
+  }
+
+  size_t own = 0;
+  for (size_t i = 0; i < results.size(); ++i) {
+    const Classified& c = results[i];
+    SCOPED_TRACE(lines[i].eco + " " + lines[i].moves);
+    int16_t bookEco = -1;
+    PosHash h{uint32_t(c.end), uint32_t(c.end >> 32)};
+    ASSERT_TRUE(gOpeningBook->Lookup(h, &bookEco, nullptr));
+    EXPECT_EQ(c.eco, bookEco);
+    EXPECT_GE(c.eco, c.lineEco);
+    if (c.eco != c.lineEco) continue;
+    ++own;
+    // The name is that of a line of this code ending here.
+    std::string name = lines[i].eco + " " + gOpeningBook->FormatOpeningName(c.eco, c.variation);
+    EXPECT_TRUE(namesAtEnd[c.end].count(name)) << name;
+  }
+  // Nearly all lines keep their own code.
+  EXPECT_GT(own, results.size() * 95 / 100) << own << " of " << results.size();
+  std::printf("%zu of %zu ECO lines classify to their own code\n", own, results.size());
+}
+
+}  // namespace
