@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "chess/COpeningBook.h"
-#include "chess/TitleParse.h"
+#include "chess/HeaderFields.h"
 #include "toolbox/MacMemory.h"
 
 CBookObj::CBookObj(COpeningBook* book) : itsBook(book) {}

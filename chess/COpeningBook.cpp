@@ -6,8 +6,10 @@
 
 #include "chess/CBookObj.h"
 #include "chess/ChessPrefs.h"
+#include "chess/FormatPrefs.h"
 #include "chess/HeaderFormat.h"
-#include "chess/TitleParse.h"
+#include "chess/HeaderFields.h"
+#include "chess/StrMatch.h"
 #include "foundation/AppFolders.h"
 #include "foundation/CDataFile.h"
 #include "foundation/CHashFile.h"
@@ -231,7 +233,7 @@ const char* COpeningBook::FormatOpeningName(int16_t eco, int16_t variation) {
   name[0] = 0;
   int32_t at = FindEntry(eco, variation);
   if (at < 0) return name;
-  int16_t options = PrefsShort(kPrefNameOptions);
+  int16_t options = PrefsShort(kPrefOpeningOptions);
   int32_t parts = (options & kAllNameParts) ? Word(nameIndex, at) : 1;
   int32_t length = 0;
   for (int32_t i = 0; i < parts; ++i) {

@@ -10,7 +10,6 @@ enum : int32_t {
   kPrefMoveStyle = 250,  // preset into gMoveStyle that new game objects take
   kPrefLetterSet = 252,  // piece-letter set that new game objects take
   kPrefBookWindow = 260,  // plies past the last opening-book hit that classification looks on
-  kPrefNameOptions = 992, // header and opening-name option bits
 };
 
 // Returns the 16-bit setting at a byte offset of the preferences record.

@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "chess/COpeningBook.h"
 #include "chess/ChessPrefs.h"
+#include "chess/FormatPrefs.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Logging.h"
 #include "tests/chess/GameTestSupport.h"

@@ -7,10 +7,6 @@ namespace {
 
 constexpr int16_t kA = 5, kB = 77;
 
-// A 24-ply game without captures or checks.
-const char* kLongLine = "Nf3 Nf6 Nc3 Nc6 Rb1 Rb8 Ra1 Ra8 Rb1 Rb8 Ra1 Ra8 "
-                        "Rb1 Rb8 Ra1 Ra8 Rb1 Rb8 Ra1 Ra8 Rb1 Rb8 Ra1 Ra8";
-
 PosHash HashAtPly(CChessObj* game, int16_t ply) {
   game->GotoPly(ply);
   return BookHash(game);
@@ -90,25 +86,35 @@ TEST_F(Classify, FinalMateAndStalemateGiveTheResult) {
   stalemate->Dispose();
 }
 
+// Plays n plies, each a legal move picked by a fixed rule.
+void PlayPlies(CChessObj* game, int n) {
+  for (int i = 0; i < n; ++i) {
+    game->PrepEngine();
+    MoveList list;
+    list.count = movelist(list.move);
+    ASSERT_GT(list.count, 0);
+    game->MakeMove(list.move[(i * 7) % list.count]);
+  }
+}
+
 TEST_F(Classify, SignatureHashesAtPlies40And76) {
-  PlayMoves(game_, kLongLine);
+  PlayPlies(game_, 24);
   game_->ClassifyOpening();
   uint32_t end = HashAtPly(game_, 24).low;
   EXPECT_EQ(game_->info.hash40, end);  // shorter lines take their end
   EXPECT_EQ(game_->info.hash76, end);
-  PlayMoves(game_, kLongLine);
-  PlayMoves(game_, kLongLine);
-  PlayMoves(game_, kLongLine);
+  PlayPlies(game_, 60);
   game_->ClassifyOpening();
   EXPECT_EQ(game_->info.hash40, HashAtPly(game_, 40).low);
   EXPECT_EQ(game_->info.hash76, HashAtPly(game_, 76).low);
+  EXPECT_NE(game_->info.hash40, game_->info.hash76);
 }
 
 // Well-known openings classified by the book the build made from the ECO
 // file, with their names.
 TEST_F(Classify, WellKnownOpeningsByName) {
   UseBuiltBook();
-  BookPrefs::values[kPrefNameOptions] = 0x300;  // every part, unabbreviated
+  BookPrefs::values[kPrefOpeningOptions] = 0x300;  // every part, unabbreviated
   struct Case {
     const char* moves;
     const char* eco;

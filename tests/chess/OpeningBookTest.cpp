@@ -47,6 +47,7 @@ TEST_F(BookTest, KeyTextCompilesCodesAndPassesThemOn) {
 
 TEST_F(BookTest, HigherCodeWinsAndClashesAreLogged) {
   BuildBook("");
+  ConsoleText::text.clear();
   PosHash h = HashAfter("e4 c5 c3");
   gOpeningBook->Insert(h, Eco("B20"), 1);
   gOpeningBook->Insert(h, Eco("B23"), 2);
@@ -126,7 +127,7 @@ TEST_F(BookTest, EditedKeyTextMakesTheBookStaleWithoutRereading) {
   EXPECT_TRUE(LookupAfter("e4").found);
 }
 
-TEST_F(BookTest, MissingBookOrResourceForkAnswersNothingAndWritesNothing) {
+TEST_F(BookTest, MissingFileOrForkAnswersNothing) {
   EXPECT_FALSE(LookupAfter("e4").found);
   EXPECT_TRUE(gOpeningBook->noBook);
   WriteFileBytes(BookPath(), kKeyText);
@@ -181,7 +182,7 @@ TEST_F(BookTest, NamesFormatWithAbbreviationsAndParts) {
       {0x100, "E99", 0, ""},
   };
   for (const Case& c : cases) {
-    BookPrefs::values[kPrefNameOptions] = c.options;
+    BookPrefs::values[kPrefOpeningOptions] = c.options;
     EXPECT_STREQ(gOpeningBook->FormatOpeningName(Eco(c.eco), c.variation), c.name) << c.eco << " " << c.variation;
   }
   EXPECT_STREQ(gOpeningBook->FormatOpeningName(0, 0), "");
@@ -203,19 +204,23 @@ TEST_F(BookTest, NameMatchTakesWordsInOrder) {
   EXPECT_FALSE(gOpeningBook->OpeningNameMatch(Eco("B22"), 1, inOrder));
 }
 
-TEST_F(BookTest, NamesOutOfOrderAreLoggedAndTheIndexStaysBounded) {
-  BuildBook("");
-  COpeningBook* book = gOpeningBook;
+// Ten-part names fill the 14000 words of entries after 1272 of them.
+void ManyNames(COpeningBook* book) {
   book->SaveOpeningName("Sicilian", Eco("B20"), 0);
   book->SaveOpeningName("English", Eco("A10"), 0);  // below the last code: ignored
-  EXPECT_NE(ConsoleText::text.find("Book inconsistency at A10, var 0"), std::string::npos);
-  EXPECT_STREQ(book->FormatOpeningName(Eco("A10"), 0), "");
-  // Ten-part names fill the 14000 words of entries after 1272 of them.
   std::string name = "a";
   for (char c = 'b'; c <= 'j'; ++c) name += std::string(", ") + c;
   for (int16_t v = 0; v < 1300; ++v) book->SaveOpeningName(name.c_str(), Eco("C00"), v);
+}
+
+TEST_F(BookTest, NamesOutOfOrderAreLoggedAndTheIndexStaysBounded) {
+  gBookNamesSource = ManyNames;
+  BuildBook("");
+  EXPECT_NE(ConsoleText::text.find("Book inconsistency at A10, var 0"), std::string::npos);
   EXPECT_NE(ConsoleText::text.find("Book names full at C00, var 1272"), std::string::npos);
-  BookPrefs::values[kPrefNameOptions] = 0x100;
+  COpeningBook* book = gOpeningBook;
+  EXPECT_STREQ(book->FormatOpeningName(Eco("A10"), 0), "");
+  BookPrefs::values[kPrefOpeningOptions] = 0x100;
   EXPECT_STREQ(book->FormatOpeningName(Eco("C00"), 1271), "a, b, c, d, e, f, g, h, i, j");
   EXPECT_STREQ(book->FormatOpeningName(Eco("C00"), 1272), "");
   EXPECT_STREQ(book->FormatOpeningName(Eco("B20"), 0), "Sicilian");

@@ -1,7 +1,7 @@
 #include <map>
 #include <set>
 
-#include "chess/TitleParse.h"
+#include "chess/HeaderFields.h"
 #include "tests/chess/BookTestSupport.h"
 #include "toolbox/MacMemory.h"
 #include "tools/bookbuild/EcoFile.h"
@@ -9,6 +9,19 @@
 namespace {
 
 constexpr const char* kEcoFile = "/usr/share/pgn-extract/eco.pgn";
+
+// The name as the book keeps it: each comma-separated part cut to the
+// string pool's 64 characters.
+std::string StoredName(const std::string& name) {
+  std::string out;
+  for (size_t start = 0;;) {
+    size_t comma = name.find(", ", start);
+    out += name.substr(start, std::min<size_t>(64, (comma == std::string::npos ? name.size() : comma) - start));
+    if (comma == std::string::npos) return out;
+    out += ", ";
+    start = comma + 2;
+  }
+}
 
 struct Classified {
   int16_t lineEco;
@@ -26,7 +39,7 @@ struct Classified {
 // to the positions after it.
 TEST_F(BookTest, EveryEcoLineClassifiesToItsCode) {
   UseBuiltBook();
-  BookPrefs::values[kPrefNameOptions] = 0x300;
+  BookPrefs::values[kPrefOpeningOptions] = 0x300;
   std::vector<EcoLine> lines;
   std::string error;
   ASSERT_TRUE(ReadEcoFile(kEcoFile, &lines, &error)) << error;
@@ -44,7 +57,7 @@ TEST_F(BookTest, EveryEcoLineClassifiesToItsCode) {
     game->GotoPly(game->lineEnd);
     Classified c{ParseECOString(line.eco.c_str()), game->info.eco, game->info.openingVar, game->GetHash()};
     results.push_back(c);
-    namesAtEnd[c.end].insert(line.eco + " " + line.name);
+    namesAtEnd[c.end].insert(line.eco + " " + StoredName(line.name));
     game->Dispose();
   }
 
