@@ -119,6 +119,25 @@ class CChessObj : public CObject {
   const char* PutLineMove(int16_t ply);
   Move GetChMove(const char* text, MoveErr* err);
 
+  // Game text (PGN or free text) into this game. Modes: 0 header only; 1
+  // moves, '{' always starts a comment; 2 full parse; 3 the notation pane's
+  // edited text (returns to cursorTextPos). Problems are recorded in the
+  // game (parseError, header flag 8), never raised; with letterSet -1 the
+  // letter set is detected. Fails only when memory runs out.
+  void ParseGame(Handle text, int16_t mode);
+  // A stored game by the database's game-data type (see GameDataReaders.h).
+  int16_t ParseGameData(Handle data, int16_t gameDataType, int16_t mode);
+  // Header step of ParseGame: PGN tags or a free-text title at *pos.
+  void ParseTitle(const char* text, int32_t length, int32_t* pos, Boolean* pgnHeader, int16_t mode);
+  // Reads one move token (number, move text, evaluation) at *pos against
+  // the game without making it; see CChessObjMoveTokens.cpp.
+  Boolean ParseMove(const char* text, int32_t length, int32_t* pos, Boolean numberRequired, Boolean pgnHeader,
+                    int16_t depth, int16_t groupStart, int16_t* groupAction, int16_t* ply, Move* move,
+                    EvalCode* eval);
+  // Stores a stretch of game text as the comment (or evaluation) of the
+  // position `state` names (consumed; null: the current position).
+  void ProcessNote(const char* text, int32_t length, Handle state);
+
   // Paths (GameState handles, see GameState.h) and the header summary.
   Handle GetGameState();
   void SetGameState(Handle state);  // consumes the handle; null: main line, first ply
