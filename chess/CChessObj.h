@@ -23,6 +23,7 @@
 #include "foundation/CObject.h"
 
 class CSearchObj;
+struct OutBuf;
 
 // A node of the move tree. Node 0 is the root (the start position). The
 // children of a node are its first child and that child's chain of next
@@ -148,6 +149,25 @@ class CChessObj : public CObject {
   // header, with the result of a final mate or stalemate and the hashes at
   // plies 40 and 76.
   void ClassifyOpening();
+
+  // Game text (CChessObjFormat.cpp, CChessObjBook.cpp): the whole game as
+  // PGN, plain, styled, RTF or HTML text by the formatter flags (OutFormat.h).
+  // Returns a new handle with the text, or with kFmtReturnOutBuf one holding
+  // an OutBuf record whose handles the caller then owns. The game is left at
+  // the path where it was.
+  Handle FormatGame(int32_t flags);
+  // One line from the current ply: the continuation `cont`, then main
+  // continuations; alternatives in groups.
+  void FormatLine(OutBuf* out, int16_t depth, int16_t cont, int32_t flags);
+  // The move number when *numberNeeded, then the move text and its eval
+  // code; move 0 writes only the number.
+  void FormatMove(OutBuf* out, int16_t depth, Move move, Boolean* numberNeeded, int32_t flags);
+  // The comment of the position after `move` and its diagram; *kind is 0
+  // nothing, 1 a comment (or the comment insertion point) ends here, 2 a
+  // diagram ends here.
+  void FormatNote(OutBuf* out, int16_t depth, Move move, int16_t* kind, int32_t flags);
+  // The opening-table layout of the book listing.
+  void FormatBook(OutBuf* out, int16_t depth, int16_t cont, int32_t flags);
 
   static CChessObj* curChessObj;
   static Boolean initedEngine;

@@ -1,0 +1,417 @@
+#include "chess/HeaderFormat.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "chess/ChessPrefs.h"
+#include "chess/ConvertName.h"
+#include "chess/EvalText.h"
+#include "chess/FormatPrefs.h"
+#include "chess/MoveInput.h"
+#include "chess/OutFormat.h"
+#include "foundation/Failure.h"
+#include "foundation/Strings.h"
+
+void (*gFormatOpeningNameHook)(int16_t eco, int16_t variation, char* out, size_t size) = nullptr;
+
+namespace {
+
+enum : int32_t {
+  kMsgNoName = 31001,
+  kMsgWhite = 31003,
+  kMsgBlack = 31004,
+  kMsgEvent = 31005,
+  kMsgDate = 31006,
+  kMsgReference = 31007,
+  kMsgAnnotator = 31008,
+};
+constexpr int16_t kYearRange = 13;
+constexpr size_t kMessageMax = 256;
+constexpr size_t kNameMax = sizeof(GameInfo::white);
+
+// A bounded text under construction; always zero-terminated.
+class TextOut {
+ public:
+  TextOut(char* text, size_t size) : text_(text), size_(size) { text_[0] = 0; }
+  void Put(const char* s) {
+    size_t n = std::strlen(s);
+    if (n > size_ - 1 - length_) n = size_ - 1 - length_;
+    std::memcpy(text_ + length_, s, n);
+    length_ += n;
+    text_[length_] = 0;
+  }
+  void Printf(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text_ + length_, size_ - length_, format, args);
+    va_end(args);
+    length_ += std::strlen(text_ + length_);
+  }
+
+ private:
+  char* text_;
+  size_t size_;
+  size_t length_ = 0;
+};
+
+// A PGN tag value: '\' and '"' escaped.
+std::string TagValue(const char* value) {
+  std::string out;
+  for (const char* p = value; *p; ++p) {
+    if (*p == '\\' || *p == '"') out += '\\';
+    out += *p;
+  }
+  return out;
+}
+
+void PutTag(TextOut& out, const char* tag, const char* value) {
+  out.Printf("[%s \"%s\"]\r", tag, TagValue(value).c_str());
+}
+
+// The opening name with the upper half of Mac Roman reduced to plain letters.
+void StripAccents(char* text) {
+  static const char kBase[] = "AACENOUaaaaaaceeeeiiiinooooouuuu";  // 0x80..0x9F
+  for (auto* p = reinterpret_cast<unsigned char*>(text); *p; ++p) {
+    unsigned char c = *p;
+    if (c >= 0x80 && c <= 0x9F) c = static_cast<unsigned char>(kBase[c - 0x80]);
+    else if (c == 0xAE || c == 0xCB || c == 0xCC) c = 'A';
+    else if (c == 0xAF || c == 0xCD) c = 'O';
+    else if (c == 0xBE) c = 'a';
+    else if (c == 0xBF) c = 'o';
+    else if (c == 0xCE) c = 'E';
+    else if (c == 0xCF) c = 'e';
+    else if (c == 0xD0 || c == 0xD1) c = '-';
+    else if (c >= 0xD2 && c <= 0xD5) c = '\'';
+    else if (c == 0xD8) c = 'y';
+    *p = c;
+  }
+}
+
+// The opening name of the classified code, empty when none is known.
+void OpeningName(const GameInfo* info, char* out, size_t size) {
+  out[0] = 0;
+  if (gFormatOpeningNameHook && info->eco > 0) gFormatOpeningNameHook(info->eco, info->openingVar, out, size);
+}
+
+int16_t OpeningOptions() { return PrefsShort(kPrefOpeningOptions); }
+
+// The event and site tags, from the header's one event text.
+void PutEventAndSite(TextOut& out, const char* event) {
+  if (PrefsShort(kPrefSiteInEvent) && *event) {
+    char copy[sizeof(GameInfo::event)];
+    std::snprintf(copy, sizeof copy, "%s", event);
+    ConvertEvent(copy, 0);
+    if (char* colon = std::strstr(copy, ": ")) {
+      *colon = 0;
+      PutTag(out, "Event", colon + 2);
+      PutTag(out, "Site", copy);
+      return;
+    }
+  }
+  Boolean keepEvent = PrefsShort(kPrefKeepEvent) != 0;
+  PutTag(out, "Event", *event && keepEvent ? event : "?");
+  PutTag(out, "Site", *event && !keepEvent ? event : "?");
+}
+
+}  // namespace
+
+void strput(char* text, int32_t* length, const char* add, size_t capacity) {
+  if (size_t(*length) >= capacity) return;
+  size_t n = std::min(std::strlen(add), capacity - 1 - size_t(*length));
+  std::memcpy(text + *length, add, n);
+  *length += int32_t(n);
+  text[*length] = 0;
+}
+
+const char* CommaSpace(const char* text, char* buffer) {
+  const char* comma = std::strchr(text, ',');
+  if (!comma || comma[1] == ' ') return text;
+  size_t head = size_t(comma - text) + 1;
+  std::memcpy(buffer, text, head);
+  buffer[head] = ' ';
+  std::strcpy(buffer + head + 1, comma + 1);
+  return buffer;
+}
+
+const char* FormatECOString(int16_t eco) {
+  static char text[8];
+  text[0] = 0;
+  if (eco > 0) std::snprintf(text, sizeof text, "%c%.2d", 'A' + (eco - 1) / 100, (eco - 1) % 100);
+  return text;
+}
+
+const char* FormatDate(const GameInfo* info) {
+  static char text[32];
+  text[0] = 0;
+  if (info->year == 0) return text;
+  int n = std::snprintf(text, sizeof text, "%d", info->year);
+  if (info->month == kYearRange)
+    std::snprintf(text + n, sizeof text - size_t(n), "-%.2d", (info->year + info->day) % 100);
+  else if (info->month >= 1 && info->month <= 12)
+    std::snprintf(text + n, sizeof text - size_t(n), "-%.2d-%.2d", info->month, info->day);
+  return text;
+}
+
+void FormatPGNTitle(const GameInfo* info, char* text, size_t size) {
+  TextOut out(text, size);
+  PutEventAndSite(out, info->event);
+  if (info->year && info->month >= 1 && info->month <= 12)
+    out.Printf("[Date \"%d.%.2d.%.2d\"]\r", info->year, info->month, info->day);
+  else if (info->year)
+    out.Printf("[Date \"%d.??.??\"]\r", info->year);
+  else
+    out.Put("[Date \"????.??.??\"]\r");
+  if (info->round)
+    out.Printf("[Round \"%d\"]\r", info->round);
+  else
+    out.Put("[Round \"?\"]\r");
+  char spaced[kNameMax + 2];
+  PutTag(out, "White", *info->white ? CommaSpace(info->white, spaced) : "?");
+  PutTag(out, "Black", *info->black ? CommaSpace(info->black, spaced) : "?");
+  PutTag(out, "Result", PGNResultText(int16_t(info->result & kEvalSymbolMask)));
+  out.Printf("[PlyCount \"%d\"]\r", info->resultPly);
+  if (info->whiteElo > 0) out.Printf("[WhiteElo \"%d\"]\r", info->whiteElo);
+  if (info->blackElo > 0) out.Printf("[BlackElo \"%d\"]\r", info->blackElo);
+  int16_t options = OpeningOptions();
+  if ((options & kEcoFromHeader) && info->headerEco > 0)
+    PutTag(out, "ECO", FormatECOString(info->headerEco));
+  else if ((options & kEcoInExport) && info->eco > 0)
+    PutTag(out, "ECO", FormatECOString(info->eco));
+  if (*info->reference) PutTag(out, "Reference", info->reference);
+  if (*info->annotator) PutTag(out, "Annotator", info->annotator);
+  if (info->year && info->month == kYearRange) out.Printf("[EndYear \"%d\"]\r", info->year + info->day);
+  char name[kMessageMax];
+  if (info->eco > 0 && (options & kOpeningInExport)) {
+    OpeningName(info, name, sizeof name);
+    StripAccents(name);
+    if (*name) PutTag(out, "Opening", name);
+  }
+}
+
+namespace {
+
+void TrimRight(std::string* s) {
+  while (!s->empty() && s->back() == ' ') s->pop_back();
+}
+
+bool AllDigits(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// Splits an event text into event and site (see ConvertEvent).
+void SplitEvent(const std::string& text, std::string* event, std::string* site) {
+  *event = text;
+  site->clear();
+  size_t colon = text.rfind(": ");
+  if (colon != std::string::npos) {
+    *site = text.substr(0, colon);
+    *event = text.substr(colon + 2);
+    return;
+  }
+  size_t comma = text.rfind(", ");
+  if (comma != std::string::npos) {
+    *event = text.substr(0, comma);
+    *site = text.substr(comma + 2);
+    return;
+  }
+  if (text.empty() || text.back() != ')') return;
+  int depth = 0;
+  for (size_t i = text.size(); i-- > 0;) {
+    if (text[i] == ')') ++depth;
+    if (text[i] == '(' && --depth == 0) {
+      std::string inside = text.substr(i + 1, text.size() - i - 2);
+      if (i > 0 && text[i - 1] == ' ' && !AllDigits(inside)) {
+        *event = text.substr(0, i - 1);
+        *site = inside;
+      }
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void ConvertEvent(char* text, int16_t mode) {
+  std::string event, site;
+  SplitEvent(text, &event, &site);
+  TrimRight(&event);
+  TrimRight(&site);
+  std::string out;
+  if (event.empty() || site.empty())
+    out = event.empty() ? site : event;
+  else if (mode == 0)
+    out = site + ": " + event;
+  else if (mode == 1)
+    out = site + " (" + event + ")";
+  else
+    out = event + ", " + site;
+  if (out.size() > kEventTextMax) out.resize(kEventTextMax);
+  for (char& c : out)
+    if (c == '"') c = '\'';
+  std::memcpy(text, out.c_str(), out.size() + 1);
+}
+
+char* FormatTitle(const GameInfo* info, char* text, size_t size, Boolean twoByteTitles, int32_t flags) {
+  if (!(flags & kFmtStyled)) gFmt = PlainFormat();
+  ASSERT(gFmt->font > 0);
+  const OutFormat& f = *gFmt;
+  TextOut out(text, size);
+  out.Put(f.titleTag);
+
+  char white[kNameMax], black[kNameMax], event[kNameMax];
+  std::snprintf(white, sizeof white, "%s", info->white);
+  std::snprintf(black, sizeof black, "%s", info->black);
+  std::snprintf(event, sizeof event, "%s", info->event);
+  if (!twoByteTitles) {
+    ConvertName(white, kNameSurnameGiven, 0, kNameAsWritten);
+    ConvertName(black, kNameSurnameGiven, 0, kNameAsWritten);
+    ConvertEvent(event, PrefsShort(kPrefEventMode));
+  }
+
+  int16_t options = OpeningOptions();
+  Boolean exporting = (flags & kFmtExport) != 0;
+  int16_t shownEco = 0;
+  if ((options & kEcoFromHeader) && info->headerEco > 0)
+    shownEco = info->headerEco;
+  else if (info->eco > 0 && (options & (exporting ? kEcoInExport : kEcoInTitles)))
+    shownEco = info->eco;
+  char opening[kMessageMax] = "";
+  if (info->eco > 0 && (options & (exporting ? kOpeningInExport : kOpeningInTitles)) && !(flags & kFmtHTML))
+    OpeningName(info, opening, sizeof opening);
+  if (flags & kFmtNoOpening) shownEco = 0, opening[0] = 0;
+
+  char message[kMessageMax];
+  auto label = [&](int32_t msg) {
+    out.Printf("%s%s%s:%s%s ", f.noteOpen, f.boldOpen, StrX(message, msg), f.boldClose, f.noteClose);
+  };
+  auto rating = [&](int16_t elo) {
+    if (elo > 0) out.Printf("%s (%d)%s", f.noteOpen, elo, f.noteClose);
+  };
+  auto eco = [&] {
+    if (shownEco && !*opening) out.Printf("%s [%s]%s", f.noteOpen, FormatECOString(shownEco), f.noteClose);
+  };
+  const char* whiteName = *white ? white : StrX(message, kMsgNoName);
+  const char* date = FormatDate(info);
+
+  if (flags & kFmtLabelled) {
+    std::string name = whiteName;
+    label(kMsgWhite);
+    out.Put(name.c_str());
+    rating(info->whiteElo);
+    out.Put(f.paragraph);
+    label(kMsgBlack);
+    out.Put(black);
+    rating(info->blackElo);
+    eco();
+    out.Put(f.paragraph);
+    label(kMsgEvent);
+    out.Put(event);
+    if (info->round) out.Printf("%s(%d)", *event ? " " : "", info->round);
+    out.Put(f.paragraph);
+    out.Printf("%s%s%s: %s%s ", f.noteOpen, f.boldOpen, StrX(message, kMsgDate), f.boldClose, f.noteClose);
+    if (info->year) out.Put(date);
+    if (*info->reference) {
+      out.Put(f.paragraph);
+      label(kMsgReference);
+      out.Put(info->reference);
+    }
+  } else {
+    out.Put(whiteName);
+    rating(info->whiteElo);
+    if (*black) {
+      out.Put(" - ");
+      out.Put(black);
+      rating(info->blackElo);
+    }
+    eco();
+    if (*event || info->round || info->year || *info->reference) {
+      out.Put(flags & kFmtOneLineHeader ? ", " : f.paragraph);
+      out.Put(event);
+      if (info->round) out.Printf("%s(%d)", *event ? " " : "", info->round);
+      if (info->year) out.Printf("%s%s", *event || info->round ? " " : "", date);
+      if (*info->reference) out.Printf("%s [%s]%s", f.noteOpen, info->reference, f.noteClose);
+    }
+  }
+  if (*info->annotator) {
+    const char* annotator = flags & kFmtEnglishAnnotator ? "Annotator" : StrX(message, kMsgAnnotator);
+    out.Printf("%s%s%s%s:%s%s %s%s%s", f.paragraph, f.noteOpen, f.boldOpen, annotator, f.boldClose, f.noteClose,
+               f.noteOpen, info->annotator, f.noteClose);
+  }
+  if (*opening) {
+    const char* classified = FormatECOString(info->eco);
+    std::string shown;
+    if (shownEco == info->eco)
+      shown = " ";
+    else if (shownEco)
+      shown = std::string(" [") + FormatECOString(shownEco) + "]";
+    out.Printf("%s%s(%s%s %s)%s", f.paragraph, f.noteOpen, classified, shown.c_str(), opening, f.noteClose);
+  }
+  out.Put(f.paragraph);
+  return text;
+}
+
+void FormatSetup(char* text, const Board* board, Boolean slashForm) {
+  const char* letters = slashForm ? PieceNames : "PRNBQK";
+  char* p = text;
+  if (slashForm) *p++ = '/';
+  for (int rank = 7; rank >= 0; --rank) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+      int16_t piece = board->square[Square(file, rank)];
+      if (piece < 1 || piece >= kPieceCodes) {
+        ++empty;
+        continue;
+      }
+      if (empty) *p++ = char('0' + empty), empty = 0;
+      char c = letters[(piece - 1) % 6];
+      *p++ = piece > kWKing ? char(std::tolower(static_cast<unsigned char>(c))) : c;
+    }
+    if (empty) *p++ = char('0' + empty);
+    if (rank) *p++ = slashForm ? ',' : '/';
+  }
+  *p = 0;
+  const char* ep = "";
+  char epSquare[3] = "";
+  if (board->enpas >= 0 && board->enpas < 64) {
+    epSquare[0] = char('a' + FileOf(board->enpas));
+    epSquare[1] = char('1' + RankOf(board->enpas));
+    ep = epSquare;
+  }
+  if (!slashForm) {
+    std::strcat(text, board->side == kWhite ? " w " : " b ");
+    char* c = text + std::strlen(text);
+    for (int i = 0; i < 4; ++i)
+      if (board->castling & (1 << i)) *c++ = "KQkq"[i];
+    if (!(board->castling & kCastleAll)) *c++ = '-';
+    *c = 0;
+    std::strcat(text, " ");
+    std::strcat(text, *ep ? ep : "-");
+    std::strcat(text, " 0 1");
+    return;
+  }
+  std::strcat(text, board->side == kWhite ? ",white" : ",black");
+  auto at = [board](int sq, int16_t piece) { return board->square[sq] == piece; };
+  int16_t defaults = 0;
+  if (at(4, kWKing) && at(7, kWRook)) defaults |= kCastleWK;
+  if (at(4, kWKing) && at(0, kWRook)) defaults |= kCastleWQ;
+  if (at(60, kBKing) && at(63, kBRook)) defaults |= kCastleBK;
+  if (at(60, kBKing) && at(56, kBRook)) defaults |= kCastleBQ;
+  int16_t rights = int16_t(board->castling & kCastleAll);
+  if (rights != defaults) {
+    char k = PieceNames[5], q = PieceNames[4];
+    char marks[6] = {',', char(rights & kCastleWK ? k : '-'), char(rights & kCastleWQ ? q : '-'),
+                     char(rights & kCastleBK ? std::tolower(k) : '-'), char(rights & kCastleBQ ? std::tolower(q) : '-'), 0};
+    std::strcat(text, marks);
+    if (*ep) std::strcat(text, ","), std::strcat(text, ep);
+  } else if (*ep) {
+    std::strcat(text, ",,");
+    std::strcat(text, ep);
+  }
+  std::strcat(text, "/");
+}
