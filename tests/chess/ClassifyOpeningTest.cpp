@@ -1,6 +1,9 @@
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "chess/GameStatus.h"
+#include "toolbox/MacMemory.h"
 #include "tests/chess/BookTestSupport.h"
 
 namespace {
@@ -142,6 +145,56 @@ TEST_F(Classify, WellKnownOpeningsByName) {
     EXPECT_EQ(name.rfind(c.name, 0), 0u) << c.moves << ": " << name;
     game->Dispose();
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> CorpusGames(const char* file) {
+  std::ifstream in(CorpusPath(file));
+  std::vector<std::string> games;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("[Event ", 0) == 0) games.emplace_back();
+    if (!games.empty()) games.back() += line + "\r";
+  }
+  return games;
+}
+
+// The real engine games of the corpus, read by our parser, get codes and
+// names from the built book. Their ECO tags were written by another
+// program's classification, so they agree with ours for most games, not
+// for all: the codes differ where two classifications name one
+// transposition differently or look a different number of plies deep.
+TEST_F(Classify, CorpusGamesGetCodesAndNames) {
+  UseBuiltBook();
+  std::vector<std::string> games = CorpusGames("engine-games.pgn");
+  ASSERT_GT(games.size(), 1000u);
+  size_t standard = 0, named = 0, sameCode = 0, sameLetter = 0;
+  for (const std::string& text : games) {
+    CChessObj* game = new CChessObj;
+    Handle h = NewHandle(int32_t(text.size()));
+    std::memcpy(*h, text.data(), text.size());
+    game->ParseGame(h, 2);
+    DisposeHandle(h);
+    if (game->standardStart && game->lineEnd > 0) {
+      ++standard;
+      EXPECT_GE(game->info.eco, 1);
+      if (*gOpeningBook->FormatOpeningName(game->info.eco, game->info.openingVar)) ++named;
+      if (game->info.eco == game->info.headerEco) ++sameCode;
+      if ((game->info.eco - 1) / 100 == (game->info.headerEco - 1) / 100) ++sameLetter;
+    } else {
+      EXPECT_EQ(game->info.eco, 0);
+    }
+    game->Dispose();
+  }
+  std::printf("%zu standard games: %zu named, %zu with the tag's code, %zu with its letter\n", standard, named,
+              sameCode, sameLetter);
+  EXPECT_EQ(standard, 823u);  // the others start from set-up positions
+  EXPECT_GT(named, standard * 95 / 100);
+  EXPECT_GT(sameCode, standard * 8 / 10);
+  EXPECT_GT(sameLetter, standard * 9 / 10);
 }
 
 }  // namespace
