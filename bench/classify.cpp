@@ -43,7 +43,8 @@ std::string UnpackCorpus() {
 
 bool UseTools(const std::string& folder) {
   FSSpec spec;
-  if (FSPathMakeFSSpec((folder + "/x").c_str(), &spec)) return false;
+  OSErr err = FSPathMakeFSSpec((folder + "/x").c_str(), &spec);  // a name in the folder
+  if (err && err != fnfErr) return false;
   gToolsFolder = {spec.vRefNum, spec.parID, {0}};
   if (FSPathMakeFSSpec((fs::path(folder).parent_path() / "Vyxboard.rsrc").c_str(), &spec)) return false;
   return FSpOpenResFile(&spec, fsRdPerm) > 0;
@@ -51,8 +52,8 @@ bool UseTools(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pgn = argc > 1 ? argv[1] : UnpackCorpus();
-  std::string tools = argc > 2 ? argv[2] : (fs::path(argv[0]).parent_path().parent_path() / "Tools").string();
+  std::string pgn = argc > 1 ? fs::absolute(argv[1]).string() : UnpackCorpus();
+  std::string tools = argc > 2 ? fs::absolute(argv[2]).string() : (fs::absolute(argv[0]).parent_path().parent_path() / "Tools").string();
   if (pgn.empty() || !UseTools(tools)) {
     std::fprintf(stderr, "usage: classify [PGN file [Tools folder]]\n");
     return 1;
