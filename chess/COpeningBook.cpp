@@ -41,22 +41,12 @@ constexpr int32_t kFirstKeySize = 1024;
 constexpr int32_t kEntryWords = COpeningBook::cIndexWords - COpeningBook::cEntryStart;
 constexpr int32_t kMaxLineLength = 255;
 
-// Files of the Tools folder, named by messages.
-enum : int32_t { kBookName = 30011, kExtensionName = 30013 };
 // Abbreviations of name parts: suffix k is message kSuffix + k, its
 // replacement kReplacement + k, for k 1..9.
 enum : int32_t { kSuffix = 35000, kReplacement = 35009 };
 
 // Opening-name settings of the preference word at byte 992.
 enum : int16_t { kAllNameParts = 0x100, kNoAbbreviation = 0x200 };
-
-FSSpec ToolsFile(int32_t message) {
-  Str255 name;
-  PStrX(name, message);
-  FSSpec spec;
-  FSMakeFSSpec(gToolsFolder.vRefNum, gToolsFolder.parID, name, &spec);
-  return spec;
-}
 
 uint16_t Word(Handle index, int32_t i) { return GetBE16(*index + 2 * i); }
 void SetWord(Handle index, int32_t i, uint16_t v) { PutBE16(*index + 2 * i, v); }
@@ -83,6 +73,14 @@ void AbbreviatePart(const char* part, int32_t length, char* out) {
 }
 }  // namespace
 
+FSSpec BookToolsFile(int32_t message) {
+  Str255 name;
+  PStrX(name, message);
+  FSSpec spec;
+  FSMakeFSSpec(gToolsFolder.vRefNum, gToolsFolder.parID, name, &spec);
+  return spec;
+}
+
 PosHash BookHash(CChessObj* game) {
   uint64_t h = game->GetHash();
   return PosHash{uint32_t(h), uint32_t(h >> 32)};
@@ -108,7 +106,7 @@ void COpeningBook::DropBook() {
 // ---- Loading -------------------------------------------------------------------
 
 void COpeningBook::OpenForks(int8_t permission) {
-  FSSpec spec = ToolsFile(kBookName);
+  FSSpec spec = BookToolsFile(kBookFileName);
   if (!bookData) {
     CDataFile* data = new CDataFile;
     data->IDataFile(&spec);
@@ -155,7 +153,7 @@ void COpeningBook::Load() {
   if (keyTable || noBook || staleBook) return;
   int16_t saved = CurResFile();
   noBook = 1;
-  FSSpec spec = ToolsFile(kBookName);
+  FSSpec spec = BookToolsFile(kBookFileName);
   if (!FileExists(&spec)) return;
   TRY {
     OpenForks(fsRdPerm);
@@ -325,7 +323,7 @@ void COpeningBook::BeginCompile() {
   DropBook();
   CloseForks();
   noBook = staleBook = 0;
-  FSSpec spec = ToolsFile(kBookName);
+  FSSpec spec = BookToolsFile(kBookFileName);
   if (!FileExists(&spec)) {
     noBook = 1;
     return;
@@ -389,7 +387,7 @@ void COpeningBook::AddNamedLine(CChessObj* line, int16_t eco, const char* name) 
 
 // Parses every line of the extension file into the book.
 void COpeningBook::CompileExtensions() {
-  FSSpec spec = ToolsFile(kExtensionName);
+  FSSpec spec = BookToolsFile(kExtensionFileName);
   FILE* file = fopen_spec(&spec, "r");
   if (!file) return;
   CBookObj* game = nullptr;
@@ -416,6 +414,7 @@ void COpeningBook::CompileExtensions() {
   std::fclose(file);
   __ForgetObject(game);
   __ForgetHandle(&text);
+  SortOpeningExtn();
   printd("Extn: %ld/%ld nodes used\n", long(keyTable->numEntries), long(keyTable->GetSize()));
 }
 

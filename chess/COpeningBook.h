@@ -32,6 +32,7 @@
 
 #include "chess/ChessTypes.h"
 #include "foundation/CObject.h"
+#include "toolbox/Files.h"
 
 class CChessObj;
 class CDataFile;
@@ -87,6 +88,15 @@ class COpeningBook : public CObject {
   // Appends one entry to the names index.
   void SaveOpeningName(const char* name, int16_t eco, int16_t variation);
 
+  // Developer tools.
+  static constexpr int32_t cMaxExtension = 255;  // characters of an extension line
+  // The game's line up to its current ply as an extension line, with the
+  // classified code marked where the book first has it; `out` holds at
+  // least cMaxExtension + 1 bytes, and a longer line is cut there.
+  void FormatExtension(CChessObj* game, char* out);
+  // Logs every legal move of the game's position that leads into the book.
+  void ShowBookMoves(CChessObj* game);
+
   Handle bookHeader = nullptr;
   CHashFile* keyTable = nullptr;
   CStringFile* namePool = nullptr;
@@ -116,10 +126,20 @@ class COpeningBook : public CObject {
 
 extern COpeningBook* gOpeningBook;
 
+// Files of the Tools folder, named by messages.
+enum : int32_t { kBookFileName = 30011, kNamesFileName = 30012, kExtensionFileName = 30013 };
+FSSpec BookToolsFile(int32_t message);
+
 // The names source of Rebuild: enters every named line through
 // AddNamedLine. The databases install it; while it is null the names step
 // is skipped.
 extern void (*gBookNamesSource)(COpeningBook* book);
+
+// Writes the extension file's lines, sorted by the ECO code in their
+// first brackets and then by text, without lines that begin the next one,
+// into "Opening Extn.sorted" in the working folder.
+void SortOpeningExtn();
+int extnsort(const void* a, const void* b);
 
 // The hash key of a position in the book: PosHash of the game's current
 // position.

@@ -86,10 +86,8 @@ int Build(const char* ecoPath, const char* resources, const char* toolsPath) {
   std::filesystem::create_directories(toolsPath);
   gToolsFolder = FolderRef(toolsPath);
 
-  Str255 name;
-  FSSpec book;
-  FSMakeFSSpec(gToolsFolder.vRefNum, gToolsFolder.parID, PStrX(name, 30011), &book);
-  if (!name[0]) return Fail("the book has no name in the resources");
+  FSSpec book = BookToolsFile(kBookFileName);
+  if (!book.name[0]) return Fail("the book has no name in the resources");
   FSpDelete(&book);
   CDataFile* file = new CDataFile;
   file->IDataFile(&book);
