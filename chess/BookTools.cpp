@@ -86,22 +86,28 @@ int extnsort(const void* a, const void* b) {
   return std::strcmp(x, y);
 }
 
-void SortOpeningExtn() {
-  printd("Sorting Opening Extn\n");
+bool ReadExtensionLines(std::vector<std::string>* lines) {
   FSSpec spec = BookToolsFile(kExtensionFileName);
   FILE* in = fopen_spec(&spec, "rb");
-  if (!in) return;
+  if (!in) return false;
   std::string text;
   char buffer[4096];
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
   std::fclose(in);
-  // Lines end at CR or LF, and the last one at the end of the file.
-  std::replace(text.begin(), text.end(), '\r', '\0');
-  std::replace(text.begin(), text.end(), '\n', '\0');
+  for (size_t start = 0; start < text.size();) {
+    size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+    lines->push_back(text.substr(start, std::min<size_t>(end - start, COpeningBook::cMaxExtension)));
+    start = end + 1;
+  }
+  return true;
+}
+
+void SortOpeningExtn() {
+  printd("Sorting Opening Extn\n");
+  std::vector<std::string> texts;
+  if (!ReadExtensionLines(&texts)) return;
   std::vector<const char*> lines;
-  for (size_t start = 0; start < text.size() && lines.size() < size_t(kMaxExtnLines);
-       start += std::strlen(text.c_str() + start) + 1)
-    lines.push_back(text.c_str() + start);
+  for (size_t i = 0; i < texts.size() && i < size_t(kMaxExtnLines); ++i) lines.push_back(texts[i].c_str());
   qsort_(lines.data(), lines.size(), sizeof(const char*), extnsort);
   FILE* out = std::fopen(kSortedName, "w");
   if (!out) return;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "chess/CBookObj.h"
 #include "chess/ChessPrefs.h"
@@ -39,7 +41,6 @@ constexpr int16_t kBookId = 0;
 constexpr int32_t kKeyElement = 8, kKeyLength = 6;
 constexpr int32_t kFirstKeySize = 1024;
 constexpr int32_t kEntryWords = COpeningBook::cIndexWords - COpeningBook::cEntryStart;
-constexpr int32_t kMaxLineLength = 255;
 
 // Abbreviations of name parts: suffix k is message kSuffix + k, its
 // replacement kReplacement + k, for k 1..9.
@@ -132,17 +133,58 @@ Boolean COpeningBook::AcceptHeader(int32_t dataLength) const {
   return version == cVersion && (length == dataLength || dataLength == 0);
 }
 
-void COpeningBook::LoadCompiled() {
+// The tables of a book object live in memory; the resource fork only
+// holds their stored copies.
+void COpeningBook::NewTables() {
   CHashFile* keys = new CHashFile;
   keyTable = keys;
-  keys->IHashFile(bookRes, kKeyType, kBookId, 0, kKeyElement, kKeyLength);
-  keys->Load();
-  nameIndex = Get1DetachedResource(kIndexType, kBookId);
-  if (nameIndex && GetHandleSize(nameIndex) != cIndexSize) __ForgetHandle(&nameIndex);
+  keys->IHashFile(nullptr, kKeyType, kBookId, 0, kKeyElement, kKeyLength);
+  keys->Empty();
+  keys->SetSize(kFirstKeySize);
   CStringFile* pool = new CStringFile;
   namePool = pool;
-  pool->IStringFile(bookRes, kPoolType, kBookId);
-  pool->Load();
+  pool->IStringFile(nullptr, kPoolType, kBookId);
+  pool->Empty();
+}
+
+// Copies the key table and the pool between memory and the open resource
+// fork: into memory when `load`, else into the fork.
+void COpeningBook::CopyTables(Boolean load) {
+  CHashFile* stored = new CHashFile;
+  CStringFile* storedPool = nullptr;
+  TRY {
+    stored->IHashFile(bookRes, kKeyType, kBookId, 0, kKeyElement, kKeyLength);
+    storedPool = new CStringFile;
+    storedPool->IStringFile(bookRes, kPoolType, kBookId);
+    if (load) {
+      stored->Load();
+      storedPool->Load();
+      keyTable->CopyFrom(stored);
+      keyTable->numEntries = stored->numEntries;
+      namePool->CopyFrom(storedPool);
+    } else {
+      stored->CopyFrom(keyTable);
+      namePool->Save();  // cuts the slack left by additions
+      storedPool->CopyFrom(namePool);
+    }
+  }
+  CATCH(code) {
+    (void)code;
+    stored->Dispose();
+    __ForgetObject(storedPool);
+    RERAISE;
+  }
+  ENDTRY
+  stored->Dispose();
+  storedPool->Dispose();
+}
+
+void COpeningBook::LoadCompiled() {
+  NewTables();
+  CopyTables(true);
+  keyTable->numEntries = int32_t(GetBE32(*bookHeader + 8));
+  nameIndex = Get1DetachedResource(kIndexType, kBookId);
+  if (nameIndex && GetHandleSize(nameIndex) != cIndexSize) __ForgetHandle(&nameIndex);
 }
 
 // Opens the book read-only and loads the compiled book when it matches its
@@ -271,23 +313,40 @@ Boolean COpeningBook::OpeningNameMatch(int16_t eco, int16_t variation, char** wo
 
 // ---- Saving --------------------------------------------------------------------
 
-// Writes the compiled book into the open resource fork.
+// Writes the compiled book into the book file's resource fork, opening it
+// for writing when it is not open yet.
 void COpeningBook::Save() {
-  ASSERT(bookRes && bookRes->IsOpen() && keyTable);
-  if (!bookHeader) bookHeader = NewHandleOrFail(cHeaderSize);
-  PutBE32(*bookHeader, uint32_t(cVersion));
-  PutBE32(*bookHeader + 4, uint32_t(bookData->GetLength()));
-  PutBE32(*bookHeader + 8, uint32_t(keyTable->numEntries));
-  bookRes->MakeCurrent();
-  static const unsigned char kNoName[1] = {0};
-  FailOSErr(AddOrReplaceResource(bookHeader, kHeaderType, kBookId, kNoName));
-  if (nameIndex) FailOSErr(AddOrReplaceResource(nameIndex, kIndexType, kBookId, kNoName));
-  keyTable->Save();
-  namePool->Save();
-  bookRes->Update();
-  DetachResource(bookHeader);
-  if (nameIndex) DetachResource(nameIndex);
-  FailOSErr(ResError());
+  ASSERT(keyTable && namePool);
+  Boolean wasOpen = bookRes && bookRes->IsOpen();
+  int16_t saved = CurResFile();
+  TRY {
+    if (!wasOpen) {
+      OpenForks(fsRdPerm);
+      bookRes->Open(fsRdWrPerm);
+    }
+    if (!bookHeader) bookHeader = NewHandleOrFail(cHeaderSize);
+    PutBE32(*bookHeader, uint32_t(cVersion));
+    PutBE32(*bookHeader + 4, uint32_t(bookData->GetLength()));
+    PutBE32(*bookHeader + 8, uint32_t(keyTable->numEntries));
+    bookRes->MakeCurrent();
+    static const unsigned char kNoName[1] = {0};
+    FailOSErr(AddOrReplaceResource(bookHeader, kHeaderType, kBookId, kNoName));
+    if (nameIndex) FailOSErr(AddOrReplaceResource(nameIndex, kIndexType, kBookId, kNoName));
+    CopyTables(false);
+    bookRes->Update();
+    DetachResource(bookHeader);
+    if (nameIndex) DetachResource(nameIndex);
+    FailOSErr(ResError());
+  }
+  CATCH(code) {
+    (void)code;
+    if (!wasOpen) CloseForks();
+    UseResFile(saved);
+    RERAISE;
+  }
+  ENDTRY
+  if (!wasOpen) CloseForks();
+  UseResFile(saved);
 }
 
 // ---- Compiling -----------------------------------------------------------------
@@ -317,8 +376,8 @@ void COpeningBook::Rebuild() {
   UseResFile(saved);
 }
 
-// Starts an empty book on the book file's resource fork, made current and
-// open for writing. Without a book file there is nothing to compile.
+// Starts an empty book, with the book file's resource fork made current
+// and open for writing. Without a book file there is nothing to compile.
 void COpeningBook::BeginCompile() {
   DropBook();
   CloseForks();
@@ -333,15 +392,7 @@ void COpeningBook::BeginCompile() {
   bookRes->Open(fsRdWrPerm);
   bookHeader = NewHandleOrFail(cHeaderSize);
   std::memset(*bookHeader, 0, cHeaderSize);
-  CHashFile* keys = new CHashFile;
-  keyTable = keys;
-  keys->IHashFile(bookRes, kKeyType, kBookId, 0, kKeyElement, kKeyLength);
-  keys->Empty();
-  keys->SetSize(kFirstKeySize);
-  CStringFile* pool = new CStringFile;
-  namePool = pool;
-  pool->IStringFile(bookRes, kPoolType, kBookId);
-  pool->Empty();
+  NewTables();
   lastNameEco = curEco = 0;
   inserting = 0;
   lineEco = 0;
@@ -387,35 +438,46 @@ void COpeningBook::AddNamedLine(CChessObj* line, int16_t eco, const char* name) 
 
 // Parses every line of the extension file into the book.
 void COpeningBook::CompileExtensions() {
-  FSSpec spec = BookToolsFile(kExtensionFileName);
-  FILE* file = fopen_spec(&spec, "r");
-  if (!file) return;
+  std::vector<std::string> lines;
+  if (!ReadExtensionLines(&lines)) return;
+  for (const std::string& line : lines) ParseExtension(line);
+  SortOpeningExtn();
+  printd("Extn: %ld/%ld nodes used\n", long(keyTable->numEntries), long(keyTable->GetSize()));
+}
+
+void COpeningBook::ParseExtension(const std::string& line) {
   CBookObj* game = nullptr;
   Handle text = nullptr;
   TRY {
     game = new CBookObj(this);
-    char line[kMaxLineLength + 2];
-    while (std::fgets(line, sizeof line, file)) {
-      int32_t n = int32_t(std::strcspn(line, "\r\n"));
-      __ForgetHandle(&text);
-      text = NewHandleOrFail(n);
-      std::memcpy(*text, line, size_t(n));
-      ParseLine(game, text);
-    }
+    text = NewHandleOrFail(int32_t(line.size()));
+    std::memcpy(*text, line.data(), line.size());
+    ParseLine(game, text);
   }
   CATCH(code) {
     (void)code;
-    std::fclose(file);
     __ForgetObject(game);
     __ForgetHandle(&text);
     RERAISE;
   }
   ENDTRY
-  std::fclose(file);
   __ForgetObject(game);
   __ForgetHandle(&text);
-  SortOpeningExtn();
-  printd("Extn: %ld/%ld nodes used\n", long(keyTable->numEntries), long(keyTable->GetSize()));
+}
+
+// Appends the line to the extension file, which is made when missing, and
+// enters it into the loaded book.
+void COpeningBook::SaveExtension(const char* line) {
+  if (!keyTable) Load();
+  if (!keyTable) return;
+  std::string text(line, std::strcspn(line, "\r\n"));
+  FSSpec spec = BookToolsFile(kExtensionFileName);
+  if (!FileExists(&spec)) FailOSErr(FSpCreate(&spec, gSignature, 'TEXT', 0));
+  FILE* file = fopen_spec(&spec, "a");
+  if (!file) FailOSErr(ioErr);
+  bool written = std::fprintf(file, "%s\n", text.c_str()) > 0;
+  if (std::fclose(file) != 0 || !written) FailOSErr(ioErr);
+  ParseExtension(text);
 }
 
 void COpeningBook::EndCompile() {

@@ -29,6 +29,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "chess/ChessTypes.h"
 #include "foundation/CObject.h"
@@ -94,6 +96,8 @@ class COpeningBook : public CObject {
   // classified code marked where the book first has it; `out` holds at
   // least cMaxExtension + 1 bytes, and a longer line is cut there.
   void FormatExtension(CChessObj* game, char* out);
+  // Appends the line to the extension file and enters it into the book.
+  void SaveExtension(const char* line);
   // Logs every legal move of the game's position that leads into the book.
   void ShowBookMoves(CChessObj* game);
 
@@ -118,10 +122,13 @@ class COpeningBook : public CObject {
   void OpenForks(int8_t permission);
   void CloseForks();
   Boolean AcceptHeader(int32_t dataLength) const;
+  void NewTables();
+  void CopyTables(Boolean load);
   void LoadCompiled();
   // Word index of the entry of (eco, variation), or -1 when there is none.
   int32_t FindEntry(int16_t eco, int16_t variation) const;
   void ParseLine(CChessObj* game, Handle text);
+  void ParseExtension(const std::string& line);
 };
 
 extern COpeningBook* gOpeningBook;
@@ -139,6 +146,9 @@ extern void (*gBookNamesSource)(COpeningBook* book);
 // first brackets and then by text, without lines that begin the next one,
 // into "Opening Extn.sorted" in the working folder.
 void SortOpeningExtn();
+// The lines of the extension file (at most 255 characters each), split at
+// CR or LF; false when there is no such file.
+bool ReadExtensionLines(std::vector<std::string>* lines);
 int extnsort(const void* a, const void* b);
 
 // The hash key of a position in the book: PosHash of the game's current

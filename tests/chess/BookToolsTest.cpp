@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include "foundation/CHashFile.h"
 #include "tests/chess/BookTestSupport.h"
 
 namespace {
@@ -47,6 +48,20 @@ TEST_F(BookTools, RebuildEntersExtensionLines) {
   EXPECT_EQ(LookupAfter("e4 c5 Nf3").eco, 121);  // from the key text
   EXPECT_NE(ConsoleText::text.find("Extn: 10/"), std::string::npos) << ConsoleText::text;
   EXPECT_EQ(ReadFileBytes(tools_.Path("Opening Extn.sorted")), "1 e4 c5 2 c3 \t(B22)\t2... d5 \n");
+}
+
+// A loaded book takes an extension line and saves it back into its file.
+TEST_F(BookTools, SavedExtensionReachesTheFileAndTheSavedBook) {
+  BuildBook(kKeyText);
+  NewBook();
+  gOpeningBook->SaveExtension("1 e4 c5 2 c3 \t(B22)\t\r");
+  EXPECT_EQ(ReadFileBytes(tools_.Path("Opening Extn")), "1 e4 c5 2 c3 \t(B22)\t\n");
+  EXPECT_EQ(LookupAfter("e4 c5 c3").eco, 123);
+  gOpeningBook->Save();
+  NewBook();
+  EXPECT_EQ(LookupAfter("e4 c5 c3").eco, 123);
+  EXPECT_EQ(LookupAfter("e4 e5 Nf3 Nc6 Bb5").eco, 261);
+  EXPECT_EQ(gOpeningBook->keyTable->numEntries, 9);
 }
 
 TEST_F(BookTools, SortedExtensionsByCodeWithoutRepeatedBeginnings) {
