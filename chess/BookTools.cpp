@@ -10,6 +10,8 @@
 #include "chess/CChessObj.h"
 #include "chess/HeaderFields.h"
 #include "chess/HeaderFormat.h"
+#include "chess/ChessPrefs.h"
+#include "chess/NameMatch.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Logging.h"
 #include "foundation/QSort.h"
@@ -58,6 +60,61 @@ void COpeningBook::FormatExtension(CChessObj* game, char* out) {
   Append(&line, "\r");
   std::memcpy(out, line.c_str(), line.size() + 1);
   game->SetGameState(path);
+}
+
+namespace {
+constexpr int16_t kSynthesisPlies = 40;
+
+// The first moves of the game's main line, at most kSynthesisPlies.
+std::vector<Move> MainLine(CChessObj* game) {
+  game->SetGameState(nullptr);
+  std::vector<Move> moves;
+  for (Move m; moves.size() < size_t(kSynthesisPlies) && (m = game->NextMove()) != 0; game->RedoMove())
+    moves.push_back(m);
+  return moves;
+}
+}  // namespace
+
+Boolean COpeningBook::SynthesizeGame(CChessObj* candidate, CChessObj* game, int16_t extraPlies) {
+  Handle gamePath = game->GetGameState();
+  const int16_t window = PrefsShort(kPrefBookWindow);
+  int16_t lastHit = 0;
+  game->SetGameState(nullptr);
+  for (int16_t ply = 1; ply < window && game->RedoMove() == ply; ++ply)
+    if (Lookup(BookHash(game), nullptr, nullptr)) lastHit = ply;
+  std::vector<Move> gameMoves = MainLine(game);
+  std::vector<Move> own = MainLine(candidate);
+  std::vector<bool> used(gameMoves.size());
+  bool ok = own.size() < gameMoves.size();
+  for (size_t i = 0; ok && i < own.size(); ++i) {
+    size_t j = 0;
+    while (j < gameMoves.size() && (used[j] || gameMoves[j] != own[i])) ++j;
+    ok = j < gameMoves.size();
+    if (ok) used[j] = true;
+  }
+  const int16_t start = int16_t(own.size());
+  Boolean found = false;
+  int16_t added = 0;
+  for (; ok && !found; ++added) {
+    int16_t ply = int16_t(start + added);
+    candidate->GotoPly(ply);
+    game->GotoPly(ply);
+    found = game->curPly == ply && ply >= lastHit && EqualHash(BookHash(candidate), BookHash(game));
+    if (found || added == extraPlies || ply >= int16_t(gameMoves.size())) break;
+    size_t j = 0;
+    while (j < gameMoves.size() && (used[j] || !candidate->LegalMove(gameMoves[j]))) ++j;
+    ok = j < gameMoves.size();
+    if (ok) {
+      used[j] = true;
+      candidate->MakeMove(gameMoves[j]);
+    }
+  }
+  if (!found) {
+    candidate->GotoPly(start);
+    if (candidate->NextMove()) candidate->DeleteVar(candidate->GetVarNo(candidate->NextMove()));
+  }
+  game->SetGameState(gamePath);
+  return found;
 }
 
 void COpeningBook::ShowBookMoves(CChessObj* game) {

@@ -98,6 +98,11 @@ class COpeningBook : public CObject {
   void FormatExtension(CChessObj* game, char* out);
   // Appends the line to the extension file and enters it into the book.
   void SaveExtension(const char* line);
+  // Extends the candidate's main line with moves of the game, at most
+  // extraPlies of them, until it reaches the game's position at the same
+  // ply, at or after the game's last book position within the
+  // classification window. On failure both games are left as they were.
+  Boolean SynthesizeGame(CChessObj* candidate, CChessObj* game, int16_t extraPlies);
   // Logs every legal move of the game's position that leads into the book.
   void ShowBookMoves(CChessObj* game);
 

@@ -64,6 +64,43 @@ TEST_F(BookTools, SavedExtensionReachesTheFileAndTheSavedBook) {
   EXPECT_EQ(gOpeningBook->keyTable->numEntries, 9);
 }
 
+// A named line is extended by the game's own moves until it reaches the
+// game's position, a transposition here.
+TEST_F(BookTools, SynthesizedLineReachesTheGamesPosition) {
+  BuildBook(kKeyText);
+  CChessObj* candidate = new CChessObj;
+  CChessObj* game = new CChessObj;
+  PlayMoves(candidate, "e4 c5");
+  PlayMoves(game, "Nf3 c5 e4 Nc6 d4");
+  game->GotoPly(2);
+  EXPECT_TRUE(gOpeningBook->SynthesizeGame(candidate, game, 12));
+  EXPECT_EQ(LineText(candidate), "e4 c5 Nf3");
+  EXPECT_EQ(game->curPly, 2);
+
+  struct Case {
+    const char* candidate;
+    const char* game;
+    int16_t extra;
+  } failing[] = {
+      {"d4 d5", "Nf3 c5 e4 Nc6 d4 Nf6", 12},  // 1...d5 is not in the game
+      {"g3", "Nc3 e5 g3 d5", 1},               // one ply added is not enough
+      {"e4 c5 Nf3", "e4 c5 Nf3", 12},          // not shorter than the game
+  };
+  for (const Case& c : failing) {
+    CChessObj* cand = new CChessObj;
+    CChessObj* other = new CChessObj;
+    PlayMoves(cand, c.candidate);
+    PlayMoves(other, c.game);
+    EXPECT_FALSE(gOpeningBook->SynthesizeGame(cand, other, c.extra)) << c.candidate;
+    EXPECT_EQ(LineText(cand), c.candidate);
+    EXPECT_EQ(cand->GetVar(0), 0) << c.candidate;  // the moves added were deleted again
+    cand->Dispose();
+    other->Dispose();
+  }
+  candidate->Dispose();
+  game->Dispose();
+}
+
 TEST_F(BookTools, SortedExtensionsByCodeWithoutRepeatedBeginnings) {
   WriteFileBytes(tools_.Path("Opening Extn"),
                  "1 e4 \t(B20)\t\r\nb\n1 d4 \t(A40)\t x\n1 d4 \t(A40)\t\n1 e4 \t(B20)\t\n1 c4 \t(A10)\t");
