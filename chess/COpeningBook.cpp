@@ -399,29 +399,11 @@ void COpeningBook::BeginCompile() {
   lineVariation = -1;
 }
 
-void COpeningBook::ParseLine(CChessObj* game, Handle text) {
-  game->Reset();
-  game->SetMoveStyle(game->stylePreset, 0);  // the key text uses the standard letters
-  game->bookKeyMode = 1;
-  game->ParseGame(text, 2);
-}
-
 void COpeningBook::CompileKeyText() {
-  Handle text = bookData->ReadAll();
-  CBookObj* game = nullptr;
-  TRY {
-    game = new CBookObj(this);
-    ParseLine(game, text);
-  }
-  CATCH(code) {
-    (void)code;
-    __ForgetObject(game);
-    __ForgetHandle(&text);
-    RERAISE;
-  }
-  ENDTRY
-  __ForgetObject(game);
-  __ForgetHandle(&text);
+  Handle data = bookData->ReadAll();
+  std::string text(*data, size_t(GetHandleSize(data)));
+  DisposeHandle(data);
+  ParseBookText(text);
   printd("Key: %ld/%ld nodes used\n", long(keyTable->numEntries), long(keyTable->GetSize()));
 }
 
@@ -440,29 +422,32 @@ void COpeningBook::AddNamedLine(CChessObj* line, int16_t eco, const char* name) 
 void COpeningBook::CompileExtensions() {
   std::vector<std::string> lines;
   if (!ReadExtensionLines(&lines)) return;
-  for (const std::string& line : lines) ParseExtension(line);
+  for (const std::string& line : lines) ParseBookText(line);
   SortOpeningExtn();
   printd("Extn: %ld/%ld nodes used\n", long(keyTable->numEntries), long(keyTable->GetSize()));
 }
 
-void COpeningBook::ParseExtension(const std::string& line) {
+// Parses a key text or an extension line into the book.
+void COpeningBook::ParseBookText(const std::string& text) {
   CBookObj* game = nullptr;
-  Handle text = nullptr;
+  Handle h = nullptr;
   TRY {
     game = new CBookObj(this);
-    text = NewHandleOrFail(int32_t(line.size()));
-    std::memcpy(*text, line.data(), line.size());
-    ParseLine(game, text);
+    h = NewHandleOrFail(int32_t(text.size()));
+    std::memcpy(*h, text.data(), text.size());
+    game->SetMoveStyle(game->stylePreset, 0);  // book texts use the standard letters
+    game->bookKeyMode = 1;
+    game->ParseGame(h, 2);
   }
   CATCH(code) {
     (void)code;
     __ForgetObject(game);
-    __ForgetHandle(&text);
+    __ForgetHandle(&h);
     RERAISE;
   }
   ENDTRY
   __ForgetObject(game);
-  __ForgetHandle(&text);
+  __ForgetHandle(&h);
 }
 
 // Appends the line to the extension file, which is made when missing, and
@@ -477,7 +462,7 @@ void COpeningBook::SaveExtension(const char* line) {
   if (!file) FailOSErr(ioErr);
   bool written = std::fprintf(file, "%s\n", text.c_str()) > 0;
   if (std::fclose(file) != 0 || !written) FailOSErr(ioErr);
-  ParseExtension(text);
+  ParseBookText(text);
 }
 
 void COpeningBook::EndCompile() {

@@ -66,10 +66,13 @@ class COpeningBook : public CObject {
   // higher one (the clash is logged); an equal code replaces the variation.
   void Insert(PosHash hash, int16_t eco, int16_t variation);
 
+  // The book's tables are held in memory. Load reads them from the book
+  // file when they match its key text (else the book answers nothing);
+  // Save writes them into the file's resource fork.
   void Load();
   void Save();
   // Compiles the book again from its key text, the names source and the
-  // extension file.
+  // extension file, and saves it.
   void Rebuild();
 
   // The name of a code's variation in a static buffer, empty when none.
@@ -78,15 +81,9 @@ class COpeningBook : public CObject {
   // name in order.
   Boolean OpeningNameMatch(int16_t eco, int16_t variation, char** words);
 
-  // The steps of Rebuild, in order. BeginCompile drops the loaded book,
-  // opens the book file's resource fork for writing and starts empty.
-  void BeginCompile();
-  void CompileKeyText();
   // The names step: enters a named line's final position with its code and
   // the next variation number of that code, and its name into the index.
   void AddNamedLine(CChessObj* line, int16_t eco, const char* name);
-  void CompileExtensions();
-  void EndCompile();
   // Appends one entry to the names index.
   void SaveOpeningName(const char* name, int16_t eco, int16_t variation);
 
@@ -123,6 +120,12 @@ class COpeningBook : public CObject {
   int16_t lineVariation = -1;
 
  private:
+  // The steps of Rebuild, in order. BeginCompile drops the loaded book,
+  // opens the book file's resource fork for writing and starts empty.
+  void BeginCompile();
+  void CompileKeyText();
+  void CompileExtensions();
+  void EndCompile();
   void DropBook();
   void OpenForks(int8_t permission);
   void CloseForks();
@@ -132,8 +135,7 @@ class COpeningBook : public CObject {
   void LoadCompiled();
   // Word index of the entry of (eco, variation), or -1 when there is none.
   int32_t FindEntry(int16_t eco, int16_t variation) const;
-  void ParseLine(CChessObj* game, Handle text);
-  void ParseExtension(const std::string& line);
+  void ParseBookText(const std::string& text);
 };
 
 extern COpeningBook* gOpeningBook;
