@@ -23,6 +23,17 @@ const uint8_t emptyKey[8] = {0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5};
 namespace {
 constexpr int32_t kMinSlots = 32;
 constexpr int32_t kMaxElement = 64;  // bytes of one slot, key and value
+
+// Compares keys of the lengths in use with fixed-size compares, which the
+// compiler turns into plain loads.
+inline bool SameKey(const uint8_t* a, const uint8_t* b, int16_t length) {
+  switch (length) {
+    case 4: return std::memcmp(a, b, 4) == 0;
+    case 6: return std::memcmp(a, b, 6) == 0;
+    case 8: return std::memcmp(a, b, 8) == 0;
+    default: return std::memcmp(a, b, size_t(length)) == 0;
+  }
+}
 }  // namespace
 
 // The entries of a table during a rebuild, in the order they were copied
@@ -155,7 +166,7 @@ void CHashFile::StoredKey(const void* key, uint8_t* stored) const {
 
 uint32_t CHashFile::Home(const uint8_t* stored) const { return GetBE32(stored) % uint32_t(maxBlocks); }
 
-Boolean CHashFile::IsFree(const uint8_t* slot) const { return std::memcmp(slot, emptyKey, size_t(keyLen)) == 0; }
+Boolean CHashFile::IsFree(const uint8_t* slot) const { return SameKey(slot, emptyKey, keyLen); }
 
 void CHashFile::PutValue(const void* value, uint8_t* slot) const {
   uint8_t* out = slot + keyLen;
@@ -192,7 +203,7 @@ Boolean CHashFile::Lookup(const void* key, void* value, int32_t n) {
   const uint32_t home = Home(stored);
   int32_t counter = 0;
   int32_t j = 0;
-  if (lastOccurrence >= 0 && lastOccurrence < n && std::memcmp(lastKey, stored, size_t(keyLen)) == 0) {
+  if (lastOccurrence >= 0 && lastOccurrence < n && SameKey(lastKey, stored, keyLen)) {
     counter = lastOccurrence + 1;  // resume after the previous hit
     j = lastProbe + 1;
   } else {
@@ -202,9 +213,9 @@ Boolean CHashFile::Lookup(const void* key, void* value, int32_t n) {
   for (const int32_t limit = ProbeLimit(); j < limit; ++j) {
     maxProbe = std::max(maxProbe, j);
     lastIndex = int32_t((home + uint32_t(j)) % uint32_t(maxBlocks));
-    const uint8_t* slot = static_cast<const uint8_t*>(GetElement(lastIndex));
+    const uint8_t* slot = SlotAt(lastIndex);
     if (IsFree(slot)) return false;
-    if (std::memcmp(slot, stored, size_t(keyLen)) != 0) continue;
+    if (!SameKey(slot, stored, keyLen)) continue;
     if (counter == n) {
       GetValue(slot, value);
       lastOccurrence = n;
@@ -272,7 +283,12 @@ void CHashFile::ClearSlots(int32_t n) {
   CIndexFile::SetSize(n);
   uint8_t freeSlot[kMaxElement] = {};
   std::memcpy(freeSlot, emptyKey, size_t(keyLen));
-  for (int32_t i = 0; i < n; ++i) SetElement(i, freeSlot);
+  if (fullyCached) {
+    for (int32_t i = 0; i < n; ++i) std::memcpy(*data + Size(i) * sizeUnit, freeSlot, size_t(sizeUnit));
+    dirty = true;
+  } else {
+    for (int32_t i = 0; i < n; ++i) SetElement(i, freeSlot);
+  }
   numEntries = 0;
   maxProbe = 0;
   lastOccurrence = -1;
@@ -285,7 +301,7 @@ void CHashFile::ClearSlots(int32_t n) {
 // run wraps past that start are copied after all others.
 void CHashFile::CopyEntriesOut(HashEntryStore& store) {
   int32_t start = 0;
-  while (start < maxBlocks && !IsFree(static_cast<const uint8_t*>(GetElement(start)))) ++start;
+  while (start < maxBlocks && !IsFree(SlotAt(start))) ++start;
   if (start == maxBlocks) start = 0;
   auto wrapped = [&](const uint8_t* slot, int32_t offset) {
     const int32_t at = (start + offset) % maxBlocks;
@@ -295,7 +311,7 @@ void CHashFile::CopyEntriesOut(HashEntryStore& store) {
   uint8_t element[kMaxElement];
   int32_t deferred = 0;
   for (int32_t offset = 0; offset < maxBlocks; ++offset) {
-    const uint8_t* slot = static_cast<const uint8_t*>(GetElement((start + offset) % maxBlocks));
+    const uint8_t* slot = SlotAt((start + offset) % maxBlocks);
     if (IsFree(slot)) continue;
     if (wrapped(slot, offset)) {
       ++deferred;
@@ -305,7 +321,7 @@ void CHashFile::CopyEntriesOut(HashEntryStore& store) {
     store.Append(element);
   }
   for (int32_t offset = 0; deferred > 0; ++offset) {
-    const uint8_t* slot = static_cast<const uint8_t*>(GetElement((start + offset) % maxBlocks));
+    const uint8_t* slot = SlotAt((start + offset) % maxBlocks);
     if (IsFree(slot) || !wrapped(slot, offset)) continue;
     std::memcpy(element, slot, size_t(sizeUnit));
     store.Append(element);
@@ -324,7 +340,7 @@ Boolean CHashFile::PutEntriesBack(HashEntryStore& store) {
     int32_t j = 0;
     for (; j < limit; ++j) {
       const int32_t at = int32_t((home + uint32_t(j)) % uint32_t(maxBlocks));
-      if (!IsFree(static_cast<const uint8_t*>(GetElement(at)))) continue;
+      if (!IsFree(SlotAt(at))) continue;
       maxProbe = std::max(maxProbe, j);
       ++numEntries;
       SetElement(at, element);

@@ -63,6 +63,11 @@ class CHashFile : public CIndexFile {
   void StoredKey(const void* key, uint8_t* stored) const;
   uint32_t Home(const uint8_t* stored) const;
   Boolean IsFree(const uint8_t* slot) const;
+  // Slot i, 0 <= i < maxBlocks; a fully cached table is read directly.
+  const uint8_t* SlotAt(int32_t i) {
+    if (fullyCached && data) return reinterpret_cast<const uint8_t*>(*data) + Size(i) * sizeUnit;
+    return static_cast<const uint8_t*>(GetElement(i));
+  }
   int32_t ProbeLimit() const { return maxBlocks / 16; }
   void PutValue(const void* value, uint8_t* slot) const;
   void GetValue(const uint8_t* slot, void* value) const;

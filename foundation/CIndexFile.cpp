@@ -186,8 +186,7 @@ void CIndexFile::Empty() {
     }
     resFile->Update();
     ReleaseResource(empty);
-    dataResource = Get1UnloadedResource(resType, int16_t(resId));
-    if (!dataResource) FailResourceMissing();
+    LookUpResource();
   } else if (!noFile) {
     OpenDataFork();
   }
@@ -213,9 +212,7 @@ void CIndexFile::SaveResource() {
   resFile->MakeCurrent();
   HandleLock lock(data);
   if (fullyCached) {
-    if (dataResource) ReleaseResource(dataResource);
-    dataResource = Get1UnloadedResource(resType, int16_t(resId));
-    if (!dataResource) FailResourceMissing();
+    LookUpResource();
     WritePartialResource(dataResource, 0, *data, maxBlocks * sizeUnit);
   } else {
     if (base < 0) return;
@@ -223,6 +220,14 @@ void CIndexFile::SaveResource() {
     WritePartialResource(dataResource, base * sizeUnit, *data, (end - base) * sizeUnit);
   }
   FailResError();
+}
+
+// Looks the resource up again in the current resource file. A fully cached
+// element file outlives the resource file's closing (the handle it held is
+// gone then), so the held handle is never used without this.
+void CIndexFile::LookUpResource() {
+  dataResource = Get1UnloadedResource(resType, int16_t(resId));
+  if (!dataResource) FailResourceMissing();
 }
 
 Boolean CIndexFile::Exists() {
@@ -257,7 +262,7 @@ void CIndexFile::Remove() {
     opened = true;
   }
   resFile->MakeCurrent();
-  Handle resource = dataResource ? dataResource : Get1UnloadedResource(resType, int16_t(resId));
+  Handle resource = Get1UnloadedResource(resType, int16_t(resId));
   OSErr err = noErr;
   if (resource) {
     RemoveResource(resource);
@@ -311,6 +316,9 @@ void CIndexFile::SetSize(int32_t n) {
 
 // The stored resource takes the new size at once; new bytes are zero.
 void CIndexFile::ResizeResource(Size bytes) {
+  KeepCurrentResFile keep;
+  resFile->MakeCurrent();
+  LookUpResource();
   resFile->Update();
   ::SetResourceSize(dataResource, bytes);
   FailResError();

@@ -90,6 +90,7 @@ class CIndexFile : public CObject {
   void OpenDataFork();
   void LoadResource();
   void SaveResource();
+  void LookUpResource();
   void ResizeResource(Size bytes);
   void SetDataForkLength(Size oldBytes, Size bytes);
   void ReadWindow(int32_t first);

@@ -16,7 +16,9 @@
 #include "toolbox/Endian.h"
 #include "toolbox/IconImage.h"
 #include "toolbox/Icons.h"
+#include "toolbox/MacMemory.h"
 #include "toolbox/PixelOps.h"
+#include "toolbox/ResourceData.h"
 
 struct CIcon {
   IconImage image;
@@ -67,6 +69,11 @@ CIconHandle CIconFromData(const void* data, size_t size) {
   auto* handle = new (std::nothrow) CIconPtr(icon.get());
   if (handle) icon.release();
   return handle;
+}
+
+CIconHandle GetCIcon(int16_t iconID) {
+  Handle h = LoadedResource('cicn', iconID);
+  return h ? CIconFromData(*h, size_t(GetHandleSize(h))) : nullptr;
 }
 
 void PlotCIcon(const Rect* rect, CIconHandle icon) {

@@ -1,7 +1,12 @@
 #include "toolbox/Cursors.h"
 
+#include <cstring>
+#include <vector>
+
 #include "toolbox/Endian.h"
 #include "toolbox/Host.h"
+#include "toolbox/MacMemory.h"
+#include "toolbox/ResourceData.h"
 
 namespace {
 
@@ -12,7 +17,22 @@ constexpr Cursor kArrow{
      0x8780, 0x0780, 0x0380},
     {1, 1}};
 
+constexpr Cursor kIBeam{
+    {0x0C60, 0x0280, 0x0100, 0x0100, 0x0100, 0x0100, 0x0100, 0x0100, 0x0100, 0x0100, 0x0100, 0x0100, 0x0100,
+     0x0280, 0x0C60, 0x0000},
+    {0x1FF0, 0x1FF0, 0x07C0, 0x0380, 0x0380, 0x0380, 0x0380, 0x0380, 0x0380, 0x0380, 0x0380, 0x0380, 0x07C0,
+     0x1FF0, 0x1FF0, 0x1FF0},
+    {8, 7}};
+
+constexpr Cursor kWatch{
+    {0x07E0, 0x07E0, 0x0FF0, 0x1008, 0x2104, 0x2104, 0x2106, 0x21E6, 0x2004, 0x2004, 0x2004, 0x1008, 0x0FF0,
+     0x07E0, 0x07E0, 0x0000},
+    {0x07E0, 0x07E0, 0x0FF0, 0x1FF8, 0x3FFC, 0x3FFC, 0x3FFE, 0x3FFE, 0x3FFC, 0x3FFC, 0x3FFC, 0x1FF8, 0x0FF0,
+     0x07E0, 0x07E0, 0x0000},
+    {8, 8}};
+
 constexpr size_t kCursSize = 68;
+static_assert(sizeof(Cursor) == kCursSize, "no padding: images are compared byte by byte");
 constexpr size_t kCrsrBWOffset = 20;  // crsr1Data follows type, map, data, xData, xValid, xHandle
 
 struct CursorState {
@@ -102,4 +122,41 @@ CCrsrHandle ColorCursorFromData(const void* data, size_t size) {
   auto* cursor = new CCrsr;
   ReadBW(static_cast<const uint8_t*>(data) + kCrsrBWOffset, &cursor->bw);
   return new CCrsrPtr(cursor);
+}
+
+namespace {
+
+// One handle per cursor image, kept for the whole run, so that looking a
+// cursor up again (as cursor adjustment does on every mouse move) costs no
+// memory.
+CursHandle SharedHandle(const Cursor& cursor) {
+  static std::vector<CursHandle> handles;
+  for (CursHandle h : handles)
+    if (std::memcmp(*h, &cursor, sizeof cursor) == 0) return h;
+  Handle h = NewHandle(sizeof cursor);
+  if (!h) return nullptr;
+  std::memcpy(*h, &cursor, sizeof cursor);
+  handles.push_back(reinterpret_cast<CursHandle>(h));
+  return handles.back();
+}
+
+}  // namespace
+
+CursHandle GetCursor(int16_t cursorID) {
+  Cursor cursor;
+  if (Handle h = LoadedResource('CURS', cursorID)) {
+    if (!CursorFromData(*h, size_t(GetHandleSize(h)), &cursor)) return nullptr;
+  } else if (cursorID == iBeamCursor) {
+    cursor = kIBeam;
+  } else if (cursorID == watchCursor) {
+    cursor = kWatch;
+  } else {
+    return nullptr;
+  }
+  return SharedHandle(cursor);
+}
+
+CCrsrHandle GetCCursor(int16_t cursorID) {
+  Handle h = LoadedResource('crsr', cursorID);
+  return h ? ColorCursorFromData(*h, size_t(GetHandleSize(h))) : nullptr;
 }

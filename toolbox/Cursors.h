@@ -13,6 +13,9 @@ struct CCrsr {
 typedef CCrsr* CCrsrPtr;
 typedef CCrsr** CCrsrHandle;
 
+// Cursors that exist without any resource file.
+enum : int16_t { iBeamCursor = 1, watchCursor = 4 };
+
 Cursor* GetQDGlobalsArrow(Cursor* arrow);
 void InitCursor();  // the arrow, shown
 void SetCursor(const Cursor* cursor);
@@ -28,6 +31,15 @@ bool CursorFromData(const void* data, size_t size, Cursor* cursor);
 // Makes a colour cursor from a 'crsr' resource's data (its black-and-white
 // part); null when the data is damaged.
 CCrsrHandle ColorCursorFromData(const void* data, size_t size);
+
+// Cursor resource 'CURS' cursorID from the resource file chain, or the
+// built-in cursor of that id when no file has one; null when neither exists
+// or the resource is damaged. The handle stays the Cursor Manager's and is
+// shared by every lookup of the same image: never change or dispose it.
+CursHandle GetCursor(int16_t cursorID);
+// The colour cursor of resource 'crsr' cursorID, for DisposeCCursor; null
+// when it is missing or damaged.
+CCrsrHandle GetCCursor(int16_t cursorID);
 
 // Called by the Event Manager when the mouse moves (ends ObscureCursor).
 void NoteMouseMoved();

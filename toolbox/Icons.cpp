@@ -4,6 +4,7 @@
 
 #include "toolbox/IconImage.h"
 #include "toolbox/PixelOps.h"
+#include "toolbox/ResourceData.h"
 
 namespace {
 
@@ -58,6 +59,23 @@ OSErr PlotIconFamily(const Rect* rect, IconAlignmentType align, IconTransformTyp
   Transform(&image, transform);
   PlotIconImage(image, square);
   return noErr;
+}
+
+OSErr PlotIconID(const Rect* rect, IconAlignmentType align, IconTransformType transform, int16_t theResID) {
+  bool any = false;
+  auto member = [theResID, &any](ResType type, size_t size) -> const uint8_t* {
+    Handle h = LoadedResource(type, theResID, size);
+    any = any || h;
+    return h ? reinterpret_cast<const uint8_t*>(*h) : nullptr;
+  };
+  IconFamilyData family;
+  family.large1 = member('ICN#', 256);
+  family.large8 = member('icl8', 1024);
+  family.large4 = member('icl4', 512);
+  family.small1 = member('ics#', 64);
+  family.small8 = member('ics8', 256);
+  family.small4 = member('ics4', 128);
+  return any ? PlotIconFamily(rect, align, transform, family) : OSErr(resNotFound);
 }
 
 void PlotIconData(const Rect* rect, const uint8_t* icon) {

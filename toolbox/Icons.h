@@ -58,6 +58,10 @@ struct IconFamilyData {
 // member of either size.
 OSErr PlotIconFamily(const Rect* rect, IconAlignmentType align, IconTransformType transform,
                      const IconFamilyData& family);
+// PlotIconFamily with the family's members read from the resource file
+// chain ('ICN#', 'icl8', 'icl4', 'ics#', 'ics8', 'ics4' of that id; a member
+// too short counts as missing). resNotFound when no member exists.
+OSErr PlotIconID(const Rect* rect, IconAlignmentType align, IconTransformType transform, int16_t theResID);
 // Plots a 32 x 32 'ICON' image (128 bytes), stretched to the rectangle.
 void PlotIconData(const Rect* rect, const uint8_t* icon);
 
@@ -67,5 +71,8 @@ typedef CIcon* CIconPtr;
 typedef CIcon** CIconHandle;
 // Null when the data is damaged.
 CIconHandle CIconFromData(const void* data, size_t size);
+// The colour icon of resource 'cicn' iconID, a copy of its own; null when
+// the resource is missing or damaged.
+CIconHandle GetCIcon(int16_t iconID);
 void PlotCIcon(const Rect* rect, CIconHandle icon);
 void DisposeCIcon(CIconHandle icon);

@@ -9,6 +9,7 @@
 #include "toolbox/Pictures.h"
 #include "toolbox/QDRaster.h"
 #include "toolbox/QuickDraw.h"
+#include "toolbox/Resources.h"
 
 namespace {
 
@@ -173,6 +174,8 @@ void ClosePicture() {
 }
 
 void KillPicture(PicHandle pic) { DisposeHandle(pic); }
+
+PicHandle GetPicture(int16_t picID) { return GetResource('PICT', picID); }
 
 Rect* QDGetPictureBounds(PicHandle pic, Rect* bounds) {
   *bounds = Rect{0, 0, 0, 0};

@@ -14,7 +14,12 @@ typedef Handle PicHandle;
 // memory runs out.
 PicHandle OpenPicture(const Rect* picFrame);
 void ClosePicture();
+// Not for a picture from GetPicture, which belongs to its resource file.
 void KillPicture(PicHandle pic);
+// Picture resource 'PICT' picID from the resource file chain, as the
+// Resource Manager gives it (unloaded under SetResLoad(false)); null when
+// missing.
+PicHandle GetPicture(int16_t picID);
 // Plays the picture back into dstRect of the current port, scaled from its
 // frame. Damaged data ends the playback at the damage.
 void DrawPicture(PicHandle pic, const Rect* dstRect);

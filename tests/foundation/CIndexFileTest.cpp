@@ -271,6 +271,31 @@ TEST(CIndexFile, ResourceStepsKeepTheCurrentFile) {
   file->Dispose();
 }
 
+// A fully cached resource stays in memory while its resource file is closed
+// and opened again, and then saves, grows and is removed as before.
+TEST(CIndexFile, CachedResourceOutlivesItsFileClosing) {
+  ElementStorage store(Form::ResourceCached);
+  auto* file = new CIndexFile;
+  file->IIndexFile(store.resFile, kElemType, kElemId, 0, kUnit);
+  file->Empty();
+  for (int32_t i = 0; i < 10; ++i) file->SetElement(i, Elem(i).data());
+  file->Save();
+  store.Reopen();
+  file->SetElement(3, Elem(30).data());
+  file->Save();
+  store.Reopen();
+  file->SetElement(11, Elem(11).data());
+  file->Save();
+  EXPECT_CURRENT_KEPT();
+  std::string expected;
+  for (int32_t i = 0; i < 12; ++i) expected += i == 3 ? Elem(30) : i == 10 ? std::string(kUnit, '\0') : Elem(i);
+  EXPECT_EQ(store.StoredBytes(), expected);
+  file->Remove();
+  store.Reopen();
+  EXPECT_FALSE(file->Exists());
+  file->Dispose();
+}
+
 TEST(CIndexFile, DataForkRemoveAndRename) {
   TempFolder dir;
   FSSpec spec = dir.Spec("index");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "DisplayTest.h"
+#include "ResFileFixture.h"
 #include "toolbox/Endian.h"
 #include "toolbox/Icons.h"
 
@@ -67,6 +68,53 @@ TEST_F(IconsTest, FamiliesPlotTheBestMemberThroughItsMask) {
   EXPECT_EQ(PlotIconFamily(&r, kAlignNone, kTransformNone, none), noMaskFoundErr);
 }
 
+TEST_F(IconsTest, IconIDsGatherTheirMembersFromTheResourceChain) {
+  std::vector<uint8_t> large = BlackAndWhite(32), small = BlackAndWhite(16);
+  ResFiles files;
+  files.Open("Older.rsrc", {{'ics#', 128, small}, {'icl8', 130, std::vector<uint8_t>(1024, 5)}});
+  files.Open("Newer.rsrc", {{'ICN#', 128, large},
+                            {'icl8', 128, std::vector<uint8_t>(1024, 5)},
+                            {'ICN#', 129, std::vector<uint8_t>(large.begin(), large.end() - 1)},
+                            {'ICN#', 132, large},
+                            {'icl4', 132, std::vector<uint8_t>(512, 0x3F)},
+                            {'ics#', 132, small},
+                            {'ics8', 132, std::vector<uint8_t>(256, 215)}});
+  Rect r{0, 0, 32, 32};
+  Grey(r);
+  SetResLoad(false);  // members are loaded all the same
+  ASSERT_EQ(PlotIconID(&r, kAlignNone, kTransformNone, 128), noErr);
+  SetResLoad(true);
+  EXPECT_EQ(Probe(2, 2), 0xFFFF00u);
+  EXPECT_EQ(Probe(20, 2), 0xFFFF00u);
+  EXPECT_EQ(Probe(2, 30), 0x808080u);
+
+  // The small member comes from the older file; it has no colour member.
+  Rect s{40, 0, 56, 16};
+  Grey(s);
+  ASSERT_EQ(PlotIconID(&s, kAlignNone, kTransformNone, 128), noErr);
+  EXPECT_EQ(Probe(2, 42), kBlack);
+  EXPECT_EQ(Probe(12, 42), kWhite);
+  EXPECT_EQ(Probe(2, 54), 0x808080u);
+
+  // The 4-bit large member (nibbles 3 and 15: red, black) and the 8-bit small
+  // one (index 215: the first red of the ramp).
+  ASSERT_EQ(PlotIconID(&r, kAlignNone, kTransformNone, 132), noErr);
+  EXPECT_EQ(Probe(0, 0), 0xDD0806u);
+  EXPECT_EQ(Probe(1, 0), kBlack);
+  ASSERT_EQ(PlotIconID(&s, kAlignNone, kTransformNone, 132), noErr);
+  EXPECT_EQ(Probe(0, 40), 0xEE0000u);
+
+  const struct {
+    int16_t id;
+    OSErr result;
+  } failures[] = {{129, resNotFound}, {130, noMaskFoundErr}, {131, resNotFound}};
+  for (const auto& f : failures) {
+    Grey(r);
+    EXPECT_EQ(PlotIconID(&r, kAlignNone, kTransformNone, f.id), f.result) << f.id;
+    EXPECT_EQ(Probe(2, 2), 0x808080u) << f.id;
+  }
+}
+
 // A colour icon of 8 x 4 pixels, 2 bits deep, with a three-colour table.
 std::vector<uint8_t> ColourIcon() {
   const int w = 8, h = 4, pixRowBytes = 2, maskRowBytes = 2, bwRowBytes = 2;
@@ -113,6 +161,20 @@ TEST_F(IconsTest, ColourIconsReadTheirTableAndMask) {
   EXPECT_EQ(Probe(7, 0), 0x808080u);
   DisposeCIcon(icon);
   for (size_t n = 0; n < data.size(); ++n) EXPECT_EQ(CIconFromData(data.data(), n), nullptr) << n;
+}
+
+TEST_F(IconsTest, ColourIconsComeFromTheirResources) {
+  std::vector<uint8_t> data = ColourIcon();
+  ResFiles files;
+  files.Open("Icons.rsrc", {{'cicn', 320, data}, {'cicn', 321, std::vector<uint8_t>(data.begin(), data.end() - 1)}});
+  CIconHandle icon = GetCIcon(320);
+  ASSERT_NE(icon, nullptr);
+  Rect r{0, 0, 4, 8};
+  PlotCIcon(&r, icon);
+  EXPECT_EQ(Probe(2, 1), 0x00FF00u);
+  DisposeCIcon(icon);
+  EXPECT_EQ(GetCIcon(321), nullptr);  // damaged
+  EXPECT_EQ(GetCIcon(322), nullptr);  // missing
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DisplayTest.h"
+#include "ResFileFixture.h"
 #include "toolbox/Endian.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/MacMemory.h"
@@ -138,6 +139,36 @@ TEST_F(PictureTest, PlaybackMapsTheFrameOntoTheDestination) {
   GetPortPenSize(GetQDGlobalsThePort(), &pen);
   EXPECT_EQ(pen.h, 3);
   KillPicture(pic);
+}
+
+TEST_F(PictureTest, PictureResourcesComeFromTheResourceChain) {
+  World w(32, Rect{0, 0, 40, 40});
+  SetGWorld(w, nullptr);
+  Rect frame{10, 20, 30, 40}, square{10, 20, 20, 30};
+  PicHandle pic = OpenPicture(&frame);
+  PaintRect(&square);
+  ClosePicture();
+  std::vector<uint8_t> stored(*pic, *pic + GetHandleSize(pic));
+  KillPicture(pic);
+  ResFiles files;
+  int16_t ref = files.Open("Pictures.rsrc", {{'PICT', 200, stored}});
+  files.Open("Other.rsrc", {});  // the picture is found down the chain
+
+  SetResLoad(false);
+  PicHandle resource = GetPicture(200);
+  SetResLoad(true);
+  ASSERT_NE(resource, nullptr);
+  EXPECT_EQ(HomeResFile(resource), ref);
+  EXPECT_EQ(GetHandleSize(resource), 0);
+  LoadResource(resource);
+  Rect bounds, whole{0, 0, 40, 40};
+  EXPECT_EQ(*QDGetPictureBounds(resource, &bounds), frame);
+  DrawPicture(resource, &whole);
+  EXPECT_EQ(Probe(5, 5), kBlack);
+  EXPECT_EQ(Probe(25, 5), kWhite);
+  EXPECT_EQ(GetPicture(200), resource);
+  EXPECT_EQ(GetPicture(201), nullptr);
+  EXPECT_EQ(ResError(), resNotFound);
 }
 
 // Every shortened copy and many damaged copies play without reading or
