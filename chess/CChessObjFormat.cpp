@@ -160,16 +160,10 @@ void CloseBold(OutBuf* out) {
 }
 
 std::string CommentForOutput(const std::string& comment, Boolean braces) {
-  std::string out;
-  Boolean rtf = (gFmt->flags & kFmtRTF) != 0;
-  for (char c : comment) {
-    if (rtf && (c == '\\' || c == '{' || c == '}')) {
-      out += '\\';
-    } else if (!rtf && braces && (c == '{' || c == '}')) {
-      c = c == '{' ? '(' : ')';
-    }
-    out += c;
-  }
+  if (gFmt->flags & kFmtRTF) return EscapeRTF(comment);
+  std::string out = comment;
+  if (braces)
+    for (char& c : out) c = c == '{' ? '(' : c == '}' ? ')' : c;
   return out;
 }
 
@@ -214,15 +208,20 @@ Handle CChessObj::FormatGame(int32_t flags) {
         FormatDiagram(&diagram, &startBoard, flags);
         OutputDiagram(&out, diagram.c_str());
       } else {
+        // The start position as the rules core plays it: castling rights
+        // and en passant as they stand there (a Chess960 array has its
+        // own rights).
+        Board start;
+        GetBoard(&start);
         char setup[kSetupTextMax];
         PrepNotation();
         if (pgn) {
-          FormatSetup(setup, &startBoard, 0);
+          FormatSetup(setup, &start, 0);
           Str(&out, "[SetUp \"1\"]\r[FEN \"");
           Str(&out, setup);
           Str(&out, "\"]\r");
         } else {
-          FormatSetup(setup, &startBoard, 1);
+          FormatSetup(setup, &start, 1);
           Str(&out, setup);
         }
       }
@@ -247,10 +246,11 @@ Handle CChessObj::FormatGame(int32_t flags) {
       FormatBook(&out, 0, 0, flags);
     else
       FormatLine(&out, 0, 0, flags);
-    if (pgn && !MainLineResult(this)) {
-      // Every PGN game ends with its result: the header's when no move of the
-      // main line carries one, "*" when the game is open.
-      int16_t result = int16_t(info.result & kEvalSymbolMask);
+    if (pgn) {
+      // Every PGN game ends with its result: that of the main line (held
+      // back from its move, see FormatMove), else the header's, else "*".
+      int16_t result = MainLineResult(this);
+      if (!result) result = int16_t(info.result & kEvalSymbolMask);
       Str(&out, out.length > movesStart ? " " : "");
       Str(&out, result >= kEvalWhiteWins && result <= kEvalDraw ? PGNResultText(result) : "*");
     }
@@ -330,7 +330,11 @@ void CChessObj::FormatMove(OutBuf* out, int16_t depth, Move move, Boolean* numbe
     Str(out, FormatStyleMove(text));
   else
     Str(out, text);
-  if (EvalCode e = EvalOf(this, move)) {
+  EvalCode e = EvalOf(this, move);
+  // In PGN a result on the main line ends the game text, after any
+  // alternatives to its move.
+  if ((flags & kFmtPGN) && depth == 0 && EvalResult(e)) e &= EvalCode(~kEvalSymbolMask);
+  if (e) {
     if (flags & kFmtRTF)
       Str(out, FormatRTFEval(e));
     else if (flags & kFmtHTML)
@@ -570,12 +574,13 @@ void CChessObj::FormatLine(OutBuf* out, int16_t depth, int16_t cont, int32_t fla
       auto separate = [&] {
         if (members) {
           if (!pane) DropTrailingBlank(out);
-          Str(out, ";");
-          if (tabbed && depth == 0 && (flags & kFmtAltParagraphs)) {
-            Str(out, f.paragraph);
-            if (parens) Str(out, " ");
+          if ((flags & kFmtPGN) && parens) {
+            Str(out, ") (");  // PGN has one pair of parentheses per alternative
           } else {
-            Str(out, " ");
+            Str(out, ";");
+            Boolean ownParagraph = tabbed && depth == 0 && (flags & kFmtAltParagraphs);
+            Str(out, ownParagraph ? f.paragraph : " ");
+            if (ownParagraph && parens) Str(out, " ");
           }
         }
         members = 1;

@@ -95,6 +95,7 @@ Boolean CChessObj::ParseMove(const char* text, int32_t length, int32_t* pos, Boo
     return 1;
   }
   char moveText[kMoveTextChars + 1];
+  const int32_t textStart = i;
   GetMoveText(text, length, &i, moveText);
   if (!moveText[0]) return 0;
 
@@ -119,9 +120,8 @@ Boolean CChessObj::ParseMove(const char* text, int32_t length, int32_t* pos, Boo
 
   if (!found) {
     if ((err.code == kNoLegalMove || err.code == kAmbiguousMove) && !(info.flags & kInfoParseError) && depth == 0) {
-      int32_t offset = i - int32_t(std::strlen(moveText));
       parseError.code = err.code;
-      parseError.offset = int16_t(std::clamp<int32_t>(offset, 0, INT16_MAX));
+      parseError.offset = int16_t(std::min<int32_t>(textStart, INT16_MAX));
       parseError.ply = readAt;
       std::snprintf(parseError.text, sizeof parseError.text, "%.11s", moveText);
       info.flags |= kInfoParseError;

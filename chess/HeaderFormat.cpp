@@ -183,6 +183,8 @@ void FormatPGNTitle(const GameInfo* info, char* text, size_t size) {
   if (*info->reference) PutTag(out, "Reference", info->reference);
   if (*info->annotator) PutTag(out, "Annotator", info->annotator);
   if (info->year && info->month == kYearRange) out.Printf("[EndYear \"%d\"]\r", info->year + info->day);
+  // Readers replay Chess960 castling only when told the variant.
+  if (info->chess960 >= 0 || (info->flags & kInfoChess960)) PutTag(out, "Variant", "chess960");
   char name[kMessageMax];
   if (info->eco > 0 && (options & kOpeningInExport)) {
     OpeningName(info, name, sizeof name);
@@ -264,15 +266,23 @@ char* FormatTitle(const GameInfo* info, char* text, size_t size, Boolean twoByte
   TextOut out(text, size);
   out.Put(f.titleTag);
 
-  char white[kNameMax], black[kNameMax], event[kNameMax];
-  std::snprintf(white, sizeof white, "%s", info->white);
-  std::snprintf(black, sizeof black, "%s", info->black);
-  std::snprintf(event, sizeof event, "%s", info->event);
+  // The header's texts as shown, on copies: the header stays as it is.
+  char whiteName[kNameMax], blackName[kNameMax], eventName[kNameMax];
+  std::snprintf(whiteName, sizeof whiteName, "%s", info->white);
+  std::snprintf(blackName, sizeof blackName, "%s", info->black);
+  std::snprintf(eventName, sizeof eventName, "%s", info->event);
   if (!twoByteTitles) {
-    ConvertName(white, kNameSurnameGiven, 0, kNameAsWritten);
-    ConvertName(black, kNameSurnameGiven, 0, kNameAsWritten);
-    ConvertEvent(event, PrefsShort(kPrefEventMode));
+    ConvertName(whiteName, kNameSurnameGiven, 0, kNameAsWritten);
+    ConvertName(blackName, kNameSurnameGiven, 0, kNameAsWritten);
+    ConvertEvent(eventName, PrefsShort(kPrefEventMode));
   }
+  Boolean rtf = (f.flags & kFmtRTF) != 0;
+  auto shown = [rtf](const char* text) { return rtf ? EscapeRTF(text) : std::string(text); };
+  const std::string whiteText = shown(whiteName), blackText = shown(blackName), eventText = shown(eventName);
+  const std::string reference = shown(info->reference), annotatorText = shown(info->annotator);
+  const char* white = whiteText.c_str();
+  const char* black = blackText.c_str();
+  const char* event = eventText.c_str();
 
   int16_t options = OpeningOptions();
   Boolean exporting = (flags & kFmtExport) != 0;
@@ -296,11 +306,11 @@ char* FormatTitle(const GameInfo* info, char* text, size_t size, Boolean twoByte
   auto eco = [&] {
     if (shownEco && !*opening) out.Printf("%s [%s]%s", f.noteOpen, FormatECOString(shownEco), f.noteClose);
   };
-  const char* whiteName = *white ? white : StrX(message, kMsgNoName);
+  const char* whiteShown = *white ? white : StrX(message, kMsgNoName);
   const char* date = FormatDate(info);
 
   if (flags & kFmtLabelled) {
-    std::string name = whiteName;
+    std::string name = whiteShown;
     label(kMsgWhite);
     out.Put(name.c_str());
     rating(info->whiteElo);
@@ -314,15 +324,15 @@ char* FormatTitle(const GameInfo* info, char* text, size_t size, Boolean twoByte
     out.Put(event);
     if (info->round) out.Printf("%s(%d)", *event ? " " : "", info->round);
     out.Put(f.paragraph);
-    out.Printf("%s%s%s: %s%s ", f.noteOpen, f.boldOpen, StrX(message, kMsgDate), f.boldClose, f.noteClose);
+    label(kMsgDate);
     if (info->year) out.Put(date);
     if (*info->reference) {
       out.Put(f.paragraph);
       label(kMsgReference);
-      out.Put(info->reference);
+      out.Put(reference.c_str());
     }
   } else {
-    out.Put(whiteName);
+    out.Put(whiteShown);
     rating(info->whiteElo);
     if (*black) {
       out.Put(" - ");
@@ -335,13 +345,13 @@ char* FormatTitle(const GameInfo* info, char* text, size_t size, Boolean twoByte
       out.Put(event);
       if (info->round) out.Printf("%s(%d)", *event ? " " : "", info->round);
       if (info->year) out.Printf("%s%s", *event || info->round ? " " : "", date);
-      if (*info->reference) out.Printf("%s [%s]%s", f.noteOpen, info->reference, f.noteClose);
+      if (*info->reference) out.Printf("%s [%s]%s", f.noteOpen, reference.c_str(), f.noteClose);
     }
   }
   if (*info->annotator) {
     const char* annotator = flags & kFmtEnglishAnnotator ? "Annotator" : StrX(message, kMsgAnnotator);
     out.Printf("%s%s%s%s:%s%s %s%s%s", f.paragraph, f.noteOpen, f.boldOpen, annotator, f.boldClose, f.noteClose,
-               f.noteOpen, info->annotator, f.noteClose);
+               f.noteOpen, annotatorText.c_str(), f.noteClose);
   }
   if (*opening) {
     const char* classified = FormatECOString(info->eco);

@@ -57,3 +57,12 @@ int32_t FmtStyle(int32_t base, int32_t o) {
   if (o & 0x4000) flags |= kFmtFigurines;
   return flags;
 }
+
+std::string EscapeRTF(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\' || c == '{' || c == '}') out += '\\';
+    out += c;
+  }
+  return out;
+}

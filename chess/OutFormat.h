@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "toolbox/QuickDrawTypes.h"
 
@@ -95,6 +97,9 @@ extern OutFormat* gFmt;
 OutFormat* PlainFormat();
 
 extern const RGBColor black1Color, varColor, secVarColor, terVarColor, quadVarColor, noteColor;
+
+// A text of the game written into RTF output: '\', '{' and '}' escaped.
+std::string EscapeRTF(std::string_view text);
 
 // Base flags ORed with the flags an option word of the preferences asks for.
 int32_t FmtStyle(int32_t base, int32_t option);

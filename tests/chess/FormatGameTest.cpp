@@ -119,3 +119,136 @@ TEST_F(FormatGameTest, CurrentMoveOffsetsAndMark) {
 }
 
 }  // namespace
+
+namespace {
+
+class FormatLayoutTest : public testing::Test {
+ protected:
+  void SetUp() override { game = new CChessObj; }
+  void TearDown() override { game->Dispose(); }
+  // Plays a fixed line of `plies` moves (knights out and back).
+  void PlayShuffle(int plies) {
+    const char* cycle[] = {"Nf3", "Nf6", "Ng1", "Ng8"};
+    for (int i = 0; i < plies; ++i) PlayMoves(game, cycle[i % 4]);
+  }
+
+  AppResources resources;
+  TestPrefs prefs{{{kPrefMoveNumberDot, 1}, {kPrefNotationFont, 3}, {kPrefNotationSize, 10}}};
+  CChessObj* game = nullptr;
+};
+
+TEST_F(FormatLayoutTest, SetUpPosition) {
+  Board start = BoardFromFen("4k3/8/8/8/8/8/4P3/4K3 w - -");
+  game->SetBoard(&start);
+  PlayMoves(game, "e4 Kd7");
+  std::string pgn = Formatted(game, kFmtPGN);
+  EXPECT_NE(pgn.find("[SetUp \"1\"]\r[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\"]\r"), std::string::npos) << pgn;
+  EXPECT_NE(pgn.find("1. e4 Kd7  *"), std::string::npos) << pgn;
+  EXPECT_EQ(Formatted(game, 0), "NN\r/4k3,8,8,8,8,8,4P3,4K3,white/\r\r1. e4 Kd7 \r");
+}
+
+TEST_F(FormatLayoutTest, PrintingStopsLinesAfterPly40) {
+  prefs.Set(kPrefPrintSize, 9);
+  PlayShuffle(60);
+  std::string text = Formatted(game, kFmtStyled | kFmtPrintFonts);
+  EXPECT_NE(text.find("20. Ng1 Ng8 \r"), std::string::npos) << text;
+  EXPECT_EQ(text.find("21."), std::string::npos);
+}
+
+TEST_F(FormatLayoutTest, NotationPaneShowsTheNextMoveNumber) {
+  PlayMoves(game, "e4 e5");
+  std::string text = Formatted(game, kFmtPane);
+  EXPECT_EQ(text, "NN\r\r1. e4 e5 2. \r");
+  EXPECT_EQ(game->cursorTextPos, int32_t(text.size() - 1));
+  EXPECT_EQ(text.substr(size_t(game->curMoveStart), size_t(game->curMoveEnd - game->curMoveStart)), "e5");
+}
+
+TEST_F(FormatLayoutTest, WrappingGoesOnAfterALongWord) {
+  PlayMoves(game, "e4 e5");
+  game->GotoPly(1);
+  std::string word(100, 'x');
+  game->SetNote(nullptr, word.c_str(), int32_t(word.size()));
+  game->GotoPly(2);
+  PlayShuffle(80);
+  std::string text = Formatted(game, kFmtPGN | kFmtWrap);
+  size_t moves = text.find("\r\r") + 2;
+  size_t lines = 0;
+  for (size_t start = moves; start < text.size();) {
+    size_t end = text.find('\r', start);
+    std::string line = text.substr(start, end - start);
+    if (line.find(word) == std::string::npos) EXPECT_LT(line.size(), 81u) << line;
+    ++lines;
+    start = end + 1;
+  }
+  EXPECT_GT(lines, 4u);
+}
+
+TEST_F(FormatLayoutTest, RTF) {
+  PlayMoves(game, "e4 e5");
+  game->GotoPly(1);
+  game->SetNote(nullptr, "a {b} \\c", 8);
+  std::strcpy(game->info.white, "Tal{}");
+  std::string rtf = Formatted(game, kFmtStyled | kFmtRTF | kFmtDocPrefix | kFmtDocSuffix);
+  EXPECT_NE(rtf.find("Tal\\{\\}"), std::string::npos);
+  EXPECT_EQ(rtf.rfind(kRTFDocPrefix, 0), 0u);
+  EXPECT_NE(rtf.find("\\pard\\plain\\s4 \\qj \\f20 \r1.\\~e4 {a \\{b\\} \\\\c} 1.\\~\\'c9\\~e5 \\par\r"),
+            std::string::npos)
+      << rtf;
+  EXPECT_EQ(rtf.substr(rtf.size() - 11), "\\par\\par\r}\r");
+  int depth = 0;
+  for (size_t i = 0; i < rtf.size(); ++i) {
+    if (rtf[i] == '\\') ++i;
+    else if (rtf[i] == '{') ++depth;
+    else if (rtf[i] == '}') --depth;
+    EXPECT_GE(depth, 0);
+  }
+  EXPECT_EQ(depth, 0);
+}
+
+TEST_F(FormatLayoutTest, HTMLFlavour) {
+  PlayMoves(game, "e4 e5");
+  game->SetEval(EvalCode(2 << kEvalMarkShift | 9));  // "!" and "(oo)", which the web does not show
+  game->GotoPly(1);
+  game->SetNote(nullptr, "\xFA" "c3", 3);  // a figurine
+  EXPECT_EQ(Formatted(game, kFmtHTML), "NN\r\r1. e4 {Nc3} 1... e5! \r");
+}
+
+TEST_F(FormatLayoutTest, DiagramEveryEighthPly) {
+  prefs.Set(kPrefPrintOptions, 4 << 2);
+  PlayShuffle(10);
+  OutBuf out = FormattedBuf(game, kFmtStyled | kFmtDiagrams);
+  std::string text = BufText(out);
+  std::string top = "\xDC" + std::string(8, '\x97') + "\xDC\r";
+  size_t at = text.find(top);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(text.find(top, at + 1), std::string::npos);  // after ply 7 only
+  EXPECT_LT(text.find("4. Ng1"), at);  // the position after seven plies
+  EXPECT_GT(text.find("4. ... Ng8"), at);
+  DisposeOutBuf(&out);
+}
+
+TEST_F(FormatLayoutTest, BookColumnsStartAtTheCurrentMove) {
+  PlayShuffle(12);
+  game->GotoPly(9);
+  std::string text = Formatted(game, kFmtBook);
+  EXPECT_NE(text.find("5\t\t6\t\t7\t\t"), std::string::npos) << text;
+  EXPECT_NE(text.find("1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 Ng8 \r\r"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\rNf3\tNf6\tNg1\tNg8\t"), std::string::npos) << text;
+}
+
+TEST_F(FormatLayoutTest, TabbedBoldAndVariationsStayBalanced) {
+  PlayMoves(game, "e4 e5 Nf3 Nc6");
+  game->GotoPly(2);
+  MoveErr err;
+  game->MakeMove(game->GetChMove("d4", &err));
+  PlayMoves(game, "exd4");
+  game->SetGameState(nullptr);
+  std::string text = Formatted(game, kFmtTabbed | kFmtBoldMain | kFmtAltParagraphs);
+  EXPECT_NE(text.find("2. Nf3"), std::string::npos) << text;
+  EXPECT_NE(text.find("(2. d4 exd4)"), std::string::npos) << text;
+  OutBuf out = FormattedBuf(game, kFmtStyled | kFmtTabbed | kFmtBoldMain | kFmtPairPerLine | kFmtItalicVars);
+  EXPECT_EQ(GetRun(&out, int16_t(RunCount(&out) - 1)).face, 0);
+  DisposeOutBuf(&out);
+}
+
+}  // namespace

@@ -68,3 +68,26 @@ inline std::string Dump(CChessObj* game) {
   game->SetGameState(path);
   return out.empty() ? out : out.substr(1);
 }
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+inline std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The main line as coordinate moves separated by blanks.
+inline std::string MainLineCoordinates(CChessObj* game, std::string (*text)(Move)) {
+  game->SetGameState(nullptr);
+  std::string out;
+  for (Move m; (m = game->NextMove()) != 0; game->RedoMove()) {
+    if (!out.empty()) out += ' ';
+    out += text(m);
+  }
+  game->GotoPly(game->firstPly);
+  return out;
+}

@@ -1,0 +1,27 @@
+// Converting a text between the line-end conventions CR (the system's own),
+// LF and CR LF, and between Mac Roman and the Windows code page 1252 when the
+// conversion crosses platforms.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "toolbox/MacTypes.h"
+
+// Line-end kinds.
+enum : int16_t { kLineEndsDetect = 0, kLineEndsCR = 1, kLineEndsLF = 2, kLineEndsCRLF = 3 };
+
+// Code-page maps for the bytes 0x80..0xFF: Mac Roman to 1252 and back, '?'
+// where the other code page has no such character.
+extern const std::array<unsigned char, 128> mac2dos_map;
+extern const std::array<unsigned char, 128> dos2mac_map;
+
+// The kind of the first line end of a text, kLineEndsDetect when it has none.
+int16_t DetectLineEnds(const char* text, int32_t length);
+
+// Converts the text of the handle in place (the handle may grow or shrink).
+// From kind 0 the kind is detected; nothing happens when the kinds are equal
+// or either is 0. Into kind 1 the upper half is read as UTF-8 when the text
+// is valid UTF-8, else through dos2mac_map; out of kind 1 it goes through
+// mac2dos_map. Growing fails with the memory error.
+void ConvertLineEndings(Handle text, int16_t fromKind, int16_t toKind);

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "FileTestSupport.h"
+#include "FormatTestSupport.h"
+#include "chess/ChessFontMap.h"
+#include "chess/LineEndings.h"
+#include "chess/RTFTemplate.h"
+
+namespace {
+
+class RTFTemplateTest : public testing::Test {
+ protected:
+  void Use(const std::string& rtf) {
+    std::string path = TestTempDir() + "/template.rtf";
+    WriteFileBytes(path, rtf);
+    ASSERT_EQ(FSPathMakeFSSpec(path.c_str(), &gRTFTemplateSpec), noErr);
+  }
+  void TearDown() override {
+    gRTFTemplateSpec = FSSpec{};
+    UseMapping(nullptr);
+  }
+  TestPrefs prefs{{}};
+};
+
+TEST_F(RTFTemplateTest, WithoutTemplateTheBuiltInDescriptor) {
+  OutFormat* fmt = SetRTFFormat();
+  EXPECT_STREQ(fmt->docPrefix, kRTFDocPrefix);
+  EXPECT_EQ(fmt->figFont, 1889);
+  EXPECT_STREQ(fmt->paragraph, "\\par\r");
+  EXPECT_EQ(gPrintFontMapping, gDefaultMapping);
+}
+
+TEST_F(RTFTemplateTest, PlayerInTheTitleOnlyIsIgnored) {
+  Use("{\\rtf1{\\info{\\title Player}}Text}");
+  EXPECT_STREQ(SetRTFFormat()->docPrefix, kRTFDocPrefix);
+}
+
+TEST_F(RTFTemplateTest, OpenGroupsAreClosedDownToTheDocument) {
+  Use("{\\rtf1{\\info{\\title Player}} \\{ {\\b {\\i Player} x} y}");
+  EXPECT_STREQ(SetRTFFormat()->docPrefix, "{\\rtf1{\\info{\\title Player}} \\{ {\\b {\\i }}");
+}
+
+TEST_F(RTFTemplateTest, DeepNestingNeverOverruns) {
+  Use(std::string(20000, '{') + "Player");
+  std::string prefix = SetRTFFormat()->docPrefix;
+  EXPECT_EQ(prefix, std::string(20000, '{') + std::string(19999, '}'));
+}
+
+TEST_F(RTFTemplateTest, StylesAndTheDiagramFont) {
+  Use("{\\rtf1{\\fonttbl{\\f0\\froman Times;}{\\f77\\fnil Vyx Chess;}}"
+      "{\\stylesheet{\\s2 \\qj \\f0\\fs28 \\sbasedon0\\snext1 Title;}{\\s1 \\qc \\f77\\fs36 \\sbasedon0 Diagram;}}"
+      "\\pard Player\\par}");
+  OutFormat* fmt = SetRTFFormat();
+  EXPECT_STREQ(fmt->titleTag, "");  // font 0: no usable style
+  EXPECT_STREQ(fmt->diagTag, "\\pard\\plain \\s1 \\qc \\f77\\fs36\r");
+  EXPECT_STREQ(fmt->mainTag, "");
+  EXPECT_EQ(fmt->figFont, 77);
+  EXPECT_STREQ(fmt->docPrefix, "{\\rtf1{\\fonttbl{\\f0\\froman Times;}{\\f77\\fnil Vyx Chess;}}"
+                               "{\\stylesheet{\\s2 \\qj \\f0\\fs28 \\sbasedon0\\snext1 Title;}{\\s1 \\qc \\f77\\fs36 "
+                               "\\sbasedon0 Diagram;}}\\pard ");
+  EXPECT_EQ(gPrintFontMapping[kWKing], 'K');
+  EXPECT_EQ(TemplateFontName(kRTFDocPrefix, 1889), "Linares");
+  EXPECT_EQ(TemplateFontName(kRTFDocPrefix, 20), "Times");
+}
+
+TEST(GetRTFStyleTest, BuiltInStyleSheet) {
+  int16_t font = 0;
+  EXPECT_EQ(GetRTFStyle(kRTFDocPrefix, "Title", &font),
+            "\\pard\\plain \\s2 \\qj\\brdrt\\brsp60\\brdrs \\brdrb\\brsp60\\brdrs \\f20\\fs28\r");
+  EXPECT_EQ(font, 20);
+  EXPECT_EQ(GetRTFStyle(kRTFDocPrefix, "Diagram", &font), "\\pard\\plain \\s1 \\qc \\f1889\\fs36\r");
+  EXPECT_EQ(font, 1889);
+  EXPECT_EQ(GetRTFStyle(kRTFDocPrefix, "Missing", &font), "");
+  EXPECT_EQ(GetRTFStyle("{\\stylesheet{\\s1 Title;}}", "Title", &font), "");
+}
+
+std::string Converted(const std::string& text, int16_t from, int16_t to) {
+  Handle h = NewHandle(Size(text.size()));
+  std::memcpy(*h, text.data(), text.size());
+  ConvertLineEndings(h, from, to);
+  return HandleText(h);
+}
+
+TEST(LineEndingsTest, KindsAndCodePages) {
+  // 0xE9 is e acute in 1252 (Mac Roman 0x8E); 0xDF sharp s (Mac Roman 0xA7).
+  EXPECT_EQ(Converted("caf\xE9\r\nStra\xDF" "e\r\n", kLineEndsDetect, kLineEndsCR), "caf\x8E\rStra\xA7" "e\r");
+  EXPECT_EQ(Converted("caf\xE9\r\nx", kLineEndsDetect, kLineEndsLF), "caf\xE9\nx");
+  EXPECT_EQ(Converted("caf\xC3\xA9\nx", kLineEndsDetect, kLineEndsCR), "caf\x8E\rx");  // UTF-8
+  EXPECT_EQ(Converted("a\rb\r", kLineEndsCR, kLineEndsCRLF), "a\r\nb\r\n");
+  EXPECT_EQ(Converted("caf\x8E\r", kLineEndsCR, kLineEndsLF), "caf\xE9\n");
+  EXPECT_EQ(Converted("no line end \xE9", kLineEndsDetect, kLineEndsCR), "no line end \xE9");
+  EXPECT_EQ(Converted("a\nb", kLineEndsLF, kLineEndsLF), "a\nb");
+}
+
+TEST(LineEndingsTest, CodePageMaps) {
+  EXPECT_EQ(mac2dos_map[0x8E - 0x80], 0xE9);
+  EXPECT_EQ(dos2mac_map[0xE9 - 0x80], 0x8E);
+  EXPECT_EQ(mac2dos_map[0xF0 - 0x80], '?');  // the Apple logo has no 1252 twin
+  EXPECT_EQ(dos2mac_map[0x81 - 0x80], '?');  // unused in 1252
+  EXPECT_EQ(dos2mac_map[0x80 - 0x80], 0xDB);  // the euro sign
+}
+
+}  // namespace
