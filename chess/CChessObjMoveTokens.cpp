@@ -223,7 +223,9 @@ void CChessObj::ProcessNote(const char* text, int32_t length, Handle state) {
   }
 
   Handle saved = nullptr;
-  if (state) {
+  if (state && IsAtState(state)) {
+    __ForgetHandle(&state);
+  } else if (state) {
     saved = GetGameState();
     SetGameState(state);
   }

@@ -49,13 +49,16 @@ class TextParser {
     __ForgetHandle(&cursorState_);
   }
   void Run();
+  // True when every token outside comments read as a move, a move number
+  // or an evaluation.
+  bool ReadEveryToken() const { return strayTokens_ == 0; }
 
  private:
   void ReadTokens();
   void OpenGroup(char closer);
   void CloseGroup();
   void NextAlternative();
-  void FreeText(int32_t from, int32_t to);
+  void FreeText(int32_t from, int32_t to, bool stray);
   void Move(int16_t action, int16_t ply, ::Move move, EvalCode eval);
   void CaptureCommentState();
   void StoreComment();
@@ -79,6 +82,7 @@ class TextParser {
   Handle commentState_ = nullptr;
   EvalCode lastEval_ = 0;
   int32_t movesRead_ = 0;
+  int32_t strayTokens_ = 0;
   Handle cursorState_ = nullptr;
 };
 
@@ -128,7 +132,7 @@ void TextParser::ReadTokens() {
       if (c != '}') {
         const void* close = std::memchr(text_ + pos_, '}', size_t(length_ - pos_));
         int32_t end = close ? int32_t(static_cast<const char*>(close) - text_) : length_;
-        FreeText(pos_, end);
+        FreeText(pos_, end, false);
         pos_ = end;
         freeText = true;
         goto next;
@@ -141,7 +145,7 @@ void TextParser::ReadTokens() {
     } else if (g->bookKeyMode && c == '(') {
       const void* close = std::memchr(text_ + pos_, ')', size_t(length_ - pos_));
       int32_t end = close ? int32_t(static_cast<const char*>(close) - text_) + 1 : length_;
-      FreeText(pos_, end);
+      FreeText(pos_, end, false);
       pos_ = end;
       freeText = true;
     } else if ((c == '(' || c == '[' || c == '{') && depth_ < kMaxGroups) {
@@ -164,8 +168,9 @@ void TextParser::ReadTokens() {
         Move(action, ply, move, eval);
       } else {
         int32_t end = at >= length_ ? length_ : pos_ + 1;
-        while (end < length_ && !std::strchr(" \r\n\t([{}]);", text_[end])) ++end;
-        FreeText(pos_, end);
+        static constexpr CharSet kTokenEnd(" \r\n\t([{}]);");
+        while (end < length_ && !kTokenEnd(text_[end])) ++end;
+        FreeText(pos_, end, true);
         pos_ = end;
         freeText = true;
       }
@@ -231,7 +236,7 @@ void TextParser::NextAlternative() {
   numberRequired_ = true;
 }
 
-void TextParser::FreeText(int32_t from, int32_t to) {
+void TextParser::FreeText(int32_t from, int32_t to, bool stray) {
   CChessObj* g = game_;
   numberRequired_ = true;
   if (!lastEval_ && SkipWhite(text_, length_, to) >= length_ && g->curPly > g->firstPly) {
@@ -243,6 +248,7 @@ void TextParser::FreeText(int32_t from, int32_t to) {
   }
   if (commentStart_ < 0) commentStart_ = from;
   commentEnd_ = to;
+  strayTokens_ += stray;
 }
 
 void TextParser::StoreComment() {
@@ -273,12 +279,14 @@ void TextParser::Move(int16_t action, int16_t ply, ::Move move, EvalCode eval) {
 
 // One parse of the whole text; the text handle is locked meanwhile, and
 // UTF-16 text is narrowed to 8 bits first.
-void ParseOnce(CChessObj* game, Handle text, int16_t mode) {
+// Returns true when every token outside comments was read.
+bool ParseOnce(CChessObj* game, Handle text, int16_t mode) {
   const int8_t state = HGetState(text);
   HLock(text);
   const char* chars = *text;
   int32_t length = GetHandleSize(text);
   std::vector<char> narrow;
+  bool everyToken = false;
   TRY {
     const unsigned char* b = reinterpret_cast<const unsigned char*>(chars);
     if (length > 3) {
@@ -294,6 +302,7 @@ void ParseOnce(CChessObj* game, Handle text, int16_t mode) {
     }
     TextParser parser(game, chars, length, mode);
     parser.Run();
+    everyToken = parser.ReadEveryToken();
   }
   CATCH(code) {
     HSetState(text, state);
@@ -302,6 +311,7 @@ void ParseOnce(CChessObj* game, Handle text, int16_t mode) {
   }
   ENDTRY
   HSetState(text, state);
+  return everyToken;
 }
 
 }  // namespace
@@ -320,8 +330,19 @@ void CChessObj::ParseGame(Handle text, int16_t mode) {
     Reset();
     cursorTextPos = cursor;
     SetMoveStyle(stylePreset, set);
-    ParseOnce(this, text, mode);
+    const bool everyToken = ParseOnce(this, text, mode);
     if (lineEnd >= bestLength && !(info.flags & kUncleanParse)) {
+      cursorTextPos = -1;
+      return;
+    }
+    // A try that read every token outside the comments, with no parse
+    // error, holds the longest line any set can read: a later try could
+    // only take its place with an equally long line under the preferred
+    // set, or by reading without comments, which no set does when the
+    // text has them. Stopping here saves the other tries.
+    const bool laterPreferred = preferred > set && preferred < kLetterSetTries;
+    if (everyToken && !(info.flags & kInfoParseError) && !laterPreferred &&
+        (lineEnd > bestLength || set == preferred)) {
       cursorTextPos = -1;
       return;
     }

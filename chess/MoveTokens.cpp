@@ -6,6 +6,7 @@
 
 namespace {
 constexpr char kEllipsis = '\xC9';  // Mac Roman
+constexpr CharSet kMoveTextEnd(std::string_view("\t\r\n([{;}])!?.,\0", 15));
 }
 
 int16_t ParseMovNo(const char* text, int32_t length, int32_t* pos) {
@@ -38,6 +39,7 @@ void GetMoveText(const char* text, int32_t length, int32_t* pos, char* out) {
     char c = text[i], next = CharAt(text, length, i + 1);
     if (c == ' ') {
       bool suffix = false;
+      if (next != 'c' && next != 'e' && next != '(') break;
       for (const char* s : kSuffixes) {
         int32_t len = int32_t(std::strlen(s));
         char after = CharAt(text, length, i + len);
@@ -52,7 +54,7 @@ void GetMoveText(const char* text, int32_t length, int32_t* pos, char* out) {
       if (!suffix) break;
       continue;
     }
-    if (std::strchr("\t\r\n([{;}])!?.,", c) || c == 0) break;
+    if (kMoveTextEnd(c)) break;
     if ((c == '+' && (next == '/' || next == '-')) || (c == '-' && (next == '/' || next == '+'))) break;
     if (c == 'N' && n > 0 && (IsDigitChar(out[n - 1]) || out[n - 1] == '+') &&
         !(out[0] >= 'a' && out[0] <= 'h' && (out[n - 1] == '1' || out[n - 1] == '8')))

@@ -14,36 +14,49 @@
 namespace {
 
 constexpr int kMaxTagName = 20;
-constexpr size_t kMaxTagValue = 63;
-constexpr size_t kMaxFenValue = 255;
+constexpr int32_t kMaxTagValue = 63;
+constexpr int32_t kMaxFenValue = 255;
 
 bool IsTagNameChar(char c) { return IsAsciiLetter(c) || IsDigitChar(c) || c == '_'; }
 
-void Copy(char* field, size_t size, const std::string& value) { std::snprintf(field, size, "%s", value.c_str()); }
+// A tag line's name and value (zero-terminated, the value cut to its limit).
+struct Tag {
+  char name[kMaxTagName + 1];
+  char value[kMaxFenValue + 1];
+  int32_t size;
+  bool Is(const char* n) const { return std::strcmp(name, n) == 0; }
+};
 
-int16_t Number(const std::string& value, int maxDigits = 5) {
-  int32_t i = 0;
-  return int16_t(ReadNumber(value.data(), int32_t(value.size()), &i, maxDigits));
+void Copy(char* field, size_t size, const char* value) {
+  size_t n = std::min(std::strlen(value), size - 1);
+  std::memcpy(field, value, n);
+  field[n] = 0;
 }
 
-// One tag line at *i: its name and value; *i moves behind the line.
-void ReadTag(const char* text, int32_t length, int32_t* i, std::string* name, std::string* value) {
+int16_t Number(const Tag& tag, int maxDigits = 5) {
+  int32_t i = 0;
+  return int16_t(ReadNumber(tag.value, tag.size, &i, maxDigits));
+}
+
+// The tag line at *i; *i moves behind the line.
+void ReadTag(const char* text, int32_t length, int32_t* i, Tag* tag) {
   int32_t j = *i + 1;
   const int32_t end = LineEnd(text, length, j);
-  int32_t nameStart = j;
-  while (j < end && j - nameStart < kMaxTagName && IsTagNameChar(text[j])) ++j;
-  name->assign(text + nameStart, size_t(j - nameStart));
-  if (j < end && IsTagNameChar(text[j])) name->clear();  // too long: no tag of ours
-  value->clear();
+  int32_t n = 0;
+  while (j < end && n < kMaxTagName && IsTagNameChar(text[j])) tag->name[n++] = text[j++];
+  if (j < end && IsTagNameChar(text[j])) n = 0;  // too long: no tag of ours
+  tag->name[n] = 0;
+  tag->size = 0;
   while (j < end && text[j] != '"' && text[j] != ']') ++j;
   if (j < end && text[j] == '"') {
-    const size_t limit = *name == "FEN" ? kMaxFenValue : kMaxTagValue;
+    const int32_t limit = tag->Is("FEN") ? kMaxFenValue : kMaxTagValue;
     for (++j; j < end && text[j] != '"'; ++j) {
       if (text[j] == '\\' && j + 1 < end && (text[j + 1] == '"' || text[j + 1] == '\\')) ++j;
-      if (value->size() < limit) *value += text[j];
+      if (tag->size < limit) tag->value[tag->size++] = text[j];
     }
   }
-  if (*value == "?") value->clear();
+  if (tag->size == 1 && tag->value[0] == '?') tag->size = 0;
+  tag->value[tag->size] = 0;
   *i = BehindLineEnd(text, length, end);
 }
 
@@ -60,56 +73,73 @@ bool PGNTagAt(const char* text, int32_t length, int32_t pos) {
 
 Boolean ParsePGNTitle(const char* text, int32_t length, int32_t* pos, GameInfo* info, Board* board) {
   *info = GameInfo{};
-  std::string site, name, value;
+  char site[kMaxTagValue + 1] = "";
+  Tag tag;
   int32_t i = *pos, behind = *pos;
   bool read = false;
   for (;;) {
     i = SkipWhite(text, length, i);
     if (CharAt(text, length, i) != '[') break;
-    ReadTag(text, length, &i, &name, &value);
+    ReadTag(text, length, &i, &tag);
     behind = i;
     read = true;
-    const int32_t size = int32_t(value.size());
-    if (name == "Event") {
-      Copy(info->event, sizeof info->event, value);
-    } else if (name == "Site") {
-      site = value;
-    } else if (name == "Date") {
-      ParseDate(value.c_str(), info);
-    } else if (name == "Round") {
-      info->round = Number(value);
-    } else if (name == "White") {
-      Copy(info->white, sizeof info->white, value);
-    } else if (name == "Black") {
-      Copy(info->black, sizeof info->black, value);
-    } else if (name == "Result") {
-      int32_t at = 0;
-      info->result = int16_t(ParseEval(value.data(), std::min(size, 3), &at));
-    } else if (name == "PlyCount") {
-      info->resultPly = Number(value, 3);
-    } else if (name == "WhiteElo" || name == "WhiteELO") {
-      info->whiteElo = Number(value);
-    } else if (name == "BlackElo" || name == "BlackELO") {
-      info->blackElo = Number(value);
-    } else if (name == "ECO") {
-      info->headerEco = ParseECOString(value.c_str());
-    } else if (name == "Reference") {
-      Copy(info->reference, sizeof info->reference, value);
-    } else if (name == "Annotator") {
-      Copy(info->annotator, sizeof info->annotator, value);
-    } else if (name == "EndYear") {
-      int span = Number(value) - info->year;
-      if (span >= 1 && span <= 5) info->month = 13, info->day = int16_t(span);
-    } else if (name == "FEN") {
-      info->flags |= kInfoSetUp;
-      int32_t at = 0;
-      ParseSetup(value.data(), size, &at, board);
+    const char* value = tag.value;
+    switch (tag.name[0]) {
+      case 'E':
+        if (tag.Is("Event"))
+          Copy(info->event, sizeof info->event, value);
+        else if (tag.Is("ECO"))
+          info->headerEco = ParseECOString(value);
+        else if (tag.Is("EndYear"))
+          if (int span = Number(tag) - info->year; span >= 1 && span <= 5) info->month = 13, info->day = int16_t(span);
+        break;
+      case 'S':
+        if (tag.Is("Site")) Copy(site, sizeof site, value);
+        break;
+      case 'D':
+        if (tag.Is("Date")) ParseDate(value, info);
+        break;
+      case 'R':
+        if (tag.Is("Round")) {
+          info->round = Number(tag);
+        } else if (tag.Is("Result")) {
+          int32_t at = 0;
+          info->result = int16_t(ParseEval(value, std::min<int32_t>(tag.size, 3), &at));
+        } else if (tag.Is("Reference")) {
+          Copy(info->reference, sizeof info->reference, value);
+        }
+        break;
+      case 'W':
+        if (tag.Is("White"))
+          Copy(info->white, sizeof info->white, value);
+        else if (tag.Is("WhiteElo") || tag.Is("WhiteELO"))
+          info->whiteElo = Number(tag);
+        break;
+      case 'B':
+        if (tag.Is("Black"))
+          Copy(info->black, sizeof info->black, value);
+        else if (tag.Is("BlackElo") || tag.Is("BlackELO"))
+          info->blackElo = Number(tag);
+        break;
+      case 'P':
+        if (tag.Is("PlyCount")) info->resultPly = Number(tag, 3);
+        break;
+      case 'A':
+        if (tag.Is("Annotator")) Copy(info->annotator, sizeof info->annotator, value);
+        break;
+      case 'F':
+        if (tag.Is("FEN")) {
+          info->flags |= kInfoSetUp;
+          int32_t at = 0;
+          ParseSetup(value, tag.size, &at, board);
+        }
+        break;
     }
   }
-  if (!site.empty()) {
+  if (site[0]) {
     if (PrefsShort(kPrefSiteInEvent) && info->event[0]) {
       std::string merged = std::string(info->event) + " (" + site + ")";
-      Copy(info->event, sizeof info->event, merged);
+      Copy(info->event, sizeof info->event, merged.c_str());
     } else if (!info->event[0] || !PrefsShort(kPrefKeepEvent)) {
       Copy(info->event, sizeof info->event, site);
     }

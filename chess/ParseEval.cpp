@@ -1,6 +1,7 @@
 #include "chess/ParseEval.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "chess/TextScan.h"
 
@@ -9,7 +10,7 @@ const int16_t nageval[22] = {0, 2, 5, 1, 6, 3, 4, 19, 19, 0, 8, 8, 8, 9, 7, 10, 
 namespace {
 
 struct Symbol {
-  const char* text;
+  std::string_view text;
   int16_t code;
 };
 
@@ -38,16 +39,21 @@ const Symbol kSymbols[] = {
     {"(^)", 16}, {"(=)", 20},
 };
 
-bool StartsWith(const char* p, int32_t n, const char* s, int32_t* len) {
-  *len = int32_t(std::strlen(s));
-  return *len <= n && std::memcmp(p, s, size_t(*len)) == 0;
+bool StartsWith(const char* p, int32_t n, std::string_view s, int32_t* len) {
+  *len = int32_t(s.size());
+  return *len <= n && std::memcmp(p, s.data(), s.size()) == 0;
 }
+
+// Characters that can begin a mark, a symbol, a result, '*' or a NAG.
+constexpr CharSet kEvalFirst("!?01Dd\xC2+-=(N*$");
 
 // The result or symbol at p (n characters available); its length in *len.
 int16_t ReadSymbol(const char* p, int32_t n, int32_t* len) {
   if (n <= 0) return 0;
   char c = p[0];
-  if (n > 2 && (c == '0' || c == '1' || c == 'D' || c == 'd' || (c == '\xC2' && p[1] == '\xBD'))) {
+  // Every result text has one of these second characters.
+  static constexpr CharSet kResultSecond("-/:.\xD0\xDA\xE2raRA\xBD");
+  if (n > 2 && (c == '0' || c == '1' || c == 'D' || c == 'd' || c == '\xC2') && kResultSecond(p[1])) {
     for (const Symbol& s : kResults)
       if (StartsWith(p, n, s.text, len)) return s.code;
     if (n > 3 && p[0] == '0' && p[1] == '.' && p[2] == '5' && !IsDigitChar(p[3])) return *len = 3, 3;
@@ -55,8 +61,10 @@ int16_t ReadSymbol(const char* p, int32_t n, int32_t* len) {
     if (n > 4 && (std::memcmp(p, "draw", 4) == 0 || std::memcmp(p, "Draw", 4) == 0) && !IsAsciiLetter(p[4]))
       return *len = 4, 3;
   }
-  for (const Symbol& s : kSymbols)
-    if (StartsWith(p, n, s.text, len)) return s.code;
+  static constexpr CharSet kSymbolFirst("+-=(");
+  if (kSymbolFirst(c))
+    for (const Symbol& s : kSymbols)
+      if (StartsWith(p, n, s.text, len)) return s.code;
   if (c == 'N' && (n == 1 || IsWhiteChar(p[1]))) return *len = 1, 13;
   return 0;
 }
@@ -76,6 +84,7 @@ bool ReadNag(const char* text, int32_t end, int32_t* i, int32_t* nag) {
 }  // namespace
 
 EvalCode ParseEval(const char* text, int32_t length, int32_t* pos) {
+  if (length <= 0 || !kEvalFirst(text[*pos])) return 0;
   const int32_t end = *pos + length;
   int32_t i = *pos;
   int16_t mark = 0;

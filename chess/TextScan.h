@@ -2,7 +2,18 @@
 // the text's length: a position at or past the end reads as 0.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
+
+// A table that tells the characters of a set, for scanning loops.
+struct CharSet {
+  std::array<bool, 256> member{};
+  constexpr explicit CharSet(std::string_view chars) {
+    for (char c : chars) member[uint8_t(c)] = true;
+  }
+  constexpr bool operator()(char c) const { return member[uint8_t(c)]; }
+};
 
 inline bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 inline bool IsWhiteChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }

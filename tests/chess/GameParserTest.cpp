@@ -51,4 +51,94 @@ TEST_F(GameParser, MovesVariationsAndComments) {
   for (const ParseCase& c : cases) EXPECT_EQ(Parsed(c.text), c.tree) << c.text;
 }
 
+TEST_F(GameParser, ResultsAndMates) {
+  // Scholar's mate: the final "1-0" is the last move's evaluation, a mark
+  // written on it stays, and a mate found at the end sets the result.
+  const char* mate = "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7# ";
+  EXPECT_EQ(Parsed(std::string(mate) + "1-0"), "e4 e5 Bc4 Nc6 Qh5 Nf6 Qxf7#/1");
+  EXPECT_EQ(Parsed(std::string(mate) + "!! 1-0"), "e4 e5 Bc4 Nc6 Qh5 Nf6 Qxf7#/33");
+  EXPECT_EQ(Parsed(mate), "e4 e5 Bc4 Nc6 Qh5 Nf6 Qxf7#/1");
+  EXPECT_EQ(Parsed(std::string(mate) + "{mate} 1-0"), "e4 e5 Bc4 Nc6 Qh5 Nf6 Qxf7#/1 {mate}");
+  EXPECT_EQ(Parsed("1. e4 e5 2. Nf3 $1 {good} 1-0"), "e4 e5 Nf3/64 {good 1-0}");
+  EXPECT_EQ(Parsed("[Event \"x\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3!! 1-0"), "e4 e5 Nf3/33");
+  EXPECT_EQ(game->info.result, 1);
+  EXPECT_EQ(Parsed("[Event \"x\"]\n[Result \"0-1\"]\n\n1. e4 e5 *"), "e4 e5/2");
+  // 1. Qc7 stalemates the king on a8.
+  EXPECT_EQ(Parsed("[Event \"x\"]\n[FEN \"k7/8/1K6/8/8/8/8/2Q5 w - - 0 1\"]\n\n1. Qc7"), "Qc7/3");
+}
+
+TEST_F(GameParser, RecordsTheFirstUnreadableMove) {
+  EXPECT_EQ(Parsed("1. e4 e5 2. Nf3 Nc6 3. Bb6 a6 4. Bb5"), "e4 e5 Nf3 Nc6 {Bb6 a6 4. Bb5}");
+  EXPECT_TRUE(game->info.flags & kInfoParseError);
+  EXPECT_EQ(game->parseError.code, kNoLegalMove);
+  EXPECT_EQ(game->parseError.ply, 4);
+  EXPECT_EQ(game->parseError.offset, 23);
+  EXPECT_STREQ(game->parseError.text, "Bb6");
+  // Only the first error outside any variation is kept.
+  Parsed("1. e4 (1. Qh5 Qh4) e5 2. Qh6 Qh3");
+  EXPECT_STREQ(game->parseError.text, "Qh6");
+  // Both rooks reach h3.
+  EXPECT_EQ(Parsed("1. a4 a5 2. h4 h5 3. Ra3 Ra6 4. Rh3 Rh6"), "a4 a5 h4 h5 Ra3 Ra6 {Rh3 Rh6}");
+  EXPECT_EQ(game->parseError.code, kAmbiguousMove);
+  EXPECT_STREQ(game->parseError.text, "Rh3");
+}
+
+TEST_F(GameParser, SetUpGamesNumberTheirMovesFromTheirStart) {
+  EXPECT_EQ(Parsed("[Event \"x\"]\n[FEN \"4k3/8/8/8/8/8/8/4K2R b K - 0 30\"]\n\n30... Kd7 31. O-O Kc6 32. Rc1+"),
+            "Kd7 0-0 Kc6 Rc1+");
+  EXPECT_EQ(game->moveNumOffset, 58);
+  EXPECT_EQ(game->firstPly, 1);
+  EXPECT_TRUE(game->info.flags & kInfoSetUp);
+}
+
+TEST_F(GameParser, NestingIsBoundedAndClosersSearchTheirGroup) {
+  std::string deep = "1. e4 e5 ";
+  for (int i = 0; i < 25; ++i) deep += "(";
+  deep += "1... c5";
+  for (int i = 0; i < 25; ++i) deep += ")";
+  deep += " 2. Nf3";
+  const std::string tree = Parsed(deep);
+  EXPECT_EQ(tree.rfind("e4 e5", 0), 0u) << tree;
+  EXPECT_NE(tree.find("Nf3"), std::string::npos) << tree;
+  // '[' opens an alternative to 1...c5; ')' closes it and then its own group.
+  EXPECT_EQ(Parsed("1. e4 e5 (1... c5 [1... e6 2. d4) 2. Nc3"), "e4 e5 (c5) (e6 d4) Nc3");
+  EXPECT_EQ(Parsed("1. e4 e5 ) 2. Nf3"), "e4 e5 Nf3");  // a stray closer is text, and cleaned away
+}
+
+TEST_F(GameParser, LetterSetsAreDetected) {
+  game->letterSet = -1;
+  game->Reset();
+  ParseText(game, "1. e4 e5 2. Sf3 Sc6 3. Lb5 a6");
+  EXPECT_EQ(Dump(game), "e4 e5 Sf3 Sc6 Lb5 a6");
+  EXPECT_EQ(game->letterSet, 2);
+  EXPECT_EQ(game->lineEnd, 6);
+  game->letterSet = -1;
+  ParseText(game, "1. e4 e5 2. Nf3 Nc6");
+  EXPECT_EQ(game->letterSet, 0);
+  game->letterSet = -1;
+  ParseText(game, "1. e4 e5 2. Nf3 {knight} Nc6");  // a comment: every set is tried, the first longest stays
+  EXPECT_EQ(game->letterSet, 0);
+  EXPECT_EQ(game->lineEnd, 4);
+}
+
+TEST_F(GameParser, HeaderOnlyModeKeepsTheTree) {
+  Parsed("1. e4 e5");
+  ParseText(game, "[Event \"Open\"]\n[White \"Amber\"]\n\n1. d4", 0);
+  EXPECT_STREQ(game->info.white, "Amber");
+  EXPECT_TRUE(game->changed);
+  EXPECT_EQ(Dump(game), "e4 e5");
+  ParseText(game, "[Event \"Open\"]\n[FEN \"4k3/8/8/8/8/8/8/4K3 w - - 0 1\"]\n", 0);
+  EXPECT_EQ(Dump(game), "");
+  EXPECT_FALSE(game->standardStart);
+}
+
+TEST_F(GameParser, WideTextIsNarrowed) {
+  const std::string text = "1. e4 e5 2. Nf3";
+  std::string le, be;
+  for (char c : text) le += c, le += '\0', be += '\0', be += c;
+  EXPECT_EQ(Parsed(le), "e4 e5 Nf3");
+  EXPECT_EQ(Parsed(be), "e4 e5 Nf3");
+  EXPECT_EQ(Parsed("\xFF\xFE" + le), "");  // a byte-order mark is not recognised: one long title
+}
+
 }  // namespace

@@ -45,6 +45,9 @@ inline std::vector<std::string_view> SplitPgnGames(std::string_view file) {
 // A file's text as Mac Roman: UTF-8 decoded where valid (characters Mac
 // Roman lacks become '?'), other bytes read as Latin-1.
 inline std::string ToMacRoman(std::string_view text) {
+  bool ascii = true;
+  for (char c : text) ascii &= uint8_t(c) < 0x80;
+  if (ascii) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {

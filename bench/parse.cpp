@@ -1,0 +1,133 @@
+// Game text parsing throughput: every game of a large PGN file parsed with
+// CChessObj::ParseGame as the index rebuild does (letter set detected,
+// header and moves), against Debian's pgn-extract reading the same file.
+// Prints games and megabytes per second, the ratio, and a fingerprint of
+// what was read.
+//
+//   parse [path of a PGN file]
+// Without a path the corpus's benchmark file is unpacked into a scratch
+// folder (the corpus's small files repeated when it is missing), at least
+// 100 MB.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chess/CChessObj.h"
+#include "toolbox/MacMemory.h"
+#include "tools/pgn/PgnGames.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kPgnExtract = "/usr/games/pgn-extract";
+constexpr size_t kMinBytes = 100u << 20;
+
+std::string CorpusDir() {
+  std::string self = __FILE__;
+  return self.substr(0, self.rfind("/bench/")) + "/../shared/corpus/";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs a program with stdout to `out` (or /dev/null); its exit status.
+int Run(std::vector<std::string> args, const char* out = "/dev/null") {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  int status = -1;
+  if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  return status;
+}
+
+// The benchmark file: bench-main.pgn unpacked, else the small files repeated.
+std::string MakeBenchFile() {
+  const std::string dir = (getenv("TMPDIR") ? std::string(getenv("TMPDIR")) : "/tmp") + "/vyx-parse-bench";
+  mkdir(dir.c_str(), 0755);
+  const std::string path = dir + "/bench.pgn";
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && size_t(st.st_size) >= kMinBytes) return path;
+  if (Run({"/bin/gzip", "-dc", CorpusDir() + "bench-main.pgn.gz"}, path.c_str()) == 0 &&
+      stat(path.c_str(), &st) == 0 && size_t(st.st_size) >= kMinBytes)
+    return path;
+  std::string corpus;
+  for (const char* name : {"engine-games.pgn", "engine-games-commented.pgn", "puzzles.pgn"})
+    corpus += ReadFile(CorpusDir() + name) + "\n\n";
+  std::ofstream out(path, std::ios::binary);
+  for (size_t written = 0; written < kMinBytes && !corpus.empty(); written += corpus.size()) out << corpus;
+  return path;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string path = argc > 1 ? argv[1] : MakeBenchFile();
+  const std::string file = ReadFile(path);
+  if (file.empty()) {
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    return 1;
+  }
+  const double mb = double(file.size()) / (1 << 20);
+
+  auto t0 = std::chrono::steady_clock::now();
+  CChessObj* game = new CChessObj;
+  Handle text = NewHandle(0);
+  uint64_t games = 0, plies = 0, damaged = 0, fingerprint = 0;
+  std::string mac;
+  for (std::string_view raw : SplitPgnGames(file)) {
+    mac = ToMacRoman(raw);
+    SetHandleSize(text, Size(mac.size()));
+    std::memcpy(*text, mac.data(), mac.size());
+    game->letterSet = -1;
+    game->ParseGame(text, 1);
+    ++games;
+    plies += uint64_t(game->lineEnd - game->firstPly);
+    damaged += (game->info.flags & kInfoParseError) != 0;
+    fingerprint = fingerprint * 1000003 + uint64_t(game->GetHash()) + uint64_t(game->lineEnd);
+  }
+  const double ours = Seconds(t0);
+  DisposeHandle(text);
+  game->Dispose();
+
+  std::printf("file   %s, %.1f MB\n", path.c_str(), mb);
+  std::printf("parse  %llu games, %llu plies, %llu with a parse error, fingerprint %016llx\n",
+              (unsigned long long)games, (unsigned long long)plies, (unsigned long long)damaged,
+              (unsigned long long)fingerprint);
+  std::printf("ours   %.2f s  %.0f games/s  %.1f MB/s\n", ours, games / ours, mb / ours);
+  if (access(kPgnExtract, X_OK) != 0) {
+    std::printf("pgn-extract is not installed: no comparison\n");
+    return 0;
+  }
+  t0 = std::chrono::steady_clock::now();
+  Run({kPgnExtract, "-s", "-o", "/dev/null", path});
+  const double theirs = Seconds(t0);
+  std::printf("pgn-extract -s -o /dev/null  %.2f s  %.0f games/s  %.1f MB/s\n", theirs, games / theirs, mb / theirs);
+  std::printf("ratio  %.2f times as fast as pgn-extract\n", theirs / ours);
+  return 0;
+}
