@@ -13,7 +13,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "chess/CChessObj.h"
 #include "chess/COpeningBook.h"
@@ -21,6 +23,7 @@
 #include "foundation/AppFolders.h"
 #include "toolbox/MacMemory.h"
 #include "toolbox/Resources.h"
+#include "tools/pgn/PgnGames.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -64,13 +67,12 @@ int main(int argc, char** argv) {
   gOpeningBook->Load();
 
   std::ifstream in(pgn, std::ios::binary);
+  std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   CChessObj* game = new CChessObj;
-  std::string text, line;
   long games = 0, classified = 0;
   uint64_t print = 0;
   double seconds = 0;
-  auto classify = [&] {
-    if (text.empty()) return;
+  for (std::string_view text : SplitPgnGames(file)) {
     Handle h = NewHandle(int32_t(text.size()));
     std::memcpy(*h, text.data(), text.size());
     game->Reset();
@@ -82,14 +84,7 @@ int main(int argc, char** argv) {
     ++games;
     if (game->info.eco > 0) ++classified;
     print = print * 31 + uint64_t(game->info.eco) * 128 + uint64_t(game->info.openingVar);
-    text.clear();
-  };
-  while (std::getline(in, line)) {
-    if (line.rfind("[Event ", 0) == 0) classify();
-    text += line;
-    text += '\r';
   }
-  classify();
   std::printf("classify: %ld games (%ld classified) in %.3f s: %.0f games/s, fingerprint %016llx\n", games,
               classified, seconds, games / seconds, (unsigned long long)print);
   game->Dispose();

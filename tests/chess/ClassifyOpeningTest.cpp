@@ -1,9 +1,13 @@
 #include <fstream>
+#include <iterator>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "chess/GameStatus.h"
 #include "toolbox/MacMemory.h"
+#include "tools/pgn/PgnGames.h"
+#include "PgnExtract.h"
 #include "tests/chess/BookTestSupport.h"
 
 namespace {
@@ -151,15 +155,40 @@ TEST_F(Classify, WellKnownOpeningsByName) {
 
 namespace {
 
-std::vector<std::string> CorpusGames(const char* file) {
-  std::ifstream in(CorpusPath(file));
+std::vector<std::string> PgnGames(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::string> games;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("[Event ", 0) == 0) games.emplace_back();
-    if (!games.empty()) games.back() += line + "\r";
-  }
+  for (std::string_view game : SplitPgnGames(file)) games.push_back(ToMacRoman(game));
   return games;
+}
+
+struct CodeCounts {
+  size_t standard = 0, named = 0, sameCode = 0, sameLetter = 0;
+};
+
+// Parses the games (which classifies them) and compares the classified
+// codes with the games' own ECO tags.
+CodeCounts ClassifyGames(const std::vector<std::string>& games) {
+  CodeCounts n;
+  for (const std::string& text : games) {
+    CChessObj* game = new CChessObj;
+    Handle h = NewHandle(int32_t(text.size()));
+    std::memcpy(*h, text.data(), text.size());
+    game->ParseGame(h, 2);
+    DisposeHandle(h);
+    if (game->standardStart && game->lineEnd > 0) {
+      ++n.standard;
+      EXPECT_GE(game->info.eco, 1);
+      if (*gOpeningBook->FormatOpeningName(game->info.eco, game->info.openingVar)) ++n.named;
+      if (game->info.eco == game->info.headerEco) ++n.sameCode;
+      if ((game->info.eco - 1) / 100 == (game->info.headerEco - 1) / 100) ++n.sameLetter;
+    } else {
+      EXPECT_EQ(game->info.eco, 0);
+    }
+    game->Dispose();
+  }
+  return n;
 }
 
 // The real engine games of the corpus, read by our parser, get codes and
@@ -169,32 +198,30 @@ std::vector<std::string> CorpusGames(const char* file) {
 // transposition differently or look a different number of plies deep.
 TEST_F(Classify, CorpusGamesGetCodesAndNames) {
   UseBuiltBook();
-  std::vector<std::string> games = CorpusGames("engine-games.pgn");
-  ASSERT_GT(games.size(), 1000u);
-  size_t standard = 0, named = 0, sameCode = 0, sameLetter = 0;
-  for (const std::string& text : games) {
-    CChessObj* game = new CChessObj;
-    Handle h = NewHandle(int32_t(text.size()));
-    std::memcpy(*h, text.data(), text.size());
-    game->ParseGame(h, 2);
-    DisposeHandle(h);
-    if (game->standardStart && game->lineEnd > 0) {
-      ++standard;
-      EXPECT_GE(game->info.eco, 1);
-      if (*gOpeningBook->FormatOpeningName(game->info.eco, game->info.openingVar)) ++named;
-      if (game->info.eco == game->info.headerEco) ++sameCode;
-      if ((game->info.eco - 1) / 100 == (game->info.headerEco - 1) / 100) ++sameLetter;
-    } else {
-      EXPECT_EQ(game->info.eco, 0);
-    }
-    game->Dispose();
-  }
-  std::printf("%zu standard games: %zu named, %zu with the tag's code, %zu with its letter\n", standard, named,
-              sameCode, sameLetter);
-  EXPECT_EQ(standard, 823u);  // the others start from set-up positions
-  EXPECT_GT(named, standard * 95 / 100);
-  EXPECT_GT(sameCode, standard * 8 / 10);
-  EXPECT_GT(sameLetter, standard * 9 / 10);
+  std::vector<std::string> games = PgnGames(CorpusPath("engine-games.pgn"));
+  ASSERT_EQ(games.size(), 1023u);
+  CodeCounts n = ClassifyGames(games);
+  std::printf("%zu standard games: %zu named, %zu with the tag's code, %zu with its letter\n", n.standard, n.named,
+              n.sameCode, n.sameLetter);
+  EXPECT_EQ(n.standard, 823u);  // the others start from set-up positions
+  EXPECT_GT(n.named, n.standard * 95 / 100);
+  EXPECT_GT(n.sameCode, n.standard * 8 / 10);
+  EXPECT_GT(n.sameLetter, n.standard * 9 / 10);
+}
+
+// Debian's pgn-extract classifies the same games from the same ECO file
+// with its own rules; most codes agree with ours.
+TEST_F(Classify, CodesAgreeWithPgnExtract) {
+  if (PgnExtractPath().empty()) GTEST_SKIP() << "pgn-extract is not installed";
+  UseBuiltBook();
+  std::string out = tools_.Path("classified.pgn"), log = tools_.Path("log.txt");
+  ASSERT_EQ(RunPgnExtract({"-e/usr/share/pgn-extract/eco.pgn", "-s", "-o" + out, CorpusPath("engine-games.pgn")}, log), 0);
+  std::vector<std::string> games = PgnGames(out);
+  CodeCounts n = ClassifyGames(games);
+  std::printf("%zu games classified by pgn-extract: %zu with its code, %zu with its letter\n", n.standard,
+              n.sameCode, n.sameLetter);
+  EXPECT_GT(n.standard, 800u);
+  EXPECT_GT(n.sameCode, n.standard * 85 / 100);
 }
 
 }  // namespace
