@@ -5,6 +5,7 @@
 #include "tests/chess/BookTestSupport.h"
 #include "toolbox/MacMemory.h"
 #include "tools/bookbuild/EcoFile.h"
+#include "tools/bookbuild/KeyText.h"
 
 namespace {
 
@@ -28,6 +29,49 @@ struct Classified {
   int16_t eco, variation;
   uint64_t end;  // hash of the line's last position
 };
+
+TEST(BookBuild, EcoFileLinesWithTheirNames) {
+  TempFolder dir;
+  WriteFileBytes(dir.Path("eco.pgn"),
+                 "{\nA file of lines,\nwith a comment first.\n}\n\n"
+                 "[ECO \"B20\"]\n[Opening \"Sicilian defence\"]\n\n1. e4 c5 *\n\n"
+                 "[ECO \"B22\"]\r\n[Opening \"Sicilian\"]\r\n[Variation \"Alapin variation\"]\r\n\r\n"
+                 "1. e4 c5\r\n2. c3 *\r\n");
+  std::vector<EcoLine> lines;
+  std::string error;
+  ASSERT_TRUE(ReadEcoFile(dir.Path("eco.pgn").c_str(), &lines, &error)) << error;
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].eco, "B20");
+  EXPECT_EQ(lines[0].name, "Sicilian defence");
+  EXPECT_EQ(lines[0].moves, "1. e4 c5");
+  EXPECT_EQ(lines[1].name, "Sicilian, Alapin variation");
+  EXPECT_EQ(lines[1].moves, "1. e4 c5 2. c3");
+  lines.clear();
+  EXPECT_FALSE(ReadEcoFile(dir.Path("missing.pgn").c_str(), &lines, &error));
+  EXPECT_EQ(error, "cannot read " + dir.Path("missing.pgn"));
+}
+
+// Lines that share moves are written once, depth first; a move number
+// below the current ply goes back in the key text.
+TEST(BookBuild, KeyTextMergesTheLines) {
+  struct Line {
+    const char* moves;
+    const char* eco;
+  } lines[] = {{"e4 e5", "C20"}, {"e4 c5", "B20"}, {"e4 c5 Nf3", "B27"}, {"d4", "A40"}, {"e4 c5", "B21"}};
+  std::vector<KeyLine> keys;
+  for (const Line& l : lines) {
+    CChessObj* game = new CChessObj;
+    PlayMoves(game, l.moves);
+    KeyLine key{{}, l.eco};
+    for (int16_t p = 0; p < game->lineEnd; ++p) {
+      game->GotoPly(p);
+      key.moves.push_back(game->NextMove());
+    }
+    keys.push_back(key);
+    game->Dispose();
+  }
+  EXPECT_EQ(MakeKeyText(keys), "1. e4 1... e5 (C20)\n1... c5 (B21) 2. Nf3 (B27)\n1. d4 (A40)\n");
+}
 
 // Every named line of the ECO file, read by our parser (which classifies
 // the game as it ends) against the book the build made from that file.
