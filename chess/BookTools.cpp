@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "chess/COpeningBook.h"
 #include "chess/CChessObj.h"
+#include "chess/COpeningBook.h"
+#include "chess/ChessPrefs.h"
 #include "chess/HeaderFields.h"
 #include "chess/HeaderFormat.h"
-#include "chess/ChessPrefs.h"
 #include "chess/NameMatch.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Logging.h"
@@ -20,16 +20,28 @@
 namespace {
 constexpr int32_t kMaxExtnLines = 10000;
 constexpr const char* kSortedName = "Opening Extn.sorted";
+constexpr int16_t kSynthesisPlies = 40;
 
-// Appends to a bounded line; what does not fit is cut.
+// Appends to an extension line; what does not fit before its line end is
+// cut.
 void Append(std::string* line, const char* text) {
-  line->append(text, std::min(std::strlen(text), size_t(COpeningBook::cMaxExtension) - line->size()));
+  size_t room = size_t(COpeningBook::cMaxExtension - 1) - line->size();
+  line->append(text, std::min(std::strlen(text), room));
 }
 
 // The ECO code after a line's first '(', 0 when none.
 int16_t LineEco(const char* line) {
   const char* open = std::strchr(line, '(');
   return open ? ParseECOString(open + 1) : 0;
+}
+
+// The first moves of the game's main line, at most kSynthesisPlies.
+std::vector<Move> MainLine(CChessObj* game) {
+  game->SetGameState(nullptr);
+  std::vector<Move> moves;
+  for (Move m; moves.size() < size_t(kSynthesisPlies) && (m = game->NextMove()) != 0; game->RedoMove())
+    moves.push_back(m);
+  return moves;
 }
 }  // namespace
 
@@ -48,32 +60,18 @@ void COpeningBook::FormatExtension(CChessObj* game, char* out) {
       marked = afterMark = true;
     }
     if (ply == end) break;
-    if (ply % 2 == 0)
-      std::snprintf(text, sizeof text, "%d ", ply / 2 + 1);
-    else
-      std::snprintf(text, sizeof text, afterMark ? "%d... " : "", ply / 2 + 1);
-    Append(&line, text);
+    if (ply % 2 == 0 || afterMark) {
+      std::snprintf(text, sizeof text, ply % 2 == 0 ? "%d " : "%d... ", ply / 2 + 1);
+      Append(&line, text);
+    }
     afterMark = false;
     Append(&line, game->PutLineMove(ply));
     Append(&line, " ");
   }
-  Append(&line, "\r");
+  line += '\r';
   std::memcpy(out, line.c_str(), line.size() + 1);
   game->SetGameState(path);
 }
-
-namespace {
-constexpr int16_t kSynthesisPlies = 40;
-
-// The first moves of the game's main line, at most kSynthesisPlies.
-std::vector<Move> MainLine(CChessObj* game) {
-  game->SetGameState(nullptr);
-  std::vector<Move> moves;
-  for (Move m; moves.size() < size_t(kSynthesisPlies) && (m = game->NextMove()) != 0; game->RedoMove())
-    moves.push_back(m);
-  return moves;
-}
-}  // namespace
 
 Boolean COpeningBook::SynthesizeGame(CChessObj* candidate, CChessObj* game, int16_t extraPlies) {
   Handle gamePath = game->GetGameState();
