@@ -2,6 +2,7 @@
 
 #include "tests/chess/BookTestSupport.h"
 #include "toolbox/Endian.h"
+#include "foundation/ResourceUtils.h"
 #include "toolbox/MacMemory.h"
 
 namespace {
@@ -127,15 +128,6 @@ TEST_F(BookTest, EditedKeyTextMakesTheBookStaleWithoutRereading) {
   EXPECT_TRUE(LookupAfter("e4").found);
 }
 
-TEST_F(BookTest, MissingFileOrForkAnswersNothing) {
-  EXPECT_FALSE(LookupAfter("e4").found);
-  EXPECT_TRUE(gOpeningBook->noBook);
-  WriteFileBytes(BookPath(), kKeyText);
-  NewBook();
-  EXPECT_FALSE(LookupAfter("e4").found);
-  EXPECT_FALSE(PathExists(SidecarPath()));  // Load leaves the file as it found it
-}
-
 // Names entered through the names source, as the rebuild does.
 void TestNames(COpeningBook* book) {
   struct Line {
@@ -154,6 +146,39 @@ void TestNames(COpeningBook* book) {
     book->AddNamedLine(game, Eco(l.eco), l.name);
     game->Dispose();
   }
+}
+
+// Replaces a resource of the book file by the bytes given.
+void ReplaceResource(const FSSpec& spec, ResType type, const std::string& bytes) {
+  int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
+  ASSERT_GT(ref, 0);
+  Handle h = NewHandle(int32_t(bytes.size()));
+  std::memcpy(*h, bytes.data(), bytes.size());
+  ASSERT_EQ(AddOrReplaceResource(h, type, 0, nullptr), noErr);
+  CloseResFile(ref);
+}
+
+TEST_F(BookTest, ShortHeaderOrIndexIsRefused) {
+  gBookNamesSource = TestNames;
+  BuildBook(kKeyText);
+  FSSpec spec = tools_.Spec("Opening Book");
+  ReplaceResource(spec, 'BNiX', std::string(100, '\0'));
+  NewBook();
+  EXPECT_EQ(LookupAfter("e4 c5").eco, Eco("B20"));
+  EXPECT_STREQ(gOpeningBook->FormatOpeningName(Eco("B20"), 0), "");
+  ReplaceResource(spec, 'BOOK', std::string("\0\0\0\2", 4));
+  NewBook();
+  EXPECT_FALSE(LookupAfter("e4 c5").found);
+  EXPECT_TRUE(gOpeningBook->staleBook);
+}
+
+TEST_F(BookTest, MissingFileOrForkAnswersNothing) {
+  EXPECT_FALSE(LookupAfter("e4").found);
+  EXPECT_TRUE(gOpeningBook->noBook);
+  WriteFileBytes(BookPath(), kKeyText);
+  NewBook();
+  EXPECT_FALSE(LookupAfter("e4").found);
+  EXPECT_FALSE(PathExists(SidecarPath()));  // Load leaves the file as it found it
 }
 
 TEST_F(BookTest, NamesFormatWithAbbreviationsAndParts) {
