@@ -91,6 +91,23 @@ class Stockfish {
     return result;
   }
 
+  // Searches a position ("fen <FEN>") to `depth`. *mate is the last
+  // reported mate distance in moves from the side to move's view (negative:
+  // it is mated), 0 when no mate was reported. False when the engine did
+  // not answer.
+  bool MateScore(const std::string& position, int depth, int* mate) {
+    *mate = 0;
+    if (!ready_ || !Send("position " + position) || !Send("go depth " + std::to_string(depth))) return false;
+    char buf[4096];
+    while (fromChild_ && fgets(buf, sizeof buf, fromChild_)) {
+      if (std::strncmp(buf, "bestmove", 8) == 0) return true;
+      const char* score = std::strstr(buf, " score ");
+      if (score) *mate = std::strncmp(score, " score mate ", 12) == 0 ? std::atoi(score + 12) : 0;
+    }
+    ready_ = false;
+    return false;
+  }
+
  private:
   bool Send(const std::string& command) {
     const std::string text = command + "\n";
