@@ -300,6 +300,7 @@ Boolean COpeningBook::OpeningNameMatch(int16_t eco, int16_t variation, char** wo
   ASSERT(1 <= eco && eco <= 500);
   int32_t at = FindEntry(eco, variation);
   if (at < 0 || !namePool) return false;
+  if (!words[0][0]) return true;  // nothing to match; the walk would read past the list
   int32_t j = 0;
   for (int32_t i = 0, n = Word(nameIndex, at); i < n; ++i) {
     const unsigned char* part = namePool->GetPString(Word(nameIndex, at + 1 + i));

@@ -227,6 +227,8 @@ TEST_F(BookTest, NameMatchTakesWordsInOrder) {
   EXPECT_FALSE(gOpeningBook->OpeningNameMatch(Eco("B22"), 0, reversed));
   EXPECT_FALSE(gOpeningBook->OpeningNameMatch(Eco("B20"), 0, inOrder));
   EXPECT_FALSE(gOpeningBook->OpeningNameMatch(Eco("B22"), 1, inOrder));
+  char* nothing[] = {none};
+  EXPECT_TRUE(gOpeningBook->OpeningNameMatch(Eco("B22"), 0, nothing));
 }
 
 // Ten-part names fill the 14000 words of entries after 1272 of them.
@@ -260,6 +262,17 @@ TEST_F(BookTest, DamagedNamesIndexGivesNoName) {
   PutBE16(*index + 2 * 504, 11);                         // B20's first entry: 11 parts
   EXPECT_STREQ(gOpeningBook->FormatOpeningName(Eco("B20"), 0), "");
   EXPECT_STREQ(gOpeningBook->FormatOpeningName(Eco("B23"), 0), "Sicilian");
+  // Any words at all: names stay inside the index, the pool and 254 characters.
+  BookPrefs::values[kPrefOpeningOptions] = 0x100;
+  uint32_t seed = 12345;
+  for (int round = 0; round < 20; ++round) {
+    for (int32_t i = 0; i < COpeningBook::cIndexWords; ++i) {
+      seed = seed * 1103515245 + 12345;
+      PutBE16(*index + 2 * i, uint16_t(round % 2 ? seed >> 16 : (seed >> 16) % 40));
+    }
+    for (int16_t eco = 0; eco <= 501; ++eco)
+      for (int16_t v = 0; v < 4; ++v) EXPECT_LE(std::strlen(gOpeningBook->FormatOpeningName(eco, v)), 254u);
+  }
 }
 
 }  // namespace
