@@ -215,6 +215,33 @@ TEST_F(BookTest, NamesFormatWithAbbreviationsAndParts) {
   EXPECT_STREQ(gOpeningBook->FormatOpeningName(Eco("B20"), -1), "");
 }
 
+TEST_F(BookTest, NamesIndexStoredLayout) {
+  gBookNamesSource = TestNames;
+  BuildBook("");
+  FSSpec spec = tools_.Spec("Opening Book");
+  int16_t ref = FSpOpenResFile(&spec, fsRdPerm);
+  ASSERT_GT(ref, 0);
+  Handle index = Get1Resource('BNiX', 0);
+  Handle pool = Get1Resource('STR#', 0);
+  ASSERT_TRUE(index && pool);
+  ASSERT_EQ(GetHandleSize(index), 29008);
+  auto word = [&](int32_t i) { return GetBE16(*index + 2 * i); };
+  EXPECT_EQ(word(0) | word(1) | word(2), 0);
+  EXPECT_EQ(word(2 + Eco("B20")), 0);   // B20's entries start the area
+  EXPECT_EQ(word(3 + Eco("B20")), 5);   // 1 + 1 words, then 1 + 2 words
+  EXPECT_EQ(word(2 + Eco("B22")), 5);   // B21 has none
+  EXPECT_EQ(word(3 + Eco("B22")), 8);
+  EXPECT_EQ(word(3 + Eco("B23")), 11);
+  EXPECT_EQ(word(504), 1);  // "Sicilian defence"
+  EXPECT_EQ(word(505), 2);  // the pool's first string
+  EXPECT_EQ(word(506), 2);  // "Sicilian, wing gambit": two parts
+  EXPECT_EQ(word(507), 2 + 17);      // "Sicilian", after the 16 characters above
+  EXPECT_EQ(word(508), 2 + 17 + 9);  // "wing gambit"
+  EXPECT_EQ(std::string(*pool + 2 + 1, 16), "Sicilian defence");
+  EXPECT_EQ(GetBE16(*pool), 5);  // distinct parts
+  CloseResFile(ref);
+}
+
 TEST_F(BookTest, NameMatchTakesWordsInOrder) {
   gBookNamesSource = TestNames;
   BuildBook("");
