@@ -96,30 +96,35 @@ int main(int argc, char** argv) {
   const double mb = double(file.size()) / (1 << 20);
 
   auto t0 = std::chrono::steady_clock::now();
+  const std::string text = PgnFileAsMacRoman(file);
+  const std::vector<std::string_view> texts = SplitPgnGames(text);
+  const double edge = Seconds(t0);
+
+  t0 = std::chrono::steady_clock::now();
   CChessObj* game = new CChessObj;
-  Handle text = NewHandle(0);
+  Handle data = NewHandle(0);
   uint64_t games = 0, plies = 0, damaged = 0, fingerprint = 0;
-  std::string mac;
-  for (std::string_view raw : SplitPgnGames(file)) {
-    mac = ToMacRoman(raw);
-    SetHandleSize(text, Size(mac.size()));
-    std::memcpy(*text, mac.data(), mac.size());
+  for (std::string_view one : texts) {
+    SetHandleSize(data, Size(one.size()));
+    std::memcpy(*data, one.data(), one.size());
     game->letterSet = -1;
-    game->ParseGame(text, 1);
+    game->ParseGame(data, 1);
     ++games;
     plies += uint64_t(game->lineEnd - game->firstPly);
     damaged += (game->info.flags & kInfoParseError) != 0;
     fingerprint = fingerprint * 1000003 + uint64_t(game->GetHash()) + uint64_t(game->lineEnd);
   }
   const double ours = Seconds(t0);
-  DisposeHandle(text);
+  DisposeHandle(data);
   game->Dispose();
 
   std::printf("file   %s, %.1f MB\n", path.c_str(), mb);
   std::printf("parse  %llu games, %llu plies, %llu with a parse error, fingerprint %016llx\n",
               (unsigned long long)games, (unsigned long long)plies, (unsigned long long)damaged,
               (unsigned long long)fingerprint);
-  std::printf("ours   %.2f s  %.0f games/s  %.1f MB/s\n", ours, games / ours, mb / ours);
+  std::printf("text   %.2f s  to Mac Roman and split into games\n", edge);
+  std::printf("ours   %.2f s  %.0f games/s  %.1f MB/s  (ParseGame, mode 1, letter set detected)\n", ours,
+              games / ours, mb / ours);
   if (access(kPgnExtract, X_OK) != 0) {
     std::printf("pgn-extract is not installed: no comparison\n");
     return 0;
@@ -128,6 +133,7 @@ int main(int argc, char** argv) {
   Run({kPgnExtract, "-s", "-o", "/dev/null", path});
   const double theirs = Seconds(t0);
   std::printf("pgn-extract -s -o /dev/null  %.2f s  %.0f games/s  %.1f MB/s\n", theirs, games / theirs, mb / theirs);
-  std::printf("ratio  %.2f times as fast as pgn-extract\n", theirs / ours);
+  std::printf("ratio  %.2f times as fast as pgn-extract (%.2f with the text conversion)\n", theirs / ours,
+              theirs / (ours + edge));
   return 0;
 }

@@ -40,7 +40,6 @@ constexpr int16_t kPrintPlyLimit = 40;
 constexpr int16_t kNoBranch = 1000;
 constexpr int32_t kWrapColumn = 80;
 constexpr unsigned char kDiagramMark = 0xC6;
-constexpr int16_t kFigurineFont = 54, kPrintFigurineFont = 53;
 constexpr int16_t kDefaultDiagramSize = 10;
 
 void Str(OutBuf* out, const char* s) { OutputStr(out, s); }
@@ -81,7 +80,7 @@ OutFormat* StyledFormat(int32_t flags) {
     fmt.size = fmt.altSize = PrefsShort(kPrefPrintSize);
     fmt.varSize = PrefsShort(kPrefPrintSmallerVariations) ? Smaller(fmt.size) : fmt.size;
     int16_t figFont = PrefsFont(kPrefPrintFigFontName);
-    fmt.figFont = figFont ? figFont : kPrintFigurineFont;
+    fmt.figFont = figFont ? figFont : int16_t(kChessFontID);
     fmt.diagSize = PrefsShort(kPrefPrintDiagramSize);
   } else {
     gPrintFontMapping = nullptr;
@@ -89,7 +88,7 @@ OutFormat* StyledFormat(int32_t flags) {
     fmt.size = PrefsShort(kPrefNotationSize);
     fmt.altSize = int16_t(fmt.size + 1 + (fmt.size > 9));
     fmt.varSize = PrefsShort(kPrefSmallerVariations) ? Smaller(fmt.size) : fmt.size;
-    fmt.figFont = kFigurineFont;
+    fmt.figFont = kFigurineFontID;
     fmt.diagSize = kDefaultDiagramSize;
   }
   return &fmt;
@@ -137,15 +136,27 @@ std::string NoteText(CChessObj* game) {
   return text;
 }
 
+// The ply where the saved path first leaves the main line, 1000 when never.
+int16_t PathBranchPly() {
+  return gFormatRun.path.numPairs > 0 ? gFormatRun.path.pairs[0].ply : kNoBranch;
+}
+
+// A comment made safe for the output in force: RTF special characters
+// escaped; braces turned into parentheses where braces delimit comments, so
+// that nothing inside a comment can end it.
+std::string CommentForOutput(const std::string& comment, Boolean braces) {
+  if (gFmt->flags & kFmtRTF) return EscapeRTF(comment);
+  std::string out = comment;
+  if (braces)
+    for (char& c : out) c = c == '{' ? '(' : c == '}' ? ')' : c;
+  return out;
+}
+
 void WriteComment(OutBuf* out, const std::string& text) {
   OutputNote(out, text.data(), int32_t(text.size()));
 }
 
 }  // namespace
-
-int16_t PathBranchPly() {
-  return gFormatRun.path.numPairs > 0 ? gFormatRun.path.pairs[0].ply : kNoBranch;
-}
 
 void OpenBold(OutBuf* out, int32_t flags) {
   if (!(flags & kFmtBoldMain) || gFormatRun.bold) return;
@@ -157,14 +168,6 @@ void CloseBold(OutBuf* out) {
   if (!gFormatRun.bold) return;
   Str(out, gFmt->boldClose);
   gFormatRun.bold = 0;
-}
-
-std::string CommentForOutput(const std::string& comment, Boolean braces) {
-  if (gFmt->flags & kFmtRTF) return EscapeRTF(comment);
-  std::string out = comment;
-  if (braces)
-    for (char& c : out) c = c == '{' ? '(' : c == '}' ? ')' : c;
-  return out;
 }
 
 Handle CChessObj::FormatGame(int32_t flags) {
@@ -545,7 +548,8 @@ void CChessObj::FormatLine(OutBuf* out, int16_t depth, int16_t cont, int32_t fla
     Boolean afterResult = depth == 0 && EvalResult(eval) && GoesOn(this, GetVarNo(c));
     Boolean group = insertion || afterResult || hasAlternatives;
     if (depth == 1 && EvalResult(eval)) group = 0;
-    if (!currentLine && first && cont != 0) group = 0;
+    if (first && cont != 0) group = 0;  // the alternatives of a line's first move are its siblings
+    if (currentLine && depth > 0) group = 0;  // only the current line opens its alternatives
     if (group) {
       if (depth == 0) {
         if (!kind) CloseBold(out);
@@ -557,6 +561,7 @@ void CChessObj::FormatLine(OutBuf* out, int16_t depth, int16_t cont, int32_t fla
       Boolean parens = 1;
       if (depth == 0 && (flags & kFmtFewParens) && !afterResult) {
         int16_t last = int16_t(count - 1);
+        if (GetVar(last) == c) --last;  // current-line mode lists every continuation but c
         Boolean lineEnds = !GoesOn(this, GetVarNo(c));
         Boolean lastGoesOn = hasAlternatives && GoesOn(this, last);
         Boolean nextHasAlternatives = 0;
@@ -604,7 +609,7 @@ void CChessObj::FormatLine(OutBuf* out, int16_t depth, int16_t cont, int32_t fla
         cursorTextPos = SetCurPos(out);
       }
       if (parens) {
-        if (!pane) DropTrailingBlank(out);
+        if (!pane && cursorTextPos != out->length) DropTrailingBlank(out);  // the caret keeps its blank
         if ((flags & kFmtItalicVars) && depth == 1) Str(out, f.italicClose);
         Str(out, ")");
       } else {

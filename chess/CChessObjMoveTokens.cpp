@@ -23,13 +23,11 @@ int32_t NextWord(const char* text, int32_t length, int32_t i) {
   return SkipWhite(text, length, i);
 }
 
-}  // namespace
-
 // Group action rules for a move numbered `n` (a ply) inside an implicit
 // group: does it end the group? When n is the current ply, the move may as
 // well continue the group: a later number naming the current ply again,
 // followed by a move, shows that the main line comes back there.
-static bool EndsImplicitGroup(const char* text, int32_t length, int32_t pos, int16_t n, int16_t curPly,
+bool EndsImplicitGroup(const char* text, int32_t length, int32_t pos, int16_t n, int16_t curPly,
                               int16_t groupStart, int16_t numOffset) {
   if (n != curPly) return true;
   int32_t i = NextWord(text, length, pos);
@@ -47,6 +45,8 @@ static bool EndsImplicitGroup(const char* text, int32_t length, int32_t pos, int
   }
   return true;
 }
+
+}  // namespace
 
 Boolean CChessObj::ParseMove(const char* text, int32_t length, int32_t* pos, Boolean numberRequired,
                              Boolean /*pgnHeader*/, int16_t depth, int16_t groupStart, int16_t* groupAction,

@@ -9,6 +9,7 @@
 
 #include "chess/CChessObj.h"
 #include "chess/ChessPrefs.h"
+#include "chess/GameDataReaders.h"
 #include "chess/GameState.h"
 #include "chess/GameStatus.h"
 #include "chess/MoveTokens.h"
@@ -56,6 +57,7 @@ class TextParser {
  private:
   void ReadTokens();
   void OpenGroup(char closer);
+  void ReturnToGroupStart();
   void CloseGroup();
   void NextAlternative();
   void FreeText(int32_t from, int32_t to, bool stray);
@@ -127,18 +129,15 @@ void TextParser::ReadTokens() {
     const bool openedBefore = groupJustOpened_;
     groupJustOpened_ = false;
     bool freeText = false;
-    if (commentBody_) {
-      commentBody_ = false;
-      if (c != '}') {
-        const void* close = std::memchr(text_ + pos_, '}', size_t(length_ - pos_));
-        int32_t end = close ? int32_t(static_cast<const char*>(close) - text_) : length_;
-        FreeText(pos_, end, false);
-        pos_ = end;
-        freeText = true;
-        goto next;
-      }
-    }
-    if (c == '{' && !bracesOpenVariations_ && depth_ < kGroupStack) {
+    const bool commentBody = commentBody_;
+    commentBody_ = false;
+    if (commentBody && c != '}') {
+      const void* close = std::memchr(text_ + pos_, '}', size_t(length_ - pos_));
+      int32_t end = close ? int32_t(static_cast<const char*>(close) - text_) : length_;
+      FreeText(pos_, end, false);
+      pos_ = end;
+      freeText = true;
+    } else if (c == '{' && !bracesOpenVariations_ && depth_ < kGroupStack) {
       OpenGroup('}');
       commentBody_ = true;
       ++pos_;
@@ -175,7 +174,6 @@ void TextParser::ReadTokens() {
         freeText = true;
       }
     }
-  next:
     pos_ = SkipWhite(text_, length_, pos_);
     if (!cursorState_ && g->cursorTextPos >= 0 && pos_ >= g->cursorTextPos) {
       CaptureCursor();
@@ -214,25 +212,26 @@ void TextParser::OpenGroup(char closer) {
   numberRequired_ = true;
 }
 
-void TextParser::CloseGroup() {
+// Back at the current group's start ply on the line it left: the move
+// stepped back over is made again.
+void TextParser::ReturnToGroupStart() {
   CChessObj* g = game_;
   CaptureCommentState();
   const Group& group = groups_[depth_ - 1];
   g->GotoPly(group.start);
   if (group.remembered) g->MakeMove(group.remembered);
+}
+
+void TextParser::CloseGroup() {
+  ReturnToGroupStart();
   --depth_;
   numberRequired_ = false;
 }
 
+// The following moves form another alternative at the group's start.
 void TextParser::NextAlternative() {
-  CChessObj* g = game_;
-  CaptureCommentState();
-  const Group& group = groups_[depth_ - 1];
-  g->GotoPly(group.start);
-  if (group.remembered) {
-    g->MakeMove(group.remembered);
-    g->GotoPly(group.start);
-  }
+  ReturnToGroupStart();
+  game_->GotoPly(groups_[depth_ - 1].start);
   numberRequired_ = true;
 }
 
@@ -399,4 +398,9 @@ void CChessObj::ParseTitle(const char* text, int32_t length, int32_t* pos, Boole
     SetBoard(&board);
   }
   if (HeaderChanged(old, info)) changed = 1;
+}
+
+int16_t CChessObj::ParseGameData(Handle data, int16_t gameDataType, int16_t mode) {
+  GameDataReader reader = GameDataReaderFor(gameDataType);
+  return reader ? reader(data, this, mode) : mode;
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "chess/GameState.h"
 #include "toolbox/MacTypes.h"
@@ -24,12 +23,5 @@ struct FormatRun {
 };
 extern FormatRun gFormatRun;
 
-// The ply where the saved path first leaves the main line, 1000 when never.
-int16_t PathBranchPly();
-
 void OpenBold(OutBuf* out, int32_t flags);
 void CloseBold(OutBuf* out);
-
-// A comment made safe for the output in force: RTF special characters
-// escaped; braces turned into parentheses where braces delimit comments.
-std::string CommentForOutput(const std::string& comment, Boolean braces);

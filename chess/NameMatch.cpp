@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "chess/ConvertName.h"
+#include "chess/LineEndings.h"
+#include "foundation/Logging.h"
 
 namespace {
 constexpr int kNameCopy = 63;
@@ -29,4 +31,20 @@ Boolean NameMatch(const char* a, const char* b) {
   if (separated || (!*p && !*q)) return 1;
   const char* rest = *p ? p : q;
   return *rest == ',' || *rest == ' ';
+}
+
+void print_map2dos_map() {
+  char windows[129] = {}, mac[129] = {};
+  for (int c = 128; c < 256; ++c) {
+    char found = '?';
+    for (int w = 0; w < 128; ++w)
+      if (dos2mac_map[size_t(w)] == c) {
+        found = char(w + 128);
+        break;
+      }
+    windows[c - 128] = found;
+    mac[c - 128] = char(c);
+  }
+  printd("%s\n", windows);
+  printd("%s\n", mac);
 }

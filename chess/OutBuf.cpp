@@ -10,6 +10,7 @@
 #include "chess/MoveMarkup.h"
 #include "chess/OutFormat.h"
 #include "foundation/MemoryUtils.h"
+#include "toolbox/Fonts.h"
 #include "toolbox/MacMemory.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr int32_t kRunsOffset = 2;
 constexpr int32_t kGrowMin = 500;
 constexpr int32_t kCapacitySlack = 100;
 constexpr int16_t kFirstRunFont = 1, kFirstRunSize = 10, kFirstRunHeight = 12, kFirstRunAscent = 10;
-constexpr int16_t kFigurineFont = 54, kFigurineSize = 12;
+constexpr int16_t kFigurineSize = 12;
 
 unsigned char* RunBytes(const OutBuf* out, int16_t index) {
   return reinterpret_cast<unsigned char*>(*out->styles) + kRunsOffset + index * int32_t(sizeof(StyleRun));
@@ -92,7 +93,7 @@ void OutputPieceTag(OutBuf* out, char letter) {
   SaveRun(out, kSavedPiece);
   char c = letter;
   if (gFmt->flags & kFmtFigurines) {
-    int16_t size = gFmt->figFont == kFigurineFont ? kFigurineSize : gFmt->size;
+    int16_t size = gFmt->figFont == kFigurineFontID ? kFigurineSize : gFmt->size;
     int16_t mask = PrintFonts() ? int16_t(kStyleFont | kStyleFace) : int16_t(kStyleFont | kStyleFace | kStyleSize);
     SetStyle(out, mask, gFmt->figFont, 0, size, black1Color);
     c = gPrintFontMapping ? gPrintFontMapping[piece] : "PRNBQK"[piece - 1];
@@ -103,33 +104,44 @@ void OutputPieceTag(OutBuf* out, char letter) {
   RestoreRun(out, kSavedPiece);
 }
 
+// Where a tag takes its font and size from in the descriptor in force.
+enum class FontOf { kNone, kText, kFigurine };
+enum class SizeOf { kNone, kMain, kVariation, kDiagram };
+
 struct Tag {
   const char* text;
   int16_t saveSlot;     // -1: none
-  int16_t restoreSlot;  // -1: none
-  int16_t mask;
+  int16_t restoreSlot;  // -1: none; a closing tag restores what its opening tag saved
+  int16_t mask = 0;
+  Boolean fixedBlack = 0;  // the colour is set under print fonts too
+  FontOf font = FontOf::kNone;
+  int16_t face = 0;
+  SizeOf size = SizeOf::kNone;
+  const RGBColor* color = &black1Color;
 };
+
+constexpr int16_t kFSsc = kStyleFace | kStyleSize | kStyleColor;
 
 // The markup tags, as written by styleFmt.
 const Tag kTags[] = {
-    {"<Title>", -1, -1, kStyleAll},
-    {"<Main>", -1, -1, kStyleAll},
-    {"<Ann>", -1, -1, kStyleAll},
-    {"<Diag>", -1, -1, kStyleAll},
-    {"<Var>", kSavedVar, -1, kStyleSize | kStyleColor},
-    {"<SVar>", kSavedSVar, -1, kStyleFace | kStyleSize | kStyleColor},
-    {"<TVar>", kSavedTVar, -1, kStyleFace | kStyleSize | kStyleColor},
-    {"<QVar>", kSavedQVar, -1, kStyleFace | kStyleSize | kStyleColor},
-    {"<Note>", kSavedNote, -1, kStyleFace | kStyleSize | kStyleColor},
-    {"<b>", kSavedBold, -1, kStyleFace},
-    {"<i>", kSavedItalic, -1, kStyleFace},
-    {"</Var>", -1, kSavedVar, 0},
-    {"</SVar>", -1, kSavedSVar, 0},
-    {"</TVar>", -1, kSavedTVar, 0},
-    {"</QVar>", -1, kSavedQVar, 0},
-    {"</Note>", -1, kSavedNote, 0},
-    {"</b>", -1, kSavedBold, 0},
-    {"</i>", -1, kSavedItalic, 0},
+    {"<Title>", -1, -1, kStyleAll, 1, FontOf::kText, 1, SizeOf::kMain, &black1Color},
+    {"<Main>", -1, -1, kStyleAll, 1, FontOf::kText, 0, SizeOf::kMain, &black1Color},
+    {"<Ann>", -1, -1, kStyleAll, 1, FontOf::kText, 0, SizeOf::kMain, &black1Color},
+    {"<Diag>", -1, -1, kStyleAll, 1, FontOf::kFigurine, 0, SizeOf::kDiagram, &black1Color},
+    {"<Var>", kSavedVar, -1, kStyleSize | kStyleColor, 0, FontOf::kNone, 0, SizeOf::kVariation, &varColor},
+    {"<SVar>", kSavedSVar, -1, kFSsc, 0, FontOf::kNone, 0, SizeOf::kVariation, &secVarColor},
+    {"<TVar>", kSavedTVar, -1, kFSsc, 0, FontOf::kNone, 0, SizeOf::kVariation, &terVarColor},
+    {"<QVar>", kSavedQVar, -1, kFSsc, 0, FontOf::kNone, 0, SizeOf::kVariation, &quadVarColor},
+    {"<Note>", kSavedNote, -1, kFSsc, 0, FontOf::kNone, 0, SizeOf::kVariation, &noteColor},
+    {"<b>", kSavedBold, -1, kStyleFace, 0, FontOf::kNone, 1, SizeOf::kNone, &black1Color},
+    {"<i>", kSavedItalic, -1, kStyleFace, 0, FontOf::kNone, 2, SizeOf::kNone, &black1Color},
+    {"</Var>", -1, kSavedVar},
+    {"</SVar>", -1, kSavedSVar},
+    {"</TVar>", -1, kSavedTVar},
+    {"</QVar>", -1, kSavedQVar},
+    {"</Note>", -1, kSavedNote},
+    {"</b>", -1, kSavedBold},
+    {"</i>", -1, kSavedItalic},
 };
 
 void ApplyTag(OutBuf* out, const Tag& tag) {
@@ -139,17 +151,12 @@ void ApplyTag(OutBuf* out, const Tag& tag) {
   }
   if (tag.saveSlot >= 0) SaveRun(out, tag.saveSlot);
   const OutFormat& f = *gFmt;
-  const char* t = tag.text;
-  if (!std::strcmp(t, "<Title>")) SetStyle(out, kStyleAll, f.font, 1, f.size, black1Color);
-  else if (!std::strcmp(t, "<Main>") || !std::strcmp(t, "<Ann>")) SetStyle(out, kStyleAll, f.font, 0, f.size, black1Color);
-  else if (!std::strcmp(t, "<Diag>")) SetStyle(out, kStyleAll, f.figFont, 0, f.diagSize, black1Color);
-  else if (!std::strcmp(t, "<Var>")) SetStyle(out, TagMask(tag.mask), 0, 0, f.varSize, varColor);
-  else if (!std::strcmp(t, "<SVar>")) SetStyle(out, TagMask(tag.mask), 0, 0, f.varSize, secVarColor);
-  else if (!std::strcmp(t, "<TVar>")) SetStyle(out, TagMask(tag.mask), 0, 0, f.varSize, terVarColor);
-  else if (!std::strcmp(t, "<QVar>")) SetStyle(out, TagMask(tag.mask), 0, 0, f.varSize, quadVarColor);
-  else if (!std::strcmp(t, "<Note>")) SetStyle(out, TagMask(tag.mask), 0, 0, f.varSize, noteColor);
-  else if (!std::strcmp(t, "<b>")) SetStyle(out, kStyleFace, 0, 1, 0, black1Color);
-  else if (!std::strcmp(t, "<i>")) SetStyle(out, kStyleFace, 0, 2, 0, black1Color);
+  int16_t font = tag.font == FontOf::kText ? f.font : tag.font == FontOf::kFigurine ? f.figFont : 0;
+  int16_t size = tag.size == SizeOf::kMain        ? f.size
+                 : tag.size == SizeOf::kVariation ? f.varSize
+                 : tag.size == SizeOf::kDiagram   ? f.diagSize
+                                                  : 0;
+  SetStyle(out, tag.fixedBlack ? tag.mask : TagMask(tag.mask), font, tag.face, size, *tag.color);
 }
 
 // The length of the markup at text[0..n) (a '<' there), 0 when it is none.

@@ -7,6 +7,7 @@
 #include "chess/CChessObj.h"
 #include "chess/ConvertName.h"
 #include "chess/HeaderFields.h"
+#include "chess/HeaderFormat.h"
 #include "chess/MoveTokens.h"
 #include "chess/ParseEval.h"
 #include "chess/ParseSetup.h"
@@ -83,15 +84,14 @@ bool KeywordIs(const std::string& word, const char* english, int32_t message) {
   return localised[0] && word == localised;
 }
 
-// Cuts "label" and everything behind it off the text; the number behind
-// the label when it lies in [low, high], else 0.
-int16_t CutLabelled(std::string* s, const char* label, int low, int high) {
-  size_t at = s->find(label);
-  if (at == std::string::npos) return 0;
-  int32_t i = int32_t(at + std::strlen(label));
-  int32_t n = ReadNumber(s->data(), int32_t(s->size()), &i, 5);
-  s->erase(at);
-  Trim(s);
+// The number behind "label" in the text when it lies in [low, high], else
+// 0; *at becomes the label's position when it is found earlier.
+int16_t LabelledNumber(const std::string& s, const char* label, int low, int high, size_t* at) {
+  size_t found = s.find(label);
+  if (found == std::string::npos) return 0;
+  *at = std::min(*at, found);
+  int32_t i = int32_t(found + std::strlen(label));
+  int32_t n = ReadNumber(s.data(), int32_t(s.size()), &i, 5);
   return n >= low && n <= high ? int16_t(n) : 0;
 }
 
@@ -127,10 +127,10 @@ void ReadKeywordLines(const char* text, int32_t length, int32_t* i, GameInfo* in
       PlayerBracket(&line, info);
       SetPlayer(info->black, &info->blackElo, line);
     } else if (KeywordIs(word, "Event", kMsgEvent) || word == "Place" || word == "Title") {
-      int16_t year = CutLabelled(&line, "Year: ", 1601, 2099);
-      if (year) info->year = year;
-      int16_t round = CutLabelled(&line, "Round: ", 1, 98);
-      if (round) info->round = round;
+      size_t cut = line.size();
+      if (int16_t year = LabelledNumber(line, "Year: ", 1601, 2099, &cut)) info->year = year;
+      if (int16_t round = LabelledNumber(line, "Round: ", 1, 98, &cut)) info->round = round;
+      line.erase(cut);
       Trim(&line);
       Copy(info->event, sizeof info->event, line);
     } else if (word == "Year") {
@@ -338,6 +338,7 @@ int16_t ParseTextTitle(const char* text, int32_t length, int32_t* pos, GameInfo*
   if (!twoByte) {
     ConvertName(h.white, kNameSurnameGiven, 0, kNameAsWritten);
     ConvertName(h.black, kNameSurnameGiven, 0, kNameAsWritten);
+    ConvertEvent(h.event, 0);
   }
   *out = h;
   *pos = i;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "chess/ConvertName.h"
-#include "chess/StrMatch.h"
 
 namespace {
 
@@ -55,21 +54,6 @@ TEST(ConvertName, LowersCapitalsThatFollowCapitals) {
   EXPECT_EQ(Converted("NUNN, JOHN", kNameSurnameGiven, kNameAsWritten, 1), "Nunn,John");
   EXPECT_EQ(Converted("\x83MILE", kNameSurname, kNameAsWritten, 1), "\x83mile");  // Mac Roman E acute
   EXPECT_EQ(Converted("NUNN", kNameSurnameGiven, kNameAsWritten, 0), "NUNN");
-}
-
-TEST(StrMatch, PrefixesWildcardsAndEnds) {
-  struct Case {
-    const char* name;
-    const char* pattern;
-    bool match;
-  } cases[] = {
-      {"Alder", "Ald*", true},   {"Ald", "Ald*", false},  {"Alder", "A*r", true},
-      {"Alder", "ald", true},    {"Alder", "Alder#", true}, {"Alderman", "Alder#", false},
-      {"Al", "Alder", false},    {"a*b", "A*B", true},    {"\x80rger", "\x8arger", true},
-      {"", "", true},            {"x", "*", true}, {"", "*", false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(bool(StrMatch(c.name, c.pattern, int16_t(std::strlen(c.name)))), c.match) << c.name << " ~ " << c.pattern;
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ TEST(DiagramTest, DefaultMapping) {
   FormatDiagram(&text, &start, 0);
   ASSERT_EQ(text.size(), 110u);  // ten rows of ten characters and CR
   auto row = [&](int r) { return text.substr(size_t(r) * 11, 11); };
-  EXPECT_EQ(row(0), "\xDC" + std::string(8, '\x97') + "\xDC\r");
-  EXPECT_EQ(row(9), "\xDC" + std::string(8, '\x93') + "\xDC\r");
+  EXPECT_EQ(row(0), "\xDC\x97\x97\x97\x97\x97\x97\x97\x97\xDC\r");
+  EXPECT_EQ(row(9), "\xDC\x93\x93\x93\x93\x93\x93\x93\x93\xDC\r");
   for (int r = 1; r <= 8; ++r) {
     EXPECT_EQ(row(r)[0], '\x9B');
     EXPECT_EQ(row(r)[9], '\x9C');
@@ -46,8 +46,11 @@ TEST(DiagramTest, RTFEscapesAndPrintTabs) {
   FormatDiagram(&text, &start, kFmtRTF | kFmtPrintFonts);
   // A tab, then a corner falling back to '{' and a top border '\', escaped.
   EXPECT_EQ(text.substr(0, 5), "\t\\{\\\\");
-  for (size_t i = 1; i < text.size(); ++i)
-    if (text[i] == '{' || text[i] == '}') EXPECT_EQ(text[i - 1], '\\') << i;
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == '{' || text[i] == '}') {
+      EXPECT_EQ(text[i - 1], '\\') << i;
+    }
+  }
   UseMapping(nullptr);
 }
 

@@ -65,6 +65,25 @@ TEST_F(FormatGameTest, LeavesTheGameWhereItWas) {
   DisposeHandle(before);
 }
 
+TEST_F(FormatGameTest, InsertionPoints) {
+  std::string text = Formatted(game, kFmtPane | kFmtVarInsert);
+  EXPECT_EQ(text.substr(text.size() - 14), "2. Nf3! (2. )\r");
+  EXPECT_EQ(text[size_t(game->cursorTextPos)], ')');
+  text = Formatted(game, kFmtPane | kFmtNoteInsert);
+  EXPECT_EQ(text.substr(text.size() - 12), "2. Nf3! {} \r");
+  EXPECT_EQ(text[size_t(game->cursorTextPos)], '}');
+}
+
+TEST_F(FormatGameTest, CurrentLineOnly) {
+  game->GotoPly(1);
+  MoveErr err;
+  game->MakeMove(game->GetChMove("c5", &err));  // the path now runs through 1... c5
+  std::string text = Formatted(game, FmtStyle(kFmtPane, 3));
+  // The path's 1... c5 stands in the main line, the main line's 1... e5 is
+  // its alternative, shown without alternatives of its own.
+  EXPECT_NE(text.find("\t1. \xC9 c5 \r(1. \xC9 e5 2. Nf3! )"), std::string::npos) << text;
+}
+
 struct Run {
   int32_t start;
   int16_t font;
@@ -176,7 +195,9 @@ TEST_F(FormatLayoutTest, WrappingGoesOnAfterALongWord) {
   for (size_t start = moves; start < text.size();) {
     size_t end = text.find('\r', start);
     std::string line = text.substr(start, end - start);
-    if (line.find(word) == std::string::npos) EXPECT_LT(line.size(), 81u) << line;
+    if (line.find(word) == std::string::npos) {
+      EXPECT_LT(line.size(), 81u) << line;
+    }
     ++lines;
     start = end + 1;
   }
@@ -218,7 +239,9 @@ TEST_F(FormatLayoutTest, DiagramEveryEighthPly) {
   PlayShuffle(10);
   OutBuf out = FormattedBuf(game, kFmtStyled | kFmtDiagrams);
   std::string text = BufText(out);
-  std::string top = "\xDC" + std::string(8, '\x97') + "\xDC\r";
+  std::string top(10, '\x97');
+  top.front() = top.back() = '\xDC';
+  top += '\r';
   size_t at = text.find(top);
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(text.find(top, at + 1), std::string::npos);  // after ply 7 only

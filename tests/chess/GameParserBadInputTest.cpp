@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "FileTestSupport.h"
 #include "ParserTestSupport.h"
 #include "TestSupport.h"
 #include "chess/CChessObj.h"
@@ -102,7 +103,7 @@ TEST_F(BadInput, Utf16AndGarbage) {
 
 // Real games with bytes changed, cut and repeated at random.
 TEST_F(BadInput, MutatedRealGames) {
-  const std::string file = ReadWholeFile(CorpusPath("puzzles.pgn"));
+  const std::string file = PgnFileAsMacRoman(ReadFileBytes(CorpusPath("puzzles.pgn")));
   std::vector<std::string_view> games = SplitPgnGames(file);
   ASSERT_FALSE(games.empty());
   std::mt19937 random(4711);
@@ -119,7 +120,7 @@ TEST_F(BadInput, MutatedRealGames) {
       }
     }
     if (random() % 4 == 0) text.resize(random() % (text.size() + 1));
-    ParseAllModes(ToMacRoman(text));
+    ParseAllModes(text);
   }
 }
 

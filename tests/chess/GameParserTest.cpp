@@ -3,8 +3,10 @@
 
 #include <string>
 
+#include "GameTestSupport.h"
 #include "ParserTestSupport.h"
 #include "chess/CChessObj.h"
+#include "chess/GameDataReaders.h"
 
 namespace {
 
@@ -49,6 +51,21 @@ TEST_F(GameParser, MovesVariationsAndComments) {
       {"1. e4 {0:05 good} e5", "e4 {good} e5"},
   };
   for (const ParseCase& c : cases) EXPECT_EQ(Parsed(c.text), c.tree) << c.text;
+}
+
+TEST_F(GameParser, CommentsAreCleaned) {
+  // A set-up game with Black to move, numbered from move 12: the comment's
+  // own move number names the ply it stands at and is dropped.
+  game->Reset();
+  Board board = BoardFromFen("4k3/8/8/8/8/8/8/4K3 b - - 0 12");
+  game->SetBoard(&board);
+  game->moveNumOffset = 22;
+  const std::string note = "  12... good move;; ";
+  game->ProcessNote(note.data(), int32_t(note.size()), nullptr);
+  EXPECT_EQ(NoteText(game), " {good move}");
+  const std::string more = "\tand\r\nmore ";
+  game->ProcessNote(more.data(), int32_t(more.size()), nullptr);
+  EXPECT_EQ(NoteText(game), " {good move and more}");  // a second comment joins the first
 }
 
 TEST_F(GameParser, ResultsAndMates) {
@@ -132,6 +149,18 @@ TEST_F(GameParser, HeaderOnlyModeKeepsTheTree) {
   EXPECT_FALSE(game->standardStart);
 }
 
+TEST_F(GameParser, EditedTextReturnsToTheCursor) {
+  const std::string text = "1. e4 e5 2. Nf3 Nc6 3. Bb5";
+  game->Reset();
+  game->cursorTextPos = int32_t(text.find("Nf3"));
+  ParseText(game, text, 3);
+  EXPECT_EQ(game->curPly, 3);  // just after the move the cursor stood in
+  EXPECT_EQ(game->cursorTextPos, -1);
+  game->Reset();
+  ParseText(game, text, 2);
+  EXPECT_EQ(game->curPly, 0);
+}
+
 TEST_F(GameParser, WideTextIsNarrowed) {
   const std::string text = "1. e4 e5 2. Nf3";
   std::string le, be;
@@ -139,6 +168,30 @@ TEST_F(GameParser, WideTextIsNarrowed) {
   EXPECT_EQ(Parsed(le), "e4 e5 Nf3");
   EXPECT_EQ(Parsed(be), "e4 e5 Nf3");
   EXPECT_EQ(Parsed("\xFF\xFE" + le), "");  // a byte-order mark is not recognised: one long title
+}
+
+}  // namespace
+
+namespace {
+
+int16_t gReaderMode = -1;
+int16_t RecordingReader(Handle, CChessObj*, int16_t mode) {
+  gReaderMode = mode;
+  return 7;
+}
+
+TEST(ParseGameData, DispatchesByGameDataType) {
+  CChessObj* game = new CChessObj;
+  const GameDataReaders saved = gGameDataReaders;
+  gGameDataReaders.text = RecordingReader;
+  EXPECT_EQ(game->ParseGameData(nullptr, 5, 2), 7);
+  EXPECT_EQ(gReaderMode, 2);
+  EXPECT_EQ(game->ParseGameData(nullptr, 4, 0), 7);
+  EXPECT_EQ(gReaderMode, 0);
+  EXPECT_EQ(game->ParseGameData(nullptr, 9, 1), 1);  // no format: the mode comes back
+  EXPECT_EQ(game->ParseGameData(nullptr, 1, 3), 3);  // no reader installed
+  gGameDataReaders = saved;
+  game->Dispose();
 }
 
 }  // namespace

@@ -128,13 +128,13 @@ TEST(TextTitle, PlayersEventsRoundsAndYears) {
 }
 
 TEST(TextTitle, KeywordLinesAndPositions) {
-  GameInfo h = Title("White: Amber (2605)\nBlack: Birch\nEvent: Open Round: 4\nDate: 1990.05.12\nResult: 1-0\n");
+  GameInfo h = Title("White: Amber (2605)\nBlack: Birch\nEvent: Open Year: 1987 Round: 4\nDate: 1990.05.12\nResult: 1-0\n");
   EXPECT_STREQ(h.white, "Amber");
   EXPECT_EQ(h.whiteElo, 2605);
   EXPECT_STREQ(h.black, "Birch");
   EXPECT_STREQ(h.event, "Open");
   EXPECT_EQ(h.round, 4);
-  EXPECT_EQ(h.year, 1990);
+  EXPECT_EQ(h.year, 1987);  // the Date line does not replace a known year
   EXPECT_EQ(h.result, 1);
 
   Board b{};

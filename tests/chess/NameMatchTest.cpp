@@ -31,3 +31,35 @@ TEST(EqualHash, BothWordsMustAgree) {
 }
 
 }  // namespace
+
+#include <string>
+
+#include "foundation/Logging.h"
+
+namespace {
+
+std::string gConsoleText;
+
+TEST(PrintMap2DosMap, TwoLinesOfTheUpperHalf) {
+  const TextWindowHooks savedHooks = gTextWindowHooks;
+  CDisplayText* const savedConsole = gConsole;
+  const Boolean savedEnable = gEnablePrintf;
+  gConsoleText.clear();
+  gTextWindowHooks.appendStyleText = [](CDisplayText*, const char* text, int32_t length) {
+    gConsoleText.append(text, size_t(length));
+  };
+  gConsole = reinterpret_cast<CDisplayText*>(&gConsoleText);
+  gEnablePrintf = 1;
+  print_map2dos_map();
+  gTextWindowHooks = savedHooks;
+  gConsole = savedConsole;
+  gEnablePrintf = savedEnable;
+
+  ASSERT_EQ(gConsoleText.size(), 2u * 129u) << gConsoleText;
+  EXPECT_EQ(uint8_t(gConsoleText[0]), 0xC4);  // Mac Roman A umlaut is 1252 0xC4
+  EXPECT_EQ(uint8_t(gConsoleText[0x8E - 0x80]), 0xE9);  // e acute
+  EXPECT_EQ(gConsoleText[128], '\n');
+  for (int c = 128; c < 256; ++c) EXPECT_EQ(uint8_t(gConsoleText[129 + c - 128]), c);
+}
+
+}  // namespace

@@ -31,27 +31,34 @@ inline std::string NoteText(CChessObj* game) {
   return " {" + s + "}";
 }
 
+// How a move is shown: its text in the game's notation, or coordinates.
+typedef std::string (*MoveShown)(CChessObj* game, Move move);
+inline std::string MoveInNotation(CChessObj* game, Move move) { return game->PutChMove(move); }
+
+// The move made from the current ply, its eval code and comment.
+inline void DumpMove(CChessObj* game, Move move, MoveShown shown, bool notes, std::string* out) {
+  *out += shown(game, move);
+  game->MakeMove(move);
+  if (!notes) return;
+  if (EvalCode e = game->GetEval()) (*out += '/') += std::to_string(e);
+  *out += NoteText(game);
+}
+
 // The moves from the current ply on: each main move, then its alternatives
 // in parentheses. The game is left where it was.
-inline void DumpFrom(CChessObj* game, std::string* out) {
+inline void DumpFrom(CChessObj* game, std::string* out, MoveShown shown = MoveInNotation, bool notes = true) {
   const int16_t start = game->curPly;
   for (;;) {
     Move main = game->GetVar(0);
     if (!main) break;
     const int16_t ply = game->curPly;
     *out += ' ';
-    *out += game->PutChMove(main);
-    game->MakeMove(main);
-    if (EvalCode e = game->GetEval()) (*out += '/') += std::to_string(e);
-    *out += NoteText(game);
+    DumpMove(game, main, shown, notes, out);
     game->GotoPly(ply);
     for (int16_t n = 1; Move var = game->GetVar(n); ++n) {
       *out += " (";
-      *out += game->PutChMove(var);
-      game->MakeMove(var);
-      if (EvalCode e = game->GetEval()) (*out += '/') += std::to_string(e);
-      *out += NoteText(game);
-      DumpFrom(game, out);
+      DumpMove(game, var, shown, notes, out);
+      DumpFrom(game, out, shown, notes);
       *out += ")";
       game->GotoPly(ply);
     }
@@ -60,34 +67,13 @@ inline void DumpFrom(CChessObj* game, std::string* out) {
   game->GotoPly(start);
 }
 
-inline std::string Dump(CChessObj* game) {
+inline std::string Dump(CChessObj* game, MoveShown shown = MoveInNotation, bool notes = true) {
   Handle path = game->GetGameState();
   game->SetGameState(nullptr);
-  std::string out = NoteText(game);
-  DumpFrom(game, &out);
+  std::string out = notes ? NoteText(game) : std::string();
+  DumpFrom(game, &out, shown, notes);
   game->SetGameState(path);
   return out.empty() ? out : out.substr(1);
 }
 
-#include <fstream>
-#include <sstream>
 #include <vector>
-
-inline std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The main line as coordinate moves separated by blanks.
-inline std::string MainLineCoordinates(CChessObj* game, std::string (*text)(Move)) {
-  game->SetGameState(nullptr);
-  std::string out;
-  for (Move m; (m = game->NextMove()) != 0; game->RedoMove()) {
-    if (!out.empty()) out += ' ';
-    out += text(m);
-  }
-  game->GotoPly(game->firstPly);
-  return out;
-}

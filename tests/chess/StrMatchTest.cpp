@@ -11,20 +11,19 @@ Boolean Match(const char* name, const char* pattern) {
   return StrMatch(name, pattern, int16_t(std::strlen(name)));
 }
 
-TEST(StrMatchTest, PrefixWildcardAndEndMark) {
-  struct Case {
-    const char* name;
-    const char* pattern;
-    bool match;
-  } cases[] = {
-      {"Alder", "Ald*", true},   {"Ald", "Ald*", false},    {"Alder", "A*r", true},
-      {"Alder", "Ald", true},    {"Ald", "Alder", false},   {"Alder", "Alder#", true},
-      {"Alders", "Alder#", false}, {"van der Berg", "Van der ", true},
-      {"Van Berg", "Van der ", false}, {"a*b", "A*B", true}, {"Jean-Luc", "jean luc", true},
-      {"\x80" "lex", "Alex", true},  // accented capital folds to its base letter
-      {"\x8E" "t\x8E", "ETE#", true},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Match(c.name, c.pattern), c.match) << c.name << " / " << c.pattern;
+// The fold table: separators and case fold away, accented letters match
+// their base letters. (Wildcards and the end mark: ConvertNameTest.)
+TEST(StrMatchTest, FoldTable) {
+  EXPECT_TRUE(Match("van der Berg", "Van der "));
+  EXPECT_FALSE(Match("Van Berg", "Van der "));
+  EXPECT_TRUE(Match("Jean-Luc", "jean luc"));
+  EXPECT_TRUE(Match("Jean_Luc", "JEAN LUC"));
+  EXPECT_TRUE(Match("\x80" "lex", "Alex"));    // A with diaeresis
+  EXPECT_TRUE(Match("\x8E" "t\x8E", "ETE#"));  // e acute
+  EXPECT_TRUE(Match("\xAF" "rsted", "Orsted"));  // O slash
+  EXPECT_EQ(ematch['q'], 'Q');
+  EXPECT_EQ(ematch[0xE8], 'Y');
+  EXPECT_EQ(ematch[0xA5], ' ');
 }
 
 TEST(StrMatchTest, LengthLimitsTheName) {

@@ -1,25 +1,28 @@
 // PGN files for the developer tools, the parse benchmark and the tests:
-// splitting a file into game texts, Mac Roman text at the file edge, and
-// moves as coordinate text. Header-only.
+// system text at the file edge, splitting a file into game texts, and moves
+// as coordinate text. Header-only.
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "chess/ChessTypes.h"
+#include "chess/LineEndings.h"
+#include "toolbox/MacMemory.h"
 #include "toolbox/TextEncoding.h"
 
 // The games of a PGN file: a game begins at a tag line ('[' at a line
-// start, outside a comment) that follows move text.
+// start, outside a comment) that follows move text. Lines end in CR or LF.
 inline std::vector<std::string_view> SplitPgnGames(std::string_view file) {
   std::vector<std::string_view> games;
   size_t start = 0, pos = 0;
   bool movesSeen = false;
   int braces = 0;
   while (pos < file.size()) {
-    size_t end = file.find('\n', pos);
+    size_t end = file.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = file.size();
     std::string_view line = file.substr(pos, end - pos);
     if (braces == 0 && !line.empty() && line[0] == '[') {
@@ -32,7 +35,7 @@ inline std::vector<std::string_view> SplitPgnGames(std::string_view file) {
       for (char c : line) {
         if (c == '{') ++braces;
         if (c == '}' && braces > 0) --braces;
-        if (c != ' ' && c != '\t' && c != '\r') movesSeen = true;
+        if (c != ' ' && c != '\t') movesSeen = true;
       }
     }
     pos = end + 1;
@@ -42,22 +45,27 @@ inline std::vector<std::string_view> SplitPgnGames(std::string_view file) {
   return games;
 }
 
-// A file's text as Mac Roman: UTF-8 decoded where valid (characters Mac
-// Roman lacks become '?'), other bytes read as Latin-1.
-inline std::string ToMacRoman(std::string_view text) {
-  bool ascii = true;
-  for (char c : text) ascii &= uint8_t(c) < 0x80;
-  if (ascii) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    unsigned char c = uint8_t(text[i]);
-    char32_t u = c;
-    if (c < 0x80 || !DecodeUTF8(text, &i, &u)) ++i;
-    uint8_t mac;
-    out += u < 0x80 ? char(u) : UnicodeToMacRoman(u, &mac) ? char(mac) : '?';
-  }
-  return out;
+// A file's bytes as system text: Mac Roman with CR line ends (UTF-8 when
+// the file is valid UTF-8, else Windows-1252).
+inline std::string PgnFileAsMacRoman(const std::string& bytes) {
+  Handle h = NewHandle(Size(bytes.size()));
+  if (!h) return {};
+  if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
+  ConvertLineEndings(h, kLineEndsDetect, kLineEndsCR);
+  std::string text(*h, size_t(GetHandleSize(h)));
+  DisposeHandle(h);
+  return text;
+}
+
+// One game's text as system text, as PgnFileAsMacRoman.
+inline std::string ToMacRoman(std::string_view text) { return PgnFileAsMacRoman(std::string(text)); }
+
+// System text as a new text file holds it: UTF-8 with LF line ends.
+inline std::string PgnTextForFile(std::string_view macRoman) {
+  std::string text = MacRomanToUTF8(macRoman);
+  for (char& c : text)
+    if (c == '\r') c = '\n';
+  return text;
 }
 
 // A move word as coordinate text ("e2e4", "e7e8q").
