@@ -145,6 +145,10 @@ class CChessObj : public CObject {
   Boolean IsAtState(Handle state);
   Boolean NextAtState(Move move, Handle state);
   void UpdateStats(Boolean classify);
+  // Classifies the main line's opening from the opening book into the
+  // header, with the result of a final mate or stalemate and the hashes at
+  // plies 40 and 76.
+  void ClassifyOpening();
 
   // Game text (CChessObjFormat.cpp, CChessObjBook.cpp): the whole game as
   // PGN, plain, styled, RTF or HTML text by the formatter flags (OutFormat.h).

@@ -78,7 +78,6 @@ Boolean CChessObj::NextAtState(Move move, Handle handle) {
 // The header summary of the main line: result and its ply, and the flags for
 // evaluations, variations and comments (only ever added here).
 void CChessObj::UpdateStats(Boolean classify) {
-  (void)classify;  // opening classification joins here with the opening book
   if (statsValid) return;
   const MoveNode* nodes = Nodes();
   if (standardStart)
@@ -107,4 +106,5 @@ void CChessObj::UpdateStats(Boolean classify) {
   info.nodeCount = int16_t(std::min<int32_t>(numNodes - 1, INT16_MAX));
   info.moveNumOffset = moveNumOffset;
   statsValid = 1;
+  if (classify) ClassifyOpening();
 }

@@ -11,6 +11,7 @@
 extern char** environ;
 
 FSSpec gAppSpec;
+OSType gSignature = 0x3F3F3F3F;  // four question marks: no creator yet
 FSSpec gToolsFolder;
 FSSpec gEnginesFolder;
 FSSpec gEnginesUserFolder;

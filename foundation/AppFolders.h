@@ -6,6 +6,7 @@
 #include "toolbox/Files.h"
 
 extern FSSpec gAppSpec;  // the application's resource file
+extern OSType gSignature;  // the application's creator code, for the files it creates
 extern FSSpec gToolsFolder;
 extern FSSpec gEnginesFolder;      // the program's own engines
 extern FSSpec gEnginesUserFolder;  // the user's engines

@@ -50,3 +50,43 @@ resource 'STR#' 380 "Program errors" {
   ""
   "A game record of the old ChessBase database is damaged."        # 13
 }
+
+# 30001-30099: files of the Tools folder.
+resource 'STR#' 300 "Tools files" {
+  ""
+  ""
+  ""
+  ""
+  ""
+  ""
+  ""
+  ""
+  ""
+  ""
+  "Opening Book"                                                   # 30011
+  "Opening Names"                                                  # 30012
+  "Opening Extn"                                                   # 30013
+}
+
+# 35001-35009: endings of opening-name parts that are shortened, and
+# 35010-35018: their short forms. An empty ending ends the list.
+resource 'STR#' 350 "Opening name abbreviations" {
+  "variation"
+  "defence"
+  "defense"
+  "opening"
+  "attack"
+  "gambit"
+  "counter-gambit"
+  "system"
+  ""
+  "var."
+  "def."
+  "def."
+  "op."
+  "att."
+  "gam."
+  "c.g."
+  "sys."
+  ""
+}
