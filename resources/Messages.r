@@ -56,7 +56,7 @@ resource 'STR#' 300 "Tools files" {
   ""
   ""
   ""
-  ""
+  "Tablebases"                                                     # 30004
   ""
   ""
   ""
