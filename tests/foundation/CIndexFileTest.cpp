@@ -22,6 +22,18 @@ std::string Elem(int32_t i) {
 
 std::string At(CIndexFile* file, int32_t i) { return std::string(static_cast<char*>(file->GetElement(i)), kUnit); }
 
+// A data fork of `count` numbered elements, loaded through a window.
+CIndexFile* LoadedDataFork(const TempFolder& dir, int32_t count, int32_t window) {
+  std::string bytes;
+  for (int32_t i = 0; i < count; ++i) bytes += Elem(i);
+  WriteFileBytes(dir.Path("index"), bytes);
+  FSSpec spec = dir.Spec("index");
+  auto* file = new CIndexFile;
+  file->IIndexFile(&spec, 'GMiX', -1, window, kUnit);
+  file->Load();
+  return file;
+}
+
 // Elements first..last-1 hold Elem(i), or zeros when `zero`.
 void ExpectElements(CIndexFile* file, int32_t first, int32_t last, bool zero = false) {
   for (int32_t i = first; i < last; ++i) {
@@ -185,13 +197,7 @@ TEST(CIndexFile, DataForkRemainderIsNoElement) {
 
 TEST(CIndexFile, WindowOfFiveHundredReadsWhatRemains) {
   TempFolder dir;
-  std::string bytes;
-  for (int32_t i = 0; i < 1200; ++i) bytes += Elem(i);
-  WriteFileBytes(dir.Path("index"), bytes);
-  FSSpec spec = dir.Spec("index");
-  auto* file = new CIndexFile;
-  file->IIndexFile(&spec, 'GMiX', -1, 500, kUnit);
-  file->Load();
+  CIndexFile* file = LoadedDataFork(dir, 1200, 500);
   EXPECT_EQ(file->base, -1);
   EXPECT_EQ(At(file, 1000), Elem(1000));
   EXPECT_EQ(file->end - file->base, 200);
@@ -319,13 +325,7 @@ TEST(CIndexFile, DataForkRemoveAndRename) {
 
 TEST(CIndexFile, FailedReadLeavesTheWindowEmpty) {
   TempFolder dir;
-  std::string bytes;
-  for (int32_t i = 0; i < 100; ++i) bytes += Elem(i);
-  WriteFileBytes(dir.Path("index"), bytes);
-  FSSpec spec = dir.Spec("index");
-  auto* file = new CIndexFile;
-  file->IIndexFile(&spec, 'GMiX', -1, 10, kUnit);
-  file->Load();
+  CIndexFile* file = LoadedDataFork(dir, 100, 10);
   EXPECT_EQ(At(file, 0), Elem(0));
   TBFailReads(0, 1);
   EXPECT_EQ(CaughtCode([&] { file->GetElement(50); }), ioErr);
