@@ -74,13 +74,11 @@ bool GenPawn(int sq, Out& out) {
   return FileOf(sq) < 7 && GenPawnCapture<side>(sq, sq + higherFile, promotes, out);
 }
 
-// Rays of sliders and single steps of knight and king, by the piece's
-// direction range, each from the nearest square outward.
+// Rays of sliders and single steps of knight and king, in directions
+// first..last, each from the nearest square outward.
 template <int side, typename Out>
-bool GenSteps(int sq, int c, Out& out) {
-  const int last = Dirl[c];
-  const bool sweep = Sweep[c];
-  for (int d = Dirf[c]; d <= last; ++d) {
+bool GenSteps(int sq, int first, int last, bool sweep, Out& out) {
+  for (int d = first; d <= last; ++d) {
     const int step = Step[d], edge = EdgeSq[sq][d];
     for (int t = sq; t != edge;) {
       t += step;
@@ -121,12 +119,19 @@ bool GenCastling(int sq, Out& out) {
   return queenSide && board[back + iqr] == rook && out(MakeMove(sq, back + 2, kSpecialBit));
 }
 
-// Every move of the man c (of `side`) on sq, in the stored order.
+// Every move of the man c (of `side`) on sq, in the stored order. With a
+// target square `to`, a piece other than pawn and king walks only the one
+// direction that can reach it (all its moves to `to`, others possibly).
 template <int side, typename Out>
-bool GenMan(int sq, int c, Out& out) {
+bool GenMan(int sq, int c, Out& out, int to = -1) {
   if (c == PawnOf(side)) return GenPawn<side>(sq, out);
-  if (GenSteps<side>(sq, c, out)) return true;
-  return c == KingOf(side) && GenCastling<side>(sq, out);
+  const bool king = c == KingOf(side);
+  if (to >= 0 && !king) {
+    const int d = Dir[sq][to];
+    return d >= Dirf[c] && d <= Dirl[c] && GenSteps<side>(sq, d, d, Sweep[c], out);
+  }
+  if (GenSteps<side>(sq, Dirf[c], Dirl[c], Sweep[c], out)) return true;
+  return king && GenCastling<side>(sq, out);
 }
 
 // Visits the side's men in list order, at most 16, narrowed by piece and
@@ -145,7 +150,8 @@ bool ForMen(const Filter* f, Visit&& visit) {
 
 template <int side, typename Out>
 bool GenSide(const Filter* f, Out& out) {
-  return ForMen<side>(f, [&](int s, int c) { return GenMan<side>(s, c, out); });
+  const int to = f ? f->to : -1;
+  return ForMen<side>(f, [&](int s, int c) { return GenMan<side>(s, c, out, to); });
 }
 
 template <typename Out>
@@ -175,11 +181,12 @@ struct Store {
 // Legality with a fast path, for a side not in check: a move of a man other
 // than the king, not en passant, is legal unless the man is pinned to the
 // king and leaves the pin line. Pins are found once per position, along the
-// lines from the king on which an enemy slider stands.
+// lines from the king on which an enemy slider stands. Without `scanPins`
+// every move goes to legalmove: cheaper for a few moves.
 class LegalTest {
  public:
-  LegalTest() : king_(KingSquare(turn)) {
-    if (king_ < 0 || incheck) return;
+  explicit LegalTest(bool scanPins = true) : king_(KingSquare(turn)) {
+    if (!scanPins || king_ < 0 || incheck || gPrefsKingCapture) return;
     uint64_t pinned = 0;
     for (int d = 0; d < 8; ++d) {
       // Our first man on the ray is pinned when an enemy slider along the
@@ -203,6 +210,9 @@ class LegalTest {
   int king_;
   uint64_t free_ = 0;  // squares of our men not pinned; none when in check or kingless
 };
+
+// Lists up to this long are tested move by move rather than by a pin scan.
+constexpr int kFewMoves = 4;
 
 int16_t Collect(Move move, void* context) {
   Move*& cursor = *static_cast<Move**>(context);
@@ -322,7 +332,7 @@ int16_t genmoves(const Filter* filter, Move* moves) {
 int16_t forallmoves(const Filter* filter, MoveCallback callback, void* context) {
   Move moves[kMaxMoves + 1];
   const int n = genmoves(filter, moves);
-  const LegalTest legal;
+  const LegalTest legal(n > kFewMoves);
   for (int i = 0; i < n; ++i)
     if (legal(moves[i]))
       if (const int16_t r = callback(moves[i], context)) return r;

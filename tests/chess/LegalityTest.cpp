@@ -60,6 +60,11 @@ TEST(Legality, KingCapturePreferenceAcceptsEveryPseudoLegalMove) {
   MoveList pseudo, legal;
   pseudo.count = genmoves(nullptr, pseudo.move);
   legal.count = movelist(legal.move);
+  EXPECT_EQ(legal.count, pseudo.count);
+  // The knight on d2 is pinned by the bishop: its moves count all the same.
+  SetFen("4k3/8/8/8/1b6/8/3N1r2/R3K2R w Q - 0 1");
+  pseudo.count = genmoves(nullptr, pseudo.move);
+  legal.count = movelist(legal.move);
   gPrefsKingCapture = 0;
   EXPECT_EQ(legal.count, pseudo.count);
 }
