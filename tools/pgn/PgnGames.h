@@ -18,27 +18,25 @@
 // start, outside a comment) that follows move text. Lines end in CR or LF.
 inline std::vector<std::string_view> SplitPgnGames(std::string_view file) {
   std::vector<std::string_view> games;
+  auto lineEnd = [&](size_t pos) { return pos >= file.size() || file[pos] == '\r' || file[pos] == '\n'; };
   size_t start = 0, pos = 0;
   bool movesSeen = false;
   int braces = 0;
-  while (pos < file.size()) {
-    size_t end = file.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = file.size();
-    std::string_view line = file.substr(pos, end - pos);
-    if (braces == 0 && !line.empty() && line[0] == '[') {
+  for (; pos < file.size(); ++pos) {  // one line a turn
+    if (braces == 0 && file[pos] == '[') {
       if (movesSeen) {
         games.push_back(file.substr(start, pos - start));
         start = pos;
         movesSeen = false;
       }
+      while (!lineEnd(pos)) ++pos;
     } else {
-      for (char c : line) {
-        if (c == '{') ++braces;
-        if (c == '}' && braces > 0) --braces;
-        if (c != ' ' && c != '\t') movesSeen = true;
+      for (; !lineEnd(pos); ++pos) {
+        const char c = file[pos];
+        braces += (c == '{') - (c == '}' && braces > 0);
+        movesSeen |= c != ' ' && c != '\t';
       }
     }
-    pos = end + 1;
   }
   if (start < file.size() && file.find_first_not_of(" \t\r\n", start) != std::string_view::npos)
     games.push_back(file.substr(start));
