@@ -1,6 +1,5 @@
 #include "chess/LineEndings.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -45,38 +44,35 @@ std::array<unsigned char, 128> MakeDos2Mac() {
   return map;
 }
 
-size_t FirstUpperHalf(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i)
-    if (static_cast<unsigned char>(text[i]) >= 0x80) return i;
-  return text.size();
-}
-
-// The text read as UTF-8 into Mac Roman; characters Mac Roman lacks become '?'.
-// Runs of ASCII are copied whole.
-std::string MacRomanFromUTF8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t pos = 0; pos < text.size();) {
-    size_t ascii = pos + FirstUpperHalf(text.substr(pos));
-    out.append(text.substr(pos, ascii - pos));
-    pos = ascii;
-    if (pos == text.size()) break;
+// The UTF-8 text read into Mac Roman in place, which never makes it longer;
+// characters Mac Roman lacks become '?'. Runs of ASCII move whole. Returns
+// the new length.
+size_t MacRomanFromUTF8(char* text, size_t length) {
+  const std::string_view view(text, length);
+  size_t out = 0;
+  for (size_t pos = 0; pos < length;) {
+    const size_t ascii = AsciiRun(view.substr(pos));
+    if (out != pos) std::memmove(text + out, text + pos, ascii);
+    out += ascii;
+    pos += ascii;
+    if (pos == length) break;
     char32_t u = 0;
     uint8_t c = '?';
-    if (DecodeUTF8(text, &pos, &u) && !UnicodeToMacRoman(u, &c)) c = '?';
-    out += char(c);
+    if (DecodeUTF8(view, &pos, &u) && !UnicodeToMacRoman(u, &c)) c = '?';
+    text[out++] = char(c);
   }
   return out;
 }
 
-// The text with every `from` line end replaced by `to`.
+// The bytes 0x80..0xFF of the text through a code-page map, in place.
+void MapUpperHalf(char* text, size_t length, const std::array<unsigned char, 128>& map) {
+  for (char* c = text; c < text + length; ++c)
+    if (static_cast<unsigned char>(*c) >= 0x80) *c = char(map[static_cast<unsigned char>(*c) - 0x80]);
+}
+
+// The text with every `from` line end replaced by `to`, of another length.
 std::string ReplaceLineEnds(std::string_view text, std::string_view from, std::string_view to) {
   std::string out;
-  if (from.size() == to.size()) {
-    out.assign(text);
-    std::replace(out.begin(), out.end(), from[0], to[0]);
-    return out;
-  }
   out.reserve(text.size() + text.size() / 16);
   for (size_t pos = 0; pos < text.size();) {
     size_t hit = text.find(from[0], pos);
@@ -94,6 +90,10 @@ std::string ReplaceLineEnds(std::string_view text, std::string_view from, std::s
   return out;
 }
 
+std::string_view LineEnd(int16_t kind) {
+  return kind == kLineEndsCR ? "\r" : kind == kLineEndsLF ? "\n" : "\r\n";
+}
+
 }  // namespace
 
 const std::array<unsigned char, 128> mac2dos_map = MakeMac2Dos();
@@ -108,24 +108,27 @@ int16_t DetectLineEnds(const char* text, int32_t length) {
 }
 
 void ConvertLineEndings(Handle h, int16_t fromKind, int16_t toKind) {
-  int32_t length = int32_t(GetHandleSize(h));
-  if (fromKind == kLineEndsDetect) fromKind = DetectLineEnds(*h, length);
+  size_t length = size_t(GetHandleSize(h));
+  if (fromKind == kLineEndsDetect) fromKind = DetectLineEnds(*h, int32_t(length));
   if (fromKind == toKind || fromKind == kLineEndsDetect || toKind == kLineEndsDetect) return;
-  const char* from = fromKind == kLineEndsCR ? "\r" : fromKind == kLineEndsLF ? "\n" : "\r\n";
-  const char* to = toKind == kLineEndsCR ? "\r" : toKind == kLineEndsLF ? "\n" : "\r\n";
-  std::string out = ReplaceLineEnds(std::string_view(*h, size_t(length)), from, to);
-  size_t upper = FirstUpperHalf(out);
-  if (toKind == kLineEndsCR && upper < out.size()) {
-    if (IsValidUTF8(std::string_view(out).substr(upper))) {
-      out = MacRomanFromUTF8(out);
-    } else {
-      for (char& c : out)
-        if (static_cast<unsigned char>(c) >= 0x80) c = char(dos2mac_map[static_cast<unsigned char>(c) - 0x80]);
-    }
-  } else if (fromKind == kLineEndsCR) {
-    for (char& c : out)
-      if (static_cast<unsigned char>(c) >= 0x80) c = char(mac2dos_map[static_cast<unsigned char>(c) - 0x80]);
+  const std::string_view from = LineEnd(fromKind), to = LineEnd(toKind);
+  if (from.size() == to.size()) {
+    char* const text = *h;
+    const char was = from[0], now = to[0];
+    for (size_t i = 0; i < length; ++i) text[i] = text[i] == was ? now : text[i];
+  } else {
+    const std::string out = ReplaceLineEnds(std::string_view(*h, length), from, to);
+    ResizeHandleOrFail(h, int32_t(out.size()));
+    std::memcpy(*h, out.data(), out.size());
+    length = out.size();
   }
-  if (int32_t(out.size()) != length) ResizeHandleOrFail(h, int32_t(out.size()));
-  std::memcpy(*h, out.data(), out.size());
+  char* text = *h;
+  const size_t upper = AsciiRun(std::string_view(text, length));
+  if (upper == length) return;
+  if (toKind == kLineEndsCR && IsValidUTF8(std::string_view(text + upper, length - upper)))
+    ResizeHandleOrFail(h, int32_t(upper + MacRomanFromUTF8(text + upper, length - upper)));
+  else if (toKind == kLineEndsCR)
+    MapUpperHalf(text, length, dos2mac_map);
+  else if (fromKind == kLineEndsCR)
+    MapUpperHalf(text, length, mac2dos_map);
 }

@@ -1,5 +1,7 @@
 #include "toolbox/TextEncoding.h"
 
+#include <cstring>
+
 namespace {
 
 // Unicode of Mac Roman bytes 0x80..0xFF (the current mapping: 0xDB is the
@@ -116,9 +118,18 @@ bool UTF8ToMacRoman(std::string_view utf8, std::string* out) {
 }
 
 bool IsValidUTF8(std::string_view text) {
-  size_t pos = 0;
   char32_t u;
-  while (pos < text.size())
+  for (size_t pos = AsciiRun(text); pos < text.size(); pos += AsciiRun(text.substr(pos)))
     if (!DecodeUTF8(text, &pos, &u)) return false;
   return true;
+}
+
+size_t AsciiRun(std::string_view text) {
+  size_t i = 0;
+  for (uint64_t word; i + sizeof word <= text.size(); i += sizeof word) {  // eight bytes a step
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if (word & 0x8080808080808080u) break;
+  }
+  while (i < text.size() && uint8_t(text[i]) < 0x80) ++i;
+  return i;
 }

@@ -17,6 +17,8 @@ std::string MacRomanToUTF8(std::string_view macRoman);
 // cannot show; `out` is then unspecified.
 bool UTF8ToMacRoman(std::string_view utf8, std::string* out);
 bool IsValidUTF8(std::string_view text);
+// Length of the run of ASCII bytes (below 0x80) that starts the text.
+size_t AsciiRun(std::string_view text);
 
 // Decodes the UTF-8 sequence at text[*pos], advancing *pos; false (and *pos
 // unchanged) for an invalid, overlong or truncated sequence or a surrogate.

@@ -48,4 +48,15 @@ TEST(TextEncoding, RefusesWhatMacRomanCannotHold) {
   EXPECT_EQ(out, "\xDB \xDB");
 }
 
+TEST(TextEncoding, AsciiRunAndValidityAtEveryPlace) {
+  for (size_t at = 0; at < 20; ++at) {
+    const std::string before(at, 'a'), after(19 - at, 'a');
+    const std::string text = before + "\xC3" + after;  // a lead byte without its continuation
+    EXPECT_EQ(AsciiRun(text), at);
+    EXPECT_FALSE(IsValidUTF8(text)) << at;
+    EXPECT_TRUE(IsValidUTF8(before + "\xC3\xA9" + after)) << at;
+  }
+  EXPECT_EQ(AsciiRun(std::string(20, 'a')), 20u);
+}
+
 }  // namespace
