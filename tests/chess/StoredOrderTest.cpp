@@ -5,9 +5,11 @@
 // running this code.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ChessTestUtil.h"
+#include "PerftSuite.h"
 
 namespace {
 
@@ -142,3 +144,52 @@ TEST(StoredOrder, OneManGenerationOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The moves of a list that pass a filter, in list order.
+std::vector<Move> Narrowed(const MoveList& all, const Filter& f) {
+  std::vector<Move> kept;
+  for (Move m : all)
+    if ((!f.piece || board[MoveFrom(m)] == f.piece) && (f.to < 0 || MoveTo(m) == f.to) &&
+        (!f.captures || IsCapture(m)))
+      kept.push_back(m);
+  return kept;
+}
+
+// Filtered generation gives the unfiltered moves that pass, in the same
+// order, for every piece and target a position has (and a few it lacks).
+void ExpectFilteredAsNarrowed(const std::string& where) {
+  MoveList pseudo, legal, got;
+  pseudo.count = genmoves(nullptr, pseudo.move);
+  legal.count = movelist(legal.move);
+  std::vector<Filter> filters = {{0, 0, -1, 0}, {1, 0, -1, 63}, {0, int16_t(PawnOf(turn)), -1, -1}};
+  for (Move m : pseudo)
+    for (char captures : {0, 1}) {
+      filters.push_back({captures, board[MoveFrom(m)], -1, int16_t(MoveTo(m))});
+      filters.push_back({captures, 0, -1, int16_t(MoveTo(m))});
+    }
+  for (const Filter& f : filters) {
+    const std::string what = where + " piece " + std::to_string(f.piece) + " to " + std::to_string(f.to);
+    got.count = genmoves(&f, got.move);
+    EXPECT_EQ(std::vector<Move>(got.begin(), got.end()), Narrowed(pseudo, f)) << what;
+    got.count = genmovelist(&f, got.move);
+    EXPECT_EQ(std::vector<Move>(got.begin(), got.end()), Narrowed(legal, f)) << what;
+  }
+}
+
+}  // namespace
+
+TEST(StoredOrder, FilteredGenerationKeepsTheOrder) {
+  for (const PerftPosition& p : PerftSuite()) {
+    SetFen(p.fen);
+    ExpectFilteredAsNarrowed(p.fen);
+    MoveList first;
+    first.count = movelist(first.move);
+    for (Move m : first) {
+      mkmove(m);
+      ExpectFilteredAsNarrowed(std::string(p.fen) + " after " + std::to_string(m));
+      unmove();
+    }
+  }
+}
