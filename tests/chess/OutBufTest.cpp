@@ -3,6 +3,7 @@
 #include <string>
 
 #include "FormatTestSupport.h"
+#include "chess/ChessFontMap.h"
 #include "chess/MoveInput.h"
 #include "chess/OutBuf.h"
 #include "chess/OutFormat.h"
@@ -16,6 +17,7 @@ class OutBufTest : public testing::Test {
     fmt = styleFmt;
     fmt.font = 3;
     gFmt = &fmt;
+    gPrintFontMapping = nullptr;  // diagrams and RTF leave their map in force
     StartOutBuf(&out, 100);
   }
   void TearDown() override {
