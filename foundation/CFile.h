@@ -15,10 +15,10 @@ class CFile : public CObject {
   int16_t volRefNum;
   int32_t dirID;
 
-  // With a spec, names that file (resolving an alias); else names nothing.
+  // With an FSSpec, names that file (resolving an alias); else names nothing.
   void IFile(const FSSpec* spec);
 
-  // Names the spec's file; when it exists and is an alias, its target.
+  // Names the FSSpec's file; when it exists and is an alias, its target.
   virtual void SpecifyFSSpec(const FSSpec* spec);
   // Follows alias chains to the target; a folder target fails with -50.
   virtual void ResolveFileAlias();

@@ -51,7 +51,7 @@ class CIndexFile : public CObject {
   // With resId -1 `file` is the CDataFile holding the elements, taken over;
   // otherwise the CResFile holding the resource, used and not owned.
   void IIndexFile(CFile* file, ResType type, int32_t id, int32_t windowSize, int32_t unit);
-  // Data-fork storage on a CDataFile of its own made on the spec.
+  // Data-fork storage on a CDataFile of its own made on the FSSpec.
   void IIndexFile(const FSSpec* spec, ResType type, int32_t id, int32_t windowSize, int32_t unit);
   // Memory only, fully cached.
   void IIndexFile(std::nullptr_t, ResType type, int32_t id, int32_t windowSize, int32_t unit);

@@ -14,9 +14,9 @@
 FSSpec* FSpec(ConstStr255Param name, int16_t volume, int32_t dirID);
 extern FSSpec fileSpec;
 
-// Catalogue information: index 0 the item the spec names, n > 0 the n-th
-// item of folder spec->parID (its name is written into the spec), -1 the
-// folder spec->parID itself.
+// Catalogue information: index 0 the item the FSSpec names, n > 0 the n-th
+// item of its parent folder (its name is written into the FSSpec), -1 the
+// parent folder itself.
 OSErr FSCatInfo(FSSpec* spec, int16_t index, CInfoPBRec* pb);
 // The same from separate parts; the name goes through the shared `pname`,
 // which also receives the item's name in indexed calls.
