@@ -21,6 +21,8 @@ int16_t CreateAndOpenResFile(const FSSpec& spec);
 
 // A length-prefixed copy of a C string (Mac Roman), in a rotating buffer.
 const unsigned char* PStr(const char* text);
+// The characters of a length-prefixed string.
+std::string PText(const unsigned char* p);
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
