@@ -1,4 +1,4 @@
-// Files for tests: a scratch folder as a folder reference, specs of items
+// Files for tests: a scratch folder as a folder reference, FSSpecs of items
 // in it, and whole-file reads and writes by path.
 #pragma once
 
