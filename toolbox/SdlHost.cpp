@@ -23,6 +23,7 @@
 #include "toolbox/Events.h"
 #include "toolbox/KeyCodes.h"
 #include "toolbox/MacRomanGlyphMap.h"
+#include "toolbox/TextEncoding.h"
 
 namespace {
 
@@ -92,11 +93,9 @@ uint16_t MacModifiers(uint16_t mod) {
 
 // The first character of UTF-8 text in Mac Roman; 0 when it has none.
 uint8_t FirstMacRoman(const char* utf8) {
-  auto* s = reinterpret_cast<const unsigned char*>(utf8);
-  uint32_t cp = s[0];
-  int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
-  cp &= extra ? (0x3F >> extra) : 0x7F;
-  for (int i = 1; i <= extra && s[i]; ++i) cp = (cp << 6) | (s[i] & 0x3F);
+  size_t pos = 0;
+  char32_t cp;
+  if (!DecodeUTF8(utf8, &pos, &cp)) return 0;
   int mac = MacRomanForCodePoint(cp);
   return mac > 0 ? uint8_t(mac) : 0;
 }
