@@ -104,13 +104,7 @@ uint8_t FirstMacRoman(const char* utf8) {
 // unshifted character, shifted by the US layout when Shift is down.
 uint8_t KeyCharacter(SDL_Keycode sym, bool shift) {
   if (sym < 0x20 || sym >= 0x7F) return 0;
-  if (!shift) return uint8_t(sym);
-  if (sym >= 'a' && sym <= 'z') return uint8_t(sym - 'a' + 'A');
-  static const char kPlain[] = "1234567890-=[]\\;',./`";
-  static const char kShifted[] = "!@#$%^&*()_+{}|:\"<>?~";
-  for (int i = 0; kPlain[i]; ++i)
-    if (kPlain[i] == sym) return uint8_t(kShifted[i]);
-  return uint8_t(sym);
+  return shift ? ShiftedChar(uint8_t(sym)) : uint8_t(sym);
 }
 
 }  // namespace
