@@ -33,7 +33,7 @@ TEST(FormatRoundTripTest, CorpusGamesReadBackTheSame) {
     for (size_t i = 0; i < part.games && i < texts.size(); ++i) {
       game->Reset();
       game->letterSet = -1;
-      ParseText(game, ToMacRoman(texts[i]));
+      ParseText(game, PgnFileAsMacRoman(texts[i]));
       if (game->info.flags & kInfoParseError) continue;
       std::string pgn = Formatted(game, kFmtPGN | kFmtWrap);
       again->Reset();

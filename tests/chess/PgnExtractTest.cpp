@@ -134,7 +134,7 @@ TEST(PgnExtractTest, ReadsTheRealGamesWeWriteBack) {
     for (size_t i = 0; i < part.games; ++i) {
       game->Reset();
       game->letterSet = -1;
-      std::string mac = ToMacRoman(texts[i]);
+      std::string mac = PgnFileAsMacRoman(texts[i]);
       Handle h = NewHandle(Size(mac.size()));
       std::memcpy(*h, mac.data(), mac.size());
       game->ParseGame(h, 2);
