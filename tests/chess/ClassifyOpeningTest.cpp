@@ -6,8 +6,8 @@
 
 #include "chess/GameStatus.h"
 #include "toolbox/MacMemory.h"
+#include "tools/pgn/PgnExtract.h"
 #include "tools/pgn/PgnGames.h"
-#include "PgnExtract.h"
 #include "tests/chess/BookTestSupport.h"
 
 namespace {

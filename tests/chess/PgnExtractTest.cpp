@@ -9,12 +9,12 @@
 
 #include "FileTestSupport.h"
 #include "FormatTestSupport.h"
-#include "PgnExtract.h"
 #include "RandomGames.h"
 #include "chess/CChessObj.h"
 #include "chess/GameStatus.h"
 #include "chess/MoveGen.h"
 #include "chess/Position.h"
+#include "tools/pgn/PgnExtract.h"
 #include "tools/pgn/PgnGames.h"
 #include "toolbox/TextEncoding.h"
 
