@@ -83,6 +83,17 @@ inline OutBuf FormattedBuf(CChessObj* game, int32_t flags) {
 
 inline std::string BufText(const OutBuf& out) { return std::string(*out.text, size_t(out.length)); }
 
+// True when the RTF groups of `rtf` balance, none closing before it opens.
+inline bool BalancedRTF(const std::string& rtf) {
+  int depth = 0;
+  for (size_t i = 0; i < rtf.size(); ++i) {
+    if (rtf[i] == '\\') ++i;
+    else if (rtf[i] == '{') ++depth;
+    else if (rtf[i] == '}' && --depth < 0) return false;
+  }
+  return depth == 0;
+}
+
 // Text as the PGN writer leaves comments: braces turned into parentheses
 // (a '}' would end a PGN comment early).
 inline std::string BracesAsParentheses(std::string text) {
