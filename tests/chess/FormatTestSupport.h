@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "FileTestSupport.h"
 #include "GameTestSupport.h"
 #include "ParserTestSupport.h"
 #include "TestSupport.h"
@@ -63,8 +64,9 @@ class AppResources {
   int16_t ref_ = 0;
 };
 
+// The handle's bytes; the handle is disposed of.
 inline std::string HandleText(Handle h) {
-  std::string s(*h, size_t(GetHandleSize(h)));
+  std::string s = HandleBytes(h);
   DisposeHandle(h);
   return s;
 }
