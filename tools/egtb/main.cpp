@@ -53,8 +53,8 @@ bool Stored(int16_t value, int kind, uint8_t* stored) {
 bool Collect(const SolvedEndgame& endgame, int side, const Target& target, TableFile* file) {
   const Material& m = endgame.material();
   const int n = m.men();
-  int16_t codes[kEndgameMen] = {6, 12};
-  for (int i = 2; i < n; ++i) codes[i] = m.extras[i - 2];
+  int16_t codes[kEndgameMen] = {};
+  for (int i = 0; i < n; ++i) codes[i] = m.code(i);
   int8_t squares[kEndgameMen];
   int16_t squares16[kEndgameMen];
   int32_t numbers[kEndgameMen], tableSquares[kEndgameMen], key[kEndgameMen];
@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
     }
     const SolvedEndgame* endgame = library.Get(material);
     if (!endgame) continue;
-    int16_t codes[kEndgameMen] = {6, 12};
-    for (int i = 2; i < material.men(); ++i) codes[i] = material.extras[i - 2];
+    int16_t codes[kEndgameMen] = {};
+    for (int i = 0; i < material.men(); ++i) codes[i] = material.code(i);
     for (int side = 0; side < 2; ++side) {
       Target target;
       if (!FirstFit(codes, material.men(), side, &target)) {
