@@ -22,12 +22,8 @@ struct Target {
 
 // The first table in list order that fits these men.
 bool FirstFit(const int16_t codes[], int count, int side, Target* target) {
-  int16_t squares[kEndgameMen] = {};
-  int32_t numbers[kEndgameMen], tableSquares[kEndgameMen], key[kEndgameMen];
-  TableMen(codes, squares, count, side, numbers, tableSquares);
-  int volume = 0, list = -1;
-  if (!NextFittingTable(numbers, tableSquares, count, &volume, &list, key)) return false;
-  target->name = gEndgameVolumes[volume].tables[list];
+  target->name = FirstFittingTable(codes, count, side);
+  if (!target->name) return false;
   target->kind = TablePieces(target->name, target->pieces);
   return true;
 }
