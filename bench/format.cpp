@@ -38,7 +38,7 @@ std::vector<CChessObj*>& Games() {
       size_t taken = 0;
       for (std::string_view game : SplitPgnGames(file)) {
         if (++taken > 200) break;
-        std::string mac = ToMacRoman(game);
+        std::string mac = PgnFileAsMacRoman(game);
         Handle h = NewHandle(Size(mac.size()));
         std::memcpy(*h, mac.data(), mac.size());
         CChessObj* g = new CChessObj;

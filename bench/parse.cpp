@@ -8,14 +8,11 @@
 // Without a path the corpus's benchmark file is unpacked into a scratch
 // folder (the corpus's small files repeated when it is missing), at least
 // 100 MB.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -25,13 +22,11 @@
 
 #include "chess/CChessObj.h"
 #include "toolbox/MacMemory.h"
+#include "tools/pgn/PgnExtract.h"
 #include "tools/pgn/PgnGames.h"
-
-extern char** environ;
 
 namespace {
 
-constexpr const char* kPgnExtract = "/usr/games/pgn-extract";
 constexpr size_t kMinBytes = 100u << 20;
 
 std::string CorpusDir() {
@@ -46,22 +41,6 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-// Runs a program with stdout to `out` (or /dev/null); its exit status.
-int Run(std::vector<std::string> args, const char* out = "/dev/null") {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  int status = -1;
-  if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return status;
-}
-
 // The benchmark file: bench-main.pgn unpacked, else the small files repeated.
 std::string MakeBenchFile() {
   const std::string dir = (getenv("TMPDIR") ? std::string(getenv("TMPDIR")) : "/tmp") + "/vyx-parse-bench";
@@ -69,7 +48,7 @@ std::string MakeBenchFile() {
   const std::string path = dir + "/bench.pgn";
   struct stat st;
   if (stat(path.c_str(), &st) == 0 && size_t(st.st_size) >= kMinBytes) return path;
-  if (Run({"/bin/gzip", "-dc", CorpusDir() + "bench-main.pgn.gz"}, path.c_str()) == 0 &&
+  if (RunProgram("/bin/gzip", {"-dc", CorpusDir() + "bench-main.pgn.gz"}, path, false) == 0 &&
       stat(path.c_str(), &st) == 0 && size_t(st.st_size) >= kMinBytes)
     return path;
   std::string corpus;
@@ -125,12 +104,12 @@ int main(int argc, char** argv) {
   std::printf("text   %.2f s  to Mac Roman and split into games\n", edge);
   std::printf("ours   %.2f s  %.0f games/s  %.1f MB/s  (ParseGame, mode 1, letter set detected)\n", ours,
               games / ours, mb / ours);
-  if (access(kPgnExtract, X_OK) != 0) {
+  if (PgnExtractPath().empty()) {
     std::printf("pgn-extract is not installed: no comparison\n");
     return 0;
   }
   t0 = std::chrono::steady_clock::now();
-  Run({kPgnExtract, "-s", "-o", "/dev/null", path});
+  RunPgnExtract({"-s", "-o", "/dev/null", path}, "/dev/null");
   const double theirs = Seconds(t0);
   std::printf("pgn-extract -s -o /dev/null  %.2f s  %.0f games/s  %.1f MB/s\n", theirs, games / theirs, mb / theirs);
   std::printf("ratio  %.2f times as fast as pgn-extract (%.2f with the text conversion)\n", theirs / ours,

@@ -182,6 +182,13 @@ Handle CChessObj::FormatGame(int32_t flags) {
   gFormatRun.diagramKind = flags & kFmtDiagrams ? int16_t((PrefsShort(kPrefPrintOptions) >> 2) & 7) : 0;
 
   int16_t savedPreset = stylePreset, savedLetters = letterSet;
+  // Back to the default descriptor, the game's notation and its position.
+  auto restore = [&] {
+    gFmt = &aFmt;
+    SetMoveStyle(savedPreset, savedLetters);
+    SetGameState(gGameState);
+    gGameState = nullptr;
+  };
   OutBuf out{};
   TRY {
     gGameState = GetGameState();
@@ -265,17 +272,11 @@ Handle CChessObj::FormatGame(int32_t flags) {
   }
   CATCH(code) {
     DisposeOutBuf(&out);
-    gFmt = &aFmt;
-    SetMoveStyle(savedPreset, savedLetters);
-    SetGameState(gGameState);
-    gGameState = nullptr;
+    restore();
     RERAISE;
   }
   ENDTRY
-  gFmt = &aFmt;
-  SetMoveStyle(savedPreset, savedLetters);
-  SetGameState(gGameState);
-  gGameState = nullptr;
+  restore();
   SetHandleSize(out.text, out.length);
   out.capacity = out.length;
   if (!(flags & kFmtReturnOutBuf)) {

@@ -28,7 +28,7 @@ int32_t NextWord(const char* text, int32_t length, int32_t i) {
 // well continue the group: a later number naming the current ply again,
 // followed by a move, shows that the main line comes back there.
 bool EndsImplicitGroup(const char* text, int32_t length, int32_t pos, int16_t n, int16_t curPly,
-                              int16_t groupStart, int16_t numOffset) {
+                       int16_t groupStart, int16_t numOffset) {
   if (n != curPly) return true;
   int32_t i = NextWord(text, length, pos);
   for (int words = 0; i < length && words < kLookAheadWords; ++words) {

@@ -60,7 +60,7 @@ CIconHandle CIconFromData(const void* data, size_t size) {
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x) {
       size_t i = size_t(y * width + x);
-      icon->image.mask[i] = RowBit(p + kHeaderSize + size_t(y * maskRowBytes), x);
+      icon->image.mask[i] = GetBit(p + kHeaderSize + size_t(y * maskRowBytes), x);
       const uint8_t* row = p + pixelsAt + size_t(y * pixRowBytes);
       int32_t bit = x * pixelSize;
       int index = (row[bit >> 3] >> (8 - pixelSize - (bit & 7))) & ((1 << pixelSize) - 1);

@@ -64,7 +64,10 @@ uint32_t ApplyMode(uint32_t s, uint32_t d, int16_t mode, const Colours& c) {
 // destination pixel i covers source [first[i], last[i]).
 struct AxisMap {
   std::vector<int32_t> first, last;
+  AxisMap() = default;
   AxisMap(int32_t dstStart, int32_t dstLen, int32_t srcStart, int32_t srcLen, int32_t from, int32_t to) {
+    first.reserve(size_t(to - from));
+    last.reserve(size_t(to - from));
     for (int32_t x = from; x < to; ++x) {
       int64_t k = x - dstStart;
       auto a = int32_t(srcStart + k * srcLen / dstLen);
@@ -183,7 +186,11 @@ void Transfer(const TransferArgs& a) {
       continue;
     }
     AxisMap xs(a.dstRect.left, dw, sx, sw, b.x1, b.x2), ys(a.dstRect.top, dh, sy, sh, b.y1, b.y2);
-    AxisMap mxs(a.dstRect.left, dw, mx, sw, b.x1, b.x2), mys(a.dstRect.top, dh, my, sh, b.y1, b.y2);
+    AxisMap mxs, mys;
+    if (a.mask) {
+      mxs = AxisMap(a.dstRect.left, dw, mx, sw, b.x1, b.x2);
+      mys = AxisMap(a.dstRect.top, dh, my, sh, b.y1, b.y2);
+    }
     for (int32_t y = b.y1; y < b.y2; ++y) {
       size_t yi = size_t(y - b.y1);
       for (int32_t x = b.x1; x < b.x2; ++x) {

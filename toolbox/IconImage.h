@@ -15,9 +15,6 @@ struct IconImage {
   IconImage(int16_t w, int16_t h) : width(w), height(h), pixels(size_t(w * h), 0xFFFFFFFF), mask(size_t(w * h), 1) {}
 };
 
-// Bit x of a big-endian bit row.
-inline bool RowBit(const uint8_t* row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
-
 // The standard 16-colour and 256-colour palettes of icons.
 uint32_t FourBitColour(int index);
 uint32_t EightBitColour(int index);

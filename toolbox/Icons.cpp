@@ -16,13 +16,13 @@ IconImage FamilyImage(int16_t side, const uint8_t* bw, const uint8_t* deep8, con
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x) {
       size_t i = size_t(y * side + x);
-      image.mask[i] = RowBit(bw + side * rowBytes + y * rowBytes, x);
+      image.mask[i] = GetBit(bw + side * rowBytes + y * rowBytes, x);
       if (deep8)
         image.pixels[i] = EightBitColour(deep8[i]);
       else if (deep4)
         image.pixels[i] = FourBitColour((deep4[i / 2] >> (i % 2 ? 0 : 4)) & 15);
       else
-        image.pixels[i] = RowBit(bw + y * rowBytes, x) ? kBlackPixel : kWhitePixel;
+        image.pixels[i] = GetBit(bw + y * rowBytes, x) ? kBlackPixel : kWhitePixel;
     }
   return image;
 }
@@ -81,6 +81,6 @@ OSErr PlotIconID(const Rect* rect, IconAlignmentType align, IconTransformType tr
 void PlotIconData(const Rect* rect, const uint8_t* icon) {
   IconImage image(32, 32);
   for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) image.pixels[size_t(y * 32 + x)] = RowBit(icon + y * 4, x) ? kBlackPixel : kWhitePixel;
+    for (int x = 0; x < 32; ++x) image.pixels[size_t(y * 32 + x)] = GetBit(icon + y * 4, x) ? kBlackPixel : kWhitePixel;
   PlotIconImage(image, *rect);
 }

@@ -48,3 +48,9 @@ uint8_t KeyCodeForChar(uint8_t charCode, bool* shifted) {
     if (k.charCode == charCode) return k.code;
   return kVK_Space;
 }
+
+uint8_t ShiftedChar(uint8_t plain) {
+  for (const KeyChar& k : kKeys)
+    if (uint8_t(k.plain) == plain) return uint8_t(k.shifted);
+  return plain;
+}

@@ -85,3 +85,6 @@ enum : uint8_t {
 // The key that types a character on a US keyboard, and whether Shift is
 // needed; characters with no key of their own give the space bar's code.
 uint8_t KeyCodeForChar(uint8_t charCode, bool* shifted);
+// The character Shift makes of a plain character on a US keyboard; the
+// character itself when Shift leaves it alone.
+uint8_t ShiftedChar(uint8_t plain);

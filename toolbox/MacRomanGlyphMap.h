@@ -1,6 +1,5 @@
 // Mac Roman characters as Unicode code points, for drawing text and for
-// keyboard input. Kept private to the display code until the shared text
-// encoding unit takes it over.
+// keyboard input, over the table of TextEncoding.
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool PatternBit(const Pattern& pat, int32_t x, int32_t y) { return (pat.pat[y & 7] >> (7 - (x & 7))) & 1; }
+bool PatternBit(const Pattern& pat, int32_t x, int32_t y) { return GetBit(&pat.pat[y & 7], x & 7); }
 
 bool IsSolid(const Pattern& pat, uint8_t value) {
   return std::all_of(pat.pat, pat.pat + 8, [value](uint8_t b) { return b == value; });

@@ -51,11 +51,11 @@ struct TextPainter {
   }
 };
 
-// Draws text with its baseline start at the pen, clipped to the port.
-void RenderText(GrafPtr port, Strike& strike, const uint8_t* text, int32_t count) {
+// Draws text of the given width with its baseline start at the pen, clipped
+// to the port.
+void RenderText(GrafPtr port, Strike& strike, const uint8_t* text, int32_t count, int32_t width) {
   const FontInfo& info = strike.Info();
   int32_t x = port->pnLoc.h, y = port->pnLoc.v;
-  int32_t width = MeasureText(strike, port, text, count);
   if (port->txMode == srcCopy) {
     ScratchRegion box;
     SetPixRect(&box.r, x, y - info.ascent, x + width, y + info.descent);
@@ -141,8 +141,9 @@ void DrawText(const void* textBuf, int16_t firstByte, int16_t byteCount) {
   for (int32_t done = 0; done < byteCount;) {
     int32_t n = std::min<int32_t>(255, byteCount - done);
     RecordText(text + done, int16_t(n));
-    if (port->pnVis >= 0) RenderText(port, strike, text + done, n);
-    Move(ClampToShort(MeasureText(strike, port, text + done, n)), 0);
+    int32_t width = MeasureText(strike, port, text + done, n);
+    if (port->pnVis >= 0) RenderText(port, strike, text + done, n, width);
+    Move(ClampToShort(width), 0);
     done += n;
   }
 }

@@ -23,6 +23,7 @@
 #include "toolbox/Events.h"
 #include "toolbox/KeyCodes.h"
 #include "toolbox/MacRomanGlyphMap.h"
+#include "toolbox/TextEncoding.h"
 
 namespace {
 
@@ -92,11 +93,9 @@ uint16_t MacModifiers(uint16_t mod) {
 
 // The first character of UTF-8 text in Mac Roman; 0 when it has none.
 uint8_t FirstMacRoman(const char* utf8) {
-  auto* s = reinterpret_cast<const unsigned char*>(utf8);
-  uint32_t cp = s[0];
-  int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
-  cp &= extra ? (0x3F >> extra) : 0x7F;
-  for (int i = 1; i <= extra && s[i]; ++i) cp = (cp << 6) | (s[i] & 0x3F);
+  size_t pos = 0;
+  char32_t cp;
+  if (!DecodeUTF8(utf8, &pos, &cp)) return 0;
   int mac = MacRomanForCodePoint(cp);
   return mac > 0 ? uint8_t(mac) : 0;
 }
@@ -105,13 +104,7 @@ uint8_t FirstMacRoman(const char* utf8) {
 // unshifted character, shifted by the US layout when Shift is down.
 uint8_t KeyCharacter(SDL_Keycode sym, bool shift) {
   if (sym < 0x20 || sym >= 0x7F) return 0;
-  if (!shift) return uint8_t(sym);
-  if (sym >= 'a' && sym <= 'z') return uint8_t(sym - 'a' + 'A');
-  static const char kPlain[] = "1234567890-=[]\\;',./`";
-  static const char kShifted[] = "!@#$%^&*()_+{}|:\"<>?~";
-  for (int i = 0; kPlain[i]; ++i)
-    if (kPlain[i] == sym) return uint8_t(kShifted[i]);
-  return uint8_t(sym);
+  return shift ? ShiftedChar(uint8_t(sym)) : uint8_t(sym);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include "chess/GameStatus.h"
 #include "chess/HeaderFormat.h"
+#include "tools/pgn/PgnExtract.h"
 #include "tools/pgn/PgnGames.h"
-#include "PgnExtract.h"
 #include "tests/chess/BookTestSupport.h"
 #include "tests/chess/ParserTestSupport.h"
 
@@ -157,7 +157,7 @@ std::vector<std::string> PgnGames(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::string> games;
-  for (std::string_view game : SplitPgnGames(file)) games.push_back(ToMacRoman(game));
+  for (std::string_view game : SplitPgnGames(file)) games.push_back(PgnFileAsMacRoman(game));
   return games;
 }
 

@@ -216,14 +216,7 @@ TEST_F(FormatLayoutTest, RTF) {
             std::string::npos)
       << rtf;
   EXPECT_EQ(rtf.substr(rtf.size() - 11), "\\par\\par\r}\r");
-  int depth = 0;
-  for (size_t i = 0; i < rtf.size(); ++i) {
-    if (rtf[i] == '\\') ++i;
-    else if (rtf[i] == '{') ++depth;
-    else if (rtf[i] == '}') --depth;
-    EXPECT_GE(depth, 0);
-  }
-  EXPECT_EQ(depth, 0);
+  EXPECT_TRUE(BalancedRTF(rtf));
 }
 
 TEST_F(FormatLayoutTest, HTMLFlavour) {

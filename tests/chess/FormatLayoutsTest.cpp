@@ -11,16 +11,6 @@
 
 namespace {
 
-bool BalancedRTF(const std::string& rtf) {
-  int depth = 0;
-  for (size_t i = 0; i < rtf.size(); ++i) {
-    if (rtf[i] == '\\') ++i;
-    else if (rtf[i] == '{') ++depth;
-    else if (rtf[i] == '}' && --depth < 0) return false;
-  }
-  return depth == 0;
-}
-
 void ExpectRunsInOrder(const OutBuf& out) {
   if (!out.styles) return;
   int32_t last = -1;

@@ -12,13 +12,6 @@
 
 namespace {
 
-// The writer turns braces inside comments into parentheses (a '}' would end
-// a PGN comment early); compare the trees with that taken into account.
-std::string BracesAsParentheses(std::string dump) {
-  for (char& c : dump) c = c == '{' ? '(' : c == '}' ? ')' : c;
-  return dump;
-}
-
 TEST(FormatRoundTripTest, CorpusGamesReadBackTheSame) {
   struct Part {
     const char* file;
@@ -31,23 +24,13 @@ TEST(FormatRoundTripTest, CorpusGamesReadBackTheSame) {
     std::string file = ReadFileBytes(CorpusPath(part.file));
     std::vector<std::string_view> texts = SplitPgnGames(file);
     for (size_t i = 0; i < part.games && i < texts.size(); ++i) {
-      game->Reset();
-      game->letterSet = -1;
-      ParseText(game, ToMacRoman(texts[i]));
-      if (game->info.flags & kInfoParseError) continue;
-      std::string pgn = Formatted(game, kFmtPGN | kFmtWrap);
-      again->Reset();
-      again->letterSet = -1;
-      ParseText(again, pgn);
+      std::string pgn;
+      if (!WriteAndReadBack(game, again, PgnFileAsMacRoman(texts[i]), &pgn)) continue;
       ++compared;
+      // Compare the trees with the writer's braces taken into account.
       std::string first = BracesAsParentheses(Dump(game)), second = BracesAsParentheses(Dump(again));
-      if (first != second && ++differing <= 5) {
-        size_t at = 0;
-        while (at < first.size() && at < second.size() && first[at] == second[at]) ++at;
-        size_t from = at > 120 ? at - 120 : 0;
-        ADD_FAILURE() << part.file << " game " << i + 1 << "\nfirst:  " << first.substr(from, 240)
-                      << "\nsecond: " << second.substr(from, 240);
-      }
+      if (first != second && ++differing <= 5)
+        ADD_FAILURE() << part.file << " game " << i + 1 << FirstDifference(first, second, 120);
       EXPECT_STREQ(again->info.white, game->info.white);
       EXPECT_EQ(again->info.result, game->info.result) << part.file << " game " << i + 1;
     }

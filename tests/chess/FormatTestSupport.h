@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GameTestSupport.h"
+#include "ParserTestSupport.h"
 #include "TestSupport.h"
 #include "chess/ChessPrefs.h"
 #include "chess/FormatPrefs.h"
@@ -81,3 +82,44 @@ inline OutBuf FormattedBuf(CChessObj* game, int32_t flags) {
 }
 
 inline std::string BufText(const OutBuf& out) { return std::string(*out.text, size_t(out.length)); }
+
+// True when the RTF groups of `rtf` balance, none closing before it opens.
+inline bool BalancedRTF(const std::string& rtf) {
+  int depth = 0;
+  for (size_t i = 0; i < rtf.size(); ++i) {
+    if (rtf[i] == '\\') ++i;
+    else if (rtf[i] == '{') ++depth;
+    else if (rtf[i] == '}' && --depth < 0) return false;
+  }
+  return depth == 0;
+}
+
+// Text as the PGN writer leaves comments: braces turned into parentheses
+// (a '}' would end a PGN comment early).
+inline std::string BracesAsParentheses(std::string text) {
+  for (char& c : text) c = c == '{' ? '(' : c == '}' ? ')' : c;
+  return text;
+}
+
+// `text` read into `game` (letter set detected) and, when it reads without
+// a parse error, written as PGN into *pgn and read back into `again`.
+// False when `game` has a parse error.
+inline bool WriteAndReadBack(CChessObj* game, CChessObj* again, const std::string& text, std::string* pgn) {
+  game->Reset();
+  game->letterSet = -1;
+  ParseText(game, text);
+  if (game->info.flags & kInfoParseError) return false;
+  *pgn = Formatted(game, kFmtPGN | kFmtWrap);
+  again->Reset();
+  again->letterSet = -1;
+  ParseText(again, *pgn);
+  return true;
+}
+
+// Two texts from `back` characters before their first difference on.
+inline std::string FirstDifference(const std::string& first, const std::string& second, size_t back) {
+  size_t at = 0;
+  while (at < first.size() && at < second.size() && first[at] == second[at]) ++at;
+  const size_t from = at > back ? at - back : 0;
+  return "\nfirst:  " + first.substr(from, 240) + "\nsecond: " + second.substr(from, 240);
+}

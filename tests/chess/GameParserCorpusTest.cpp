@@ -11,9 +11,9 @@
 
 #include "FileTestSupport.h"
 #include "ParserTestSupport.h"
-#include "PgnExtract.h"
 #include "TestSupport.h"
 #include "chess/CChessObj.h"
+#include "tools/pgn/PgnExtract.h"
 #include "tools/pgn/PgnGames.h"
 
 namespace {

@@ -16,12 +16,7 @@
 
 namespace {
 
-// The writer turns braces inside comments into parentheses (a '}' would end
-// a PGN comment early), and puts a blank after the comma of a name.
-std::string WrittenForm(std::string text) {
-  for (char& c : text) c = c == '{' ? '(' : c == '}' ? ')' : c;
-  return text;
-}
+// The writer puts a blank after the comma of a name.
 std::string NameForm(const char* name) {
   std::string s;
   for (const char* p = name; *p; ++p)
@@ -58,24 +53,15 @@ TEST(ParserRoundTrip, EveryCorpusGameReadsBackTheSame) {
     int number = 0;
     for (std::string_view text : SplitPgnGames(file)) {
       ++number;
-      game->Reset();
-      game->letterSet = -1;
-      ParseText(game, std::string(text));
-      if (game->info.flags & kInfoParseError) continue;  // the one damaged puzzle
-      const std::string pgn = Formatted(game, kFmtPGN | kFmtWrap);
-      again->Reset();
-      again->letterSet = -1;
-      ParseText(again, pgn);
+      std::string pgn;
+      if (!WriteAndReadBack(game, again, std::string(text), &pgn)) continue;  // the one damaged puzzle
       ++compared;
-      const std::string first = WrittenForm(Dump(game)) + "\n" + HeaderLine(game);
-      const std::string second = WrittenForm(Dump(again)) + "\n" + HeaderLine(again);
+      const std::string first = BracesAsParentheses(Dump(game)) + "\n" + HeaderLine(game);
+      const std::string second = BracesAsParentheses(Dump(again)) + "\n" + HeaderLine(again);
       if (first != second || (again->info.flags & kInfoParseError)) {
         if (++differing > 3) continue;
-        size_t at = 0;
-        while (at < first.size() && at < second.size() && first[at] == second[at]) ++at;
-        const size_t from = at > 100 ? at - 100 : 0;
-        ADD_FAILURE() << name << " game " << number << "\nfirst:  " << first.substr(from, 240)
-                      << "\nsecond: " << second.substr(from, 240) << "\nwritten:\n" << pgn.substr(0, 600);
+        ADD_FAILURE() << name << " game " << number << FirstDifference(first, second, 100) << "\nwritten:\n"
+                      << pgn.substr(0, 600);
       }
     }
   }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "chess/CChessObj.h"
 #include "foundation/MemoryUtils.h"
@@ -75,5 +76,3 @@ inline std::string Dump(CChessObj* game, MoveShown shown = MoveInNotation, bool 
   game->SetGameState(path);
   return out.empty() ? out : out.substr(1);
 }
-
-#include <vector>

@@ -9,12 +9,12 @@
 
 #include "FileTestSupport.h"
 #include "FormatTestSupport.h"
-#include "PgnExtract.h"
 #include "RandomGames.h"
 #include "chess/CChessObj.h"
 #include "chess/GameStatus.h"
 #include "chess/MoveGen.h"
 #include "chess/Position.h"
+#include "tools/pgn/PgnExtract.h"
 #include "tools/pgn/PgnGames.h"
 #include "toolbox/TextEncoding.h"
 
@@ -134,7 +134,7 @@ TEST(PgnExtractTest, ReadsTheRealGamesWeWriteBack) {
     for (size_t i = 0; i < part.games; ++i) {
       game->Reset();
       game->letterSet = -1;
-      std::string mac = ToMacRoman(texts[i]);
+      std::string mac = PgnFileAsMacRoman(texts[i]);
       Handle h = NewHandle(Size(mac.size()));
       std::memcpy(*h, mac.data(), mac.size());
       game->ParseGame(h, 2);

@@ -184,7 +184,7 @@ TEST_P(ChessBoardTest, WhitePiecesAreFilledAndTheFillDoesNotLeak) {
         for (int16_t x = 0; x < s; ++x) {
           RGBColor c;
           GetCPixel(int16_t(file * s + x), int16_t((7 - rank) * s + y), &c);
-          uint32_t rgb = uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8);
+          uint32_t rgb = PackedRGB(c);
           bool near = false;
           for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) near = near || inSil(x + dx, y + dy);

@@ -21,7 +21,7 @@ uint32_t At(GWorldPtr gw, int16_t h, int16_t v) {
   RGBColor c;
   GetCPixel(h, v, &c);
   SetPort(saved);
-  return uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8);
+  return PackedRGB(c);
 }
 
 // A 2 x 2 source with four colours at local (100..102, 100..102).

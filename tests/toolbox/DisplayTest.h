@@ -11,6 +11,11 @@
 #include "toolbox/Offscreen.h"
 #include "toolbox/QuickDraw.h"
 
+// A colour as 0xRRGGBB.
+inline uint32_t PackedRGB(const RGBColor& c) {
+  return uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8);
+}
+
 // A region that frees itself.
 struct Rgn {
   RgnHandle h = NewRgn();
@@ -50,7 +55,7 @@ class DisplayTest : public testing::Test {
   static uint32_t Probe(int16_t h, int16_t v) {
     RGBColor c;
     GetCPixel(h, v, &c);
-    return uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8);
+    return PackedRGB(c);
   }
 };
 

@@ -43,9 +43,9 @@ inline std::vector<std::string_view> SplitPgnGames(std::string_view file) {
   return games;
 }
 
-// A file's bytes as system text: Mac Roman with CR line ends (UTF-8 when
-// the file is valid UTF-8, else Windows-1252).
-inline std::string PgnFileAsMacRoman(const std::string& bytes) {
+// A file's (or one game's) bytes as system text: Mac Roman with CR line
+// ends (UTF-8 when the bytes are valid UTF-8, else Windows-1252).
+inline std::string PgnFileAsMacRoman(std::string_view bytes) {
   Handle h = NewHandle(Size(bytes.size()));
   if (!h) return {};
   if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
@@ -54,9 +54,6 @@ inline std::string PgnFileAsMacRoman(const std::string& bytes) {
   DisposeHandle(h);
   return text;
 }
-
-// One game's text as system text, as PgnFileAsMacRoman.
-inline std::string ToMacRoman(std::string_view text) { return PgnFileAsMacRoman(std::string(text)); }
 
 // System text as a new text file holds it: UTF-8 with LF line ends.
 inline std::string PgnTextForFile(std::string_view macRoman) {
