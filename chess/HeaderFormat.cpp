@@ -14,6 +14,7 @@
 #include "chess/OutFormat.h"
 #include "foundation/Failure.h"
 #include "foundation/Strings.h"
+#include "toolbox/TextEncoding.h"
 
 void (*gFormatOpeningNameHook)(int16_t eco, int16_t variation, char* out, size_t size) = nullptr;
 
@@ -73,11 +74,9 @@ void PutTag(TextOut& out, const char* tag, const char* value) {
 
 // The opening name with the upper half of Mac Roman reduced to plain letters.
 void StripAccents(char* text) {
-  static const char kBase[] = "AACENOUaaaaaaceeeeiiiinooooouuuu";  // 0x80..0x9F
   for (auto* p = reinterpret_cast<unsigned char*>(text); *p; ++p) {
-    unsigned char c = *p;
-    if (c >= 0x80 && c <= 0x9F) c = static_cast<unsigned char>(kBase[c - 0x80]);
-    else if (c == 0xAE || c == 0xCB || c == 0xCC) c = 'A';
+    unsigned char c = MacRomanBaseLetter(*p);
+    if (c == 0xAE || c == 0xCB || c == 0xCC) c = 'A';
     else if (c == 0xAF || c == 0xCD) c = 'O';
     else if (c == 0xBE) c = 'a';
     else if (c == 0xBF) c = 'o';

@@ -77,13 +77,10 @@ void CArray::Swap(int32_t index1, int32_t index2) {
 }
 
 int32_t CArray::Search(const void* itemPtr, CompareFunc compare) const {
-  int8_t state = HGetState(hItems);
-  HLock(hItems);
-  int32_t found = -1;
-  for (int32_t i = 1; i <= numItems && found < 0; ++i)
-    if (compare(itemPtr, ItemPtr(i)) == 0) found = i;
-  HSetState(hItems, state);
-  return found;
+  HandleLock lock(hItems);
+  for (int32_t i = 1; i <= numItems; ++i)
+    if (compare(itemPtr, ItemPtr(i)) == 0) return i;
+  return -1;
 }
 
 Boolean CArray::SetLockChanges(Boolean locked) {

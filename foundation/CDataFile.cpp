@@ -66,11 +66,8 @@ Handle CDataFile::ReadAll() {
 void CDataFile::ReadSome(void* buffer, int32_t count) { FailOSErr(FSRead(refNum, &count, buffer)); }
 
 void CDataFile::WriteAll(Handle contents) {
-  int8_t state = HGetState(contents);
-  HLock(contents);
-  OSErr err = FSReplaceFork(refNum, *contents, GetHandleSize(contents));
-  HSetState(contents, state);
-  FailOSErr(err);
+  HandleLock lock(contents);
+  FailOSErr(FSReplaceFork(refNum, *contents, GetHandleSize(contents)));
   FailOSErr(FlushVol(nullptr, volRefNum));
 }
 

@@ -33,19 +33,6 @@ class KeepCurrentResFile {
   int16_t saved_;
 };
 
-// Locks a handle for one step and restores its lock state afterwards.
-class HandleLock {
- public:
-  explicit HandleLock(Handle h) : h_(h), state_(HGetState(h)) { HLock(h); }
-  ~HandleLock() { HSetState(h_, state_); }
-  HandleLock(const HandleLock&) = delete;
-  HandleLock& operator=(const HandleLock&) = delete;
-
- private:
-  Handle h_;
-  int8_t state_;
-};
-
 // Fails with the Resource Manager's error, or resNotFound when it has none.
 [[noreturn]] void FailResourceMissing() {
   OSErr err = ResError();

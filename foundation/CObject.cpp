@@ -4,6 +4,7 @@
 
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
+#include "foundation/Strings.h"
 #include "toolbox/MacMemory.h"
 
 MetaInfo* MetaInfo::g_head_info = nullptr;
@@ -61,10 +62,4 @@ CObject* CObject::Copy() {
 
 Boolean CObject::Lock(Boolean) { return true; }
 
-void CObject::GetClassName(Str255 out) const {
-  const char* name = _getClassInfo()->name;
-  size_t n = std::strlen(name);
-  if (n > 255) n = 255;
-  out[0] = static_cast<unsigned char>(n);
-  std::memcpy(out + 1, name, n);
-}
+void CObject::GetClassName(Str255 out) const { CopyCToPString(_getClassInfo()->name, out); }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/Alerts.h"
+#include "foundation/Strings.h"
 #include "toolbox/Debugging.h"
 #include "toolbox/MacMemory.h"
 #include "toolbox/Resources.h"
@@ -69,12 +70,7 @@ int32_t FailureMessageNumber(int16_t code) {
   return 13702;
 }
 
-static void SetParam(int index, const char* text) {
-  size_t n = std::strlen(text);
-  if (n > 255) n = 255;
-  gDialogParam[index][0] = static_cast<unsigned char>(n);
-  std::memcpy(gDialogParam[index] + 1, text, n);
-}
+static void SetParam(int index, const char* text) { CopyCToPString(text, gDialogParam[index]); }
 
 int16_t FailureError() {
   int16_t code = gLastError;

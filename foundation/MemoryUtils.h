@@ -4,6 +4,7 @@
 // release what it held.
 #pragma once
 
+#include "toolbox/MacMemory.h"
 #include "toolbox/MacTypes.h"
 
 // The application's memory mode; both null until the application exists.
@@ -43,3 +44,16 @@ template <typename T>
 inline void __ForgetResource(T** h) {
   __ForgetResource(reinterpret_cast<Handle*>(h));
 }
+
+// Locks a handle for one step and restores its lock state afterwards.
+class HandleLock {
+ public:
+  explicit HandleLock(Handle h) : h_(h), state_(HGetState(h)) { HLock(h); }
+  ~HandleLock() { HSetState(h_, state_); }
+  HandleLock(const HandleLock&) = delete;
+  HandleLock& operator=(const HandleLock&) = delete;
+
+ private:
+  Handle h_;
+  int8_t state_;
+};

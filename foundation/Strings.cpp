@@ -11,6 +11,12 @@ void pstrcpy(unsigned char* dst, const unsigned char* src) { std::memmove(dst, s
 
 void CopyPString(const unsigned char* src, unsigned char* dst) { pstrcpy(dst, src); }
 
+void CopyCToPString(const char* src, unsigned char* dst) {
+  size_t n = std::min<size_t>(std::strlen(src), 255);
+  dst[0] = uint8_t(n);
+  std::memcpy(dst + 1, src, n);
+}
+
 void pstrcat(unsigned char* dst, const unsigned char* src) { ConcatPStrings(dst, src); }
 
 void ConcatPStrings(unsigned char* dst, const unsigned char* src) {

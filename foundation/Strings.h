@@ -7,6 +7,8 @@
 
 void pstrcpy(unsigned char* dst, const unsigned char* src);
 void CopyPString(const unsigned char* src, unsigned char* dst);
+// A C string as a length-prefixed string, cut at 255 characters.
+void CopyCToPString(const char* src, unsigned char* dst);
 // Appends src; the result is cut at 255 characters.
 void pstrcat(unsigned char* dst, const unsigned char* src);
 void ConcatPStrings(unsigned char* dst, const unsigned char* src);

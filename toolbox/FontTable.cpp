@@ -5,6 +5,7 @@
 
 #include "toolbox/FontEngine.h"
 #include "toolbox/Fonts.h"
+#include "toolbox/TextEncoding.h"
 
 namespace {
 
@@ -48,13 +49,8 @@ constexpr int kApplicationFamily = 2;  // DejaVu Sans
 
 // Lower case without diacritics, for name comparison.
 std::string Folded(const unsigned char* s, size_t n) {
-  static const char kBase[] = "AACENOUaaaaaaceeeeiiiinooooouuuu";  // Mac Roman 0x80..0x9F
   std::string out;
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char c = s[i];
-    if (c >= 0x80 && c < 0xA0) c = static_cast<unsigned char>(kBase[c - 0x80]);
-    out.push_back(char(std::tolower(c)));
-  }
+  for (size_t i = 0; i < n; ++i) out.push_back(char(std::tolower(MacRomanBaseLetter(s[i]))));
   return out;
 }
 

@@ -188,6 +188,16 @@ ResEntry* ResourceOf(Handle h) {
   return e;
 }
 
+// The entry of a resource that may be let go: a changed one is kept.
+ResEntry* UnchangedResourceOf(Handle h) {
+  ResEntry* e = ResourceOf(h);
+  if (e && (e->attrs & resChanged)) {
+    SetErr(resAttrErr);
+    return nullptr;
+  }
+  return e;
+}
+
 bool Writable(ResFile& f) {
   if (f.write && !(f.attrs & mapReadOnly)) return true;
   SetErr(wrPermErr);
@@ -530,22 +540,12 @@ void LoadResource(Handle resource) {
 }
 
 void ReleaseResource(Handle resource) {
-  ResEntry* e = ResourceOf(resource);
-  if (!e) return;
-  if (e->attrs & resChanged) {
-    SetErr(resAttrErr);
-    return;
-  }
-  DisposeEntryHandle(*e);
+  if (ResEntry* e = UnchangedResourceOf(resource)) DisposeEntryHandle(*e);
 }
 
 void DetachResource(Handle resource) {
-  ResEntry* e = ResourceOf(resource);
+  ResEntry* e = UnchangedResourceOf(resource);
   if (!e) return;
-  if (e->attrs & resChanged) {
-    SetErr(resAttrErr);
-    return;
-  }
   SetHandleOwner(resource, nullptr);
   e->handle = nullptr;
   e->loaded = false;

@@ -29,6 +29,11 @@ constexpr char16_t kHighHalf[128] = {
 
 char32_t MacRomanToUnicode(uint8_t c) { return c < 0x80 ? c : kHighHalf[c - 0x80]; }
 
+uint8_t MacRomanBaseLetter(uint8_t c) {
+  static const char kBase[] = "AACENOUaaaaaaceeeeiiiinooooouuuu";  // 0x80..0x9F
+  return c >= 0x80 && c < 0xA0 ? uint8_t(kBase[c - 0x80]) : c;
+}
+
 bool UnicodeToMacRoman(char32_t u, uint8_t* out) {
   if (u < 0x80) {
     *out = uint8_t(u);

@@ -11,6 +11,9 @@
 char32_t MacRomanToUnicode(uint8_t c);
 // The Mac Roman byte of a Unicode character; false when it has none.
 bool UnicodeToMacRoman(char32_t u, uint8_t* out);
+// The plain letter of an accented Mac Roman letter 0x80..0x9F; other
+// characters unchanged.
+uint8_t MacRomanBaseLetter(uint8_t c);
 
 std::string MacRomanToUTF8(std::string_view macRoman);
 // False when the text is not valid UTF-8 or holds a character that Mac Roman

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "FileTestSupport.h"
 #include "TestSupport.h"
 #include "foundation/CList.h"
 #include "foundation/CRunArray.h"
@@ -64,7 +65,7 @@ TEST(CObject, FactoryAndClassName) {
   CObject* made = CSample::_classInfo.factory();
   Str255 name;
   made->GetClassName(name);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "CSample");
+  EXPECT_EQ(PText(name), "CSample");
   EXPECT_EQ(made->_getClassInfo()->instanceSize, int32_t(sizeof(CSample)));
   EXPECT_TRUE(made->Lock(false));
   made->Dispose();

@@ -23,8 +23,7 @@ CStringFile* NewPool() {
 }
 
 std::string Text(CStringFile* pool, int32_t id) {
-  const unsigned char* s = pool->GetPString(id);
-  return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+  return PText(pool->GetPString(id));
 }
 
 std::string PoolBytes(CStringFile* pool) { return std::string(*pool->data, size_t(pool->usedLength)); }

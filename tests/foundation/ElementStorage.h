@@ -84,7 +84,7 @@ struct ElementStorage {
     Reopen();
     resFile->MakeCurrent();
     Handle h = Get1Resource(kElemType, kElemId);
-    std::string bytes = h ? std::string(*h, size_t(GetHandleSize(h))) : std::string("<missing>");
+    std::string bytes = h ? HandleBytes(h) : std::string("<missing>");
     if (h) ReleaseResource(h);
     UseResFile(otherRef);
     return bytes;

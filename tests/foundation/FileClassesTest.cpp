@@ -20,7 +20,7 @@ CDataFile* NewDataFile(const FSSpec& spec) {
   return file;
 }
 
-std::string Name(const CFile* f) { return std::string(reinterpret_cast<const char*>(f->fileName + 1), f->fileName[0]); }
+std::string Name(const CFile* f) { return PText(f->fileName); }
 
 TEST(CFile, SpecifyResolvesAliases) {
   TempFolder dir;

@@ -13,8 +13,6 @@
 
 namespace {
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
-
 TEST(FileNames, FileSuffix) {
   struct Case {
     const char* name;
@@ -39,13 +37,13 @@ TEST(FileNames, SetSuffixAndSplitName) {
     Str255 name;
     std::memcpy(name, PStr(c.name), std::strlen(c.name) + 1);
     EXPECT_EQ(bool(SetSuffix(name, c.suffix)), c.changed) << c.name;
-    EXPECT_EQ(Text(name), c.result);
+    EXPECT_EQ(PText(name), c.result);
   }
   Str255 full;
   std::memcpy(full, PStr(std::string(255, 'x').c_str()), 256);
   EXPECT_TRUE(SetSuffix(full, ".pgn"));  // the stem gives way, the suffix stays whole
   EXPECT_EQ(full[0], 255);
-  EXPECT_EQ(Text(full).substr(251), ".pgn");
+  EXPECT_EQ(PText(full).substr(251), ".pgn");
 
   struct SplitCase {
     const char* name;
@@ -80,7 +78,7 @@ TEST(FileUtils, CatalogueWalkAndFolders) {
   FSSpec folder = dir.ref;
   CInfoPBRec pb;
   std::vector<std::string> names;
-  for (int16_t i = 1; FSCatInfo(&folder, i, &pb) == noErr; ++i) names.push_back(Text(folder.name));
+  for (int16_t i = 1; FSCatInfo(&folder, i, &pb) == noErr; ++i) names.push_back(PText(folder.name));
   EXPECT_EQ(names, (std::vector<std::string>{"a.pgn", "b.pgn"}));
   folder.name[0] = 0;
   EXPECT_EQ(FSCatInfo(&folder, -1, &pb), noErr);
@@ -104,7 +102,7 @@ TEST(FileUtils, CatalogueWalkAndFolders) {
   FSSpec inside{out.vRefNum, out.parID, {}};
   std::memcpy(inside.name, PStr("engine"), 7);
   EXPECT_EQ(GetFolderSpec(&inside, &holder), noErr);
-  EXPECT_EQ(Text(holder.name), "Engines");
+  EXPECT_EQ(PText(holder.name), "Engines");
   EXPECT_EQ(holder.parID, dir.ref.parID);
 }
 
@@ -157,7 +155,7 @@ TEST(FileUtils, FileLocationAndTransferCatInfo) {
   FSpRename(&to, PStr("moved"));
   FSSpec where;
   EXPECT_EQ(FSpGetFileLocation(ref, &where), noErr);
-  EXPECT_EQ(Text(where.name), "moved");
+  EXPECT_EQ(PText(where.name), "moved");
   EXPECT_EQ(where.parID, dir.ref.parID);
   FSClose(ref);
 }
@@ -174,7 +172,7 @@ TEST(ResourceUtils, AddOrReplaceKeepsNameAndAttributes) {
   EXPECT_EQ(AddOrReplaceResource(second, 'DBAS', 0, nullptr), noErr);
   Str255 name;
   GetResInfo(second, nullptr, nullptr, name);
-  EXPECT_EQ(Text(name), "Summary");
+  EXPECT_EQ(PText(name), "Summary");
   EXPECT_EQ(GetResAttrs(second) & resPurgeable, resPurgeable);
   EXPECT_EQ(Count1Resources('DBAS'), 1);
   EXPECT_EQ(AddOrReplaceResource(second, 'DBAS', 0, nullptr), noErr);  // the resource itself

@@ -11,8 +11,6 @@
 
 namespace {
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
-
 TEST(Strings, Compare) {
   EXPECT_LT(pstrcmp(PStr("abc"), PStr("abd")), 0);
   EXPECT_EQ(pstrcmp(PStr("ab"), PStr("abc")), -1);
@@ -29,16 +27,16 @@ TEST(Strings, ConcatenationSaturatesAt255) {
   std::memcpy(s, PStr(std::string(250, 'a').c_str()), 251);
   ConcatPStrings(s, PStr("0123456789"));
   EXPECT_EQ(s[0], 255);
-  EXPECT_EQ(Text(s).substr(250), "01234");
+  EXPECT_EQ(PText(s).substr(250), "01234");
   std::memcpy(s, PStr(std::string(250, 'a').c_str()), 251);
   pstrcat(s, PStr("0123456789"));  // never wraps past 255
   EXPECT_EQ(s[0], 255);
   pstrcpy(s, PStr("short"));
   pstrcat(s, PStr(" text"));
-  EXPECT_EQ(Text(s), "short text");
+  EXPECT_EQ(PText(s), "short text");
   Str255 copy;
   CopyPString(s, copy);
-  EXPECT_EQ(Text(copy), "short text");
+  EXPECT_EQ(PText(copy), "short text");
 }
 
 class Messages : public testing::Test {
@@ -57,7 +55,7 @@ TEST_F(Messages, NumberedMessagesComeFromStringLists) {
   char buffer[256];
   EXPECT_STREQ(StrX(buffer, 13502), "The disk is full.");
   unsigned char p[256];
-  EXPECT_EQ(Text(PStrX(p, 38005)), "The document's type is not recognised.");
+  EXPECT_EQ(PText(PStrX(p, 38005)), "The document's type is not recognised.");
   EXPECT_STREQ(StrX(strbuffer, 38099), "");  // a missing item is empty
   EXPECT_STREQ(StrX(buffer, 99901), "");     // so is a missing list
 }

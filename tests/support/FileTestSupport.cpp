@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
+#include "toolbox/MacMemory.h"
 #include "toolbox/Resources.h"
 
 TempFolder::TempFolder() {
@@ -40,6 +41,10 @@ const unsigned char* PStr(const char* text) {
   std::memcpy(b + 1, text, n);
   return b;
 }
+
+std::string PText(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+std::string HandleBytes(Handle h) { return std::string(*h, size_t(GetHandleSize(h))); }
 
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,5 +1,6 @@
-// Files for tests: a scratch folder as a folder reference, specs of items
-// in it, and whole-file reads and writes by path.
+// Files for tests: a scratch folder as a folder reference, FSSpecs of items
+// in it, whole-file reads and writes by path, and stored strings and handles
+// read back as text.
 #pragma once
 
 #include <string>
@@ -21,6 +22,10 @@ int16_t CreateAndOpenResFile(const FSSpec& spec);
 
 // A length-prefixed copy of a C string (Mac Roman), in a rotating buffer.
 const unsigned char* PStr(const char* text);
+// The characters of a length-prefixed string.
+std::string PText(const unsigned char* p);
+// The bytes of a handle.
+std::string HandleBytes(Handle h);
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);

@@ -36,12 +36,12 @@ TEST(AppleDouble, HandBuiltSidecarReadsBack) {
   ASSERT_GT(ref, 0) << ResError();
   Handle h = Get1Resource('TEXT', 128);
   ASSERT_NE(h, nullptr);
-  EXPECT_EQ(std::string(*h, size_t(GetHandleSize(h))), "hello");
+  EXPECT_EQ(HandleBytes(h), "hello");
   Str255 name;
   int16_t id;
   ResType type;
   GetResInfo(h, &id, &type, name);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Note");
+  EXPECT_EQ(PText(name), "Note");
   EXPECT_EQ(GetResAttrs(h), resPurgeable);
   CloseResFile(ref);
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-std::string MacName(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
-
 int32_t FolderIDOf(const FSSpec& spec) {
   CInfoPBRec pb{};
   FSSpec copy = spec;
@@ -44,7 +42,7 @@ TEST(Files, NamesAreMacRomanInsideAndUTF8OnDisk) {
     pb.ioDirID = dir.ref.parID;
     pb.ioFDirIndex = i;
     if (PBGetCatInfoSync(&pb) != noErr) break;
-    names.push_back(MacName(name));
+    names.push_back(PText(name));
   }
   EXPECT_EQ(names, (std::vector<std::string>{"AC/DC", "Caf\x8E", long63}));
 
@@ -66,13 +64,13 @@ TEST(Files, MakeFSSpec) {
   TempFolder dir;
   FSSpec spec;
   EXPECT_EQ(FSMakeFSSpec(dir.ref.vRefNum, dir.ref.parID, PStr("missing"), &spec), fnfErr);
-  EXPECT_EQ(MacName(spec.name), "missing");
+  EXPECT_EQ(PText(spec.name), "missing");
   EXPECT_EQ(spec.parID, dir.ref.parID);
   EXPECT_EQ(FSMakeFSSpec(dir.ref.vRefNum, 0x7FFFFFF0, PStr("x"), &spec), dirNFErr);
   EXPECT_EQ(FSMakeFSSpec(5, dir.ref.parID, PStr("x"), &spec), nsvErr);
   // An empty name: the folder itself, named in its parent.
   ASSERT_EQ(FSMakeFSSpec(dir.ref.vRefNum, dir.ref.parID, PStr(""), &spec), noErr);
-  EXPECT_EQ(MacName(spec.name), dir.path.substr(dir.path.rfind('/') + 1));
+  EXPECT_EQ(PText(spec.name), dir.path.substr(dir.path.rfind('/') + 1));
   EXPECT_EQ(FolderIDOf(spec), dir.ref.parID);
   // The root is 2, its parent 1.
   ASSERT_EQ(FSMakeFSSpec(kTBVolumeRefNum, fsRtDirID, PStr(""), &spec), noErr);
@@ -152,7 +150,7 @@ TEST(Files, CatalogueWalkInOrderWithSidecarsHidden) {
     pb.ioDirID = dir.ref.parID;
     pb.ioFDirIndex = i;
     if ((err = PBGetCatInfoSync(&pb)) != noErr) break;
-    rows.push_back({MacName(name), (pb.ioFlAttrib & kioFlAttribDirMask) != 0, pb.ioFlFndrInfo.fdType});
+    rows.push_back({PText(name), (pb.ioFlAttrib & kioFlAttribDirMask) != 0, pb.ioFlFndrInfo.fdType});
     if (rows.back().folder) {
       EXPECT_EQ(pb.ioDirID, sub);
     }
@@ -170,7 +168,7 @@ TEST(Files, CatalogueWalkInOrderWithSidecarsHidden) {
   ASSERT_EQ(PBGetCatInfoSync(&pb), noErr);
   EXPECT_EQ(pb.ioDrDirID, dir.ref.parID);
   EXPECT_EQ(pb.ioDrNmFls, 4);
-  EXPECT_EQ(MacName(name), dir.path.substr(dir.path.rfind('/') + 1));
+  EXPECT_EQ(PText(name), dir.path.substr(dir.path.rfind('/') + 1));
 }
 
 TEST(Files, DirectoryIDsAreStableAcrossRunsAndMoves) {
@@ -255,7 +253,7 @@ TEST(Files, SymbolicLinksAreAliases) {
     if (c.err) continue;
     EXPECT_EQ(bool(isFolder), c.folder) << c.name;
     EXPECT_EQ(bool(wasAliased), std::string(c.name) != "target") << c.name;
-    EXPECT_EQ(MacName(spec.name), c.resolved);
+    EXPECT_EQ(PText(spec.name), c.resolved);
     EXPECT_EQ(spec.parID, dir.ref.parID);
   }
   FInfo info;

@@ -25,8 +25,6 @@ Handle Unloaded(ResType type, int16_t id) {
   return h;
 }
 
-std::string Bytes(Handle h) { return std::string(*h, size_t(GetHandleSize(h))); }
-
 // A resource file with the given resources, closed again.
 void MakeResFile(const FSSpec& spec, std::initializer_list<std::pair<int16_t, std::string>> strings) {
   FSpCreateResFile(&spec, 'VyBd', 'rsrc', 0);
@@ -62,10 +60,10 @@ TEST(Resources, AddUpdateAndReadBack) {
   ASSERT_GT(ref, 0);
   Handle h = Get1Resource('PREF', 128);
   ASSERT_NE(h, nullptr);
-  EXPECT_EQ(Bytes(h), "record");
+  EXPECT_EQ(HandleBytes(h), "record");
   Str255 name;
   GetResInfo(h, nullptr, nullptr, name);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Default");
+  EXPECT_EQ(PText(name), "Default");
   EXPECT_EQ(Get1Resource('PREF', 129), nullptr);
   EXPECT_EQ(ResError(), resNotFound);
   ChangedResource(h);
@@ -83,11 +81,11 @@ TEST(Resources, SearchFollowsTheChain) {
   int16_t a = FSpOpenResFile(&older, fsRdPerm), b = FSpOpenResFile(&newer, fsRdPerm);
   ASSERT_GT(a, 0);
   ASSERT_GT(b, 0);
-  EXPECT_EQ(Bytes(GetResource('STR ', 1)), "newer 1");
-  EXPECT_EQ(Bytes(GetResource('STR ', 2)), "older 2");
+  EXPECT_EQ(HandleBytes(GetResource('STR ', 1)), "newer 1");
+  EXPECT_EQ(HandleBytes(GetResource('STR ', 2)), "older 2");
   EXPECT_EQ(Get1Resource('STR ', 2), nullptr);
   UseResFile(a);
-  EXPECT_EQ(Bytes(GetResource('STR ', 1)), "older 1");
+  EXPECT_EQ(HandleBytes(GetResource('STR ', 1)), "older 1");
   UseResFile(b);
   CloseResFile(b);
   EXPECT_EQ(CurResFile(), a);
@@ -113,7 +111,7 @@ TEST(Resources, UnloadedDetachedAndReleased) {
   ReadPartialResource(h, 8, part, 3);
   EXPECT_EQ(ResError(), inputOutOfBounds);
   LoadResource(h);
-  EXPECT_EQ(Bytes(h), "0123456789");
+  EXPECT_EQ(HandleBytes(h), "0123456789");
   EXPECT_EQ(Get1Resource('STR ', 1), h);  // one handle per resource
 
   ChangedResource(h);
@@ -131,7 +129,7 @@ TEST(Resources, UnloadedDetachedAndReleased) {
   ReleaseResource(again);
   EXPECT_EQ(ResError(), noErr);
   CloseResFile(ref);
-  EXPECT_EQ(Bytes(h), "0123456789");  // detached: still the caller's
+  EXPECT_EQ(HandleBytes(h), "0123456789");  // detached: still the caller's
   DisposeHandle(h);
 }
 
@@ -220,7 +218,7 @@ TEST(Resources, UpdateIsAllOrNothing) {
     CloseResFile(ref);
     ref = FSpOpenResFile(&spec, fsRdPerm);
     EXPECT_EQ(GetHandleSize(Get1Resource('STR ', 1)), 100);
-    EXPECT_EQ(Bytes(Get1Resource('STR ', 3)), "three");
+    EXPECT_EQ(HandleBytes(Get1Resource('STR ', 3)), "three");
     CloseResFile(ref);
   }
 }
@@ -233,7 +231,7 @@ TEST(Resources, IndexedStringsStayInBounds) {
   AddResource(HandleOf(BE16(5) + "\x03one" + "\x09tw"), 'STR#', 300, nullptr);
   Str255 s;
   GetIndString(s, 300, 1);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(s + 1), s[0]), "one");
+  EXPECT_EQ(PText(s), "one");
   for (int16_t i : {0, 2, 3, 5, 6}) {
     GetIndString(s, 300, i);
     EXPECT_EQ(s[0], 0) << i;

@@ -18,11 +18,11 @@ std::string ReadBack(const std::vector<uint8_t>& image, ResType type, int16_t id
   int16_t ref = FSpOpenResFile(&spec, fsRdPerm);
   EXPECT_GT(ref, 0) << ResError();
   Handle h = Get1Resource(type, id);
-  std::string bytes = h ? std::string(*h, size_t(GetHandleSize(h))) : "<missing>";
+  std::string bytes = h ? HandleBytes(h) : "<missing>";
   if (h && name) {
     Str255 n;
     GetResInfo(h, nullptr, nullptr, n);
-    name->assign(reinterpret_cast<char*>(n + 1), n[0]);
+    *name = PText(n);
   }
   CloseResFile(ref);
   return bytes;
@@ -86,7 +86,7 @@ TEST(ResourceCompiler, ApplicationResourcesOpen) {
   EXPECT_GE(Count1Resources('STR#'), 3);
   Str255 s;
   GetIndString(s, 137, 2);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(s + 1), s[0]), "The operation could not be completed (error ^0).");
+  EXPECT_EQ(PText(s), "The operation could not be completed (error ^0).");
   CloseResFile(ref);
 }
 
