@@ -150,6 +150,15 @@ bool NextFittingTable(const int32_t numbers[], const int32_t tableSquares[], int
   return false;
 }
 
+const char* FirstFittingTable(const int16_t codes[], int count, int sideToMove) {
+  const int16_t squares[kEndgameMen] = {};  // the fit depends on the men only
+  int32_t numbers[kEndgameMen], tableSquares[kEndgameMen], key[kEndgameMen];
+  TableMen(codes, squares, count, sideToMove, numbers, tableSquares);
+  int volume = 0, list = -1;
+  if (!NextFittingTable(numbers, tableSquares, count, &volume, &list, key)) return nullptr;
+  return gEndgameVolumes[volume].tables[list];
+}
+
 int64_t EndgameIndex(int kind, const int32_t key[kEndgameMen]) {
   if (kind == kTablePawn) {
     const int flip = (key[2] & 7) >= 4 ? 7 : 0;

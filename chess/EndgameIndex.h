@@ -56,6 +56,10 @@ bool FitTable(const int32_t pieces[kEndgameMen], int kind, const int32_t numbers
 bool NextFittingTable(const int32_t numbers[], const int32_t tableSquares[], int count, int* volume,
                       int* list, int32_t key[kEndgameMen]);
 
+// Name of the first table of the volume lists that holds these men (at most
+// kEndgameMen) with `sideToMove` to move, null when none does.
+const char* FirstFittingTable(const int16_t codes[], int count, int sideToMove);
+
 // Index of a key's entry, -1 when the key has none (kings next to each
 // other or on one square, a pawn on its first or last rank).
 int64_t EndgameIndex(int kind, const int32_t key[kEndgameMen]);

@@ -35,12 +35,12 @@ void SetMessage(const char* text) {
   endgameMsg[n] = 0;
 }
 
-void SetVerdict(const char* moveText, const char* format, int value) {
+void SetVerdict(Move move, const char* format, int value) {
   bool longDistance = false;
   const int moves = LossMoves(value, &longDistance);
   if (moves > 0) {
     char text[128];
-    std::snprintf(text, sizeof text, format, moveText, SideAfterMove(), moves, longDistance ? "+" : "");
+    std::snprintf(text, sizeof text, format, putmove(move), SideAfterMove(), moves, longDistance ? "+" : "");
     SetMessage(text);
   }
 }
@@ -74,9 +74,7 @@ Move LongestDefence(const MoveList& moves) {
     log_printf("  Position not in database\n");
     return kNoMove;
   }
-  char first[kMoveTextMax];
-  std::snprintf(first, sizeof first, "%s", putmove(best.move[0]));
-  SetVerdict(first, "%s (%s to move & win in %d%s)", bestValue);
+  SetVerdict(best.move[0], "%s (%s to move & win in %d%s)", bestValue);
   for (int i = 0; i < best.count; ++i) printd("%s%s", i ? " " : "", putmove(best.move[i]));
   printd("\n");
   return best.move[0];
@@ -97,9 +95,7 @@ Move FastestWin(const MoveList& moves) {
     if (v == bestValue) best.move[best.count++] = m;
   }
   if (best.count == 0) return kNoMove;
-  char first[kMoveTextMax];
-  std::snprintf(first, sizeof first, "%s", putmove(best.move[0]));
-  SetVerdict(first, "%s (%s to move & lose in %d%s)", bestValue);
+  SetVerdict(best.move[0], "%s (%s to move & lose in %d%s)", bestValue);
   log_printf("  %s\n  Best: ", endgameMsg);
   for (int i = 0; i < best.count; ++i) log_printf("%s%s", i ? " " : "", putmove(best.move[i]));
   log_printf("\n");

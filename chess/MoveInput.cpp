@@ -33,9 +33,6 @@ bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 char Upper(char c) { return IsLower(c) ? char(c - 'a' + 'A') : c; }
 bool DigitFiles() { return (moveStyle & kStyleDigitFiles) != 0; }
 
-int16_t PawnOf(int16_t side) { return side ? kBPawn : kWPawn; }
-int16_t KingOf(int16_t side) { return side ? kBKing : kWKing; }
-
 uint16_t SquareMask(int file, int rank) {
   uint16_t files = file >= 0 ? uint16_t(1 << file) : 0xFF;
   uint16_t ranks = rank >= 0 ? uint16_t(1 << rank) : 0xFF;

@@ -21,7 +21,6 @@ constexpr int16_t stxd[] = {0,  2,  20, 1,  10, 3,  30, 4,  40, 5,  50, 22,
                             11, 21, 12, 32, 23, 31, 13, 42, 24, 41, 14, 25,
                             52, 15, 51, 33, 43, 34, 44, 53, 35, 54, 45, 55};
 
-bool IsPawn(int16_t piece) { return piece == kWPawn || piece == kBPawn; }
 char Letter(int16_t piece) { return PieceNames[(piece - 1) % 6]; }
 
 // Algebraic side: [piece letter] [file if detail 2 or 3] [rank if 1 or 3].

@@ -19,6 +19,13 @@
 #include "tests/chess/GameTestSupport.h"
 #include "toolbox/Resources.h"
 
+// Four lines of key text: the comment names the position it follows, and
+// the moves after it pass that code on to positions new to the book.
+inline const char* const kKeyText =
+    "1. e4 (B00) 1... c5 (B20) 2. Nf3\n"
+    "1... e5 (C20) 2. Nf3 (C40) 2... Nc6 3. Bb5 (C60)\n"
+    "1. d4 1... d5 (D00)\n";
+
 struct BookPrefs {
   static std::map<int32_t, int16_t> values;
   static int16_t Get(int32_t offset) {

@@ -5,11 +5,6 @@
 
 namespace {
 
-const char* kKeyText =
-    "1. e4 (B00) 1... c5 (B20) 2. Nf3\n"
-    "1... e5 (C20) 2. Nf3 (C40) 2... Nc6 3. Bb5 (C60)\n"
-    "1. d4 1... d5 (D00)\n";
-
 // The sorted extension file is written into the working folder.
 class BookTools : public BookTest {
  protected:

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <string>
 
 #include "GameTestSupport.h"
@@ -11,15 +10,6 @@
 #include "toolbox/MacMemory.h"
 
 namespace {
-
-// The failure code a call raises, 0 when it returns.
-int16_t FailureOf(const std::function<void()>& call) {
-  int16_t raised = 0;
-  TRY { call(); }
-  CATCH(code) { raised = code; }
-  ENDTRY
-  return raised;
-}
 
 class ChessObjTest : public testing::Test {
  protected:
@@ -284,7 +274,7 @@ TEST_F(ChessObjTest, RulesQueries) {
 TEST_F(ChessObjTest, LineLongerThanTheUndoStackIsRefused) {
   const Move cycle[4] = {MakeMove(6, 21), MakeMove(62, 45), MakeMove(21, 6), MakeMove(45, 62)};
   for (int16_t p = 0; p < CChessObj::cMaxPly; ++p) game->MakeMove(cycle[p % 4]);
-  EXPECT_EQ(FailureOf([&] { game->MakeMove(cycle[0]); }), paramErr);
+  EXPECT_EQ(CaughtCode([&] { game->MakeMove(cycle[0]); }), paramErr);
   EXPECT_EQ(game->lineEnd, CChessObj::cMaxPly);
   EXPECT_TRUE(game->GetStatus() & kStatusRepetition);
   game->GotoPly(CChessObj::cMaxPly - 4);
@@ -298,7 +288,7 @@ TEST_F(ChessObjTest, MemoryFailureLeavesTheGameAsItWas) {
   int32_t nodes = game->numNodes;
   int16_t end = game->lineEnd;
   TBFailAllocations(0, 1);
-  EXPECT_EQ(FailureOf([&] { game->MakeMove(cycle[game->curPly % 4]); }), memFullErr);
+  EXPECT_EQ(CaughtCode([&] { game->MakeMove(cycle[game->curPly % 4]); }), memFullErr);
   TBFailAllocations(-1, 0);
   EXPECT_EQ(game->numNodes, nodes);
   EXPECT_EQ(game->lineEnd, end);
@@ -314,7 +304,7 @@ TEST_F(ChessObjTest, EveryAllocationFailureLeavesTheGameWhole) {
     int32_t live = TBLiveBlocks();
     TBFailAllocations(n, 1);
     CChessObj* made = nullptr;
-    int16_t code = FailureOf([&] { made = new CChessObj; });
+    int16_t code = CaughtCode([&] { made = new CChessObj; });
     TBFailAllocations(-1, 0);
     if (!code) {
       made->Dispose();
@@ -332,7 +322,7 @@ TEST_F(ChessObjTest, EveryAllocationFailureLeavesTheGameWhole) {
   for (int32_t n = 0;; ++n) {
     int32_t live = TBLiveBlocks();
     TBFailAllocations(n, 1);
-    int16_t code = FailureOf([&] { copy->Copy(game); });
+    int16_t code = CaughtCode([&] { copy->Copy(game); });
     TBFailAllocations(-1, 0);
     if (!code) break;
     EXPECT_EQ(code, memFullErr);

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "chess/GameStatus.h"
-#include "toolbox/MacMemory.h"
+#include "chess/HeaderFormat.h"
 #include "tools/pgn/PgnExtract.h"
 #include "tools/pgn/PgnGames.h"
 #include "tests/chess/BookTestSupport.h"
+#include "tests/chess/ParserTestSupport.h"
 
 namespace {
 
@@ -140,10 +141,7 @@ TEST_F(Classify, WellKnownOpeningsByName) {
     CChessObj* game = new CChessObj;
     PlayMoves(game, c.moves);
     game->ClassifyOpening();
-    std::string eco = game->info.eco > 0 ? std::string(1, char('A' + (game->info.eco - 1) / 100)) +
-                                               char('0' + (game->info.eco - 1) % 100 / 10) +
-                                               char('0' + (game->info.eco - 1) % 10)
-                                         : "";
+    std::string eco = FormatECOString(game->info.eco);
     EXPECT_EQ(eco.substr(0, std::string(c.eco).size()), c.eco) << c.moves;
     std::string name = gOpeningBook->FormatOpeningName(game->info.eco, game->info.openingVar);
     EXPECT_EQ(name.rfind(c.name, 0), 0u) << c.moves << ": " << name;
@@ -173,10 +171,7 @@ CodeCounts ClassifyGames(const std::vector<std::string>& games) {
   CodeCounts n;
   for (const std::string& text : games) {
     CChessObj* game = new CChessObj;
-    Handle h = NewHandle(int32_t(text.size()));
-    std::memcpy(*h, text.data(), text.size());
-    game->ParseGame(h, 2);
-    DisposeHandle(h);
+    ParseText(game, text);
     if (game->standardStart && game->lineEnd > 0) {
       ++n.standard;
       EXPECT_GE(game->info.eco, 1);

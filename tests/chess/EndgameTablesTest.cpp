@@ -22,13 +22,10 @@ int LossIn(int16_t value) {
 
 // The first table of the volume lists that fits the men.
 std::string FirstFit(const std::vector<Man>& men, int side) {
-  std::vector<int16_t> codes, squares;
-  for (const Man& m : men) codes.push_back(m.code), squares.push_back(int16_t(m.square));
-  int32_t numbers[kEndgameMen], tableSquares[kEndgameMen], key[kEndgameMen];
-  TableMen(codes.data(), squares.data(), int(men.size()), side, numbers, tableSquares);
-  int volume = 0, list = -1;
-  if (!NextFittingTable(numbers, tableSquares, int(men.size()), &volume, &list, key)) return "";
-  return gEndgameVolumes[volume].tables[list];
+  std::vector<int16_t> codes;
+  for (const Man& m : men) codes.push_back(m.code);
+  const char* table = FirstFittingTable(codes.data(), int(men.size()), side);
+  return table ? table : "";
 }
 
 // Longest loss over the positions with Black to move and White's king on

@@ -92,17 +92,12 @@ inline std::string ChangedQueenTable(const std::function<void(std::vector<uint8_
 // fn(index, value) for each entry other than 255. False when the file
 // cannot be read.
 inline bool ForEachStoredEntry(const std::string& path, const std::function<void(int64_t, int)>& fn) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::vector<uint8_t> bytes;
-  uint8_t buffer[65536];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
-  std::fclose(f);
+  const std::vector<uint8_t> bytes = ReadFile(path);
+  if (bytes.empty()) return false;
   size_t at = 0;
   const auto word = [&] {
-    const uint32_t w = uint32_t(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
     at += 4;
-    return w;
+    return Word(bytes, at - 4);
   };
   const auto words = [&](uint32_t n) {
     std::vector<uint32_t> v(n);

@@ -9,13 +9,6 @@ namespace {
 
 constexpr int16_t Eco(const char* text) { return int16_t((text[0] - 'A') * 100 + (text[1] - '0') * 10 + text[2] - '0' + 1); }
 
-// Four lines of key text: the comment names the position it follows, and
-// the moves after it pass that code on to positions new to the book.
-const char* kKeyText =
-    "1. e4 (B00) 1... c5 (B20) 2. Nf3\n"
-    "1... e5 (C20) 2. Nf3 (C40) 2... Nc6 3. Bb5 (C60)\n"
-    "1. d4 1... d5 (D00)\n";
-
 TEST_F(BookTest, KeyTextCompilesCodesAndPassesThemOn) {
   BuildBook(kKeyText);
   struct Case {

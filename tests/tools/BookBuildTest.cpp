@@ -3,7 +3,7 @@
 
 #include "chess/HeaderFields.h"
 #include "tests/chess/BookTestSupport.h"
-#include "toolbox/MacMemory.h"
+#include "tests/chess/ParserTestSupport.h"
 #include "tools/bookbuild/EcoFile.h"
 #include "tools/bookbuild/KeyText.h"
 
@@ -93,10 +93,7 @@ TEST_F(BookTest, EveryEcoLineClassifiesToItsCode) {
   std::map<uint64_t, std::set<std::string>> namesAtEnd;  // names of lines ending at a position, with their code
   for (const EcoLine& line : lines) {
     CChessObj* game = new CChessObj;
-    Handle text = NewHandle(int32_t(line.moves.size()));
-    std::memcpy(*text, line.moves.data(), line.moves.size());
-    game->ParseGame(text, 2);
-    DisposeHandle(text);
+    ParseText(game, line.moves);
     ASSERT_FALSE(game->info.flags & kInfoParseError) << line.moves;
     game->GotoPly(game->lineEnd);
     Classified c{ParseECOString(line.eco.c_str()), game->info.eco, game->info.openingVar, game->GetHash()};

@@ -149,7 +149,7 @@ struct RetroWalk {
 
   void Decode(size_t index, Pos* p) const {
     p->n = e.men_;
-    for (int i = 0; i < p->n; ++i) p->code[i] = i == 0 ? kKing : i == 1 ? kKing + 6 : e.material_.extras[i - 2];
+    for (int i = 0; i < p->n; ++i) p->code[i] = e.material_.code(i);
     for (int i = p->n - 1; i >= 1; --i, index /= 64) p->sq[i] = int8_t(index % 64);
     const int k = int(index % e.kingSquares_);
     p->sq[0] = int8_t((k & 3) + 8 * (k >> 2));

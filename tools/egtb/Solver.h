@@ -16,6 +16,7 @@ constexpr int kSolverMaxMen = 4;
 struct Material {
   std::vector<int16_t> extras;
   int men() const { return 2 + int(extras.size()); }
+  int16_t code(int man) const { return man == 0 ? 6 : man == 1 ? 12 : extras[size_t(man - 2)]; }
   bool hasPawns() const;
   std::string name() const;  // "KQKR": White's men, then Black's
   static bool Parse(const std::string& text, Material* material);

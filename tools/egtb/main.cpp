@@ -22,12 +22,8 @@ struct Target {
 
 // The first table in list order that fits these men.
 bool FirstFit(const int16_t codes[], int count, int side, Target* target) {
-  int16_t squares[kEndgameMen] = {};
-  int32_t numbers[kEndgameMen], tableSquares[kEndgameMen], key[kEndgameMen];
-  TableMen(codes, squares, count, side, numbers, tableSquares);
-  int volume = 0, list = -1;
-  if (!NextFittingTable(numbers, tableSquares, count, &volume, &list, key)) return false;
-  target->name = gEndgameVolumes[volume].tables[list];
+  target->name = FirstFittingTable(codes, count, side);
+  if (!target->name) return false;
   target->kind = TablePieces(target->name, target->pieces);
   return true;
 }
@@ -53,8 +49,8 @@ bool Stored(int16_t value, int kind, uint8_t* stored) {
 bool Collect(const SolvedEndgame& endgame, int side, const Target& target, TableFile* file) {
   const Material& m = endgame.material();
   const int n = m.men();
-  int16_t codes[kEndgameMen] = {6, 12};
-  for (int i = 2; i < n; ++i) codes[i] = m.extras[i - 2];
+  int16_t codes[kEndgameMen] = {};
+  for (int i = 0; i < n; ++i) codes[i] = m.code(i);
   int8_t squares[kEndgameMen];
   int16_t squares16[kEndgameMen];
   int32_t numbers[kEndgameMen], tableSquares[kEndgameMen], key[kEndgameMen];
@@ -108,8 +104,8 @@ int main(int argc, char** argv) {
     }
     const SolvedEndgame* endgame = library.Get(material);
     if (!endgame) continue;
-    int16_t codes[kEndgameMen] = {6, 12};
-    for (int i = 2; i < material.men(); ++i) codes[i] = material.extras[i - 2];
+    int16_t codes[kEndgameMen] = {};
+    for (int i = 0; i < material.men(); ++i) codes[i] = material.code(i);
     for (int side = 0; side < 2; ++side) {
       Target target;
       if (!FirstFit(codes, material.men(), side, &target)) {
