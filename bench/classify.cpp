@@ -21,8 +21,8 @@
 #include "chess/COpeningBook.h"
 #include "chess/ChessPrefs.h"
 #include "foundation/AppFolders.h"
-#include "toolbox/MacMemory.h"
-#include "toolbox/Resources.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/files/Resources.h"
 #include "tools/pgn/PgnGames.h"
 
 namespace {

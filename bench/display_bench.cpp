@@ -12,12 +12,12 @@
 #include <memory>
 #include <string>
 
-#include "toolbox/Fonts.h"
-#include "toolbox/HeadlessHost.h"
-#include "toolbox/Offscreen.h"
-#include "toolbox/QuickDraw.h"
-#include "toolbox/Screen.h"
-#include "toolbox/SdlHost.h"
+#include "toolbox/text/Fonts.h"
+#include "toolbox/hosts/HeadlessHost.h"
+#include "toolbox/quickdraw/Offscreen.h"
+#include "toolbox/quickdraw/QuickDraw.h"
+#include "toolbox/hosts/Screen.h"
+#include "toolbox/hosts/SdlHost.h"
 
 namespace {
 

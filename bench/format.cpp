@@ -16,7 +16,7 @@
 #include "chess/OutBuf.h"
 #include "chess/OutFormat.h"
 #include "foundation/MemoryUtils.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 #include "tools/pgn/PgnGames.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "chess/CChessObj.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 #include "tools/pgn/PgnExtract.h"
 #include "tools/pgn/PgnGames.h"
 

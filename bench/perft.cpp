@@ -18,8 +18,8 @@
 #include "chess/FenBoard.h"
 #include "chess/Perft.h"
 #include "chess/Position.h"
-#include "tests/support/PerftSuite.h"
-#include "tests/support/Stockfish.h"
+#include "PerftSuite.h"
+#include "Stockfish.h"
 
 namespace {
 

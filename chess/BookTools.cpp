@@ -15,7 +15,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/Logging.h"
 #include "foundation/QSort.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 
 namespace {
 constexpr int32_t kMaxExtnLines = 10000;

@@ -5,7 +5,7 @@
 
 #include "chess/COpeningBook.h"
 #include "chess/HeaderFields.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 
 CBookObj::CBookObj(COpeningBook* book) : itsBook(book) {}
 

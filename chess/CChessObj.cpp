@@ -12,7 +12,7 @@
 #include "chess/Position.h"
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 
 REGISTER_CLASS(CChessObj, CObject);
 

@@ -5,7 +5,7 @@
 #include "chess/COpeningBook.h"
 #include "chess/ChessPrefs.h"
 #include "chess/GameStatus.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 
 namespace {
 constexpr int16_t kSignaturePly = 40, kLongSignaturePly = 76;

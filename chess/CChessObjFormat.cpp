@@ -25,8 +25,8 @@
 #include "chess/RTFTemplate.h"
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
-#include "toolbox/Fonts.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/text/Fonts.h"
+#include "toolbox/memory/MacMemory.h"
 
 Handle gGameState = nullptr;
 int16_t gRowCount = 0;

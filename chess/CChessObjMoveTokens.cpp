@@ -9,7 +9,7 @@
 #include "chess/ParseEval.h"
 #include "chess/TextScan.h"
 #include "foundation/MemoryUtils.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 
 namespace {
 

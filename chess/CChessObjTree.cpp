@@ -12,7 +12,7 @@
 #include "chess/GameState.h"
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 
 namespace {
 constexpr int32_t kMaxNote = 0x7FFF;  // a comment's length is a short

@@ -23,9 +23,9 @@
 #include "foundation/MemoryUtils.h"
 #include "foundation/ResourceUtils.h"
 #include "foundation/Strings.h"
-#include "toolbox/Endian.h"
-#include "toolbox/MacMemory.h"
-#include "toolbox/Resources.h"
+#include "toolbox/memory/Endian.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/files/Resources.h"
 
 REGISTER_CLASS(COpeningBook, CObject);
 

@@ -34,7 +34,7 @@
 
 #include "chess/ChessTypes.h"
 #include "foundation/CObject.h"
-#include "toolbox/Files.h"
+#include "toolbox/files/Files.h"
 
 class CChessObj;
 class CDataFile;

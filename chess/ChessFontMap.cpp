@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "chess/FormatPrefs.h"
-#include "toolbox/Fonts.h"
+#include "toolbox/text/Fonts.h"
 
 const char gDefaultMapping[] =
     "\xDC\xDE\xEA\xE2\xE6\xEE\xF2\xE0\xEC\xE4\xE8\xF0\xF4\xDD\xDF\xEB\xE3\xE7\xEF\xF3\xE1\xED\xE5\xE9\xF1\xF5"

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "toolbox/MacTypes.h"
+#include "toolbox/memory/MacTypes.h"
 
 enum : int16_t {
   kMapDark = 13,

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "toolbox/MacTypes.h"
+#include "toolbox/memory/MacTypes.h"
 
 // Piece codes. White 1..6, Black 7..12 in the same order (letters "PRNBQK").
 constexpr int16_t kEmpty = 0;

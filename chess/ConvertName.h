@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "toolbox/MacTypes.h"
+#include "toolbox/memory/MacTypes.h"
 
 // Output forms of ConvertName.
 enum : int16_t {

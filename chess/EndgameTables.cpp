@@ -10,7 +10,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/Logging.h"
 #include "foundation/Strings.h"
-#include "toolbox/Events.h"
+#include "toolbox/events/Events.h"
 
 Etab etab[kOpenTables];
 char endgameMsg[64];

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "chess/GameState.h"
-#include "toolbox/MacTypes.h"
+#include "toolbox/memory/MacTypes.h"
 
 struct OutBuf;
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "toolbox/MacTypes.h"
+#include "toolbox/memory/MacTypes.h"
 
 class CChessObj;
 

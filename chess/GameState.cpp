@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "foundation/MemoryUtils.h"
-#include "toolbox/Endian.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/Endian.h"
+#include "toolbox/memory/MacMemory.h"
 
 Handle NewGameStateHandle(const GameState& state) {
   Handle h = NewHandleOrFail(kGameStateSize);

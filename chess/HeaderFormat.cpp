@@ -14,7 +14,7 @@
 #include "chess/OutFormat.h"
 #include "foundation/Failure.h"
 #include "foundation/Strings.h"
-#include "toolbox/TextEncoding.h"
+#include "toolbox/text/TextEncoding.h"
 
 void (*gFormatOpeningNameHook)(int16_t eco, int16_t variation, char* out, size_t size) = nullptr;
 

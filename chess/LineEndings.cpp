@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "foundation/MemoryUtils.h"
-#include "toolbox/MacMemory.h"
-#include "toolbox/TextEncoding.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/text/TextEncoding.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "toolbox/MacTypes.h"
+#include "toolbox/memory/MacTypes.h"
 
 // Line-end kinds.
 enum : int16_t { kLineEndsDetect = 0, kLineEndsCR = 1, kLineEndsLF = 2, kLineEndsCRLF = 3 };

@@ -10,8 +10,8 @@
 #include "chess/MoveMarkup.h"
 #include "chess/OutFormat.h"
 #include "foundation/MemoryUtils.h"
-#include "toolbox/Fonts.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/text/Fonts.h"
+#include "toolbox/memory/MacMemory.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "toolbox/MacTypes.h"
-#include "toolbox/QuickDrawTypes.h"
+#include "toolbox/memory/MacTypes.h"
+#include "toolbox/quickdraw/QuickDrawTypes.h"
 
 struct StyleRun {
   int32_t start;

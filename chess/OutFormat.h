@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolbox/QuickDrawTypes.h"
+#include "toolbox/quickdraw/QuickDrawTypes.h"
 
 // Formatter flags.
 enum : int32_t {

@@ -9,7 +9,7 @@
 #include "foundation/CDataFile.h"
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 
 FSSpec gRTFTemplateSpec{};
 

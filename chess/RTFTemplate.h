@@ -7,7 +7,7 @@
 #include <string>
 
 #include "chess/OutFormat.h"
-#include "toolbox/Files.h"
+#include "toolbox/files/Files.h"
 
 // The user's template; an empty name means none.
 extern FSSpec gRTFTemplateSpec;

@@ -1,6 +1,6 @@
 #include "chess/StrMatch.h"
 
-#include "toolbox/TextEncoding.h"
+#include "toolbox/text/TextEncoding.h"
 
 namespace {
 

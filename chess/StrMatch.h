@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "toolbox/MacTypes.h"
+#include "toolbox/memory/MacTypes.h"
 
 // The fold table: every byte maps to the character it is compared as
 // (letters to their base capitals, separators and unknown marks to blank).

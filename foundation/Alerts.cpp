@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "foundation/Strings.h"
-#include "toolbox/TextEncoding.h"
+#include "toolbox/text/TextEncoding.h"
 
 Str255 gDialogParam[4];
 AlertResponder gAlertResponder = nullptr;

@@ -3,7 +3,7 @@
 // that records the alert and answers a chosen button.
 #pragma once
 
-#include "toolbox/MacTypes.h"
+#include "toolbox/memory/MacTypes.h"
 
 // ^0..^3 of every dialog and alert text.
 extern Str255 gDialogParam[4];

@@ -3,7 +3,7 @@
 // folder's own directory ID, empty name}; zeros mean not found.
 #pragma once
 
-#include "toolbox/Files.h"
+#include "toolbox/files/Files.h"
 
 extern FSSpec gAppSpec;  // the application's resource file
 extern OSType gSignature;  // the application's creator code, for the files it creates

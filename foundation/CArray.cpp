@@ -2,7 +2,7 @@
 
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 
 REGISTER_CLASS(CArray, CCollection);
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "foundation/CObject.h"
-#include "toolbox/Files.h"
+#include "toolbox/files/Files.h"
 
 class CFile : public CObject {
   DECLARE_CLASS(CFile)

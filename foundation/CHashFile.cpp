@@ -12,9 +12,9 @@
 
 #include "foundation/Logging.h"
 #include "foundation/MemoryUtils.h"
-#include "toolbox/Endian.h"
-#include "toolbox/MacMemory.h"
-#include "toolbox/PosixIO.h"
+#include "toolbox/memory/Endian.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/files/PosixIO.h"
 
 REGISTER_CLASS(CHashFile, CIndexFile);
 

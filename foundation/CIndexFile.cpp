@@ -9,8 +9,8 @@
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
 #include "foundation/ResourceUtils.h"
-#include "toolbox/MacMemory.h"
-#include "toolbox/Resources.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/files/Resources.h"
 
 REGISTER_CLASS(CIndexFile, CObject);
 

@@ -5,7 +5,7 @@
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
 #include "foundation/Strings.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 
 MetaInfo* MetaInfo::g_head_info = nullptr;
 int16_t MetaInfo::sNumClasses = 0;

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "toolbox/MacTypes.h"
+#include "toolbox/memory/MacTypes.h"
 
 class CObject;
 

@@ -1,7 +1,7 @@
 #include "foundation/CResFile.h"
 
 #include "foundation/Failure.h"
-#include "toolbox/Resources.h"
+#include "toolbox/files/Resources.h"
 
 REGISTER_CLASS(CResFile, CFile);
 

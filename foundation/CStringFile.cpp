@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "foundation/CHashFile.h"
-#include "toolbox/Endian.h"
+#include "toolbox/memory/Endian.h"
 
 REGISTER_CLASS(CStringFile, CIndexFile);
 

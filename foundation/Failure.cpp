@@ -5,9 +5,9 @@
 
 #include "foundation/Alerts.h"
 #include "foundation/Strings.h"
-#include "toolbox/Debugging.h"
-#include "toolbox/MacMemory.h"
-#include "toolbox/Resources.h"
+#include "toolbox/memory/Debugging.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/files/Resources.h"
 
 FailInfo* __cur_buf = nullptr;
 int16_t gLastError = 0;

@@ -12,7 +12,7 @@
 //   } ENDTRY
 #pragma once
 
-#include "toolbox/MacTypes.h"
+#include "toolbox/memory/MacTypes.h"
 
 class FailInfo;
 class CError;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "toolbox/Files.h"
+#include "toolbox/files/Files.h"
 
 OSType FileSuffix(ConstStr255Param name) {
   int n = name[0];

@@ -4,7 +4,7 @@
 // ' .DB', ".html" 'HTML'. 0 means no suffix.
 #pragma once
 
-#include "toolbox/MacTypes.h"
+#include "toolbox/memory/MacTypes.h"
 
 OSType FileSuffix(ConstStr255Param name);
 // Replaces the suffix (from the last dot, when at most four characters

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "toolbox/Files.h"
+#include "toolbox/files/Files.h"
 
 // Fills the shared `fileSpec` and returns it; the next call overwrites it.
 FSSpec* FSpec(ConstStr255Param name, int16_t volume, int32_t dirID);

@@ -5,7 +5,7 @@
 // <italic>, <red>, <blue>, <grey> and their closing forms.
 #pragma once
 
-#include "toolbox/MacTypes.h"
+#include "toolbox/memory/MacTypes.h"
 
 class CDisplayText;
 

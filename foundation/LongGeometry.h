@@ -3,7 +3,7 @@
 // rectangle holds the points with left <= h < right and top <= v < bottom.
 #pragma once
 
-#include "toolbox/MacTypes.h"
+#include "toolbox/memory/MacTypes.h"
 
 struct LongPt {
   int32_t v;

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "foundation/Failure.h"
-#include "toolbox/MacMemory.h"
-#include "toolbox/Resources.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/files/Resources.h"
 
 MemoryModeHooks gMemoryModeHooks;
 

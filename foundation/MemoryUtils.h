@@ -4,8 +4,8 @@
 // release what it held.
 #pragma once
 
-#include "toolbox/MacMemory.h"
-#include "toolbox/MacTypes.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/memory/MacTypes.h"
 
 // The application's memory mode; both null until the application exists.
 struct MemoryModeHooks {

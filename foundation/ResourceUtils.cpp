@@ -1,7 +1,7 @@
 #include "foundation/ResourceUtils.h"
 
-#include "toolbox/MacMemory.h"
-#include "toolbox/Resources.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/files/Resources.h"
 
 Handle Get1DetachedResource(ResType type, int16_t id) {
   Handle h = Get1Resource(type, id);

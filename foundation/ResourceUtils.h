@@ -1,7 +1,7 @@
 // Resource helpers over the current resource file.
 #pragma once
 
-#include "toolbox/MacTypes.h"
+#include "toolbox/memory/MacTypes.h"
 
 // Get1Resource, detached: the caller owns the handle.
 Handle Get1DetachedResource(ResType type, int16_t id);

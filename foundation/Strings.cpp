@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "toolbox/Resources.h"
+#include "toolbox/files/Resources.h"
 
 char strbuffer[256];
 

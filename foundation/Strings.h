@@ -3,7 +3,7 @@
 // list 'STR#' n / 100 in the open resource files.
 #pragma once
 
-#include "toolbox/MacTypes.h"
+#include "toolbox/memory/MacTypes.h"
 
 void pstrcpy(unsigned char* dst, const unsigned char* src);
 void CopyPString(const unsigned char* src, unsigned char* dst);

@@ -1,7 +1,7 @@
 #include <unistd.h>
 
 #include "foundation/CHashFile.h"
-#include "tests/chess/BookTestSupport.h"
+#include "BookTestSupport.h"
 
 namespace {
 

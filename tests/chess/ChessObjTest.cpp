@@ -7,7 +7,7 @@
 #include "chess/GameStatus.h"
 #include "chess/MoveOutput.h"
 #include "foundation/Failure.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "chess/HeaderFormat.h"
 #include "tools/pgn/PgnExtract.h"
 #include "tools/pgn/PgnGames.h"
-#include "tests/chess/BookTestSupport.h"
-#include "tests/chess/ParserTestSupport.h"
+#include "BookTestSupport.h"
+#include "ParserTestSupport.h"
 
 namespace {
 

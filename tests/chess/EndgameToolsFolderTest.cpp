@@ -6,7 +6,7 @@
 #include "EndgameTestSupport.h"
 #include "FileTestSupport.h"
 #include "foundation/AppFolders.h"
-#include "toolbox/Resources.h"
+#include "toolbox/files/Resources.h"
 
 TEST(EndgameToolsFolder, TablesFoundThroughTheToolsItem) {
   FSSpec appSpec;

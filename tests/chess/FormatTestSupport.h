@@ -14,9 +14,9 @@
 #include "chess/FormatPrefs.h"
 #include "chess/OutBuf.h"
 #include "chess/OutFormat.h"
-#include "toolbox/Files.h"
-#include "toolbox/MacMemory.h"
-#include "toolbox/Resources.h"
+#include "toolbox/files/Files.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/files/Resources.h"
 
 // Installs the settings for the scope of a test; unset ones read as 0.
 class TestPrefs {

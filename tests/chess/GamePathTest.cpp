@@ -8,7 +8,7 @@
 #include "GameTestSupport.h"
 #include "chess/GameState.h"
 #include "chess/MoveOutput.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <cstring>
 
-#include "tests/chess/BookTestSupport.h"
-#include "toolbox/Endian.h"
+#include "BookTestSupport.h"
+#include "toolbox/memory/Endian.h"
 #include "foundation/ResourceUtils.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "chess/Position.h"
 #include "tools/pgn/PgnExtract.h"
 #include "tools/pgn/PgnGames.h"
-#include "toolbox/TextEncoding.h"
+#include "toolbox/text/TextEncoding.h"
 
 namespace {
 

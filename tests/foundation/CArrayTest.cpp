@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 #include "foundation/CArray.h"
 #include "foundation/Failure.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 #include "foundation/CList.h"
 #include "foundation/Failure.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 
 namespace {
 

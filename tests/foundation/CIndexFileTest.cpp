@@ -7,7 +7,7 @@
 
 #include "ElementStorage.h"
 #include "TestSupport.h"
-#include "toolbox/Endian.h"
+#include "toolbox/memory/Endian.h"
 
 namespace {
 

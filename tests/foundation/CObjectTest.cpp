@@ -8,7 +8,7 @@
 #include "foundation/CList.h"
 #include "foundation/CRunArray.h"
 #include "foundation/Failure.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 
 // A class with fields of several kinds, registered like every other class.
 class CSample : public CObject {

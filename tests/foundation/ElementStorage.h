@@ -11,8 +11,8 @@
 #include "FileTestSupport.h"
 #include "foundation/CDataFile.h"
 #include "foundation/CResFile.h"
-#include "toolbox/MacMemory.h"
-#include "toolbox/Resources.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/files/Resources.h"
 
 enum class Form { Memory, ResourceCached, ResourceWindow, DataCached, DataWindow };
 

@@ -9,8 +9,8 @@
 #include "foundation/CResFile.h"
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
-#include "toolbox/MacMemory.h"
-#include "toolbox/Resources.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/files/Resources.h"
 
 namespace {
 

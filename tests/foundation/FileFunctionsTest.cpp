@@ -8,8 +8,8 @@
 #include "foundation/FileNames.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ResourceUtils.h"
-#include "toolbox/MacMemory.h"
-#include "toolbox/Resources.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/files/Resources.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 
 namespace {
 

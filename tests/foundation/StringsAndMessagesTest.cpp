@@ -7,7 +7,7 @@
 #include "foundation/Failure.h"
 #include "foundation/Logging.h"
 #include "foundation/Strings.h"
-#include "toolbox/Resources.h"
+#include "toolbox/files/Resources.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "TestSupport.h"
-#include "toolbox/MacMemory.h"
-#include "toolbox/Resources.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/files/Resources.h"
 
 TempFolder::TempFolder() {
   char real[PATH_MAX];

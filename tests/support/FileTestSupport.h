@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "toolbox/Files.h"
+#include "toolbox/files/Files.h"
 
 struct TempFolder {
   std::string path;

@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 #include "foundation/Alerts.h"
 #include "foundation/Failure.h"
-#include "toolbox/Debugging.h"
+#include "toolbox/memory/Debugging.h"
 
 std::vector<AlertRecord> ScriptedAlerts::log;
 std::deque<int16_t> ScriptedAlerts::answers;

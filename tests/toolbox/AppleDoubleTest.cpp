@@ -2,9 +2,9 @@
 
 #include "FileTestSupport.h"
 #include "ForkFixtures.h"
-#include "toolbox/Files.h"
-#include "toolbox/MacMemory.h"
-#include "toolbox/Resources.h"
+#include "toolbox/files/Files.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/files/Resources.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DisplayTest.h"
-#include "toolbox/Fonts.h"
+#include "toolbox/text/Fonts.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "DisplayTest.h"
 #include "ResFileFixture.h"
-#include "toolbox/Cursors.h"
-#include "toolbox/Endian.h"
-#include "toolbox/Events.h"
+#include "toolbox/quickdraw/Cursors.h"
+#include "toolbox/memory/Endian.h"
+#include "toolbox/events/Events.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <ostream>
 #include <vector>
 
-#include "toolbox/HeadlessHost.h"
-#include "toolbox/Offscreen.h"
-#include "toolbox/QuickDraw.h"
+#include "toolbox/hosts/HeadlessHost.h"
+#include "toolbox/quickdraw/Offscreen.h"
+#include "toolbox/quickdraw/QuickDraw.h"
 
 // A colour as 0xRRGGBB.
 inline uint32_t PackedRGB(const RGBColor& c) {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "DisplayTest.h"
-#include "toolbox/Events.h"
-#include "toolbox/KeyCodes.h"
+#include "toolbox/events/Events.h"
+#include "toolbox/events/KeyCodes.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "FileTestSupport.h"
 #include "TestSupport.h"
-#include "toolbox/DirectoryRegistry.h"
-#include "toolbox/Files.h"
-#include "toolbox/Folders.h"
-#include "toolbox/PosixIO.h"
+#include "toolbox/files/DirectoryRegistry.h"
+#include "toolbox/files/Files.h"
+#include "toolbox/files/Folders.h"
+#include "toolbox/files/PosixIO.h"
 
 namespace {
 

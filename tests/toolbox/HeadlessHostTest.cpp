@@ -6,8 +6,8 @@
 
 #include "DisplayTest.h"
 #include "TestSupport.h"
-#include "toolbox/Endian.h"
-#include "toolbox/Events.h"
+#include "toolbox/memory/Endian.h"
+#include "toolbox/events/Events.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "DisplayTest.h"
 #include "ResFileFixture.h"
-#include "toolbox/Endian.h"
-#include "toolbox/Icons.h"
+#include "toolbox/memory/Endian.h"
+#include "toolbox/quickdraw/Icons.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 
 namespace {
 

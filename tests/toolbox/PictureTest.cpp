@@ -5,13 +5,13 @@
 
 #include "DisplayTest.h"
 #include "ResFileFixture.h"
-#include "toolbox/Endian.h"
-#include "toolbox/Fonts.h"
-#include "toolbox/MacMemory.h"
-#include "toolbox/PackBits.h"
-#include "toolbox/PictFormat.h"
-#include "toolbox/PictureRecorder.h"
-#include "toolbox/Pictures.h"
+#include "toolbox/memory/Endian.h"
+#include "toolbox/text/Fonts.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/quickdraw/PackBits.h"
+#include "toolbox/quickdraw/PictFormat.h"
+#include "toolbox/quickdraw/PictureRecorder.h"
+#include "toolbox/quickdraw/Pictures.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DisplayTest.h"
-#include "toolbox/Screen.h"
+#include "toolbox/hosts/Screen.h"
 
 namespace {
 

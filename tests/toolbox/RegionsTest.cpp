@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "DisplayTest.h"
-#include "toolbox/Endian.h"
-#include "toolbox/Regions.h"
+#include "toolbox/memory/Endian.h"
+#include "toolbox/quickdraw/Regions.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "FileTestSupport.h"
-#include "toolbox/MacMemory.h"
-#include "toolbox/Resources.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/files/Resources.h"
 
 struct ResourceBytes {
   ResType type;

@@ -5,10 +5,10 @@
 
 #include "FileTestSupport.h"
 #include "ForkFixtures.h"
-#include "toolbox/Endian.h"
-#include "toolbox/Files.h"
-#include "toolbox/MacMemory.h"
-#include "toolbox/Resources.h"
+#include "toolbox/memory/Endian.h"
+#include "toolbox/files/Files.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/files/Resources.h"
 
 namespace {
 

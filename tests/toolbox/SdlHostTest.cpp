@@ -13,12 +13,12 @@
 
 #include "TestSupport.h"
 #include "XWindowGrab.h"
-#include "toolbox/Cursors.h"
-#include "toolbox/Events.h"
-#include "toolbox/Fonts.h"
-#include "toolbox/QuickDraw.h"
-#include "toolbox/Screen.h"
-#include "toolbox/SdlHost.h"
+#include "toolbox/quickdraw/Cursors.h"
+#include "toolbox/events/Events.h"
+#include "toolbox/text/Fonts.h"
+#include "toolbox/quickdraw/QuickDraw.h"
+#include "toolbox/hosts/Screen.h"
+#include "toolbox/hosts/SdlHost.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include "toolbox/TextEncoding.h"
+#include "toolbox/text/TextEncoding.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "DisplayTest.h"
-#include "toolbox/Fonts.h"
-#include "toolbox/MacRomanGlyphMap.h"
-#include "toolbox/TextUtils.h"
+#include "toolbox/text/Fonts.h"
+#include "toolbox/text/MacRomanGlyphMap.h"
+#include "toolbox/text/TextUtils.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <set>
 
 #include "chess/HeaderFields.h"
-#include "tests/chess/BookTestSupport.h"
-#include "tests/chess/ParserTestSupport.h"
+#include "BookTestSupport.h"
+#include "ParserTestSupport.h"
 #include "tools/bookbuild/EcoFile.h"
 #include "tools/bookbuild/KeyText.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "FileTestSupport.h"
-#include "toolbox/Endian.h"
-#include "toolbox/MacMemory.h"
-#include "toolbox/Resources.h"
+#include "toolbox/memory/Endian.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/files/Resources.h"
 #include "tools/rescomp/ResTypes.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "foundation/FileUtils.h"
 #include "foundation/MemoryUtils.h"
 #include "foundation/Strings.h"
-#include "toolbox/MacMemory.h"
-#include "toolbox/Resources.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/files/Resources.h"
 
 namespace {
 std::vector<EcoLine> gLines;

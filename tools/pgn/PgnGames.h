@@ -11,8 +11,8 @@
 
 #include "chess/ChessTypes.h"
 #include "chess/LineEndings.h"
-#include "toolbox/MacMemory.h"
-#include "toolbox/TextEncoding.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/text/TextEncoding.h"
 
 // The games of a PGN file: a game begins at a tag line ('[' at a line
 // start, outside a comment) that follows move text. Lines end in CR or LF.

@@ -13,7 +13,7 @@
 
 #include "chess/CChessObj.h"
 #include "chess/OutFormat.h"
-#include "toolbox/MacMemory.h"
+#include "toolbox/memory/MacMemory.h"
 #include "tools/pgn/PgnGames.h"
 
 int main(int argc, char** argv) {

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "toolbox/TextEncoding.h"
+#include "toolbox/text/TextEncoding.h"
 
 namespace {
 

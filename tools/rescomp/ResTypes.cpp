@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "toolbox/Endian.h"
-#include "toolbox/MacTypes.h"
-#include "toolbox/ResourceFork.h"
+#include "toolbox/memory/Endian.h"
+#include "toolbox/memory/MacTypes.h"
+#include "toolbox/files/ResourceFork.h"
 
 namespace {
 

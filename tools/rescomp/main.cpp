@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "toolbox/PosixIO.h"
+#include "toolbox/files/PosixIO.h"
 #include "tools/rescomp/ResTypes.h"
 
 int main(int argc, char** argv) {

@@ -1,0 +1,122 @@
+#include "toolbox/files/PosixIO.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "toolbox/memory/FailureHook.h"
+#include "toolbox/files/Files.h"
+
+namespace {
+
+FailureHook gReadHook;
+FailureHook gWriteHook;
+uint32_t gTempCounter = 0;
+
+}  // namespace
+
+void TBFailWrites(int32_t after, int32_t count) { gWriteHook.Set(after, count); }
+void TBFailReads(int32_t after, int32_t count) { gReadHook.Set(after, count); }
+
+OSErr OSErrFromErrno(int err) {
+  switch (err) {
+    case 0: return noErr;
+    case ENOENT: return fnfErr;
+    case ENOTDIR: return dirNFErr;
+    case EEXIST: return dupFNErr;
+    case EACCES:
+    case EPERM: return permErr;
+    case EROFS: return wPrErr;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return dskFulErr;
+    case EMFILE:
+    case ENFILE: return tmfoErr;
+    case ENAMETOOLONG: return bdNamErr;
+    case ENOTEMPTY:
+    case EBUSY:
+    case ETXTBSY: return fBsyErr;
+    case EISDIR: return notAFileErr;
+    case ELOOP: return fnfErr;
+    case EXDEV: return badMovErr;
+    case EINVAL: return paramErr;
+    case ENOMEM: return memFullErr;
+    default: return ioErr;
+  }
+}
+
+OSErr TBReadAt(int fd, void* buffer, size_t count, off_t offset, size_t* got) {
+  *got = 0;
+  if (gReadHook.Fires()) return ioErr;
+  char* p = static_cast<char*>(buffer);
+  while (*got < count) {
+    ssize_t n = pread(fd, p + *got, count - *got, offset + off_t(*got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return OSErrFromErrno(errno);
+    }
+    if (n == 0) break;
+    *got += size_t(n);
+  }
+  return noErr;
+}
+
+OSErr TBWriteAt(int fd, const void* buffer, size_t count, off_t offset) {
+  if (gWriteHook.Fires()) return dskFulErr;
+  const char* p = static_cast<const char*>(buffer);
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = pwrite(fd, p + done, count - done, offset + off_t(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return OSErrFromErrno(errno);
+    }
+    done += size_t(n);
+  }
+  return noErr;
+}
+
+OSErr TBCreateTempBeside(const std::string& path, int* fd, std::string* tempPath) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  struct stat st;
+  mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/.vyx-tmp-%d-%u", int(getpid()), ++gTempCounter);
+    *tempPath = folder + name;
+    *fd = open(tempPath->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (*fd >= 0) {
+      fchmod(*fd, mode);  // not narrowed by the umask: the file keeps its bits
+      return noErr;
+    }
+    if (errno != EEXIST) return OSErrFromErrno(errno);
+  }
+  return ioErr;
+}
+
+OSErr TBCommitTemp(int fd, const std::string& tempPath, const std::string& path) {
+  if (gWriteHook.Fires()) {
+    TBAbandonTemp(fd, tempPath);
+    return dskFulErr;
+  }
+  if (fsync(fd) != 0 || close(fd) != 0) {
+    OSErr err = OSErrFromErrno(errno);
+    unlink(tempPath.c_str());
+    return err;
+  }
+  if (rename(tempPath.c_str(), path.c_str()) != 0) {
+    OSErr err = OSErrFromErrno(errno);
+    unlink(tempPath.c_str());
+    return err;
+  }
+  return noErr;
+}
+
+void TBAbandonTemp(int fd, const std::string& tempPath) {
+  close(fd);
+  unlink(tempPath.c_str());
+}

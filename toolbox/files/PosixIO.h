@@ -1,0 +1,44 @@
+// POSIX calls under the File and Resource Managers: errno mapped to Mac
+// error codes, and whole-buffer reads and writes of file contents that pass
+// through the test hooks of TBFailReads / TBFailWrites.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "toolbox/memory/MacTypes.h"
+
+OSErr OSErrFromErrno(int err);
+
+// Reads up to `count` bytes at `offset`; *got receives the number read
+// (fewer only at the end of the file).
+OSErr TBReadAt(int fd, void* buffer, size_t count, off_t offset, size_t* got);
+// Writes all `count` bytes at `offset`.
+OSErr TBWriteAt(int fd, const void* buffer, size_t count, off_t offset);
+
+// Writes a whole new file through a temporary file in the same folder that
+// is flushed and renamed over `path`; the old file stays whole on failure.
+// The new file keeps the permission bits of the old one (0644 when there was
+// none). `fill(fd)` writes the contents into the open temporary file.
+template <typename Fill>
+OSErr TBReplaceFile(const std::string& path, Fill fill);
+
+// The pieces of TBReplaceFile, for callers that fill in several steps.
+OSErr TBCreateTempBeside(const std::string& path, int* fd, std::string* tempPath);
+OSErr TBCommitTemp(int fd, const std::string& tempPath, const std::string& path);
+void TBAbandonTemp(int fd, const std::string& tempPath);
+
+template <typename Fill>
+OSErr TBReplaceFile(const std::string& path, Fill fill) {
+  int fd;
+  std::string temp;
+  OSErr err = TBCreateTempBeside(path, &fd, &temp);
+  if (err) return err;
+  err = fill(fd);
+  if (err) {
+    TBAbandonTemp(fd, temp);
+    return err;
+  }
+  return TBCommitTemp(fd, temp, path);
+}

@@ -1,0 +1,27 @@
+#include "toolbox/hosts/Host.h"
+
+#include <memory>
+
+#include "toolbox/events/Events.h"
+#include "toolbox/hosts/HeadlessHost.h"
+#include "toolbox/quickdraw/PortInternals.h"
+#include "toolbox/hosts/Screen.h"
+
+namespace {
+Host* gHost = nullptr;
+}
+
+Host* GetHost() {
+  if (!gHost) {
+    static std::unique_ptr<HeadlessHost> fallback = std::make_unique<HeadlessHost>();
+    gHost = fallback.get();
+  }
+  return gHost;
+}
+
+void SetHost(Host* host) {
+  gHost = host;
+  ResetScreen();
+  ResetDefaultPort();
+  ResetEventState();
+}
