@@ -151,7 +151,7 @@ TEST(SetupText, SlashFormTails) {
 // and read back: the first move still reads.
 TEST(SetupText, PlainTextGameFromAnEnPassantPosition) {
   AppResources resources;
-  TestPrefs prefs{{}};
+  TestPrefs prefs{{{kPrefMoveNumberDot, 1}, {kPrefNotationFont, 3}, {kPrefNotationSize, 10}}};
   CChessObj* game = new CChessObj;
   CChessObj* again = new CChessObj;
   game->letterSet = again->letterSet = 0;
@@ -159,7 +159,7 @@ TEST(SetupText, PlainTextGameFromAnEnPassantPosition) {
   game->SetBoard(&start);
   PlayMoves(game, "exd6 Nf6");
   const std::string text = Formatted(game, 0);
-  EXPECT_NE(text.find(",white,,d6/"), std::string::npos) << text;
+  EXPECT_NE(text.find(",white,,d6/\r"), std::string::npos) << text;
   ParseText(again, text);
   EXPECT_EQ(Dump(again), "exd6 Nf6") << text;
   game->Dispose();
