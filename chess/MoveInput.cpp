@@ -226,8 +226,9 @@ Move FindMove(MoveInf* info, Boolean checkDecides) {
 // pawn of one set.
 size_t PartLength(const char* text) {
   const char* seps = algin ? " -xX:=+?!#/\n" : " -xX=+?!cem#\n";
+  auto separates = [seps](char c) { return std::strchr(seps, c) && !std::strchr(PieceNames, c); };
   size_t n = 0;
-  while (text[n] && !(std::strchr(seps, text[n]) && !std::strchr(PieceNames, text[n]))) ++n;
+  while (text[n] && !separates(text[n])) ++n;
   return n;
 }
 

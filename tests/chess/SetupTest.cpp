@@ -147,23 +147,38 @@ TEST(SetupText, SlashFormTails) {
   }
 }
 
-// A set-up game whose first move takes en passant, written as plain text
-// and read back: the first move still reads.
-TEST(SetupText, PlainTextGameFromAnEnPassantPosition) {
+// Set-up games written as plain text in their letter set and read back:
+// the e.p. capture and the castling that the slash form's tail allows still
+// read.
+TEST(SetupText, PlainTextGamesFromSetUpPositions) {
+  struct Case {
+    int16_t set;
+    const char* fen;
+    const char* moves;  // coordinates or castling, readable in any set
+    const char* tail;
+  } cases[] = {
+      {0, "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3", "e5d6 g8f6", ",white,,d6/\r"},
+      {2, "r3k2r/8/8/8/3pP3/8/8/R3K2R b Qk e3 0 1", "d4e3 O-O-O", ",black,-Dk-,e3/\r"},
+      {8, "r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 1", "O-O O-O-O", ",white,K--v/\r"},
+  };
   AppResources resources;
-  TestPrefs prefs{{{kPrefMoveNumberDot, 1}, {kPrefNotationFont, 3}, {kPrefNotationSize, 10}}};
-  CChessObj* game = new CChessObj;
-  CChessObj* again = new CChessObj;
-  game->letterSet = again->letterSet = 0;
-  Board start = BoardFromFen("rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3");
-  game->SetBoard(&start);
-  PlayMoves(game, "exd6 Nf6");
-  const std::string text = Formatted(game, 0);
-  EXPECT_NE(text.find(",white,,d6/\r"), std::string::npos) << text;
-  ParseText(again, text);
-  EXPECT_EQ(Dump(again), "exd6 Nf6") << text;
-  game->Dispose();
-  again->Dispose();
+  for (const Case& c : cases) {
+    TestPrefs prefs{
+        {{kPrefMoveNumberDot, 1}, {kPrefNotationFont, 3}, {kPrefNotationSize, 10}, {kPrefLetterSet, c.set}}};
+    CChessObj* game = new CChessObj;
+    CChessObj* again = new CChessObj;
+    game->letterSet = again->letterSet = c.set;
+    Board start = BoardFromFen(c.fen);
+    game->SetBoard(&start);
+    PlayMoves(game, c.moves);
+    const std::string text = Formatted(game, 0);
+    EXPECT_NE(text.find(c.tail), std::string::npos) << text;
+    ParseText(again, text);
+    EXPECT_EQ(Dump(again), Dump(game)) << text;
+    EXPECT_EQ(again->parseError.code, 0) << text;
+    game->Dispose();
+    again->Dispose();
+  }
 }
 
 }  // namespace
