@@ -12,6 +12,7 @@
 #include "chess/FormatPrefs.h"
 #include "chess/MoveInput.h"
 #include "chess/OutFormat.h"
+#include "chess/ParseSetup.h"
 #include "foundation/Failure.h"
 #include "foundation/Strings.h"
 #include "toolbox/text/TextEncoding.h"
@@ -392,31 +393,28 @@ void FormatSetup(char* text, const Board* board, Boolean slashForm) {
     epSquare[1] = char('1' + RankOf(board->enpas));
     ep = epSquare;
   }
+  // Castling marks of the letters in use: "KQkq" in FEN; four places, '-'
+  // for a missing right, in the slash form.
+  char marks[4], castling[5] = {}, *c = castling;
+  CastlingMarks(letters, marks);
+  const int16_t rights = int16_t(board->castling & kCastleAll);
+  for (int i = 0; i < 4; ++i)
+    if (rights & (1 << i))
+      *c++ = marks[i];
+    else if (slashForm)
+      *c++ = '-';
   if (!slashForm) {
     std::strcat(text, board->side == kWhite ? " w " : " b ");
-    char* c = text + std::strlen(text);
-    for (int i = 0; i < 4; ++i)
-      if (board->castling & (1 << i)) *c++ = "KQkq"[i];
-    if (!(board->castling & kCastleAll)) *c++ = '-';
-    *c = 0;
+    std::strcat(text, *castling ? castling : "-");
     std::strcat(text, " ");
     std::strcat(text, *ep ? ep : "-");
     std::strcat(text, " 0 1");
     return;
   }
   std::strcat(text, board->side == kWhite ? ",white" : ",black");
-  auto at = [board](int sq, int16_t piece) { return board->square[sq] == piece; };
-  int16_t defaults = 0;
-  if (at(4, kWKing) && at(7, kWRook)) defaults |= kCastleWK;
-  if (at(4, kWKing) && at(0, kWRook)) defaults |= kCastleWQ;
-  if (at(60, kBKing) && at(63, kBRook)) defaults |= kCastleBK;
-  if (at(60, kBKing) && at(56, kBRook)) defaults |= kCastleBQ;
-  int16_t rights = int16_t(board->castling & kCastleAll);
-  if (rights != defaults) {
-    char k = PieceNames[5], q = PieceNames[4];
-    char marks[6] = {',', char(rights & kCastleWK ? k : '-'), char(rights & kCastleWQ ? q : '-'),
-                     char(rights & kCastleBK ? std::tolower(k) : '-'), char(rights & kCastleBQ ? std::tolower(q) : '-'), 0};
-    std::strcat(text, marks);
+  if (rights != PlacementCastling(*board)) {
+    std::strcat(text, ",");
+    std::strcat(text, castling);
     if (*ep) std::strcat(text, ","), std::strcat(text, ep);
   } else if (*ep) {
     std::strcat(text, ",,");

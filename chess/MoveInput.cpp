@@ -221,6 +221,17 @@ Move FindMove(MoveInf* info, Boolean checkDecides) {
   return info->found;
 }
 
+// Length of the text up to the first separator of the mode. A separator
+// that is a letter of the current set is read as the letter: 'X' is the
+// pawn of one set.
+size_t PartLength(const char* text) {
+  const char* seps = algin ? " -xX:=+?!#/\n" : " -xX=+?!cem#\n";
+  auto separates = [seps](char c) { return std::strchr(seps, c) && !std::strchr(PieceNames, c); };
+  size_t n = 0;
+  while (text[n] && !separates(text[n])) ++n;
+  return n;
+}
+
 // Splits a text with no capture sign or dash between its parts (steps of
 // parsemove): "Nf3", "e2e4", "ed", "e8Q"; descriptive "NKB3". Returns false
 // when it cannot be a move.
@@ -323,14 +334,13 @@ int16_t parsemove(const char* text, MoveInf* info) {
     }
   }
 
-  const char* seps = algin ? " -xX:=+?!#/\n" : " -xX=+?!cem#\n";
-  size_t s = std::strcspn(buf, seps);
+  size_t s = PartLength(buf);
   const char *fromPart = buf, *rest;
   char fromBuf[kTextMax], toPart[kTextMax];
   if (s < n && std::strchr("-xX:", buf[s])) {
     if (buf[s] != '-') info->flags |= kTextCapture;
     buf[s] = 0;
-    size_t t = s + 1, e = t + std::strcspn(buf + t, seps);
+    size_t t = s + 1, e = t + PartLength(buf + t);
     size_t len = e - t;
     rest = buf + e;
     if (algin && len >= 2 && PromotionPiece(buf + t, int(len - 1))) {

@@ -1,16 +1,43 @@
 #include "chess/ParseSetup.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
 #include "chess/MoveInput.h"
+#include "chess/Position.h"
 #include "chess/TextScan.h"
 
 namespace {
 
-// Castling rights the placement allows: king on its e-file square with the
-// rook in its corner.
-int16_t DefaultCastling(const Board& b) {
+bool WordAt(const char* text, int32_t length, int32_t i, const char* word) {
+  int32_t n = int32_t(std::strlen(word));
+  return i + n <= length && std::memcmp(text + i, word, size_t(n)) == 0;
+}
+
+// Reads a castling field at text[*i]: a run of the marks and '-' that no
+// rank digit follows (so an e.p. square "d6" is no field where 'd' is a
+// mark). The rights read, *i behind them; -1 and *i unchanged when there is
+// no field.
+int16_t CastlingField(const char* text, int32_t length, int32_t* i, const char marks[4]) {
+  int16_t read = 0;
+  int32_t at = *i;
+  for (char c; (c = CharAt(text, length, at)) != 0; ++at) {
+    const char* mark = std::find(marks, marks + 4, c);
+    if (mark != marks + 4)
+      read |= int16_t(1 << (mark - marks));
+    else if (c != '-')
+      break;
+  }
+  const char next = CharAt(text, length, at);
+  if (at == *i || (next >= '1' && next <= '8')) return -1;
+  *i = at;
+  return read;
+}
+
+}  // namespace
+
+int16_t PlacementCastling(const Board& b) {
   int16_t rights = 0;
   if (b.square[4] == kWKing) {
     if (b.square[7] == kWRook) rights |= kCastleWK;
@@ -23,22 +50,12 @@ int16_t DefaultCastling(const Board& b) {
   return rights;
 }
 
-// The en-passant square `sq` stands when a pawn of the side to move is
-// beside the pawn that just made the double step.
-bool CanTakeEnPassant(const Board& b, int sq) {
-  int pawnRank = b.side == kWhite ? 4 : 3;
-  int16_t pawn = PawnOf(b.side);
-  int file = FileOf(sq);
-  return (file > 0 && b.square[Square(file - 1, pawnRank)] == pawn) ||
-         (file < 7 && b.square[Square(file + 1, pawnRank)] == pawn);
+void CastlingMarks(const char* letters, char marks[4]) {
+  marks[0] = letters[5];
+  marks[1] = letters[4];
+  marks[2] = char(std::tolower(uint8_t(letters[5])));
+  marks[3] = char(std::tolower(uint8_t(letters[4])));
 }
-
-bool WordAt(const char* text, int32_t length, int32_t i, const char* word) {
-  int32_t n = int32_t(std::strlen(word));
-  return i + n <= length && std::memcmp(text + i, word, size_t(n)) == 0;
-}
-
-}  // namespace
 
 Boolean ParseSetup(const char* text, int32_t length, int32_t* pos, Board* board) {
   Board b{};
@@ -80,15 +97,18 @@ Boolean ParseSetup(const char* text, int32_t length, int32_t* pos, Board* board)
     b.side = kBlack, ++i;
   }
 
-  const int16_t defaults = DefaultCastling(b);
+  const int16_t defaults = PlacementCastling(b);
   b.castling = defaults;
   c = CharAt(text, length, i);
-  if (c == ' ' || (c == ',' && std::strchr("KQkq-", CharAt(text, length, i + 1)) && CharAt(text, length, i + 1))) {
-    ++i;
-    int16_t read = 0;
-    for (const char* k; (k = std::strchr("KQkq-", CharAt(text, length, i))) && CharAt(text, length, i); ++i)
-      if (*k != '-') read |= int16_t(1 << (k - "KQkq-"));
-    b.castling = int16_t(read & defaults);
+  if (c == ' ' || c == ',') {
+    char marks[4];
+    CastlingMarks(letters, marks);
+    int32_t at = i + 1;
+    const int16_t read = CastlingField(text, length, &at, marks);
+    if (read >= 0)
+      b.castling = int16_t(read & defaults), i = at;
+    else if (c == ',' && CharAt(text, length, at) == ',')
+      ++i;  // an empty castling field before the e.p. square: ",,d6"
   }
 
   c = CharAt(text, length, i);
@@ -96,7 +116,7 @@ Boolean ParseSetup(const char* text, int32_t length, int32_t* pos, Board* board)
     char file = CharAt(text, length, i + 1), rank = CharAt(text, length, i + 2);
     if (file >= 'a' && file <= 'h' && rank == (b.side == kWhite ? '6' : '3')) {
       int sq = Square(file - 'a', rank - '1');
-      if (CanTakeEnPassant(b, sq)) b.enpas = int16_t(sq);
+      if (TakerBeside(b.square, EnPassantVictim(b.side, sq), b.side)) b.enpas = int16_t(sq);
       i += 3;
     } else if (file == ' ' || file == '-') {
       i += 2;

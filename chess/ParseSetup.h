@@ -14,3 +14,11 @@
 // 64 squares and one king of each colour was read; *pos then stands behind
 // it.
 Boolean ParseSetup(const char* text, int32_t length, int32_t* pos, Board* board);
+
+// Castling rights that the placement allows: king on e1 (e8) with the rook
+// in its corner. The slash form writes rights only where they differ.
+int16_t PlacementCastling(const Board& b);
+
+// The marks of the castling bits of a letter set ("PRNBQK" gives "KQkq"):
+// its king and queen letters, White upper case, Black lower case.
+void CastlingMarks(const char* letters, char marks[4]);

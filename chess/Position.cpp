@@ -149,12 +149,14 @@ void UncaptureMan(int sq) {
 }
 
 // An en-passant square is kept only when a capture on it removes a real
-// man: it lies on the capture rank, is empty, and an enemy pawn stands in
-// front of it.
+// man and a double step to there would have set it: it lies on the capture
+// rank, is empty, an enemy pawn stands in front of it, and a pawn of `side`
+// beside that one.
 int16_t SoundEnPassant(int16_t ep, int side) {
   if (ep < 0 || ep > 63 || board[ep] != kEmpty) return kNoSquare;
-  if (side == kWhite) return RankOf(ep) == 5 && board[ep - 8] == kBPawn ? ep : kNoSquare;
-  return RankOf(ep) == 2 && board[ep + 8] == kWPawn ? ep : kNoSquare;
+  const int victim = EnPassantVictim(side, ep);
+  if (RankOf(ep) != (side == kWhite ? 5 : 2) || board[victim] != PawnOf(side ^ 1)) return kNoSquare;
+  return TakerBeside(board, victim, side) ? ep : kNoSquare;
 }
 
 // Chess960 recognition of the set position (White to move). Sets iking,
@@ -377,11 +379,8 @@ int16_t mkmove(Move m) {
 
   // En passant only when an enemy pawn stands beside the double step.
   enpas = kNoSquare;
-  if (IsPawn(piece) && (to - from == 16 || from - to == 16)) {
-    const int16_t enemyPawn = PawnOf(side ^ 1);
-    if ((FileOf(to) > 0 && board[to - 1] == enemyPawn) || (FileOf(to) < 7 && board[to + 1] == enemyPawn))
-      enpas = int16_t((from + to) / 2);
-  }
+  if (IsPawn(piece) && (to - from == 16 || from - to == 16) && TakerBeside(board, to, side ^ 1))
+    enpas = int16_t((from + to) / 2);
 
   turn = int16_t(side ^ 1);
   hash.low += StateTerm();

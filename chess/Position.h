@@ -113,6 +113,15 @@ inline int16_t KingSquare(int side) {
   return s >= 0 && board[s] == KingOf(side) ? s : kNoSquare;
 }
 
+// True when a pawn of `side` stands beside `sq` on its rank: a pawn that has
+// just stepped two squares to `sq` can be taken en passant. Only then does a
+// double step leave an en-passant square, set up or played, so that both
+// ways to a position give it the same hash.
+inline bool TakerBeside(const int16_t squares[64], int sq, int side) {
+  const int16_t pawn = PawnOf(side);
+  return (FileOf(sq) > 0 && squares[sq - 1] == pawn) || (FileOf(sq) < 7 && squares[sq + 1] == pawn);
+}
+
 // Castling of `side` with the king moving to `kingTo` (c- or g-file): the
 // rook's initial square and its castled square.
 inline int CastleRookFrom(int side, int kingTo) {
@@ -132,7 +141,8 @@ void initchess();
 // outside 0..12 are taken as empty squares (and make the board invalid); an
 // en-passant square is kept only when it lies behind an enemy pawn that can
 // just have made a double step, so a capture never removes a man that is not
-// there.
+// there, and a pawn of the side to move stands beside that pawn, as mkmove
+// sets it.
 void setposition(const Board* p);
 
 // Copies squares, side, castling and en passant of the shared board.

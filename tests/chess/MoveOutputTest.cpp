@@ -100,6 +100,14 @@ TEST_F(MoveOutputTest, LetterSets) {
   EXPECT_STREQ(putmove(LegalMove("g1f3")), "Cf3");
   SetFen("8/4P3/8/8/8/8/k7/7K w - - 0 1");
   EXPECT_STREQ(putmove(LegalMove("e7e8q")), "e8=D");
+  // The pawn letter of set 8 is also a capture sign.
+  PieceNames = gPieceNames[8];
+  moveStyle = gMoveStyle[6];
+  SetFen(kStart);
+  EXPECT_STREQ(putmove(LegalMove("e2e4")), "X-K4");
+  EXPECT_EQ(getmove("X-K4", nullptr), LegalMove("e2e4"));
+  SetFen("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
+  EXPECT_STREQ(putmove(LegalMove("e5d6")), "XxXep");
 }
 
 // Chess960 castling written as a king move would read back as the plain

@@ -1,12 +1,14 @@
 // Every legal move written in every preset reads back as the same move, over
-// all positions of shallow walks from a few rich positions. Algebraic
-// presets cycle through the twelve letter sets; descriptive text is English.
+// all positions of shallow walks from a few rich positions (the presets
+// cycling through the twelve letter sets), and in every letter set over the
+// perft positions.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "GameTestSupport.h"
+#include "PerftSuite.h"
 #include "chess/MoveInput.h"
 #include "chess/MoveOutput.h"
 
@@ -18,28 +20,31 @@ struct Walk {
   int failures = 0;
 };
 
-void CheckPosition(Walk& walk) {
+// Writes every legal move in one preset and letter set and reads it back.
+void CheckMoves(Walk& walk, int preset, int set) {
+  moveStyle = gMoveStyle[preset];
+  PieceNames = gPieceNames[set];
   MoveList list;
   list.count = movelist(list.move);
-  for (int preset = 0; preset < kMoveStylePresets; ++preset) {
-    moveStyle = gMoveStyle[preset];
-    bool descriptive = moveStyle & kStyleDescriptive;
-    PieceNames = gPieceNames[descriptive ? 0 : (walk.positions + preset) % kLetterSets];
-    for (Move m : list) {
-      char text[kMoveTextMax];
-      std::strcpy(text, putmove(m));
-      MoveErr err{};
-      Move back = getmove(text, &err);
-      ++walk.checked;
-      if (back != m && ++walk.failures <= 10) {
-        Board b;
-        getposition(&b);
-        ADD_FAILURE() << "preset " << preset << " letters " << PieceNames << ": " << UciText(m)
-                      << " written \"" << text << "\" read as " << UciText(back) << " (code " << err.code
-                      << ", side " << b.side << ")";
-      }
+  for (Move m : list) {
+    char text[kMoveTextMax];
+    std::strcpy(text, putmove(m));
+    MoveErr err{};
+    Move back = getmove(text, &err);
+    ++walk.checked;
+    if (back != m && ++walk.failures <= 10) {
+      Board b;
+      getposition(&b);
+      ADD_FAILURE() << "preset " << preset << " letters " << PieceNames << ": " << UciText(m) << " written \""
+                    << text << "\" read as " << UciText(back) << " (code " << err.code << ", side " << b.side
+                    << ")";
     }
   }
+}
+
+void CheckPosition(Walk& walk) {
+  for (int preset = 0; preset < kMoveStylePresets; ++preset)
+    CheckMoves(walk, preset, (walk.positions + preset) % kLetterSets);
   ++walk.positions;
 }
 
@@ -80,6 +85,19 @@ TEST(MoveTextRoundTrip, EveryMoveInEveryPresetReadsBack) {
   PieceNames = gPieceNames[0];
   EXPECT_EQ(walk.failures, 0) << "of " << walk.checked;
   EXPECT_GT(walk.positions, 8000);
+}
+
+TEST(MoveTextRoundTrip, EveryLetterSetReadsBackOverThePerftPositions) {
+  Walk walk;
+  for (const PerftPosition& p : PerftSuite()) {
+    Board b = BoardFromFen(p.fen);
+    setposition(&b);
+    for (int preset = 0; preset < kMoveStylePresets; ++preset)
+      for (int set = 0; set < kLetterSets; ++set) CheckMoves(walk, preset, set);
+  }
+  moveStyle = gMoveStyle[0];
+  PieceNames = gPieceNames[0];
+  EXPECT_EQ(walk.failures, 0) << "of " << walk.checked;
 }
 
 }  // namespace
