@@ -122,8 +122,11 @@ TEST_F(BadInput, NestingCommentsAndLongTokens) {
       SCOPED_TRACE(mode);
       Parse(c.text, mode);
       const bool recorded = game->info.flags & kInfoParseError;
-      EXPECT_EQ(recorded ? game->parseError.code : kMoveOK, mode == 0 ? kMoveOK : c.code);
-      if (recorded) EXPECT_EQ(game->parseError.ply, c.ply);
+      const int16_t code = recorded ? game->parseError.code : int16_t(kMoveOK);
+      EXPECT_EQ(code, mode == 0 ? int16_t(kMoveOK) : c.code);
+      if (recorded) {
+        EXPECT_EQ(game->parseError.ply, c.ply);
+      }
       EXPECT_EQ(game->lineEnd - game->firstPly, mode == 0 ? 0 : c.mainLine);
     }
   }
