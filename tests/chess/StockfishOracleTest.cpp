@@ -18,7 +18,7 @@ TEST(StockfishOracle, AnEngineThatDoesNotAnswerFailsWithATimeout) {
   } cases[] = {
       {VYX_SOURCE_DIR "/tests/fixtures/silent-engine", "timed out: no answer to \"uci\""},
       {"/bin/cat", "timed out: no answer to \"uci\""},  // echoes, never says uciok
-      {"/bin/true", "the engine ended while answering \"uci\""},
+      {"/bin/true", "the engine ended"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -125,7 +125,8 @@ class Stockfish {
   bool Send(const std::string& command) {
     const std::string text = command + "\n";
     lastCommand_ = command;
-    return toChild_ >= 0 && write(toChild_, text.data(), text.size()) == ssize_t(text.size());
+    if (toChild_ >= 0 && write(toChild_, text.data(), text.size()) == ssize_t(text.size())) return true;
+    return Fail("the engine ended before taking \"" + command + "\"");
   }
 
   // The next line of the engine's output, without its line end. False,
