@@ -192,14 +192,14 @@ TEST_F(PictureTest, DamagedPicturesStopSafely) {
   KillPicture(pic);
 
   const int32_t blocks = TBLiveBlocks();
-  const auto play = [&](const std::vector<char>& bytes) {
-    Handle h = NewHandle(Size(bytes.size()));
-    std::memcpy(*h, bytes.data(), bytes.size());
+  const auto play = [&](const char* bytes, Size n) {
+    Handle h = NewHandle(n);
+    std::memcpy(*h, bytes, size_t(n));
     DrawPicture(h, &dst);
     DisposeHandle(h);
     EXPECT_EQ(TBLiveBlocks(), blocks);
   };
-  for (Size n = 0; n < size; n += 3) play(std::vector<char>(good.begin(), good.begin() + n));
+  for (Size n = 0; n < size; n += 3) play(good.data(), n);
   uint32_t seed = 12345;
   for (int round = 0; round < 300; ++round) {
     std::vector<char> bytes = good;
@@ -207,7 +207,7 @@ TEST_F(PictureTest, DamagedPicturesStopSafely) {
       seed = seed * 1103515245 + 12345;
       bytes[10 + (seed >> 8) % size_t(size - 10)] = char(seed >> 24);
     }
-    play(bytes);
+    play(bytes.data(), size);
   }
   int outside = 0;
   for (int16_t v = 0; v < 160; ++v)
