@@ -95,7 +95,8 @@ int Suite() {
   if (compare) std::printf(" %12.3f %9.2f", theirs, theirs / ours);
   std::printf("\nfingerprint %" PRIu64 " nodes, hash xor %016" PRIx64 "%s\n", totalNodes, hashes,
               allRight ? "" : "  (! counts differ from the published ones)");
-  if (!compare) std::printf("stockfish is not installed: no comparison\n");
+  if (!compare)
+    std::printf("stockfish %s: no comparison\n", engine.missing() ? "is not installed" : engine.failure().c_str());
   return allRight ? 0 : 1;
 }
 

@@ -130,7 +130,7 @@ TEST(Chess960, CastlingRookMayNotUncoverItsKing) {
 // Compares perft and its per-move split with stockfish, which must agree.
 void ExpectStockfishAgrees(Stockfish& engine, const std::string& position, int depth) {
   const StockfishPerft theirs = engine.Perft(position, depth);
-  ASSERT_TRUE(theirs.ok) << position;
+  ASSERT_TRUE(theirs.ok) << position << ": " << engine.failure();
   MoveList list;
   list.count = movelist(list.move);
   std::map<std::string, uint64_t> ours;
@@ -146,8 +146,8 @@ void ExpectStockfishAgrees(Stockfish& engine, const std::string& position, int d
 class Chess960Oracle : public testing::Test {
  protected:
   void SetUp() override {
-    if (StockfishPath().empty()) GTEST_SKIP() << "stockfish is not installed";
-    ASSERT_TRUE(engine.ready());
+    if (engine.missing()) GTEST_SKIP() << "stockfish is not installed";
+    ASSERT_TRUE(engine.ready()) << engine.failure();
   }
   Stockfish engine{true};
 };

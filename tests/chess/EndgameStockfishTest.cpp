@@ -32,7 +32,8 @@ std::string Fen() {
 
 TEST_F(EndgameTest, BestMoveKeepsTheWinForStockfish) {
   Stockfish engine;
-  if (!engine.ready()) GTEST_SKIP() << "stockfish is not installed";
+  if (engine.missing()) GTEST_SKIP() << "stockfish is not installed";
+  ASSERT_TRUE(engine.ready()) << engine.failure();
   const std::vector<std::vector<int16_t>> materials = {
       {kWQueen}, {kWRook}, {kWPawn}, {kWQueen, kBRook}, {kWBishop, kWKnight}};
   std::mt19937 random(11);
@@ -56,7 +57,7 @@ TEST_F(EndgameTest, BestMoveKeepsTheWinForStockfish) {
       if (moves <= 6) {  // short enough for stockfish to see a mate
         ++found;
         int mate = 0;
-        ASSERT_TRUE(engine.MateScore("fen " + Fen(), 14, &mate));
+        ASSERT_TRUE(engine.MateScore("fen " + Fen(), 14, &mate)) << engine.failure();
         EXPECT_LE(mate, 0) << "the loser mates";
         checked += mate < 0;
       }

@@ -64,6 +64,43 @@ TEST(EvaluatorTest, AttackTableMatchesTheRulesCore) {
   }
 }
 
+// Attack words worked out by hand: the count of attackers in the low byte,
+// or'ed with the bit of each attacking piece type.
+TEST(EvaluatorTest, AttackTableHoldsTheAttackerTypes) {
+  // White: Ke1 Qd1 Ra5 Nc3 Bf3 Pe4; Black: Ke8 Bg8 Nf6 Pc6.
+  const char* const kMen = "4k1b1/8/2p2n2/R7/4P3/2N2B2/8/3QK3 w - - 0 1";
+  const char* const kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+  struct Case {
+    const char* fen;
+    int side;
+    const char* square;
+    uint16_t word;
+  } cases[] = {
+      {kMen, kWhite, "d5", 0x6E04},  // Q R N P; the B behind e4
+      {kMen, kBlack, "d5", 0x7803},  // B N P
+      {kMen, kWhite, "d2", 0x0302},  // K Q
+      {kMen, kWhite, "b5", 0x2C02},  // R N
+      {kMen, kBlack, "b5", 0x4001},  // P
+      {kMen, kBlack, "a2", 0x1801},  // B, down the long diagonal
+      {kMen, kWhite, "h5", 0x1C02},  // R B
+      {kMen, kWhite, "f5", 0x4402},  // R P
+      {kMen, kWhite, "d8", 0x0201},  // Q, up the open file
+      {kMen, kBlack, "e7", 0x0101},  // K
+      {kMen, kWhite, "e7", 0},
+      {kStart, kWhite, "d2", 0x3B04},  // K Q B N
+      {kStart, kWhite, "f3", 0x6803},  // N P P
+      {kStart, kBlack, "d7", 0x3B04},
+      {kStart, kBlack, "c6", 0x6803},
+      {kStart, kBlack, "e5", 0},
+  };
+  for (const Case& c : cases) {
+    SetFen(c.fen);
+    calcattacks();
+    EXPECT_EQ(Atk[c.side][Square(c.square[0] - 'a', c.square[1] - '1')], c.word)
+        << c.fen << " side " << c.side << " " << c.square;
+  }
+}
+
 TEST_F(EndgameTest, SearchAnswersFromTheTables) {
   SetFen("8/8/3k4/8/8/8/8/K6R w - - 0 1");
   const Move best = endgame();

@@ -4,13 +4,14 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -30,14 +31,21 @@ struct StockfishPerft {
   std::map<std::string, uint64_t> divide;  // root move (UCI text) -> nodes
 };
 
-// One running stockfish, kept for many perft questions.
+// Longest wait for the next line of the engine's answer.
+constexpr int kStockfishTimeoutMs = 60000;
+
+// One running stockfish, kept for many perft questions. A test that needs
+// it skips when the program is missing() and fails when it is not ready().
 class Stockfish {
  public:
   // chess960 switches UCI_Chess960 on: castling is then written as the king
-  // taking its own rook.
-  explicit Stockfish(bool chess960 = false) {
-    const std::string path = StockfishPath();
-    if (path.empty()) return;
+  // taking its own rook. `path` names the engine program.
+  explicit Stockfish(bool chess960 = false, const std::string& path = StockfishPath(),
+                     int timeoutMs = kStockfishTimeoutMs)
+      : timeoutMs_(timeoutMs) {
+    if (path.empty() || access(path.c_str(), X_OK) != 0) return;
+    missing_ = false;
+    failure_ = "cannot start " + path;
     signal(SIGPIPE, SIG_IGN);  // an engine that ends early must not end us
     int toChild[2], fromChild[2];
     if (pipe2(toChild, O_CLOEXEC) != 0) return;
@@ -56,8 +64,9 @@ class Stockfish {
     close(toChild[0]);
     close(fromChild[1]);
     toChild_ = toChild[1];
-    fromChild_ = fdopen(fromChild[0], "r");
-    if (pid_ < 0 || !fromChild_) return;
+    fromChild_ = fromChild[0];
+    if (pid_ < 0) return;
+    failure_.clear();
     std::string line;
     ready_ = Send("uci") && WaitFor("uciok", &line, nullptr) &&
              (!chess960 || Send("setoption name UCI_Chess960 value true")) && Send("isready") &&
@@ -68,13 +77,17 @@ class Stockfish {
       Send("quit");
       close(toChild_);
     }
-    if (fromChild_) fclose(fromChild_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    if (fromChild_ >= 0) close(fromChild_);
+    if (pid_ > 0) Reap();
   }
   Stockfish(const Stockfish&) = delete;
   Stockfish& operator=(const Stockfish&) = delete;
 
+  // No engine program to start.
+  bool missing() const { return missing_; }
   bool ready() const { return ready_; }
+  // Why the engine stopped answering; empty while it answers.
+  const std::string& failure() const { return failure_; }
 
   // "go perft depth" on a position given as "fen <FEN> [moves ...]" or
   // "startpos [moves ...]".
@@ -98,39 +111,83 @@ class Stockfish {
   bool MateScore(const std::string& position, int depth, int* mate) {
     *mate = 0;
     if (!ready_ || !Send("position " + position) || !Send("go depth " + std::to_string(depth))) return false;
-    char buf[4096];
-    while (fromChild_ && fgets(buf, sizeof buf, fromChild_)) {
-      if (std::strncmp(buf, "bestmove", 8) == 0) return true;
-      const char* score = std::strstr(buf, " score ");
-      if (score) *mate = std::strncmp(score, " score mate ", 12) == 0 ? std::atoi(score + 12) : 0;
+    std::string line;
+    while (ReadLine(&line)) {
+      if (line.compare(0, 8, "bestmove") == 0) return true;
+      const size_t score = line.find(" score ");
+      if (score != std::string::npos)
+        *mate = line.compare(score, 12, " score mate ") == 0 ? std::atoi(line.c_str() + score + 12) : 0;
     }
-    ready_ = false;
     return false;
   }
 
  private:
   bool Send(const std::string& command) {
     const std::string text = command + "\n";
-    return toChild_ >= 0 && write(toChild_, text.data(), text.size()) == ssize_t(text.size());
+    lastCommand_ = command;
+    if (toChild_ >= 0 && write(toChild_, text.data(), text.size()) == ssize_t(text.size())) return true;
+    return Fail("the engine ended before taking \"" + command + "\"");
   }
-  // Reads up to a line starting with prefix; collects "e2e4: 20" lines.
-  bool WaitFor(const char* prefix, std::string* line, std::map<std::string, uint64_t>* divide) {
-    char buf[512];
-    while (fromChild_ && fgets(buf, sizeof buf, fromChild_)) {
-      if (std::strncmp(buf, prefix, std::strlen(prefix)) == 0) {
-        *line = buf;
-        return true;
-      }
-      const char* colon = std::strstr(buf, ": ");
-      if (divide && colon && colon - buf >= 4 && colon - buf <= 5)
-        (*divide)[std::string(buf, colon - buf)] = std::strtoull(colon + 2, nullptr, 10);
+
+  // The next line of the engine's output, without its line end. False,
+  // with the reason in failure(), when none comes within the time limit or
+  // the engine has ended.
+  bool ReadLine(std::string* line) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs_);
+    size_t end;
+    while ((end = pending_.find('\n')) == std::string::npos) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+      pollfd p{fromChild_, POLLIN, 0};
+      const int polled = left > 0 ? poll(&p, 1, int(left)) : 0;
+      if (polled < 0 && errno == EINTR) continue;
+      if (polled == 0)
+        return Fail("timed out: no answer to \"" + lastCommand_ + "\" within " + std::to_string(timeoutMs_) + " ms");
+      char buf[4096];
+      const ssize_t n = read(fromChild_, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return Fail("the engine ended while answering \"" + lastCommand_ + "\"");
+      pending_.append(buf, size_t(n));
     }
+    line->assign(pending_, 0, end);
+    pending_.erase(0, end + 1);
+    return true;
+  }
+
+  bool Fail(const std::string& why) {
+    failure_ = why;
     ready_ = false;
     return false;
   }
 
+  // Reads up to a line starting with prefix; collects "e2e4: 20" lines.
+  bool WaitFor(const char* prefix, std::string* line, std::map<std::string, uint64_t>* divide) {
+    while (ReadLine(line)) {
+      if (line->compare(0, std::strlen(prefix), prefix) == 0) return true;
+      const size_t colon = line->find(": ");
+      if (divide && colon != std::string::npos && colon >= 4 && colon <= 5)
+        (*divide)[line->substr(0, colon)] = std::strtoull(line->c_str() + colon + 2, nullptr, 10);
+    }
+    return false;
+  }
+
+  // Waits a moment for the engine to end after "quit", then ends it.
+  void Reap() {
+    for (int i = 0; i < 100; ++i) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+      usleep(10000);
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+
+  int timeoutMs_;
+  bool missing_ = true;
+  bool ready_ = false;
+  std::string failure_;
+  std::string lastCommand_;
+  std::string pending_;  // output read but not yet returned as a line
   pid_t pid_ = -1;
   int toChild_ = -1;
-  FILE* fromChild_ = nullptr;
-  bool ready_ = false;
+  int fromChild_ = -1;
 };

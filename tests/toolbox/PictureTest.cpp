@@ -158,9 +158,11 @@ TEST_F(PictureTest, PictureResourcesComeFromTheResourceChain) {
   PicHandle resource = GetPicture(200);
   SetResLoad(true);
   ASSERT_NE(resource, nullptr);
+  EXPECT_EQ(ResError(), noErr);
   EXPECT_EQ(HomeResFile(resource), ref);
   EXPECT_EQ(GetHandleSize(resource), 0);
   LoadResource(resource);
+  EXPECT_EQ(ResError(), noErr);
   Rect bounds, whole{0, 0, 40, 40};
   EXPECT_EQ(*QDGetPictureBounds(resource, &bounds), frame);
   DrawPicture(resource, &whole);
@@ -172,33 +174,51 @@ TEST_F(PictureTest, PictureResourcesComeFromTheResourceChain) {
 }
 
 // Every shortened copy and many damaged copies play without reading or
-// writing out of bounds (the sanitizer build checks that).
+// writing out of bounds (the sanitizer build checks that), leave no memory
+// block behind and draw nothing outside the clip, which a damaged clip
+// opcode may narrow but never widen.
 TEST_F(PictureTest, DamagedPicturesStopSafely) {
   Sources src;
-  World w(32, kFrame);
-  PicHandle pic = RecordScene(src, w);
-  Size size = GetHandleSize(pic);
-  std::vector<char> good(*pic, *pic + size);
+  World recorded(32, kFrame);
+  PicHandle pic = RecordScene(src, recorded);
+  const Size size = GetHandleSize(pic);
+  const std::vector<char> good(*pic, *pic + size);
+  World w(32, Rect{0, 0, 160, 180});
   SetGWorld(w, nullptr);
-  for (Size n = 0; n < size; n += 3) {
+  const Rect dst{30, 20, 130, 140};  // kFrame moved by (20, 30)
+  ClipRect(&dst);
+  DrawPicture(pic, &dst);
+  EXPECT_NE(Probe(112, 82), kWhite);  // the 32-bit image, so the clip lets drawing through
+  KillPicture(pic);
+
+  const int32_t blocks = TBLiveBlocks();
+  const auto play = [&](const char* bytes, Size n) {
     Handle h = NewHandle(n);
-    std::memcpy(*h, good.data(), size_t(n));
-    DrawPicture(h, &kFrame);
+    std::memcpy(*h, bytes, size_t(n));
+    DrawPicture(h, &dst);
     DisposeHandle(h);
-  }
+    EXPECT_EQ(TBLiveBlocks(), blocks);
+  };
+  for (Size n = 0; n < size; n += 3) play(good.data(), n);
   uint32_t seed = 12345;
   for (int round = 0; round < 300; ++round) {
-    Handle h = NewHandle(size);
-    std::memcpy(*h, good.data(), size_t(size));
+    std::vector<char> bytes = good;
     for (int k = 0; k < 4; ++k) {
       seed = seed * 1103515245 + 12345;
-      size_t at = 10 + (seed >> 8) % size_t(size - 10);
-      (*h)[at] = char(seed >> 24);
+      bytes[10 + (seed >> 8) % size_t(size - 10)] = char(seed >> 24);
     }
-    DrawPicture(h, &kFrame);
-    DisposeHandle(h);
+    play(bytes.data(), size);
   }
-  KillPicture(pic);
+  int outside = 0;
+  for (int16_t v = 0; v < 160; ++v)
+    for (int16_t h = 0; h < 180; ++h) {
+      const Point p{v, h};
+      outside += !PtInRect(p, &dst) && Probe(h, v) != kWhite;
+    }
+  EXPECT_EQ(outside, 0);
+  Rgn clip, expected{dst};
+  GetClip(clip);
+  EXPECT_TRUE(EqualRgn(clip, expected));  // playback restores the clip
 }
 
 TEST_F(PictureTest, ForeignBitImageFormsAndVersionOnePictures) {

@@ -277,7 +277,9 @@ TEST(Resources, DamagedMapsAreRefused) {
 }
 
 // Random damage to a valid fork: every resource file either refuses to
-// open or reads without leaving its bounds (the sanitizer build checks).
+// open with a damage code or reads without leaving its bounds (the
+// sanitizer build checks) and every read succeeds; closing it frees every
+// block it loaded.
 TEST(Resources, RandomDamageNeverReadsOutOfBounds) {
   TempFolder dir;
   FSSpec spec = dir.Spec("fuzz.rsrc");
@@ -286,21 +288,41 @@ TEST(Resources, RandomDamageNeverReadsOutOfBounds) {
   AddResource(HandleOf("x"), 'TEXT', 7, PStr("named"));
   CloseResFile(ref);
   std::string good = ReadFileBytes(dir.Path("fuzz.rsrc"));
+  const int32_t blocks = TBLiveBlocks();
   std::mt19937 random(12345);
+  int opened = 0;
   for (int round = 0; round < 2000; ++round) {
     std::string image = good;
     for (int k = 1 + int(random() % 4); k > 0; --k) image[random() % image.size()] = char(random());
     if (random() % 8 == 0) image.resize(random() % image.size());
     WriteFileBytes(dir.Path("fuzz.rsrc"), image);
     ref = FSpOpenResFile(&spec, fsRdPerm);
-    if (ref == -1) continue;
-    for (int16_t t = 1; t <= Count1Types(); ++t) {
+    const OSErr openErr = ResError();
+    if (ref == -1) {
+      EXPECT_TRUE(openErr == mapReadErr || openErr == eofErr) << round << " " << openErr;
+      EXPECT_EQ(TBLiveBlocks(), blocks) << round;
+      continue;
+    }
+    ++opened;
+    EXPECT_EQ(openErr, noErr) << round;
+    const int16_t types = Count1Types();
+    EXPECT_EQ(ResError(), noErr) << round;
+    for (int16_t t = 1; t <= types; ++t) {
       ResType type;
       Get1IndType(&type, t);
-      for (int16_t i = 1; i <= Count1Resources(type); ++i) Get1IndResource(type, i);
+      EXPECT_EQ(ResError(), noErr) << round;
+      const int16_t count = Count1Resources(type);
+      EXPECT_EQ(ResError(), noErr) << round;
+      for (int16_t i = 1; i <= count; ++i) {
+        EXPECT_NE(Get1IndResource(type, i), nullptr) << round;
+        EXPECT_EQ(ResError(), noErr) << round;
+      }
     }
     CloseResFile(ref);
+    EXPECT_EQ(ResError(), noErr) << round;
+    EXPECT_EQ(TBLiveBlocks(), blocks) << round;
   }
+  EXPECT_GT(opened, 100);  // enough damage lands where it does no harm
 }
 
 }  // namespace

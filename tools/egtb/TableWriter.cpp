@@ -99,144 +99,197 @@ void PutWord(std::vector<uint8_t>* out, uint32_t w) {
   for (int shift = 24; shift >= 0; shift -= 8) out->push_back(uint8_t(w >> shift));
 }
 
-}  // namespace
+using Entries = std::vector<std::pair<uint32_t, uint8_t>>;
 
-bool TableFile::Write(const std::string& path, std::string* error) {
-  std::sort(entries_.begin(), entries_.end());
+// Sorts the entries by index and keeps one of each; false when two
+// positions of one entry disagree.
+bool SortAndMerge(Entries* entries, std::string* error) {
+  std::sort(entries->begin(), entries->end());
   size_t kept = 0;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    if (kept > 0 && entries_[kept - 1].first == entries_[i].first) {
-      if (entries_[kept - 1].second != entries_[i].second) {
-        *error = "two positions of entry " + std::to_string(entries_[i].first) + " disagree";
+  for (size_t i = 0; i < entries->size(); ++i) {
+    const auto& e = (*entries)[i];
+    if (kept > 0 && (*entries)[kept - 1].first == e.first) {
+      if ((*entries)[kept - 1].second != e.second) {
+        *error = "two positions of entry " + std::to_string(e.first) + " disagree";
         return false;
       }
       continue;
     }
-    entries_[kept++] = entries_[i];
+    (*entries)[kept++] = e;
   }
-  entries_.resize(kept);
+  entries->resize(kept);
+  return true;
+}
 
-  const int64_t total = EndgameEntries(kind_);
-  const uint32_t blocks = uint32_t(total / kEntriesPerBlock);
+// The value table and the digits of a leaf: the three most frequent values
+// get digits 0..V-1, every other value the escape digit V; a leaf holds L
+// entries.
+struct Digits {
+  std::vector<uint8_t> values;
+  int digitOf[256];
+  uint32_t V = 0;
+  uint32_t L = 0;
 
-  // The value table: the three most frequent values; others are escaped.
+  bool Escaped(uint8_t value) const { return digitOf[value] == int(V); }
+};
+
+// Digits for the entries of a table of `total` entries; the entries not
+// set count as not covered.
+Digits ChooseDigits(const Entries& entries, int64_t total) {
   std::map<uint8_t, uint64_t> valueCount;
-  valueCount[kNotCovered] = uint64_t(total) - entries_.size();
-  for (const auto& e : entries_) ++valueCount[e.second];
+  valueCount[kNotCovered] = uint64_t(total) - entries.size();
+  for (const auto& e : entries) ++valueCount[e.second];
   std::vector<std::pair<uint64_t, uint8_t>> byCount;
   for (const auto& [value, count] : valueCount) byCount.push_back({count, value});
   std::sort(byCount.begin(), byCount.end(), [](auto& a, auto& b) {
     return a.first != b.first ? a.first > b.first : a.second < b.second;
   });
-  const uint32_t V = uint32_t(std::min<size_t>(byCount.size(), 3));
-  std::vector<uint8_t> values;
-  int digitOf[256];
-  std::fill(digitOf, digitOf + 256, int(V));
-  for (uint32_t i = 0; i < V; ++i) values.push_back(byCount[i].second), digitOf[byCount[i].second] = int(i);
-  uint32_t L = 0;
-  for (uint64_t span = 1; span * (V + 1) < kLeafBit; span *= V + 1) ++L;
-  const uint32_t leavesPerBlock = (kEntriesPerBlock + L - 1) / L;
+  Digits d;
+  d.V = uint32_t(std::min<size_t>(byCount.size(), 3));
+  std::fill(d.digitOf, d.digitOf + 256, int(d.V));
+  for (uint32_t i = 0; i < d.V; ++i) d.values.push_back(byCount[i].second), d.digitOf[byCount[i].second] = int(i);
+  for (uint64_t span = 1; span * (d.V + 1) < kLeafBit; span *= d.V + 1) ++d.L;
+  return d;
+}
 
-  // Leaves of one block: each holds L entries, the first entry in the most
-  // significant digit; the block's last leaf is filled up with entries that
-  // are not covered.
-  std::vector<uint8_t> blockValues(size_t(leavesPerBlock) * L, kNotCovered);
-  std::vector<uint32_t> touched;  // leaves of the block that hold covered entries
-  uint32_t emptyLeaf = 0;
-  for (uint32_t d = 0; d < L; ++d) emptyLeaf = emptyLeaf * (V + 1) + digitOf[kNotCovered];
-  const std::vector<uint8_t> emptyEntries(L, kNotCovered);
-  // Calls visit(symbol, entries) for every leaf of the block holding
-  // entries [first, last).
-  const auto leavesOf = [&](size_t first, size_t last, auto visit) {
+// The leaves of the blocks of sorted entries. Each leaf holds L entries,
+// the first entry in the most significant digit; the block's last leaf is
+// filled up with entries that are not covered.
+class BlockLeaves {
+ public:
+  BlockLeaves(const Entries& entries, const Digits& digits, uint32_t blocks)
+      : entries_(entries),
+        digits_(digits),
+        blocks_(blocks),
+        leavesPerBlock_((kEntriesPerBlock + digits.L - 1) / digits.L),
+        blockValues_(size_t(leavesPerBlock_) * digits.L, kNotCovered),
+        emptyEntries_(digits.L, kNotCovered),
+        firstEntry_(blocks + 1) {
+    for (uint32_t d = 0; d < digits.L; ++d) emptyLeaf_ = emptyLeaf_ * (digits.V + 1) + digits.digitOf[kNotCovered];
+    for (uint32_t b = 0, i = 0; b <= blocks; ++b) {
+      while (i < entries.size() && entries[i].first < uint64_t(b) * kEntriesPerBlock) ++i;
+      firstEntry_[b] = i;
+    }
+  }
+
+  uint32_t blocks() const { return blocks_; }
+  uint32_t emptyLeaf() const { return emptyLeaf_; }
+  // True for the entries of a leaf that holds no covered entry.
+  bool IsEmpty(const uint8_t* entries) const { return entries == emptyEntries_.data(); }
+
+  // Calls visit(symbol, entries) for every leaf of block b, in order.
+  template <class Visit>
+  void ForEachLeaf(uint32_t b, Visit visit) {
+    const size_t first = firstEntry_[b], last = firstEntry_[b + 1];
+    if (first == last) {
+      for (uint32_t leaf = 0; leaf < leavesPerBlock_; ++leaf) visit(emptyLeaf_, emptyEntries_.data());
+      return;
+    }
+    const uint32_t L = digits_.L;
     const uint64_t start = uint64_t(entries_[first].first / kEntriesPerBlock) * kEntriesPerBlock;
-    touched.clear();
+    touched_.clear();
     for (size_t i = first; i < last; ++i) {
       const uint32_t at = uint32_t(entries_[i].first - start);
-      blockValues[at] = entries_[i].second;
-      if (touched.empty() || touched.back() != at / L) touched.push_back(at / L);
+      blockValues_[at] = entries_[i].second;
+      if (touched_.empty() || touched_.back() != at / L) touched_.push_back(at / L);
     }
     size_t next = 0;
-    for (uint32_t leaf = 0; leaf < leavesPerBlock; ++leaf) {
-      if (next == touched.size() || touched[next] != leaf) {
-        visit(emptyLeaf, emptyEntries.data());
+    for (uint32_t leaf = 0; leaf < leavesPerBlock_; ++leaf) {
+      if (next == touched_.size() || touched_[next] != leaf) {
+        visit(emptyLeaf_, emptyEntries_.data());
         continue;
       }
       ++next;
       uint32_t symbol = 0;
-      for (uint32_t d = 0; d < L; ++d) symbol = symbol * (V + 1) + digitOf[blockValues[leaf * L + d]];
-      visit(symbol, &blockValues[leaf * L]);
+      for (uint32_t d = 0; d < L; ++d) symbol = symbol * (digits_.V + 1) + digits_.digitOf[blockValues_[leaf * L + d]];
+      visit(symbol, &blockValues_[leaf * L]);
     }
-    for (uint32_t leaf : touched) std::fill_n(&blockValues[leaf * L], L, kNotCovered);
-  };
-
-  // Entries of each block: [firstEntry[b], firstEntry[b + 1]).
-  std::vector<size_t> firstEntry(blocks + 1);
-  for (uint32_t b = 0, i = 0; b <= blocks; ++b) {
-    while (i < entries_.size() && entries_[i].first < uint64_t(b) * kEntriesPerBlock) ++i;
-    firstEntry[b] = i;
+    for (uint32_t leaf : touched_) std::fill_n(&blockValues_[leaf * L], L, kNotCovered);
   }
-  const bool emptyEscapes = digitOf[kNotCovered] == int(V);
 
-  std::unordered_map<uint32_t, uint64_t> leafCount, escapeCount;
-  uint64_t emptyLeaves = 0;
-  for (uint32_t b = 0; b < blocks; ++b) {
-    if (firstEntry[b] == firstEntry[b + 1]) {
-      emptyLeaves += leavesPerBlock;
-      continue;
-    }
-    leavesOf(firstEntry[b], firstEntry[b + 1], [&](uint32_t symbol, const uint8_t* entries) {
-      if (symbol == emptyLeaf && entries == emptyEntries.data()) {
+ private:
+  const Entries& entries_;
+  const Digits& digits_;
+  uint32_t blocks_;
+  uint32_t leavesPerBlock_;
+  std::vector<uint8_t> blockValues_;
+  const std::vector<uint8_t> emptyEntries_;
+  uint32_t emptyLeaf_ = 0;
+  std::vector<uint32_t> touched_;   // leaves of the block that hold covered entries
+  std::vector<size_t> firstEntry_;  // entries of block b: [firstEntry_[b], firstEntry_[b + 1])
+};
+
+// How often each leaf symbol and each escaped value occurs.
+struct SymbolCounts {
+  std::unordered_map<uint32_t, uint64_t> leaves, escapes;
+};
+
+SymbolCounts CountSymbols(BlockLeaves* blocks, const Digits& digits) {
+  SymbolCounts counts;
+  uint64_t emptyLeaves = 0;  // counted apart: by far the most frequent leaf
+  for (uint32_t b = 0; b < blocks->blocks(); ++b)
+    blocks->ForEachLeaf(b, [&](uint32_t symbol, const uint8_t* entries) {
+      if (blocks->IsEmpty(entries)) {
         ++emptyLeaves;
         return;
       }
-      ++leafCount[symbol];
-      for (uint32_t d = 0; d < L; ++d)
-        if (digitOf[entries[d]] == int(V)) ++escapeCount[entries[d]];
+      ++counts.leaves[symbol];
+      for (uint32_t d = 0; d < digits.L; ++d)
+        if (digits.Escaped(entries[d])) ++counts.escapes[entries[d]];
     });
-  }
   if (emptyLeaves) {
-    leafCount[emptyLeaf] += emptyLeaves;
-    if (emptyEscapes) escapeCount[kNotCovered] += emptyLeaves * L;
+    counts.leaves[blocks->emptyLeaf()] += emptyLeaves;
+    if (digits.Escaped(kNotCovered)) counts.escapes[kNotCovered] += emptyLeaves * digits.L;
   }
-  const Huffman tree1(leafCount), tree2(escapeCount);
+  return counts;
+}
 
-  BitWriter data;
-  std::vector<uint32_t> starts(blocks);
-  const Code emptyCode = emptyLeaves ? tree1.codes.at(emptyLeaf) : Code();
+// Codes every block's leaves, each leaf followed by its escapes, and notes
+// where each block starts; false when the data outgrow the 32-bit starts.
+bool PackBlocks(BlockLeaves* blocks, const Digits& digits, const Huffman& tree1, const Huffman& tree2,
+                BitWriter* data, std::vector<uint32_t>* starts, std::string* error) {
+  const auto empty = tree1.codes.find(blocks->emptyLeaf());
+  const Code emptyCode = empty != tree1.codes.end() ? empty->second : Code();
   const auto putLeaf = [&](uint32_t symbol, const uint8_t* entries) {
-    data.Put(symbol == emptyLeaf ? emptyCode : tree1.codes.at(symbol));
-    for (uint32_t d = 0; d < L; ++d)
-      if (digitOf[entries[d]] == int(V)) data.Put(tree2.codes.at(entries[d]));
+    data->Put(symbol == blocks->emptyLeaf() ? emptyCode : tree1.codes.at(symbol));
+    for (uint32_t d = 0; d < digits.L; ++d)
+      if (digits.Escaped(entries[d])) data->Put(tree2.codes.at(entries[d]));
   };
-  for (uint32_t b = 0; b < blocks; ++b) {
-    if (data.bits() > UINT32_MAX) {
+  starts->assign(blocks->blocks(), 0);
+  for (uint32_t b = 0; b < blocks->blocks(); ++b) {
+    if (data->bits() > UINT32_MAX) {
       *error = "table too large";
       return false;
     }
-    starts[b] = uint32_t(data.bits());
-    if (firstEntry[b] == firstEntry[b + 1]) {
-      for (uint32_t leaf = 0; leaf < leavesPerBlock; ++leaf) putLeaf(emptyLeaf, emptyEntries.data());
-    } else {
-      leavesOf(firstEntry[b], firstEntry[b + 1], putLeaf);
-    }
+    (*starts)[b] = uint32_t(data->bits());
+    blocks->ForEachLeaf(b, putLeaf);
   }
+  return true;
+}
 
+// The whole file: the header, then the packed blocks.
+std::vector<uint8_t> FileBytes(const Digits& digits, const Huffman& tree1, const Huffman& tree2,
+                               const std::vector<uint32_t>& starts, const BitWriter& data) {
   std::vector<uint8_t> out;
-  PutWord(&out, L);
-  PutWord(&out, V);
-  for (uint8_t v : values) PutWord(&out, v);
+  PutWord(&out, digits.L);
+  PutWord(&out, digits.V);
+  for (uint8_t v : digits.values) PutWord(&out, v);
   PutWord(&out, uint32_t(tree1.words.size()));
   for (uint32_t w : tree1.words) PutWord(&out, w);
   PutWord(&out, uint32_t(tree2.words.size()));
   for (uint32_t w : tree2.words) PutWord(&out, w);
   PutWord(&out, uint32_t(kEntriesPerBlock));
-  PutWord(&out, blocks);
+  PutWord(&out, uint32_t(starts.size()));
   for (uint32_t s : starts) PutWord(&out, s);
   out.insert(out.end(), data.bytes().begin(), data.bytes().end());
+  return out;
+}
 
+// Writes a temporary file beside `path` and renames it over `path`.
+bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
   const std::string temp = path + ".tmp";
   FILE* f = std::fopen(temp.c_str(), "wb");
-  bool ok = f && std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   if (f && std::fclose(f) != 0) ok = false;
   if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
     std::remove(temp.c_str());
@@ -244,4 +297,19 @@ bool TableFile::Write(const std::string& path, std::string* error) {
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool TableFile::Write(const std::string& path, std::string* error) {
+  if (!SortAndMerge(&entries_, error)) return false;
+  const int64_t total = EndgameEntries(kind_);
+  const Digits digits = ChooseDigits(entries_, total);
+  BlockLeaves blocks(entries_, digits, uint32_t(total / kEntriesPerBlock));
+  const SymbolCounts counts = CountSymbols(&blocks, digits);
+  const Huffman tree1(counts.leaves), tree2(counts.escapes);
+  BitWriter data;
+  std::vector<uint32_t> starts;
+  return PackBlocks(&blocks, digits, tree1, tree2, &data, &starts, error) &&
+         ReplaceFile(path, FileBytes(digits, tree1, tree2, starts, data), error);
 }
