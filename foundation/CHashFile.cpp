@@ -24,11 +24,11 @@ namespace {
 constexpr int32_t kMinSlots = 32;
 constexpr int32_t kMaxElement = 64;  // bytes of one slot, key and value
 
-// Compares keys of the lengths in use with fixed-size compares, which the
-// compiler turns into plain loads.
 // The home slot of a stored key in a table of `slots` slots.
 uint32_t Home(const uint8_t* stored, int32_t slots) { return GetBE32(stored) % uint32_t(slots); }
 
+// Compares keys of the lengths in use with fixed-size compares, which the
+// compiler turns into plain loads.
 inline bool SameKey(const uint8_t* a, const uint8_t* b, int16_t length) {
   switch (length) {
     case 4: return std::memcmp(a, b, 4) == 0;

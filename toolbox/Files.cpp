@@ -68,13 +68,13 @@ FileDates ItemDates(const std::string& full, const struct stat& st, const Sideca
 // `sidecar`: in place when every entry already has room, else by writing
 // the whole sidecar anew.
 OSErr PatchSidecar(const ItemPath& item, Sidecar* sidecar, const std::vector<SidecarEntry>& starts) {
+  if (starts.empty()) return noErr;
   bool inPlace = true;
   for (const SidecarEntry& start : starts) {
     const SidecarEntry* entry = sidecar->Find(start.id);
     if (!entry || entry->bytes.size() < start.bytes.size()) inPlace = false;
   }
   if (inPlace) {
-    if (starts.empty()) return noErr;
     int fd = open(item.Sidecar().c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return OSErrFromErrno(errno);
     OSErr err = noErr;
