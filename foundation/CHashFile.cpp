@@ -24,6 +24,9 @@ namespace {
 constexpr int32_t kMinSlots = 32;
 constexpr int32_t kMaxElement = 64;  // bytes of one slot, key and value
 
+// The home slot of a stored key in a table of `slots` slots.
+uint32_t Home(const uint8_t* stored, int32_t slots) { return GetBE32(stored) % uint32_t(slots); }
+
 // Compares keys of the lengths in use with fixed-size compares, which the
 // compiler turns into plain loads.
 inline bool SameKey(const uint8_t* a, const uint8_t* b, int16_t length) {
@@ -36,13 +39,13 @@ inline bool SameKey(const uint8_t* a, const uint8_t* b, int16_t length) {
 }
 }  // namespace
 
-// The entries of a table during a rebuild, in the order they were copied
-// out: in a memory block for fully cached tables, else in a private
-// temporary file (unlinked at once, so no other process can open it and
-// nothing is left behind).
-class HashEntryStore {
+// A copy of a table's slots in slot order, kept during a rebuild: in a
+// memory block for fully cached tables, else in a private temporary file
+// (unlinked at once, so no other process can open it and nothing is left
+// behind).
+class HashSlotCopy {
  public:
-  HashEntryStore(Boolean inMemory, int32_t slots, int32_t unit) : unit_(unit) {
+  HashSlotCopy(Boolean inMemory, int32_t slots, int32_t unit) : unit_(unit) {
     if (inMemory) {
       block_ = NewOrTempHandleOrFail(Size(slots) * unit);
       return;
@@ -54,46 +57,47 @@ class HashEntryStore {
     unlink(path.c_str());
     buffer_.resize(size_t(unit) * 4096);
   }
-  ~HashEntryStore() {
+  ~HashSlotCopy() {
     if (block_) DisposeHandle(block_);
     if (fd_ >= 0) close(fd_);
   }
-  HashEntryStore(const HashEntryStore&) = delete;
-  HashEntryStore& operator=(const HashEntryStore&) = delete;
+  HashSlotCopy(const HashSlotCopy&) = delete;
+  HashSlotCopy& operator=(const HashSlotCopy&) = delete;
 
-  void Append(const uint8_t* element) {
+  void Append(const uint8_t* slot) {
     if (block_) {
-      std::memcpy(*block_ + Size(count_) * unit_, element, size_t(unit_));
+      std::memcpy(*block_ + Size(count_) * unit_, slot, size_t(unit_));
     } else {
       if (used_ == buffer_.size()) Flush();
-      std::memcpy(buffer_.data() + used_, element, size_t(unit_));
+      std::memcpy(buffer_.data() + used_, slot, size_t(unit_));
       used_ += size_t(unit_);
     }
     ++count_;
   }
 
-  // Makes the entries readable from the first one on.
-  void Rewind() {
-    if (fd_ >= 0 && writing_) Flush();
-    writing_ = false;
-    next_ = 0;
-    used_ = 0;
-    filled_ = 0;
-    readOffset_ = 0;
+  // Writes out what is still buffered: the copy is then complete.
+  void Finish() {
+    if (fd_ >= 0) Flush();
   }
 
-  // The next entry in the order written; false after the last.
-  Boolean Next(uint8_t* element) {
-    if (next_ == count_) return false;
+  // The next slot read is slot i.
+  void Seek(int32_t i) {
+    next_ = i;
+    used_ = 0;
+    filled_ = 0;
+  }
+
+  // The next slot, wrapping from the last to the first.
+  void Next(uint8_t* slot) {
+    if (next_ == count_) Seek(0);
     if (block_) {
-      std::memcpy(element, *block_ + Size(next_) * unit_, size_t(unit_));
+      std::memcpy(slot, *block_ + Size(next_) * unit_, size_t(unit_));
     } else {
       if (used_ == filled_) Fill();
-      std::memcpy(element, buffer_.data() + used_, size_t(unit_));
+      std::memcpy(slot, buffer_.data() + used_, size_t(unit_));
       used_ += size_t(unit_);
     }
     ++next_;
-    return true;
   }
 
  private:
@@ -105,9 +109,8 @@ class HashEntryStore {
   void Fill() {
     size_t want = std::min(buffer_.size(), size_t(count_ - next_) * size_t(unit_));
     size_t got = 0;
-    FailOSErr(TBReadAt(fd_, buffer_.data(), want, readOffset_, &got));
+    FailOSErr(TBReadAt(fd_, buffer_.data(), want, off_t(next_) * unit_, &got));
     if (got != want) Failure(OSErr(eofErr));
-    readOffset_ += off_t(got);
     used_ = 0;
     filled_ = got;
   }
@@ -117,10 +120,8 @@ class HashEntryStore {
   int fd_ = -1;
   std::vector<uint8_t> buffer_;
   size_t used_ = 0;    // bytes of buffer_ written, or read back
-  size_t filled_ = 0;  // bytes of buffer_ holding entries to read
+  size_t filled_ = 0;  // bytes of buffer_ holding slots to read
   off_t fileEnd_ = 0;
-  off_t readOffset_ = 0;
-  Boolean writing_ = true;
   int32_t count_ = 0;
   int32_t next_ = 0;
 };
@@ -164,8 +165,6 @@ void CHashFile::StoredKey(const void* key, uint8_t* stored) const {
   std::memcpy(stored, bytes, size_t(keyLen));
 }
 
-uint32_t CHashFile::Home(const uint8_t* stored) const { return GetBE32(stored) % uint32_t(maxBlocks); }
-
 Boolean CHashFile::IsFree(const uint8_t* slot) const { return SameKey(slot, emptyKey, keyLen); }
 
 void CHashFile::PutValue(const void* value, uint8_t* slot) const {
@@ -200,7 +199,7 @@ Boolean CHashFile::Lookup(const void* key, void* value, int32_t n) {
   }
   uint8_t stored[8];
   StoredKey(key, stored);
-  const uint32_t home = Home(stored);
+  const uint32_t home = Home(stored, maxBlocks);
   int32_t counter = 0;
   int32_t j = 0;
   if (lastOccurrence >= 0 && lastOccurrence < n && SameKey(lastKey, stored, keyLen)) {
@@ -268,15 +267,24 @@ void CHashFile::SetSize(int32_t n) {
     ClearSlots(n);
     return;
   }
-  HashEntryStore store(fullyCached, maxBlocks, sizeUnit);
-  CopyEntriesOut(store);
-  // Entries that do not fit within the probe limit grow the table further
-  // rather than being dropped.
-  for (;; n += n / 2) {
-    ClearSlots(n);
-    store.Rewind();
-    if (PutEntriesBack(store)) return;
+  const int32_t old = maxBlocks, oldEntries = numEntries, oldMaxProbe = maxProbe;
+  HashSlotCopy copy(fullyCached, old, sizeUnit);
+  const int32_t start = CopySlots(copy);
+  TRY {
+    // Entries that do not fit within the probe limit grow the table further
+    // rather than being dropped.
+    for (;; n += n / 2) {
+      ClearSlots(n);
+      if (PutEntriesBack(copy, old, start)) return;
+    }
   }
+  CATCH(code) {
+    RestoreSlots(copy, old);
+    numEntries = oldEntries;
+    maxProbe = oldMaxProbe;
+    RERAISE;
+  }
+  ENDTRY
 }
 
 void CHashFile::ClearSlots(int32_t n) {
@@ -295,60 +303,77 @@ void CHashFile::ClearSlots(int32_t n) {
   lastIndex = -1;
 }
 
-// Copies every entry out so that the entries of each key stay in their
-// occurrence order. The walk starts at the first free slot, where no probe
-// run crosses; in a full table it starts at slot 0, and the entries whose
-// run wraps past that start are copied after all others.
-void CHashFile::CopyEntriesOut(HashEntryStore& store) {
-  int32_t start = 0;
-  while (start < maxBlocks && !IsFree(SlotAt(start))) ++start;
-  if (start == maxBlocks) start = 0;
-  auto wrapped = [&](const uint8_t* slot, int32_t offset) {
-    const int32_t at = (start + offset) % maxBlocks;
-    const int32_t distance = int32_t((uint32_t(at) + uint32_t(maxBlocks) - Home(slot)) % uint32_t(maxBlocks));
-    return distance > offset;
-  };
-  uint8_t element[kMaxElement];
-  int32_t deferred = 0;
-  for (int32_t offset = 0; offset < maxBlocks; ++offset) {
-    const uint8_t* slot = SlotAt((start + offset) % maxBlocks);
-    if (IsFree(slot)) continue;
-    if (wrapped(slot, offset)) {
-      ++deferred;
-      continue;
-    }
-    std::memcpy(element, slot, size_t(sizeUnit));
-    store.Append(element);
+// Copies every slot, complete before the table changes; returns the first
+// free slot (0 when there is none), where the walk over the entries starts.
+int32_t CHashFile::CopySlots(HashSlotCopy& copy) {
+  int32_t start = -1;
+  for (int32_t i = 0; i < maxBlocks; ++i) {
+    const uint8_t* slot = SlotAt(i);
+    if (start < 0 && IsFree(slot)) start = i;
+    copy.Append(slot);
   }
-  for (int32_t offset = 0; deferred > 0; ++offset) {
-    const uint8_t* slot = SlotAt((start + offset) % maxBlocks);
-    if (IsFree(slot) || !wrapped(slot, offset)) continue;
-    std::memcpy(element, slot, size_t(sizeUnit));
-    store.Append(element);
-    --deferred;
-  }
+  copy.Finish();
+  return std::max(start, 0);
 }
 
-// Puts the copied entries into the cleared table, each at the first free
-// slot of its probe sequence; false when one finds none within the limit.
-Boolean CHashFile::PutEntriesBack(HashEntryStore& store) {
+// Puts the entries of the old table (`old` slots) into the cleared table so
+// that the entries of each key stay in their occurrence order. The walk
+// starts at the first free slot, where no probe run crosses; in a full
+// table it starts at slot 0, and the entries whose run wraps past that
+// start go in after all others. False when an entry finds no free slot
+// within the limit.
+Boolean CHashFile::PutEntriesBack(HashSlotCopy& copy, int32_t old, int32_t start) {
   FlagScope rebuilding(resizing);
-  uint8_t element[kMaxElement];
-  const int32_t limit = ProbeLimit();
-  while (store.Next(element)) {
-    const uint32_t home = Home(element);
-    int32_t j = 0;
-    for (; j < limit; ++j) {
-      const int32_t at = int32_t((home + uint32_t(j)) % uint32_t(maxBlocks));
-      if (!IsFree(SlotAt(at))) continue;
-      maxProbe = std::max(maxProbe, j);
-      ++numEntries;
-      SetElement(at, element);
-      break;
-    }
-    if (j == limit) return false;
+  auto wrapped = [&](const uint8_t* slot, int32_t offset) {
+    const int32_t at = (start + offset) % old;
+    const int32_t distance = int32_t((uint32_t(at) + uint32_t(old) - Home(slot, old)) % uint32_t(old));
+    return distance > offset;
+  };
+  uint8_t slot[kMaxElement];
+  int32_t deferred = 0;
+  copy.Seek(start);
+  for (int32_t offset = 0; offset < old; ++offset) {
+    copy.Next(slot);
+    if (IsFree(slot)) continue;
+    if (wrapped(slot, offset)) ++deferred;
+    else if (!PutEntry(slot)) return false;
+  }
+  copy.Seek(start);
+  for (int32_t offset = 0; deferred > 0; ++offset) {
+    copy.Next(slot);
+    if (IsFree(slot) || !wrapped(slot, offset)) continue;
+    if (!PutEntry(slot)) return false;
+    --deferred;
   }
   return true;
+}
+
+// Puts one entry at the first free slot of its probe sequence; false when
+// there is none within the limit.
+Boolean CHashFile::PutEntry(const uint8_t* element) {
+  const uint32_t home = Home(element, maxBlocks);
+  for (int32_t j = 0, limit = ProbeLimit(); j < limit; ++j) {
+    const int32_t at = int32_t((home + uint32_t(j)) % uint32_t(maxBlocks));
+    if (!IsFree(SlotAt(at))) continue;
+    maxProbe = std::max(maxProbe, j);
+    ++numEntries;
+    SetElement(at, element);
+    return true;
+  }
+  return false;
+}
+
+// Gives the table back its old slots after a failed rebuild.
+void CHashFile::RestoreSlots(HashSlotCopy& copy, int32_t old) {
+  CIndexFile::SetSize(old);
+  uint8_t slot[kMaxElement];
+  copy.Seek(0);
+  for (int32_t i = 0; i < old; ++i) {
+    copy.Next(slot);
+    SetElement(i, slot);
+  }
+  lastOccurrence = -1;
+  lastIndex = -1;
 }
 
 void HashTest() {

@@ -20,7 +20,7 @@
 
 extern const uint8_t emptyKey[8];
 
-class HashEntryStore;
+class HashSlotCopy;
 
 class CHashFile : public CIndexFile {
   DECLARE_CLASS(CHashFile)
@@ -55,13 +55,13 @@ class CHashFile : public CIndexFile {
   Boolean Insert(const void* key, const void* valuePtr, int32_t maxDup);
   // Rebuilds the table with at least max(n, 32) slots, keeping every entry
   // and the occurrence order of each key; grows further when the entries
-  // do not fit.
+  // do not fit. On failure the table keeps its old slots and the failure
+  // is raised.
   void SetSize(int32_t n);
 
  private:
   void InitTable(int16_t keyLength);
   void StoredKey(const void* key, uint8_t* stored) const;
-  uint32_t Home(const uint8_t* stored) const;
   Boolean IsFree(const uint8_t* slot) const;
   // Slot i, 0 <= i < maxBlocks; a fully cached table is read directly.
   const uint8_t* SlotAt(int32_t i) {
@@ -72,8 +72,10 @@ class CHashFile : public CIndexFile {
   void PutValue(const void* value, uint8_t* slot) const;
   void GetValue(const uint8_t* slot, void* value) const;
   void ClearSlots(int32_t n);
-  void CopyEntriesOut(HashEntryStore& store);
-  Boolean PutEntriesBack(HashEntryStore& store);
+  int32_t CopySlots(HashSlotCopy& copy);
+  Boolean PutEntriesBack(HashSlotCopy& copy, int32_t old, int32_t start);
+  Boolean PutEntry(const uint8_t* element);
+  void RestoreSlots(HashSlotCopy& copy, int32_t old);
 };
 
 // Developer self-test: a small table filled and searched, the results

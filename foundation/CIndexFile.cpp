@@ -185,10 +185,8 @@ void CIndexFile::Save() {
     SaveResource();
   } else if (fullyCached) {
     dataFile->WriteAll(data);
-  } else if (base >= 0) {
-    ASSERT_OR_FAIL(base < maxBlocks && !usesResFile);
-    dataFile->SetMark(base * sizeUnit, fsFromStart);
-    dataFile->WriteSome(*data, (end - base) * sizeUnit);
+  } else {
+    SaveWindowToDataFork();
   }
   dirty = false;
 }
@@ -207,6 +205,18 @@ void CIndexFile::SaveResource() {
     WritePartialResource(dataResource, base * sizeUnit, *data, (end - base) * sizeUnit);
   }
   FailResError();
+}
+
+// Writes the window back and cuts the fork to the elements, so that those
+// dropped by Empty do not come back with the next Load.
+void CIndexFile::SaveWindowToDataFork() {
+  if (base >= 0) {
+    ASSERT_OR_FAIL(base < maxBlocks && !usesResFile);
+    dataFile->SetMark(base * sizeUnit, fsFromStart);
+    dataFile->WriteSome(*data, (end - base) * sizeUnit);
+  }
+  const int32_t bytes = maxBlocks * sizeUnit;
+  if (dataFile->GetLength() > bytes) dataFile->SetLength(bytes);
 }
 
 // Looks the resource up again in the current resource file. A fully cached
@@ -281,17 +291,20 @@ void CIndexFile::SetSize(int32_t n) {
   Save();
   if (fullyCached) {
     ASSERT_OR_FAIL(data && sizeUnit);
-    if (!usesResFile || bytes < oldBytes) ResizeHandleOrFail(data, bytes);
-    else if (GetHandleSize(data) < bytes) ResizeHandleOrFail(data, bytes + kResourceSlack);
-    if (bytes > oldBytes) std::memset(*data + oldBytes, 0, size_t(bytes - oldBytes));
+    if (bytes > oldBytes) {
+      if (!usesResFile) ResizeHandleOrFail(data, bytes);
+      else if (GetHandleSize(data) < bytes) ResizeHandleOrFail(data, bytes + kResourceSlack);
+      std::memset(*data + oldBytes, 0, size_t(bytes - oldBytes));
+    }
     dirty = true;
-    if (usesResFile && dataResource) ResizeResource(bytes);
+    if (usesResFile && dataResource) ResizeResource(oldBytes, bytes);
+    if (bytes < oldBytes) ResizeHandleOrFail(data, bytes);  // once nothing can fail
     maxBlocks = n;
     return;
   }
   if (usesResFile) {
     ASSERT_OR_FAIL(dataResource);
-    ResizeResource(bytes);
+    ResizeResource(oldBytes, bytes);
   } else {
     SetDataForkLength(oldBytes, bytes);
   }
@@ -301,15 +314,23 @@ void CIndexFile::SetSize(int32_t n) {
   maxBlocks = n;
 }
 
-// The stored resource takes the new size at once; new bytes are zero.
-void CIndexFile::ResizeResource(Size bytes) {
+// The stored resource takes the new size at once; new bytes are zero. When
+// the update fails, the resource keeps its old size.
+void CIndexFile::ResizeResource(Size oldBytes, Size bytes) {
   KeepCurrentResFile keep;
   resFile->MakeCurrent();
   LookUpResource();
   resFile->Update();
   ::SetResourceSize(dataResource, bytes);
   FailResError();
-  resFile->Update();
+  TRY {
+    resFile->Update();
+  }
+  CATCH(code) {
+    ::SetResourceSize(dataResource, oldBytes);
+    RERAISE;
+  }
+  ENDTRY
 }
 
 void CIndexFile::SetDataForkLength(Size oldBytes, Size bytes) {

@@ -64,7 +64,8 @@ class CIndexFile : public CObject {
   void Load();
   // No elements, dirty; a resource file gets an empty resource at once.
   void Empty();
-  // Writes back what changed; a failed save leaves `dirty` set.
+  // Writes back what changed; a data fork is cut to the elements. A failed
+  // save leaves `dirty` set.
   void Save();
   Boolean Exists();
   void Remove();
@@ -90,8 +91,9 @@ class CIndexFile : public CObject {
   void OpenDataFork();
   void LoadResource();
   void SaveResource();
+  void SaveWindowToDataFork();
   void LookUpResource();
-  void ResizeResource(Size bytes);
+  void ResizeResource(Size oldBytes, Size bytes);
   void SetDataForkLength(Size oldBytes, Size bytes);
   void ReadWindow(int32_t first);
 };

@@ -279,8 +279,8 @@ int re_exec(const char* subject, RegExpr* expr) {
       lp = std::strchr(lp, code[1]);
       if (!lp) return 0;
       [[fallthrough]];
-    default:  // every start position, the end of the subject included
-      while (!(end = Match(expr, lp, code)) && *lp) ++lp;
+    default:  // every start position up to the last character; an empty subject once
+      while (!(end = Match(expr, lp, code)) && *lp && lp[1]) ++lp;
   }
   if (!end) return 0;
   expr->groupStart[0] = lp;

@@ -26,8 +26,10 @@ struct RegExpr {
 // buffer is refused with "Pattern too long".
 const char* re_comp(const char* pattern, RegExpr* expr);
 
-// 1 when the pattern matches somewhere in the subject, with the groups
-// recorded (they point into the subject, which must outlive their use).
+// 1 when the pattern matches at some start position, the first character
+// to the last (an empty subject is tried once), with the groups recorded
+// (they point into the subject, which must outlive their use). So "$"
+// finds nothing in a subject that is not empty.
 int re_exec(const char* subject, RegExpr* expr);
 
 // Writes the replacement into destination (destSize bytes, always

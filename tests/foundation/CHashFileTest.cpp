@@ -215,6 +215,57 @@ TEST_P(HashFileForms, LoadThenSaveKeepsTheBytes) {
   EXPECT_EQ(store.StoredBytes(), before);
 }
 
+// For every n, the n-th write of a growth fails: the failure is raised and
+// the table keeps its size and every entry, in memory and as stored; the
+// growth then succeeds.
+TEST_P(HashFileForms, WriteFailureInGrowth) {
+  setenv("TMPDIR", store.dir.path.c_str(), 1);
+  CHashFile* table = Make();
+  table->Empty();
+  table->SetSize(200);
+  auto keyOf = [](uint32_t j) { return Key{{j * 2654435761u, j << 16}}; };
+  std::map<uint32_t, std::vector<int32_t>> expected;
+  auto add = [&](uint32_t j, int32_t value) {
+    Key k = keyOf(j);
+    ASSERT_TRUE(table->Insert(&k, &value, 32000));
+    expected[j].push_back(value);
+  };
+  for (int32_t i = 0; i < 80; ++i) add(uint32_t(i % 60), i);
+  // One key fills its probe run, so that its next entry grows the table.
+  const uint32_t crowded = 7;
+  Key k = keyOf(crowded);
+  for (int32_t i = 100; table->Lookup(&k, nullptr, int32_t(expected[crowded].size())) || table->lastIndex != -1; ++i)
+    add(crowded, i);
+  const int32_t size = table->GetSize();
+  auto expectAll = [&](int32_t n) {
+    for (auto& [j, values] : expected) ASSERT_EQ(Values(table, keyOf(j)), values) << "key " << j << ", write " << n;
+  };
+  int32_t n = 0;
+  for (int32_t value = 1000;; ++n) {
+    TBFailWrites(n, 1);
+    int16_t code = CaughtCode([&] { table->Insert(&k, &value, 32000); });
+    TBFailWrites(-1, 0);
+    if (!code) break;
+    EXPECT_EQ(code, dskFulErr) << n;
+    ASSERT_EQ(table->GetSize(), size) << n;
+    expectAll(n);
+    if (store.form == Form::Memory) continue;
+    table->Save();
+    table->Dispose();
+    store.Reopen();
+    table = Make();
+    table->Load();
+    ASSERT_EQ(table->GetSize(), size) << n;
+    expectAll(n);
+  }
+  EXPECT_EQ(n > 0, store.form != Form::Memory);  // memory tables write nothing
+  expected[crowded].push_back(1000);
+  EXPECT_GT(table->GetSize(), size);
+  expectAll(n);
+  table->Dispose();
+  unsetenv("TMPDIR");
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, HashFileForms,
                          testing::Values(Form::Memory, Form::ResourceCached, Form::ResourceWindow, Form::DataCached,
                                          Form::DataWindow),

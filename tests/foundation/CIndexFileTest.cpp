@@ -176,6 +176,25 @@ TEST_P(IndexFileForms, EqualBytesLeaveTheFileClean) {
   file->Dispose();
 }
 
+// Emptying a stored file and saving it leaves no element to load, also
+// when nothing was written after the Empty.
+TEST_P(IndexFileForms, EmptyThenSaveLeavesNone) {
+  if (store.form == Form::Memory) return;  // nothing stored to load
+  CIndexFile* file = Make(10);
+  file->Empty();
+  for (int32_t i = 0; i < 30; ++i) file->SetElement(i, Elem(i).data());
+  file->Save();
+  file = Reload(file);
+  ASSERT_EQ(file->GetSize(), 30);
+  At(file, 25);  // a window in use before the Empty
+  file->Empty();
+  file->Save();
+  file = Reload(file);
+  EXPECT_EQ(file->GetSize(), 0);
+  file->Dispose();
+  EXPECT_EQ(store.StoredBytes(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, IndexFileForms,
                          testing::Values(Form::Memory, Form::ResourceCached, Form::ResourceWindow, Form::DataCached,
                                          Form::DataWindow),

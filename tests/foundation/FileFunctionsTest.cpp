@@ -145,10 +145,26 @@ TEST(FileUtils, FileLocationAndTransferCatInfo) {
   FSpGetFInfo(&to, &info);
   EXPECT_EQ(info.fdType, OSType('TEXT'));  // without `all` the type and creator stay
   EXPECT_EQ(info.fdFlags, kHasCustomIcon);
+  CInfoPBRec pb;
+  ASSERT_EQ(FSCatInfo(&to, 0, &pb), noErr);
+  const uint32_t ownModified = pb.ioFlMdDat;
+  ASSERT_EQ(FSCatInfo(&from, 0, &pb), noErr);
+  pb.ioFlCrDat = 3000000000u;
+  pb.ioFlMdDat = 3100000000u;
+  pb.ioFlBkDat = 3200000000u;
+  pb.ioDirID = from.parID;
+  ASSERT_EQ(PBSetCatInfoSync(&pb), noErr);
+  EXPECT_EQ(TransferCatInfo(&from, &to, false), noErr);
+  ASSERT_EQ(FSCatInfo(&to, 0, &pb), noErr);
+  EXPECT_EQ(pb.ioFlCrDat, 3000000000u);
+  EXPECT_EQ(pb.ioFlMdDat, ownModified);
+  EXPECT_EQ(pb.ioFlBkDat, 3200000000u);
   EXPECT_EQ(TransferCatInfo(&from, &to, true), noErr);
   FSpGetFInfo(&to, &info);
   EXPECT_EQ(info.fdType, OSType('BOOK'));
   EXPECT_EQ(info.fdCreator, OSType('VyBd'));
+  ASSERT_EQ(FSCatInfo(&to, 0, &pb), noErr);
+  EXPECT_EQ(pb.ioFlMdDat, 3100000000u);
 
   int16_t ref;
   ASSERT_EQ(FSpOpenDF(&to, fsRdPerm, &ref), noErr);

@@ -45,7 +45,9 @@ TEST(RegExpr, Matching) {
       {"^$", "abc", "(none)"},
       {"^$", "", ""},
       {"b$", "abab", "b"},
-      {"$", "abc", ""},
+      {"$", "abc", "(none)"},  // no start position at the end of the subject
+      {"c$", "abc", "c"},
+      {"$", "", ""},
       {"^ab", "xab", "(none)"},
       {"[^a]", "a", "(none)"},
       {"a[^x]", "a", "(none)"},

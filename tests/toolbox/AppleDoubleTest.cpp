@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "FileTestSupport.h"
 #include "ForkFixtures.h"
@@ -103,6 +104,121 @@ TEST(AppleDouble, DamagedSidecarsAreRefused) {
     FInfo info;
     EXPECT_EQ(FSpGetFInfo(&spec, &info), ioErr);
   }
+}
+
+// A sidecar whose Finder information entry is empty reads as no Finder
+// information; setting some keeps the resource fork.
+TEST(AppleDouble, EmptyFinderInfoEntry) {
+  TempFolder dir;
+  std::string fork = NoteForkImage();
+  std::string sidecar = BE32(0x00051607) + BE32(0x00020000) + std::string(16, '\0') + BE16(2) + BE32(9) +
+                        BE32(50) + BE32(0) + BE32(2) + BE32(50) + BE32(uint32_t(fork.size())) + fork;
+  WriteFileBytes(dir.Path("f"), "");
+  WriteFileBytes(dir.Path("._f"), sidecar);
+  FSSpec spec = dir.Spec("f");
+  FInfo info;
+  ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+  EXPECT_EQ(info.fdType, 0u);
+  EXPECT_EQ(info.fdCreator, 0u);
+  info.fdType = 'TEXT';
+  info.fdCreator = 'VyBd';
+  ASSERT_EQ(FSpSetFInfo(&spec, &info), noErr);
+  EXPECT_EQ(ReadFileBytes(dir.Path("._f")), SidecarImage("TEXT", "VyBd", &fork));
+}
+
+constexpr uint32_t kMac2000 = 3029529600;  // 2000-01-01 00:00 UTC in seconds since 1904
+
+// Entry 8 of a sidecar, or "" when there is none.
+std::string DatesEntry(const std::string& sidecar) {
+  auto be32 = [&](size_t at) {
+    return uint32_t(uint8_t(sidecar[at])) << 24 | uint32_t(uint8_t(sidecar[at + 1])) << 16 |
+           uint32_t(uint8_t(sidecar[at + 2])) << 8 | uint32_t(uint8_t(sidecar[at + 3]));
+  };
+  uint16_t count = uint16_t(uint8_t(sidecar[24]) << 8 | uint8_t(sidecar[25]));
+  for (size_t d = 26; d < 26 + 12u * count; d += 12)
+    if (be32(d) == 8) return sidecar.substr(be32(d + 4), be32(d + 8));
+  return "";
+}
+
+CInfoPBRec CatInfo(const FSSpec& spec) {
+  CInfoPBRec pb{};
+  pb.ioNamePtr = const_cast<unsigned char*>(spec.name);
+  pb.ioVRefNum = spec.vRefNum;
+  pb.ioDirID = spec.parID;
+  EXPECT_EQ(PBGetCatInfoSync(&pb), noErr);
+  return pb;
+}
+
+OSErr SetCatInfo(const FSSpec& spec, CInfoPBRec pb) {
+  pb.ioDirID = spec.parID;  // a file's record gives its own number there
+  return PBSetCatInfoSync(&pb);
+}
+
+// Creation and backup dates set through the catalogue go to the sidecar's
+// entry 8 (seconds from 2000) and come back; the modification date goes to
+// the file system; the resource fork and Finder information stay.
+TEST(AppleDouble, CatalogueDatesRoundTrip) {
+  TempFolder dir;
+  std::string fork = NoteForkImage();
+  WriteFileBytes(dir.Path("f"), "data");
+  WriteFileBytes(dir.Path("._f"), SidecarImage("TEXT", "VyBd", &fork));
+  FSSpec spec = dir.Spec("f");
+  struct Dates {
+    uint32_t created, modified, backedUp;
+    std::string entry;
+  } cases[] = {
+      {kMac2000 + 100, kMac2000 + 5000, kMac2000 + 7, BE32(100) + BE32(5000) + BE32(7) + BE32(0x80000000)},
+      {kMac2000 - 86400, kMac2000 + 1, 0, BE32(uint32_t(-86400)) + BE32(1) + BE32(0x80000000) + BE32(0x80000000)},
+  };
+  for (const Dates& d : cases) {
+    CInfoPBRec pb = CatInfo(spec);
+    pb.ioFlCrDat = d.created;
+    pb.ioFlMdDat = d.modified;
+    pb.ioFlBkDat = d.backedUp;
+    ASSERT_EQ(SetCatInfo(spec, pb), noErr);
+    pb = CatInfo(spec);
+    EXPECT_EQ(pb.ioFlCrDat, d.created);
+    EXPECT_EQ(pb.ioFlMdDat, d.modified);
+    EXPECT_EQ(pb.ioFlBkDat, d.backedUp);
+    EXPECT_EQ(pb.ioFlFndrInfo.fdType, OSType('TEXT'));
+    EXPECT_EQ(pb.ioFlFndrInfo.fdCreator, OSType('VyBd'));
+    EXPECT_EQ(DatesEntry(ReadFileBytes(dir.Path("._f"))), d.entry);
+    struct stat st;
+    ASSERT_EQ(stat(dir.Path("f").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, int64_t(d.modified) - 2082844800);
+  }
+  EXPECT_EQ(ReadFileBytes(dir.Path("f")), "data");
+  int16_t ref = FSpOpenResFile(&spec, fsRdPerm);
+  ASSERT_GT(ref, 0) << ResError();
+  EXPECT_EQ(HandleBytes(Get1Resource('TEXT', 128)), "hello");
+  CloseResFile(ref);
+}
+
+// A sidecar written elsewhere with entry 8 gives its dates; a file without
+// a sidecar reports its file-system dates, and setting them back unchanged
+// makes no sidecar.
+TEST(AppleDouble, DatesFromSidecarOrFileSystem) {
+  TempFolder dir;
+  std::string sidecar = BE32(0x00051607) + BE32(0x00020000) + std::string(16, '\0') + BE16(2) + BE32(8) +
+                        BE32(50) + BE32(16) + BE32(9) + BE32(66) + BE32(32) + BE32(0) + BE32(60) +
+                        BE32(0x80000000) + BE32(0x80000000) + "TEXTVyBd" + std::string(24, '\0');
+  WriteFileBytes(dir.Path("mac"), "");
+  WriteFileBytes(dir.Path("._mac"), sidecar);
+  CInfoPBRec pb = CatInfo(dir.Spec("mac"));
+  EXPECT_EQ(pb.ioFlCrDat, kMac2000);
+  EXPECT_EQ(pb.ioFlBkDat, 0u);
+  EXPECT_EQ(pb.ioFlFndrInfo.fdType, OSType('TEXT'));
+
+  WriteFileBytes(dir.Path("plain"), "x");
+  FSSpec plain = dir.Spec("plain");
+  pb = CatInfo(plain);
+  struct stat st;
+  ASSERT_EQ(stat(dir.Path("plain").c_str(), &st), 0);
+  EXPECT_GE(pb.ioFlCrDat, uint32_t(st.st_mtim.tv_sec + 2082844800 - 5));
+  EXPECT_LE(pb.ioFlCrDat, uint32_t(st.st_mtim.tv_sec + 2082844800));
+  EXPECT_EQ(pb.ioFlBkDat, 0u);
+  ASSERT_EQ(SetCatInfo(plain, pb), noErr);
+  EXPECT_FALSE(PathExists(dir.Path("._plain")));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "toolbox/memory/Endian.h"
@@ -160,17 +161,56 @@ void UnpackFinderInfo(const uint8_t in[kFinderInfoSize], FInfo* info, FXInfo* ex
 
 void SidecarFinderInfo(const Sidecar& sidecar, FInfo* info, FXInfo* extra) {
   uint8_t bytes[kFinderInfoSize] = {};
-  if (const SidecarEntry* e = sidecar.Find(kEntryFinderInfo))
+  const SidecarEntry* e = sidecar.Find(kEntryFinderInfo);
+  if (e && !e->bytes.empty())
     std::memcpy(bytes, e->bytes.data(), std::min<size_t>(e->bytes.size(), kFinderInfoSize));
   UnpackFinderInfo(bytes, info, extra);
 }
 
-void SetSidecarFinderInfo(Sidecar* sidecar, const FInfo& info, const FXInfo& extra) {
-  SidecarEntry* e = sidecar->Find(kEntryFinderInfo);
+namespace {
+
+constexpr int64_t kMacTimeOf2000 = 3029529600;  // 2000-01-01 00:00 UTC in seconds since 1904
+constexpr int32_t kNoDate = INT32_MIN;
+
+uint32_t DateField(uint32_t macTime) {
+  if (macTime == 0) return uint32_t(kNoDate);
+  return uint32_t(int32_t(std::max<int64_t>(int64_t(macTime) - kMacTimeOf2000, kNoDate + 1)));
+}
+
+uint32_t MacTimeOfField(uint32_t field) {
+  if (int32_t(field) == kNoDate) return 0;
+  return uint32_t(std::min<int64_t>(int64_t(int32_t(field)) + kMacTimeOf2000, UINT32_MAX));
+}
+
+}  // namespace
+
+void PackFileDates(const FileDates& dates, uint8_t out[kFileDatesSize]) {
+  PutBE32(out, DateField(dates.created));
+  PutBE32(out + 4, DateField(dates.modified));
+  PutBE32(out + 8, DateField(dates.backedUp));
+  PutBE32(out + 12, DateField(dates.accessed));
+}
+
+void UnpackFileDates(const uint8_t in[kFileDatesSize], FileDates* dates) {
+  dates->created = MacTimeOfField(GetBE32(in));
+  dates->modified = MacTimeOfField(GetBE32(in + 4));
+  dates->backedUp = MacTimeOfField(GetBE32(in + 8));
+  dates->accessed = MacTimeOfField(GetBE32(in + 12));
+}
+
+bool SidecarFileDates(const Sidecar& sidecar, FileDates* dates) {
+  const SidecarEntry* e = sidecar.Find(kEntryFileDates);
+  if (!e || e->bytes.size() < kFileDatesSize) return false;
+  UnpackFileDates(e->bytes.data(), dates);
+  return true;
+}
+
+void SetSidecarEntryStart(Sidecar* sidecar, uint32_t id, const std::vector<uint8_t>& start) {
+  SidecarEntry* e = sidecar->Find(id);
   if (!e) {
-    sidecar->entries.insert(sidecar->entries.begin(), SidecarEntry{kEntryFinderInfo, 0, {}});
+    sidecar->entries.insert(sidecar->entries.begin(), SidecarEntry{id, 0, {}});
     e = &sidecar->entries.front();
   }
-  if (e->bytes.size() < kFinderInfoSize) e->bytes.resize(kFinderInfoSize);
-  PackFinderInfo(info, extra, e->bytes.data());
+  if (e->bytes.size() < start.size()) e->bytes.resize(start.size());
+  std::copy(start.begin(), start.end(), e->bytes.begin());
 }

@@ -9,7 +9,10 @@
 //   offset 24  uint16   number of entries n
 //   offset 26  n descriptors of 12 bytes: uint32 entry ID, uint32 offset,
 //              uint32 length (offset and length counted from the file start)
-// Entry 2 is the resource fork; entry 9 the Finder information, 32 bytes:
+// Entry 2 is the resource fork; entry 8 the file dates, 16 bytes: created,
+// modified, backed up, accessed, each a signed 32-bit count of seconds
+// from 2000-01-01 00:00 UTC (0x80000000: no date); entry 9 the Finder
+// information, 32 bytes:
 //   0 type, 4 creator, 8 flags, 10 location v, 12 location h, 14 folder,
 //   16 icon ID, 18 6 reserved bytes, 24 script, 25 extended flags,
 //   26 comment ID, 28 put-away folder ID.
@@ -30,8 +33,17 @@ constexpr uint32_t kAppleDoubleMagic = 0x00051607;
 constexpr uint32_t kAppleDoubleVersion2 = 0x00020000;
 constexpr uint32_t kAppleDoubleHeaderSize = 26;
 constexpr uint32_t kAppleDoubleDescriptorSize = 12;
-enum : uint32_t { kEntryResourceFork = 2, kEntryFinderInfo = 9 };
+enum : uint32_t { kEntryResourceFork = 2, kEntryFileDates = 8, kEntryFinderInfo = 9 };
 constexpr uint32_t kFinderInfoSize = 32;
+constexpr uint32_t kFileDatesSize = 16;
+
+// A file's dates in Mac seconds since 1904; 0 is no date.
+struct FileDates {
+  uint32_t created = 0;
+  uint32_t modified = 0;
+  uint32_t backedUp = 0;
+  uint32_t accessed = 0;
+};
 
 struct SidecarEntry {
   uint32_t id;
@@ -62,5 +74,13 @@ void PackFinderInfo(const FInfo& info, const FXInfo& extra, uint8_t out[kFinderI
 void UnpackFinderInfo(const uint8_t in[kFinderInfoSize], FInfo* info, FXInfo* extra);
 // The Finder information of a sidecar (zeros when it has none).
 void SidecarFinderInfo(const Sidecar& sidecar, FInfo* info, FXInfo* extra);
-// Puts Finder information into the entry 9 of `sidecar`, adding one if needed.
-void SetSidecarFinderInfo(Sidecar* sidecar, const FInfo& info, const FXInfo& extra);
+
+void PackFileDates(const FileDates& dates, uint8_t out[kFileDatesSize]);
+void UnpackFileDates(const uint8_t in[kFileDatesSize], FileDates* dates);
+// The dates of a sidecar's entry 8; false (and *dates left alone) when it
+// has none.
+bool SidecarFileDates(const Sidecar& sidecar, FileDates* dates);
+
+// Puts `start` at the beginning of entry `id` of `sidecar` (a longer entry
+// keeps the rest), adding the entry first when there is none.
+void SetSidecarEntryStart(Sidecar* sidecar, uint32_t id, const std::vector<uint8_t>& start);

@@ -54,39 +54,90 @@ OSErr ReadFinderInfo(const ItemPath& item, FInfo* info, FXInfo* extra, Sidecar* 
   return noErr;
 }
 
-// Writes Finder information (a null `extra` keeps the extended part): in
-// place when the sidecar already has room for it, else by writing the whole
-// sidecar anew.
-OSErr WriteFinderInfo(const ItemPath& item, const FInfo& info, const FXInfo* extra) {
-  Sidecar sidecar;
-  FInfo oldInfo;
-  FXInfo oldExtra;
-  if (OSErr err = ReadFinderInfo(item, &oldInfo, &oldExtra, &sidecar)) return err;
-  if (!extra) extra = &oldExtra;
-  uint8_t bytes[kFinderInfoSize], old[kFinderInfoSize];
-  PackFinderInfo(info, *extra, bytes);
-  PackFinderInfo(oldInfo, oldExtra, old);
-  if (std::memcmp(bytes, old, kFinderInfoSize) == 0) return noErr;
-  const SidecarEntry* entry = sidecar.Find(kEntryFinderInfo);
-  if (entry && entry->bytes.size() >= kFinderInfoSize) {
+// The dates an item reports: created and backed up from the sidecar's
+// entry 8 when it has them, modified from the file system.
+FileDates ItemDates(const std::string& full, const struct stat& st, const Sidecar& sidecar) {
+  FileDates dates;
+  SidecarFileDates(sidecar, &dates);
+  if (!dates.created) dates.created = CreationTime(full, st);
+  dates.modified = MacTimeFromPosix(st.st_mtim.tv_sec);
+  return dates;
+}
+
+// Puts new entry starts into the item's sidecar, read before into
+// `sidecar`: in place when every entry already has room, else by writing
+// the whole sidecar anew.
+OSErr PatchSidecar(const ItemPath& item, Sidecar* sidecar, const std::vector<SidecarEntry>& starts) {
+  if (starts.empty()) return noErr;
+  bool inPlace = true;
+  for (const SidecarEntry& start : starts) {
+    const SidecarEntry* entry = sidecar->Find(start.id);
+    if (!entry || entry->bytes.size() < start.bytes.size()) inPlace = false;
+  }
+  if (inPlace) {
     int fd = open(item.Sidecar().c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return OSErrFromErrno(errno);
-    OSErr err = TBWriteAt(fd, bytes, kFinderInfoSize, entry->offset);
+    OSErr err = noErr;
+    for (const SidecarEntry& start : starts)
+      if (!err) err = TBWriteAt(fd, start.bytes.data(), start.bytes.size(), sidecar->Find(start.id)->offset);
     close(fd);
     return err;
   }
   std::vector<uint8_t> fork;
-  if (sidecar.hasFork) {
-    fork.resize(sidecar.forkLength);
+  if (sidecar->hasFork) {
+    fork.resize(sidecar->forkLength);
     int fd = open(item.Sidecar().c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return OSErrFromErrno(errno);
     size_t got;
-    OSErr err = TBReadAt(fd, fork.data(), fork.size(), sidecar.forkOffset, &got);
+    OSErr err = TBReadAt(fd, fork.data(), fork.size(), sidecar->forkOffset, &got);
     close(fd);
     if (err || got != fork.size()) return err ? err : OSErr(ioErr);
   }
-  SetSidecarFinderInfo(&sidecar, info, *extra);
-  return WriteSidecar(item.Sidecar(), sidecar, sidecar.hasFork ? &fork : nullptr);
+  for (const SidecarEntry& start : starts) SetSidecarEntryStart(sidecar, start.id, start.bytes);
+  return WriteSidecar(item.Sidecar(), *sidecar, sidecar->hasFork ? &fork : nullptr);
+}
+
+// Reads the item's sidecar, and adds the Finder information to `starts`
+// when it differs from what the item has (a null `extra` keeps the
+// extended part).
+OSErr FinderInfoStart(const ItemPath& item, const FInfo& info, const FXInfo* extra, Sidecar* sidecar,
+                      std::vector<SidecarEntry>* starts) {
+  FInfo oldInfo;
+  FXInfo oldExtra;
+  if (OSErr err = ReadFinderInfo(item, &oldInfo, &oldExtra, sidecar)) return err;
+  std::vector<uint8_t> bytes(kFinderInfoSize), old(kFinderInfoSize);
+  PackFinderInfo(info, extra ? *extra : oldExtra, bytes.data());
+  PackFinderInfo(oldInfo, oldExtra, old.data());
+  if (bytes != old) starts->push_back(SidecarEntry{kEntryFinderInfo, 0, std::move(bytes)});
+  return noErr;
+}
+
+OSErr WriteFinderInfo(const ItemPath& item, const FInfo& info, const FXInfo* extra) {
+  Sidecar sidecar;
+  std::vector<SidecarEntry> starts;
+  if (OSErr err = FinderInfoStart(item, info, extra, &sidecar, &starts)) return err;
+  return PatchSidecar(item, &sidecar, starts);
+}
+
+// The Finder information and dates of a file's catalogue record: the dates
+// go to the sidecar only when the creation or backup date changes (the
+// modification date alone is the file system's).
+OSErr WriteFileCatInfo(const ItemPath& item, const struct stat& st, const CInfoPBRec& pb) {
+  Sidecar sidecar;
+  std::vector<SidecarEntry> starts;
+  if (OSErr err = FinderInfoStart(item, pb.ioFlFndrInfo, &pb.ioFlXFndrInfo, &sidecar, &starts)) return err;
+  FileDates now = ItemDates(item.Full(), st, sidecar);
+  if (pb.ioFlCrDat != now.created || pb.ioFlBkDat != now.backedUp) {
+    FileDates dates;
+    SidecarFileDates(sidecar, &dates);
+    dates.created = pb.ioFlCrDat;
+    dates.modified = pb.ioFlMdDat ? pb.ioFlMdDat : now.modified;
+    dates.backedUp = pb.ioFlBkDat;
+    std::vector<uint8_t> bytes(kFileDatesSize);
+    PackFileDates(dates, bytes.data());
+    starts.push_back(SidecarEntry{kEntryFileDates, 0, std::move(bytes)});
+  }
+  return PatchSidecar(item, &sidecar, starts);
 }
 
 int32_t ResourceForkLength(const ItemPath& item, const struct stat& st, OSErr* err) {
@@ -122,6 +173,9 @@ OSErr FillCatInfo(const ItemPath& item, CInfoPBRec* pb) {
   }
   Sidecar sidecar;
   if (OSErr err = ReadFinderInfo(item, &pb->ioFlFndrInfo, &pb->ioFlXFndrInfo, &sidecar)) return err;
+  FileDates dates = ItemDates(full, st, sidecar);
+  pb->ioFlCrDat = pb->ioDrCrDat = dates.created;
+  pb->ioFlBkDat = dates.backedUp;
   pb->ioDirID = pb->ioDrDirID = int32_t(st.st_ino & 0x7FFFFFFF);
   if (!(st.st_mode & S_IWUSR)) pb->ioFlAttrib |= kioFlAttribLockedMask;
   if (S_ISLNK(st.st_mode)) {
@@ -570,8 +624,7 @@ OSErr PBSetCatInfoSync(CInfoPBRec* pb) {
   OSErr err = CatalogueItem(pb, &item, name);
   struct stat st;
   if (!err) err = LStat(item.Full(), &st);
-  if (!err && !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode))
-    err = WriteFinderInfo(item, pb->ioFlFndrInfo, &pb->ioFlXFndrInfo);
+  if (!err && !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode)) err = WriteFileCatInfo(item, st, *pb);
   uint32_t modified = S_ISDIR(st.st_mode) ? pb->ioDrMdDat : pb->ioFlMdDat;
   if (!err && modified) {
     struct timespec times[2] = {{0, UTIME_OMIT}, {PosixTimeFromMac(modified), 0}};

@@ -161,8 +161,9 @@ OSErr FSReplaceFork(int16_t refNum, const void* buffer, int32_t count);
 OSErr FlushVol(ConstStr63Param volName, int16_t vRefNum);
 
 OSErr PBGetCatInfoSync(CInfoPBRec* pb);
-// Sets Finder information and the modification date (creation and backup
-// dates are kept by the file system and cannot be set).
+// Sets a file's Finder information, its creation and backup dates (kept in
+// the sidecar's dates entry) and its modification date (the file system's;
+// 0 keeps it). A folder takes only the modification date.
 OSErr PBSetCatInfoSync(CInfoPBRec* pb);
 // File information of the item ioNamePtr in ioDirID (files only: a folder
 // gives fnfErr).
