@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "chess/ChessTypes.h"
 #include "chess/GameInfo.h"
@@ -212,6 +213,10 @@ class CChessObj : public CObject {
   int32_t nextMoveEnd = 0;
   int32_t headerEnd = 0;
   ParseError parseError{};
+  // The PGN tags the game was read with (PGNTags.h), null when none, and
+  // the header they gave; the PGN writer writes them back.
+  Handle keptTags = nullptr;
+  GameInfo keptTagsInfo{};
 
  private:
   MoveNode* Nodes() const { return reinterpret_cast<MoveNode*>(*tree); }
@@ -232,6 +237,7 @@ class CChessObj : public CObject {
   void LineChangedAt(int16_t ply);
   void ClearTextCache();
   void TakeGame(CChessObj* other);
+  void KeepTags(const std::string& tags, const GameInfo& header);
 
   // Notation the cached move texts were written in.
   uint32_t cacheStyle = 0;

@@ -22,6 +22,7 @@
 #include "chess/MoveMarkup.h"
 #include "chess/OutBuf.h"
 #include "chess/OutFormat.h"
+#include "chess/PGNTags.h"
 #include "chess/RTFTemplate.h"
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
@@ -45,6 +46,15 @@ constexpr int16_t kDefaultDiagramSize = 10;
 void Str(OutBuf* out, const char* s) { OutputStr(out, s); }
 
 int16_t Continuations(CChessObj* game) { return game->GetVarNo(kNoMove); }
+
+// Whether a line starting with continuation `index` of the current position
+// goes on after its first move.
+Boolean GoesOn(CChessObj* game, int16_t index) {
+  game->MakeMove(game->GetVar(index));
+  Boolean on = game->GetVar(0) != kNoMove;
+  game->UndoMove();
+  return on;
+}
 
 // The eval code of continuation `move` of the current position.
 EvalCode EvalOf(CChessObj* game, Move move) {
@@ -205,11 +215,15 @@ Handle CChessObj::FormatGame(int32_t flags) {
     Str(&out, gFmt->headerPrefix);
     if (!(flags & kFmtBook)) {
       static char title[kTitleTextMax];
-      if (pgn)
-        FormatPGNTitle(&info, title, sizeof title);
-      else
-        FormatTitle(&info, title, sizeof title, twoByteTitles, flags);
-      Str(&out, title);
+      if (pgn && keptTags) {
+        Str(&out, FormatKeptPGNTitle(&info, &keptTagsInfo, *keptTags, GetHandleSize(keptTags)).c_str());
+      } else {
+        if (pgn)
+          FormatPGNTitle(&info, title, sizeof title);
+        else
+          FormatTitle(&info, title, sizeof title, twoByteTitles, flags);
+        Str(&out, title);
+      }
       if (flags) headerEnd = out.length;
     }
     if (!standardStart) {
@@ -335,9 +349,12 @@ void CChessObj::FormatMove(OutBuf* out, int16_t depth, Move move, Boolean* numbe
   else
     Str(out, text);
   EvalCode e = EvalOf(this, move);
-  // In PGN a result on the main line ends the game text, after any
-  // alternatives to its move.
-  if ((flags & kFmtPGN) && depth == 0 && EvalResult(e)) e &= EvalCode(~kEvalSymbolMask);
+  // In PGN a result that ends the main line ends the game text, after any
+  // alternatives to its move. Where the line goes on, the result stays on
+  // its move: that is how a reader knows the group after it continues the
+  // line.
+  if ((flags & kFmtPGN) && depth == 0 && EvalResult(e) && !GoesOn(this, GetVarNo(move)))
+    e &= EvalCode(~kEvalSymbolMask);
   if (e) {
     if (flags & kFmtRTF)
       Str(out, FormatRTFEval(e));
@@ -487,15 +504,6 @@ const char* GroupClose(const OutFormat& f, int16_t depth) {
     case 3: return f.qvarClose;
     default: return "";
   }
-}
-
-// Whether a line starting with continuation `index` of the current position
-// goes on after its first move.
-Boolean GoesOn(CChessObj* game, int16_t index) {
-  game->MakeMove(game->GetVar(index));
-  Boolean on = game->GetVar(0) != kNoMove;
-  game->UndoMove();
-  return on;
 }
 
 }  // namespace

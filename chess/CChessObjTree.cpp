@@ -10,6 +10,8 @@
 
 #include "chess/CChessObj.h"
 #include "chess/GameState.h"
+#include "chess/HeaderFormat.h"
+#include "chess/OutFormat.h"
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
 #include "toolbox/MacMemory.h"
@@ -170,8 +172,10 @@ void CChessObj::MergeGame(CChessObj* other) {
     }
     for (int16_t p = lastEqual; p < otherEnd; ++p) MakeMove(moves[size_t(p)]);
     if (int16_t result = EvalResult(EvalCode(other->info.result))) SetEval(EvalCode(result));
-    // The other game's header as a one-line comment here belongs to the
-    // header formatter; it is added once that exists.
+    // The other game's header, as a one-line title, is the comment here.
+    static char title[kTitleTextMax];
+    FormatTitle(&other->info, title, sizeof title, other->twoByteTitles, kFmtOneLineHeader);
+    ProcessNote(title, int32_t(std::strlen(title)), nullptr);
     break;
   }
   SetGameState(path);
