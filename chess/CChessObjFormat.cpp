@@ -192,11 +192,12 @@ Handle CChessObj::FormatGame(int32_t flags) {
   gFormatRun.diagramKind = flags & kFmtDiagrams ? int16_t((PrefsShort(kPrefPrintOptions) >> 2) & 7) : 0;
 
   int16_t savedPreset = stylePreset, savedLetters = letterSet;
-  // Back to the default descriptor, the game's notation and its position.
+  // Back to the default descriptor, the game's notation and its position
+  // (the game has not moved when its path could not be taken).
   auto restore = [&] {
     gFmt = &aFmt;
     SetMoveStyle(savedPreset, savedLetters);
-    SetGameState(gGameState);
+    if (gGameState) SetGameState(gGameState);
     gGameState = nullptr;
   };
   OutBuf out{};
