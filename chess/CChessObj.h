@@ -41,6 +41,10 @@ struct MoveNode {
 };
 static_assert(sizeof(MoveNode) == 28);
 
+// What FormatNote wrote last: nothing, a comment (or the comment insertion
+// point), or a diagram.
+enum NoteKind : int16_t { kNoteNone = 0, kNoteComment = 1, kNoteDiagram = 2 };
+
 // The first parse error of a game text.
 struct ParseError {
   int16_t code;    // kNoLegalMove or kAmbiguousMove
@@ -163,10 +167,9 @@ class CChessObj : public CObject {
   // The move number when *numberNeeded, then the move text and its eval
   // code; move 0 writes only the number.
   void FormatMove(OutBuf* out, int16_t depth, Move move, Boolean* numberNeeded, int32_t flags);
-  // The comment of the position after `move` and its diagram; *kind is 0
-  // nothing, 1 a comment (or the comment insertion point) ends here, 2 a
-  // diagram ends here.
-  void FormatNote(OutBuf* out, int16_t depth, Move move, int16_t* kind, int32_t flags);
+  // The comment of the position after `move` and its diagram; *kind tells
+  // what the text written ends with.
+  void FormatNote(OutBuf* out, int16_t depth, Move move, NoteKind* kind, int32_t flags);
   // The opening-table layout of the book listing.
   void FormatBook(OutBuf* out, int16_t depth, int16_t cont, int32_t flags);
 
