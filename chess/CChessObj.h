@@ -133,7 +133,9 @@ class CChessObj : public CObject {
   void ParseGame(Handle text, int16_t mode);
   // A stored game by the database's game-data type (see GameDataReaders.h).
   int16_t ParseGameData(Handle data, int16_t gameDataType, int16_t mode);
-  // Header step of ParseGame: PGN tags or a free-text title at *pos.
+  // Header step of ParseGame: PGN tags or a free-text title at *pos. The
+  // tags read become the game's kept tags; a free-text title leaves none,
+  // except in mode 3, where the text is this game again.
   void ParseTitle(const char* text, int32_t length, int32_t* pos, Boolean* pgnHeader, int16_t mode);
   // Reads one move token (number, move text, evaluation) at *pos against
   // the game without making it; see CChessObjMoveTokens.cpp.

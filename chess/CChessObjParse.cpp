@@ -428,14 +428,14 @@ void CChessObj::ParseTitle(const char* text, int32_t length, int32_t* pos, Boole
 
 // Keeps `tags` (PGNTags.h; empty: none) as the tags that gave `header`.
 void CChessObj::KeepTags(const std::string& tags, const GameInfo& header) {
-  keptTagsInfo = header;
-  if (tags.empty()) {
-    __ForgetHandle(&keptTags);
-  } else {
-    if (!keptTags) keptTags = NewHandleOrFail(0);
-    ResizeHandleOrFail(keptTags, int32_t(tags.size()));
-    std::memcpy(*keptTags, tags.data(), tags.size());
+  Handle kept = nullptr;
+  if (!tags.empty()) {
+    kept = NewHandleOrFail(int32_t(tags.size()));
+    std::memcpy(*kept, tags.data(), tags.size());
   }
+  __ForgetHandle(&keptTags);
+  keptTags = kept;
+  keptTagsInfo = header;
 }
 
 int16_t CChessObj::ParseGameData(Handle data, int16_t gameDataType, int16_t mode) {

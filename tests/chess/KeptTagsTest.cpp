@@ -159,6 +159,10 @@ TEST_F(KeptTagsTest, TagsGoWithTheGame) {
   EXPECT_EQ(Formatted(taker, kFmtPGN), written);
   taker->Dispose();
 
+  // The notation pane's text read back is the same game: its tags stay.
+  ParseText(game, Formatted(game, 0), 3);
+  EXPECT_NE(Formatted(game, kFmtPGN).find("[TimeControl \"40/7200:1800\"]\r"), std::string::npos);
+
   // A new game read into the object leaves nothing of the old one's tags.
   Read("[Event \"Open\"]\n[Site \"Here\"]\n\n1. e4 *\n");
   EXPECT_EQ(Formatted(game, kFmtPGN).find("TimeControl"), std::string::npos);
