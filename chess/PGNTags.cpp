@@ -61,16 +61,20 @@ bool Edited(Field field, const GameInfo& now, const GameInfo& was) {
   return false;
 }
 
+// The kept tags as a list; an unterminated text ends at the block's end.
 std::vector<PGNTag> KeptList(const char* kept, int32_t size) {
   std::vector<PGNTag> tags;
-  const char* end = kept + size;
+  const char* const end = kept + size;
+  auto text = [end](const char** p) {
+    std::string s(*p, strnlen(*p, size_t(end - *p)));
+    *p += s.size() + 1;
+    return s;
+  };
   for (const char* p = kept; p < end;) {
     PGNTag tag;
-    tag.name = p;
-    p += tag.name.size() + 1;
+    tag.name = text(&p);
     if (p >= end) break;
-    tag.value = p;
-    p += tag.value.size() + 1;
+    tag.value = text(&p);
     tags.push_back(std::move(tag));
   }
   return tags;
