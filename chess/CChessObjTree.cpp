@@ -125,7 +125,8 @@ void CChessObj::StripAnnotations() {
 }
 
 // Adds other's main line to this tree: along equal positions (transpositions
-// at the same ply are found below ply 40), then the rest as a variation.
+// at the same ply are found below ply 40), then the rest as a variation,
+// whose last move gets other's result and its header as the comment.
 void CChessObj::MergeGame(CChessObj* other) {
   if (Nodes()[0].child == 0) {
     Copy(other);
