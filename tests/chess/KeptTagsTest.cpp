@@ -2,14 +2,17 @@
 // with; a header field edited in between is written as edited.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "FileTestSupport.h"
 #include "FormatTestSupport.h"
 #include "ParserTestSupport.h"
 #include "chess/CChessObj.h"
 #include "chess/OutFormat.h"
+#include "tools/pgn/PgnGames.h"
 
 namespace {
 
@@ -107,6 +110,38 @@ TEST_F(KeptTagsTest, UneditedGameKeepsEveryTag) {
     // Read again, it writes the same text.
     EXPECT_EQ(Read(written), written) << c.name;
   }
+}
+
+// A tag line as the PGN standard has it: the value quoted, its quotes and
+// backslashes escaped.
+bool WellFormed(const std::string& line) {
+  const size_t open = line.find('"');
+  if (open == std::string::npos || line.size() < open + 3 || line.compare(line.size() - 2, 2, "\"]") != 0)
+    return false;
+  for (size_t i = open + 1; i < line.size() - 2; ++i) {
+    if (line[i] == '\\') ++i;
+    else if (line[i] == '"') return false;
+  }
+  return true;
+}
+
+// Every well-formed tag of real games (engine events, online puzzles) is
+// written back as it was read; set-ups are written from the position, and
+// the result, ply count and a Chess960 variant from the game.
+TEST_F(KeptTagsTest, RealGamesKeepTheirTags) {
+  const std::string file = PgnFileAsMacRoman(ReadFileBytes(FixturePath("pgn/real-tags.pgn")));
+  int games = 0;
+  for (std::string_view text : SplitPgnGames(file)) {
+    ++games;
+    const std::vector<std::string> written = TagLines(Read(std::string(text)));
+    for (const std::string& line : TagLines(std::string(text))) {
+      if (!WellFormed(line)) continue;
+      const std::string tag = line.substr(1, line.find(' ') - 1);
+      if (tag == "FEN" || tag == "SetUp" || tag == "Result" || tag == "PlyCount" || tag == "Variant") continue;
+      EXPECT_NE(std::find(written.begin(), written.end(), line), written.end()) << "game " << games << ": " << line;
+    }
+  }
+  EXPECT_EQ(games, 21);
 }
 
 TEST_F(KeptTagsTest, NumbersThatDoNotFitAreRefusedAndKeptAsText) {
