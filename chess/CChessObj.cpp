@@ -53,6 +53,7 @@ CChessObj::~CChessObj() {
   __ForgetHandle(&notes);
   __ForgetHandle(&lineMoves);
   __ForgetHandle(&lineNodes);
+  __ForgetHandle(&keptTags);
 }
 
 // ---- Tree and line helpers ---------------------------------------------------
@@ -139,6 +140,7 @@ void CChessObj::ClearTextCache() {
 void CChessObj::Reset() {
   EmptyTree();
   __ForgetHandle(&notes);
+  __ForgetHandle(&keptTags);
   pendingSearch = 0;
   changed = stopParse = stopSent = 0;
   info = GameInfo{};
@@ -164,9 +166,12 @@ void CChessObj::TakeGame(CChessObj* other) {
   __ForgetHandle(&notes);
   __ForgetHandle(&lineMoves);
   __ForgetHandle(&lineNodes);
+  __ForgetHandle(&keptTags);
   standardStart = other->standardStart;
   startBoard = other->startBoard;
   info = other->info;
+  keptTagsInfo = other->keptTagsInfo;
+  std::swap(keptTags, other->keptTags);
   std::swap(lineMoves, other->lineMoves);
   std::swap(lineNodes, other->lineNodes);
   std::swap(tree, other->tree);
@@ -209,29 +214,35 @@ void CChessObj::Become(CChessObj* other) {
   other->Dispose();
 }
 
-// A deep copy of other's game (start position, header, tree, comments,
-// letter set), standing at other's path. Everything that can fail is done
-// before this game is touched, so a memory failure leaves it whole.
+// A deep copy of other's game (start position, header, kept tags, tree,
+// comments, letter set), standing at other's path. Everything that can
+// fail is done before this game is touched, so a memory failure leaves it
+// whole.
 void CChessObj::Copy(CChessObj* other) {
   Handle path = other->GetGameState();
-  Handle newTree = nullptr, newNotes = nullptr;
+  Handle newTree = nullptr, newNotes = nullptr, newTags = nullptr;
   TRY {
     newTree = CopyHandleOrFail(other->tree);
     if (other->notes) newNotes = CopyHandleOrFail(other->notes);
+    if (other->keptTags) newTags = CopyHandleOrFail(other->keptTags);
     EnsureLine(other->lineCapacity);
   }
   CATCH(code) {
     __ForgetHandle(&path);
     __ForgetHandle(&newTree);
     __ForgetHandle(&newNotes);
+    __ForgetHandle(&newTags);
     RERAISE;
   }
   ENDTRY
   if (other->numNodes > 1 || std::memcmp(&info, &other->info, sizeof info) != 0) changed = 1;
   __ForgetHandle(&tree);
   __ForgetHandle(&notes);
+  __ForgetHandle(&keptTags);
   tree = newTree;
   notes = newNotes;
+  keptTags = newTags;
+  keptTagsInfo = other->keptTagsInfo;
   numNodes = other->numNodes;
   nodeCapacity = other->nodeCapacity;
   cacheStyle = other->cacheStyle;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "chess/ChessTypes.h"
 #include "chess/GameInfo.h"
@@ -39,6 +40,10 @@ struct MoveNode {
   char text[12];     // cached move text, empty when not cached
 };
 static_assert(sizeof(MoveNode) == 28);
+
+// What FormatNote wrote last: nothing, a comment (or the comment insertion
+// point), or a diagram.
+enum NoteKind : int16_t { kNoteNone = 0, kNoteComment = 1, kNoteDiagram = 2 };
 
 // The first parse error of a game text.
 struct ParseError {
@@ -128,7 +133,9 @@ class CChessObj : public CObject {
   void ParseGame(Handle text, int16_t mode);
   // A stored game by the database's game-data type (see GameDataReaders.h).
   int16_t ParseGameData(Handle data, int16_t gameDataType, int16_t mode);
-  // Header step of ParseGame: PGN tags or a free-text title at *pos.
+  // Header step of ParseGame: PGN tags or a free-text title at *pos. The
+  // tags read become the game's kept tags; a free-text title leaves none,
+  // except in mode 3, where the text is this game again.
   void ParseTitle(const char* text, int32_t length, int32_t* pos, Boolean* pgnHeader, int16_t mode);
   // Reads one move token (number, move text, evaluation) at *pos against
   // the game without making it; see CChessObjMoveTokens.cpp.
@@ -162,10 +169,9 @@ class CChessObj : public CObject {
   // The move number when *numberNeeded, then the move text and its eval
   // code; move 0 writes only the number.
   void FormatMove(OutBuf* out, int16_t depth, Move move, Boolean* numberNeeded, int32_t flags);
-  // The comment of the position after `move` and its diagram; *kind is 0
-  // nothing, 1 a comment (or the comment insertion point) ends here, 2 a
-  // diagram ends here.
-  void FormatNote(OutBuf* out, int16_t depth, Move move, int16_t* kind, int32_t flags);
+  // The comment of the position after `move` and its diagram; *kind tells
+  // what the text written ends with.
+  void FormatNote(OutBuf* out, int16_t depth, Move move, NoteKind* kind, int32_t flags);
   // The opening-table layout of the book listing.
   void FormatBook(OutBuf* out, int16_t depth, int16_t cont, int32_t flags);
 
@@ -212,6 +218,10 @@ class CChessObj : public CObject {
   int32_t nextMoveEnd = 0;
   int32_t headerEnd = 0;
   ParseError parseError{};
+  // The PGN tags the game was read with (PGNTags.h), null when none, and
+  // the header they gave; the PGN writer writes them back.
+  Handle keptTags = nullptr;
+  GameInfo keptTagsInfo{};
 
  private:
   MoveNode* Nodes() const { return reinterpret_cast<MoveNode*>(*tree); }
@@ -232,6 +242,7 @@ class CChessObj : public CObject {
   void LineChangedAt(int16_t ply);
   void ClearTextCache();
   void TakeGame(CChessObj* other);
+  void KeepTags(const std::string& tags, const GameInfo& header);
 
   // Notation the cached move texts were written in.
   uint32_t cacheStyle = 0;

@@ -57,10 +57,10 @@ void CChessObj::FormatBook(OutBuf* out, int16_t depth, int16_t cont, int32_t fla
       OutputStr(out, f.tab1);
     }
     Boolean numberNeeded = 0;
-    int16_t lastKind = 1;
+    NoteKind lastKind = kNoteComment;
     for (Move c = GetVar(cont); c; c = GetVar(0)) {
       if (!twoRows || (curPly & 1) == pass) {
-        if (tabbed && depth == 0 && curPly != rowFirst && lastKind != 2) OutputStr(out, f.paragraph);
+        if (tabbed && depth == 0 && curPly != rowFirst && lastKind != kNoteDiagram) OutputStr(out, f.paragraph);
         if (LastChar(out) == ')') OutputStr(out, " ");
         if (depth == 0 && (curPly == rowFirst || lastKind)) {
           if (tabbed) OutputStr(out, f.mainTag);

@@ -22,6 +22,7 @@
 #include "chess/MoveMarkup.h"
 #include "chess/OutBuf.h"
 #include "chess/OutFormat.h"
+#include "chess/PGNTags.h"
 #include "chess/RTFTemplate.h"
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
@@ -45,6 +46,15 @@ constexpr int16_t kDefaultDiagramSize = 10;
 void Str(OutBuf* out, const char* s) { OutputStr(out, s); }
 
 int16_t Continuations(CChessObj* game) { return game->GetVarNo(kNoMove); }
+
+// Whether a line starting with continuation `index` of the current position
+// goes on after its first move.
+Boolean GoesOn(CChessObj* game, int16_t index) {
+  game->MakeMove(game->GetVar(index));
+  Boolean on = game->GetVar(0) != kNoMove;
+  game->UndoMove();
+  return on;
+}
 
 // The eval code of continuation `move` of the current position.
 EvalCode EvalOf(CChessObj* game, Move move) {
@@ -182,11 +192,12 @@ Handle CChessObj::FormatGame(int32_t flags) {
   gFormatRun.diagramKind = flags & kFmtDiagrams ? int16_t((PrefsShort(kPrefPrintOptions) >> 2) & 7) : 0;
 
   int16_t savedPreset = stylePreset, savedLetters = letterSet;
-  // Back to the default descriptor, the game's notation and its position.
+  // Back to the default descriptor, the game's notation and its position
+  // (the game has not moved when its path could not be taken).
   auto restore = [&] {
     gFmt = &aFmt;
     SetMoveStyle(savedPreset, savedLetters);
-    SetGameState(gGameState);
+    if (gGameState) SetGameState(gGameState);
     gGameState = nullptr;
   };
   OutBuf out{};
@@ -205,11 +216,15 @@ Handle CChessObj::FormatGame(int32_t flags) {
     Str(&out, gFmt->headerPrefix);
     if (!(flags & kFmtBook)) {
       static char title[kTitleTextMax];
-      if (pgn)
-        FormatPGNTitle(&info, title, sizeof title);
-      else
-        FormatTitle(&info, title, sizeof title, twoByteTitles, flags);
-      Str(&out, title);
+      if (pgn && keptTags) {
+        Str(&out, FormatKeptPGNTitle(&info, &keptTagsInfo, *keptTags, GetHandleSize(keptTags)).c_str());
+      } else {
+        if (pgn)
+          FormatPGNTitle(&info, title, sizeof title);
+        else
+          FormatTitle(&info, title, sizeof title, twoByteTitles, flags);
+        Str(&out, title);
+      }
       if (flags) headerEnd = out.length;
     }
     if (!standardStart) {
@@ -335,9 +350,12 @@ void CChessObj::FormatMove(OutBuf* out, int16_t depth, Move move, Boolean* numbe
   else
     Str(out, text);
   EvalCode e = EvalOf(this, move);
-  // In PGN a result on the main line ends the game text, after any
-  // alternatives to its move.
-  if ((flags & kFmtPGN) && depth == 0 && EvalResult(e)) e &= EvalCode(~kEvalSymbolMask);
+  // In PGN a result that ends the main line ends the game text, after any
+  // alternatives to its move. Where the line goes on, the result stays on
+  // its move: that is how a reader knows the group after it continues the
+  // line.
+  if ((flags & kFmtPGN) && depth == 0 && EvalResult(e) && !GoesOn(this, GetVarNo(move)))
+    e &= EvalCode(~kEvalSymbolMask);
   if (e) {
     if (flags & kFmtRTF)
       Str(out, FormatRTFEval(e));
@@ -391,9 +409,9 @@ Boolean DiagramDue(CChessObj* game, int16_t kind) {
 
 }  // namespace
 
-void CChessObj::FormatNote(OutBuf* out, int16_t depth, Move move, int16_t* kind, int32_t flags) {
+void CChessObj::FormatNote(OutBuf* out, int16_t depth, Move move, NoteKind* kind, int32_t flags) {
   const OutFormat& f = *gFmt;
-  *kind = 0;
+  *kind = kNoteNone;
   MakeMove(move);
   std::string comment = NoteText(this);
   if (flags & kFmtNoBraces) BalanceBrackets(&comment);
@@ -463,7 +481,7 @@ void CChessObj::FormatNote(OutBuf* out, int16_t depth, Move move, int16_t* kind,
     OutputDiagram(out, diagramText.c_str());
     if (!tabbedMain) Str(out, f.annTag);
   }
-  *kind = lastIsDiagram ? 2 : 1;
+  *kind = lastIsDiagram ? kNoteDiagram : kNoteComment;
   UndoMove();
 }
 
@@ -489,164 +507,207 @@ const char* GroupClose(const OutFormat& f, int16_t depth) {
   }
 }
 
-// Whether a line starting with continuation `index` of the current position
-// goes on after its first move.
-Boolean GoesOn(CChessObj* game, int16_t index) {
-  game->MakeMove(game->GetVar(index));
-  Boolean on = game->GetVar(0) != kNoMove;
-  game->UndoMove();
-  return on;
-}
+// One run of FormatLine: the line from the current ply, move by move, each
+// with its comment and the group of alternatives after it.
+class LineWriter {
+ public:
+  LineWriter(CChessObj* game, OutBuf* out, int16_t depth, int32_t flags)
+      : g_(game), out_(out), f_(*gFmt), depth_(depth), flags_(flags), tabbed_(TabbedLayout(flags)),
+        currentLine_((flags & kFmtCurrentLine) != 0), pane_((flags & kFmtPane) != 0) {}
+
+  // The line starting with continuation `cont`; the game is left at the
+  // line's end.
+  void Write(int16_t cont) {
+    if (flags_ && depth_ == 0 && g_->curPly == g_->firstPly && g_->curPly == gFormatRun.path.ply)
+      g_->cursorTextPos = SetCurPos(out_);
+    if (depth_ == 0 && !tabbed_) Str(out_, f_.annTag);
+    for (Move c = g_->GetVar(cont); c && (!currentLine_ || g_->curPly < g_->lineEnd);) {
+      SpaceBeforeMove();
+      MarkMainLine(c);
+      g_->FormatMove(out_, depth_, c, &numberNeeded_, flags_);
+      Str(out_, " ");
+      paraStart_ = 0;
+      const int16_t count = Continuations(g_);
+      WriteNote(c, count > 1);
+      if (flags_ && g_->curMoveEnd && !g_->cursorTextPos) g_->cursorTextPos = SetCurPos(out_);
+
+      const Boolean insertion = (flags_ & kFmtVarInsert) && g_->NextAtState(c, gGameState);
+      const EvalCode eval = EvalOf(g_, c);
+      const Boolean afterResult = depth_ == 0 && EvalResult(eval) && GoesOn(g_, g_->GetVarNo(c));
+      if (GroupDue(cont, count > 1, insertion, afterResult, eval)) WriteGroup(c, count, insertion, afterResult);
+
+      g_->MakeMove(c);
+      first_ = 0;
+      if (afterResult || ((flags_ & kFmtPrintFonts) && g_->curPly >= kPrintPlyLimit)) break;
+      c = currentLine_ ? g_->NextMove() : g_->GetVar(0);
+    }
+    if (depth_ == 0 && pane_) WriteNextMovePlaceholder();
+    if (depth_ == 0) CloseBold(out_);
+  }
+
+ private:
+  // A paragraph before each move of a tabbed main line where one is due; a
+  // blank between a group and the move after it.
+  void SpaceBeforeMove() {
+    const Boolean tabbedMain = !first_ && depth_ == 0 && tabbed_ && lastKind_ != kNoteDiagram;
+    if (tabbedMain && (paraStart_ || lastKind_ || ((flags_ & kFmtPairPerLine) && numberNeeded_)))
+      Str(out_, f_.paragraph);
+    if (paraStart_ && LastChar(out_) == ')') Str(out_, " ");
+  }
+
+  // The main-line tag and bold where the main line starts again: at a
+  // paragraph, after a comment, or where the current path leaves it.
+  void MarkMainLine(Move c) {
+    const int16_t branch = PathBranchPly();
+    const int16_t ply = g_->curPly;
+    const Boolean onPath = !currentLine_ || branch > ply || (branch == ply && c == g_->GetVar(0));
+    if (depth_ == 0 && (paraStart_ || lastKind_ || (currentLine_ && branch == ply && !onPath))) {
+      if (tabbed_) Str(out_, f_.mainTag);
+      if (onPath) OpenBold(out_, flags_);
+    }
+  }
+
+  // The comment after move c (in current-line mode, a main-line move with
+  // alternatives has its comment in its group) and the blank after it.
+  void WriteNote(Move c, Boolean hasAlternatives) {
+    NoteKind kind = kNoteNone;
+    if (!currentLine_ || depth_ > 0 || !hasAlternatives) g_->FormatNote(out_, depth_, c, &kind, flags_);
+    if (kind) {
+      numberNeeded_ = 1;
+      if (kind == kNoteComment && (!(tabbed_ && depth_ == 0) || (hasAlternatives && !(flags_ & kFmtAltParagraphs))))
+        Str(out_, " ");
+    }
+    lastKind_ = kind;
+  }
+
+  // Whether a group follows the move: for an insertion point, a line going
+  // on after a result, or alternatives.
+  Boolean GroupDue(int16_t cont, Boolean hasAlternatives, Boolean insertion, Boolean afterResult,
+                   EvalCode eval) const {
+    if (depth_ == 1 && EvalResult(eval)) return 0;
+    if (first_ && cont != 0) return 0;  // the alternatives of a line's first move are its siblings
+    if (currentLine_ && depth_ > 0) return 0;  // only the current line opens its alternatives
+    return insertion || afterResult || hasAlternatives;
+  }
+
+  // Whether a main-line group is written in parentheses when they are
+  // written only where needed: the text would otherwise read differently.
+  Boolean GroupNeedsParens(Move c, int16_t count, Boolean afterResult) {
+    if (depth_ > 0 || !(flags_ & kFmtFewParens) || afterResult) return 1;
+    const Boolean hasAlternatives = count > 1;
+    int16_t last = int16_t(count - 1);
+    if (g_->GetVar(last) == c) --last;  // current-line mode lists every continuation but c
+    const Boolean lineEnds = !GoesOn(g_, g_->GetVarNo(c));
+    const Boolean lastGoesOn = hasAlternatives && GoesOn(g_, last);
+    Boolean nextHasAlternatives = 0;
+    if (!lineEnds) {
+      g_->MakeMove(c);
+      nextHasAlternatives = Continuations(g_) > 1;
+      g_->UndoMove();
+    }
+    return (lineEnds && lastGoesOn) || (hasAlternatives && !lastGoesOn && nextHasAlternatives);
+  }
+
+  // The group after move c: its alternatives, the line going on after a
+  // result, and the insertion point of a new variation.
+  void WriteGroup(Move c, int16_t count, Boolean insertion, Boolean afterResult) {
+    if (depth_ == 0) {
+      if (!lastKind_) CloseBold(out_);
+      if (tabbed_) {
+        if (lastKind_ == kNoteNone || (lastKind_ == kNoteComment && (flags_ & kFmtAltParagraphs)))
+          Str(out_, f_.paragraph);
+        if (lastKind_ != kNoteComment) Str(out_, f_.annTag);
+      }
+    }
+    const Boolean parens = GroupNeedsParens(c, count, afterResult);
+    Str(out_, GroupOpen(f_, depth_));
+    if (parens) Str(out_, "(");
+    if ((flags_ & kFmtItalicVars) && depth_ == 1) Str(out_, f_.italicOpen);
+    Boolean members = 0;
+    const int32_t memberFlags = afterResult ? flags_ & ~kFmtCurrentLine : flags_;
+    for (int16_t i = currentLine_ ? 0 : 1; i < count; ++i) {
+      if (g_->GetVar(i) == c) continue;
+      Separate(&members, parens);
+      g_->FormatLine(out_, int16_t(depth_ + 1), i, memberFlags);
+    }
+    if (afterResult) {
+      Separate(&members, parens);
+      g_->MakeMove(c);
+      g_->FormatLine(out_, int16_t(depth_ + 1), 0, memberFlags);
+      g_->UndoMove();
+    }
+    if (insertion) {
+      Separate(&members, parens);
+      Boolean needed = 1;
+      g_->FormatMove(out_, depth_, kNoMove, &needed, flags_ & ~(kFmtPairPerLine | kFmtTabbed));
+      g_->cursorTextPos = SetCurPos(out_);
+    }
+    if (parens) {
+      if (!pane_ && g_->cursorTextPos != out_->length) DropTrailingBlank(out_);  // the caret keeps its blank
+      if ((flags_ & kFmtItalicVars) && depth_ == 1) Str(out_, f_.italicClose);
+      Str(out_, ")");
+    } else {
+      if ((flags_ & kFmtItalicVars) && depth_ == 1) Str(out_, f_.italicClose);
+      if (LastChar(out_) != ' ') Str(out_, " ");
+    }
+    Str(out_, GroupClose(f_, depth_));
+    numberNeeded_ = paraStart_ = 1;
+  }
+
+  // Between two members of a group.
+  void Separate(Boolean* members, Boolean parens) {
+    if (*members) {
+      if (!pane_) DropTrailingBlank(out_);
+      if ((flags_ & kFmtPGN) && parens) {
+        Str(out_, ") (");  // PGN has one pair of parentheses per alternative
+      } else {
+        Str(out_, ";");
+        const Boolean ownParagraph = tabbed_ && depth_ == 0 && (flags_ & kFmtAltParagraphs);
+        Str(out_, ownParagraph ? f_.paragraph : " ");
+        if (ownParagraph && parens) Str(out_, " ");
+      }
+    }
+    *members = 1;
+  }
+
+  // The notation pane's number of the next move at the end of the main
+  // line, where the caret goes, with the first parse error behind it.
+  void WriteNextMovePlaceholder() {
+    if ((flags_ & (kFmtVarInsert | kFmtNoteInsert)) || g_->GameOver() || gFormatRun.path.numPairs != 0 ||
+        gFormatRun.path.ply != g_->lineEnd || g_->curPly != g_->lineEnd)
+      return;
+    MoveList moves;
+    if (g_->GenMoveList(nullptr, moves.move) <= 0) return;
+    if (lastKind_ || paraStart_ || (g_->curPly & 1) == 0) numberNeeded_ = 1;
+    if (numberNeeded_ && g_->curPly > g_->firstPly &&
+        ((flags_ & kFmtPairPerLine) || ((flags_ & kFmtTabbed) && (lastKind_ || paraStart_))))
+      Str(out_, f_.paragraph);
+    if (paraStart_ || lastKind_) {
+      if (tabbed_) Str(out_, f_.mainTag);
+      OpenBold(out_, flags_);
+    }
+    g_->FormatMove(out_, 0, kNoMove, &numberNeeded_, flags_);
+    g_->cursorTextPos = SetCurPos(out_);
+    if ((g_->info.flags & kInfoParseError) && g_->parseError.ply == g_->curPly) {
+      CloseBold(out_);
+      Str(out_, g_->parseError.text);
+    }
+  }
+
+  CChessObj* g_;
+  OutBuf* out_;
+  const OutFormat& f_;
+  const int16_t depth_;
+  const int32_t flags_;
+  const Boolean tabbed_, currentLine_, pane_;
+  Boolean numberNeeded_ = 1, paraStart_ = 1, first_ = 1;
+  NoteKind lastKind_ = kNoteComment;
+};
 
 }  // namespace
 
 void CChessObj::FormatLine(OutBuf* out, int16_t depth, int16_t cont, int32_t flags) {
-  const OutFormat& f = *gFmt;
   const int16_t startPly = curPly;
-  Boolean numberNeeded = 1, paraStart = 1, first = 1;
-  int16_t lastKind = 1;
-  Boolean tabbed = TabbedLayout(flags);
-  Boolean currentLine = (flags & kFmtCurrentLine) != 0;
-  Boolean pane = (flags & kFmtPane) != 0;
-
-  if (flags && depth == 0 && curPly == firstPly && curPly == gFormatRun.path.ply) cursorTextPos = SetCurPos(out);
-  if (depth == 0 && !tabbed) Str(out, f.annTag);
-
-  Move c = GetVar(cont);
-  while (c && (!currentLine || curPly < lineEnd)) {
-    // Spacing before the move.
-    if (first || depth > 0 || !tabbed || lastKind == 2) {
-      if (paraStart && LastChar(out) == ')') Str(out, " ");
-    } else {
-      if (paraStart || lastKind || ((flags & kFmtPairPerLine) && numberNeeded)) Str(out, f.paragraph);
-      if (paraStart && LastChar(out) == ')') Str(out, " ");
-    }
-    int16_t branch = PathBranchPly();
-    Boolean onPath = !currentLine || branch > curPly || (branch == curPly && c == GetVar(0));
-    if (depth == 0 && (paraStart || lastKind || (currentLine && branch == curPly && !onPath))) {
-      if (tabbed) Str(out, f.mainTag);
-      if (onPath) OpenBold(out, flags);
-    }
-    FormatMove(out, depth, c, &numberNeeded, flags);
-    Str(out, " ");
-    paraStart = 0;
-
-    int16_t count = Continuations(this);
-    Boolean hasAlternatives = count > 1;
-    int16_t kind = 0;
-    if (!currentLine || depth > 0 || !hasAlternatives) FormatNote(out, depth, c, &kind, flags);
-    if (kind) {
-      numberNeeded = 1;
-      if (kind == 1 && (!(tabbed && depth == 0) || (hasAlternatives && !(flags & kFmtAltParagraphs))))
-        Str(out, " ");
-    }
-    lastKind = kind;
-    if (flags && curMoveEnd && !cursorTextPos) cursorTextPos = SetCurPos(out);
-
-    // The group of alternatives after the move.
-    Boolean insertion = (flags & kFmtVarInsert) && NextAtState(c, gGameState);
-    EvalCode eval = EvalOf(this, c);
-    Boolean afterResult = depth == 0 && EvalResult(eval) && GoesOn(this, GetVarNo(c));
-    Boolean group = insertion || afterResult || hasAlternatives;
-    if (depth == 1 && EvalResult(eval)) group = 0;
-    if (first && cont != 0) group = 0;  // the alternatives of a line's first move are its siblings
-    if (currentLine && depth > 0) group = 0;  // only the current line opens its alternatives
-    if (group) {
-      if (depth == 0) {
-        if (!kind) CloseBold(out);
-        if (tabbed) {
-          if (kind == 0 || (kind == 1 && (flags & kFmtAltParagraphs))) Str(out, f.paragraph);
-          if (kind != 1) Str(out, f.annTag);
-        }
-      }
-      Boolean parens = 1;
-      if (depth == 0 && (flags & kFmtFewParens) && !afterResult) {
-        int16_t last = int16_t(count - 1);
-        if (GetVar(last) == c) --last;  // current-line mode lists every continuation but c
-        Boolean lineEnds = !GoesOn(this, GetVarNo(c));
-        Boolean lastGoesOn = hasAlternatives && GoesOn(this, last);
-        Boolean nextHasAlternatives = 0;
-        if (!lineEnds) {
-          MakeMove(c);
-          nextHasAlternatives = Continuations(this) > 1;
-          UndoMove();
-        }
-        parens = (lineEnds && lastGoesOn) || (hasAlternatives && !lastGoesOn && nextHasAlternatives);
-      }
-      Str(out, GroupOpen(f, depth));
-      if (parens) Str(out, "(");
-      if ((flags & kFmtItalicVars) && depth == 1) Str(out, f.italicOpen);
-      Boolean members = 0;
-      auto separate = [&] {
-        if (members) {
-          if (!pane) DropTrailingBlank(out);
-          if ((flags & kFmtPGN) && parens) {
-            Str(out, ") (");  // PGN has one pair of parentheses per alternative
-          } else {
-            Str(out, ";");
-            Boolean ownParagraph = tabbed && depth == 0 && (flags & kFmtAltParagraphs);
-            Str(out, ownParagraph ? f.paragraph : " ");
-            if (ownParagraph && parens) Str(out, " ");
-          }
-        }
-        members = 1;
-      };
-      int32_t memberFlags = afterResult ? flags & ~kFmtCurrentLine : flags;
-      for (int16_t i = currentLine ? 0 : 1; i < count; ++i) {
-        if (GetVar(i) == c) continue;
-        separate();
-        FormatLine(out, int16_t(depth + 1), i, memberFlags);
-      }
-      if (afterResult) {
-        separate();
-        MakeMove(c);
-        FormatLine(out, int16_t(depth + 1), 0, memberFlags);
-        UndoMove();
-      }
-      if (insertion) {
-        separate();
-        Boolean needed = 1;
-        FormatMove(out, depth, kNoMove, &needed, flags & ~(kFmtPairPerLine | kFmtTabbed));
-        cursorTextPos = SetCurPos(out);
-      }
-      if (parens) {
-        if (!pane && cursorTextPos != out->length) DropTrailingBlank(out);  // the caret keeps its blank
-        if ((flags & kFmtItalicVars) && depth == 1) Str(out, f.italicClose);
-        Str(out, ")");
-      } else {
-        if ((flags & kFmtItalicVars) && depth == 1) Str(out, f.italicClose);
-        if (LastChar(out) != ' ') Str(out, " ");
-      }
-      Str(out, GroupClose(f, depth));
-      numberNeeded = paraStart = 1;
-    }
-
-    MakeMove(c);
-    first = 0;
-    if (afterResult || ((flags & kFmtPrintFonts) && curPly >= kPrintPlyLimit)) break;
-    c = currentLine ? NextMove() : GetVar(0);
-  }
-
-  if (depth == 0 && pane && !(flags & (kFmtVarInsert | kFmtNoteInsert)) && !GameOver() &&
-      gFormatRun.path.numPairs == 0 && gFormatRun.path.ply == lineEnd && curPly == lineEnd) {
-    MoveList moves;
-    if (GenMoveList(nullptr, moves.move) > 0) {
-      if (lastKind || paraStart || (curPly & 1) == 0) numberNeeded = 1;
-      if (numberNeeded && curPly > firstPly &&
-          ((flags & kFmtPairPerLine) || ((flags & kFmtTabbed) && (lastKind || paraStart))))
-        Str(out, f.paragraph);
-      if (paraStart || lastKind) {
-        if (tabbed) Str(out, f.mainTag);
-        OpenBold(out, flags);
-      }
-      FormatMove(out, 0, kNoMove, &numberNeeded, flags);
-      cursorTextPos = SetCurPos(out);
-      if ((info.flags & kInfoParseError) && parseError.ply == curPly) {
-        CloseBold(out);
-        Str(out, parseError.text);
-      }
-    }
-  }
-  if (depth == 0) CloseBold(out);
+  LineWriter(this, out, depth, flags).Write(cont);
   GotoPly(startPly);
 }

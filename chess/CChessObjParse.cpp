@@ -4,7 +4,9 @@
 // move becomes comment text, and the first mistyped move of the main line
 // is recorded in parseError.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "chess/CChessObj.h"
@@ -62,6 +64,7 @@ class TextParser {
   void NextAlternative();
   void FreeText(int32_t from, int32_t to, bool stray);
   void Move(int16_t action, int16_t ply, ::Move move, EvalCode eval);
+  void BeyondPlyLimit(int16_t ply, ::Move move);
   void CaptureCommentState();
   void StoreComment();
   void CaptureCursor();
@@ -104,6 +107,9 @@ void TextParser::Run() {
 
   ReadTokens();
   StoreComment();
+  // Groups left open end with the text, so that a header result goes to
+  // the main line's last move.
+  while (depth_ > 0) CloseGroup();
 
   if (atFirst && g->info.result && movesRead_ > 0)
     g->SetEval(EvalCode((g->GetEval() & ~kEvalSymbolMask) | (g->info.result & kEvalSymbolMask)));
@@ -163,6 +169,10 @@ void TextParser::ReadTokens() {
       EvalCode eval = 0;
       if (g->ParseMove(text_, length_, &at, numberRequired_, pgnHeader_, int16_t(depth_), GroupStart(), &action,
                        &ply, &move, &eval)) {
+        if (move && ply >= CChessObj::cMaxPly) {
+          BeyondPlyLimit(ply, move);
+          break;
+        }
         pos_ = at;
         Move(action, ply, move, eval);
       } else {
@@ -276,6 +286,19 @@ void TextParser::Move(int16_t action, int16_t ply, ::Move move, EvalCode eval) {
   ++movesRead_;
 }
 
+// A move beyond the longest line a game may have ends the parse at its
+// token, recorded as the game's parse error when none is yet.
+void TextParser::BeyondPlyLimit(int16_t ply, ::Move move) {
+  CChessObj* g = game_;
+  if (!(g->info.flags & kInfoParseError)) {
+    g->GotoPly(ply);
+    g->parseError = ParseError{kNoLegalMove, int16_t(std::min<int32_t>(pos_, INT16_MAX)), ply, {}};
+    std::snprintf(g->parseError.text, sizeof g->parseError.text, "%.11s", g->PutChMove(move));
+    g->info.flags |= kInfoParseError;
+  }
+  pos_ = length_;
+}
+
 // One parse of the whole text; the text handle is locked meanwhile, and
 // UTF-16 text is narrowed to 8 bits first.
 // Returns true when every token outside comments was read.
@@ -382,9 +405,12 @@ void CChessObj::ParseTitle(const char* text, int32_t length, int32_t* pos, Boole
   GameInfo header{};
   Board board{};
   board.enpas = kNoSquare;
-  bool read = *pgnHeader ? ParsePGNTitle(text, length, pos, &header, &board)
+  std::string tags;
+  bool read = *pgnHeader ? ParsePGNTitle(text, length, pos, &header, &board, &tags)
                          : ParseTextTitle(text, length, pos, &header, &board, this) != 0;
   if (read) {
+    // The notation pane's text is this game again: it keeps its tags.
+    if (*pgnHeader || mode != 3) KeepTags(tags, header);
     info = header;
     SetNote(nullptr, nullptr, 0);
   }
@@ -398,6 +424,18 @@ void CChessObj::ParseTitle(const char* text, int32_t length, int32_t* pos, Boole
     SetBoard(&board);
   }
   if (HeaderChanged(old, info)) changed = 1;
+}
+
+// Keeps `tags` (PGNTags.h; empty: none) as the tags that gave `header`.
+void CChessObj::KeepTags(const std::string& tags, const GameInfo& header) {
+  Handle kept = nullptr;
+  if (!tags.empty()) {
+    kept = NewHandleOrFail(int32_t(tags.size()));
+    std::memcpy(*kept, tags.data(), tags.size());
+  }
+  __ForgetHandle(&keptTags);
+  keptTags = kept;
+  keptTagsInfo = header;
 }
 
 int16_t CChessObj::ParseGameData(Handle data, int16_t gameDataType, int16_t mode) {

@@ -10,6 +10,8 @@
 
 #include "chess/CChessObj.h"
 #include "chess/GameState.h"
+#include "chess/HeaderFormat.h"
+#include "chess/OutFormat.h"
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
 #include "toolbox/memory/MacMemory.h"
@@ -123,7 +125,8 @@ void CChessObj::StripAnnotations() {
 }
 
 // Adds other's main line to this tree: along equal positions (transpositions
-// at the same ply are found below ply 40), then the rest as a variation.
+// at the same ply are found below ply 40), then the rest as a variation,
+// whose last move gets other's result and its header as the comment.
 void CChessObj::MergeGame(CChessObj* other) {
   if (Nodes()[0].child == 0) {
     Copy(other);
@@ -170,8 +173,10 @@ void CChessObj::MergeGame(CChessObj* other) {
     }
     for (int16_t p = lastEqual; p < otherEnd; ++p) MakeMove(moves[size_t(p)]);
     if (int16_t result = EvalResult(EvalCode(other->info.result))) SetEval(EvalCode(result));
-    // The other game's header as a one-line comment here belongs to the
-    // header formatter; it is added once that exists.
+    // The other game's header, as a one-line title, is the comment here.
+    static char title[kTitleTextMax];
+    FormatTitle(&other->info, title, sizeof title, other->twoByteTitles, kFmtOneLineHeader);
+    ProcessNote(title, int32_t(std::strlen(title)), nullptr);
     break;
   }
   SetGameState(path);

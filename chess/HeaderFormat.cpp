@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "chess/ChessPrefs.h"
 #include "chess/ConvertName.h"
@@ -59,18 +61,15 @@ class TextOut {
   size_t length_ = 0;
 };
 
-// A PGN tag value: '\' and '"' escaped.
+// A PGN tag value on one line: '\' and '"' escaped, control characters (a
+// line break inside a header text) written as blanks.
 std::string TagValue(const char* value) {
   std::string out;
   for (const char* p = value; *p; ++p) {
     if (*p == '\\' || *p == '"') out += '\\';
-    out += *p;
+    out += uint8_t(*p) < 0x20 || *p == 0x7F ? ' ' : *p;
   }
   return out;
-}
-
-void PutTag(TextOut& out, const char* tag, const char* value) {
-  out.Printf("[%s \"%s\"]\r", tag, TagValue(value).c_str());
 }
 
 // The opening name with the upper half of Mac Roman reduced to plain letters.
@@ -98,22 +97,24 @@ void OpeningName(const GameInfo* info, char* out, size_t size) {
 
 int16_t OpeningOptions() { return PrefsShort(kPrefOpeningOptions); }
 
-// The event and site tags, from the header's one event text.
-void PutEventAndSite(TextOut& out, const char* event) {
+// The event and site tags, from the header's one event text, handed to
+// put(name, value).
+template <typename Put>
+void PutEventAndSite(Put put, const char* event) {
   if (PrefsShort(kPrefSiteInEvent) && *event) {
     char copy[sizeof(GameInfo::event)];
     std::snprintf(copy, sizeof copy, "%s", event);
     ConvertEvent(copy, 0);
     if (char* colon = std::strstr(copy, ": ")) {
       *colon = 0;
-      PutTag(out, "Event", colon + 2);
-      PutTag(out, "Site", copy);
+      put("Event", colon + 2);
+      put("Site", copy);
       return;
     }
   }
   Boolean keepEvent = PrefsShort(kPrefKeepEvent) != 0;
-  PutTag(out, "Event", *event && keepEvent ? event : "?");
-  PutTag(out, "Site", *event && !keepEvent ? event : "?");
+  put("Event", *event && keepEvent ? event : "?");
+  put("Site", *event && !keepEvent ? event : "?");
 }
 
 }  // namespace
@@ -155,42 +156,54 @@ const char* FormatDate(const GameInfo* info) {
   return text;
 }
 
-void FormatPGNTitle(const GameInfo* info, char* text, size_t size) {
-  TextOut out(text, size);
-  PutEventAndSite(out, info->event);
+std::vector<PGNTag> PGNTagsOf(const GameInfo* info) {
+  std::vector<PGNTag> tags;
+  auto put = [&tags](const char* name, std::string value) { tags.push_back({name, std::move(value)}); };
+  PutEventAndSite(put, info->event);
+  char date[32];
   if (info->year && info->month >= 1 && info->month <= 12)
-    out.Printf("[Date \"%d.%.2d.%.2d\"]\r", info->year, info->month, info->day);
+    std::snprintf(date, sizeof date, "%d.%.2d.%.2d", info->year, info->month, info->day);
   else if (info->year)
-    out.Printf("[Date \"%d.??.??\"]\r", info->year);
+    std::snprintf(date, sizeof date, "%d.??.??", info->year);
   else
-    out.Put("[Date \"????.??.??\"]\r");
-  if (info->round)
-    out.Printf("[Round \"%d\"]\r", info->round);
-  else
-    out.Put("[Round \"?\"]\r");
+    std::snprintf(date, sizeof date, "????.??.??");
+  put("Date", date);
+  put("Round", info->round ? std::to_string(info->round) : "?");
   char spaced[kNameMax + 2];
-  PutTag(out, "White", *info->white ? CommaSpace(info->white, spaced) : "?");
-  PutTag(out, "Black", *info->black ? CommaSpace(info->black, spaced) : "?");
-  PutTag(out, "Result", PGNResultText(int16_t(info->result & kEvalSymbolMask)));
-  out.Printf("[PlyCount \"%d\"]\r", info->resultPly);
-  if (info->whiteElo > 0) out.Printf("[WhiteElo \"%d\"]\r", info->whiteElo);
-  if (info->blackElo > 0) out.Printf("[BlackElo \"%d\"]\r", info->blackElo);
+  put("White", *info->white ? CommaSpace(info->white, spaced) : "?");
+  put("Black", *info->black ? CommaSpace(info->black, spaced) : "?");
+  put("Result", PGNResultText(int16_t(info->result & kEvalSymbolMask)));
+  put("PlyCount", std::to_string(info->resultPly));
+  if (info->whiteElo > 0) put("WhiteElo", std::to_string(info->whiteElo));
+  if (info->blackElo > 0) put("BlackElo", std::to_string(info->blackElo));
   int16_t options = OpeningOptions();
   if ((options & kEcoFromHeader) && info->headerEco > 0)
-    PutTag(out, "ECO", FormatECOString(info->headerEco));
+    put("ECO", FormatECOString(info->headerEco));
   else if ((options & kEcoInExport) && info->eco > 0)
-    PutTag(out, "ECO", FormatECOString(info->eco));
-  if (*info->reference) PutTag(out, "Reference", info->reference);
-  if (*info->annotator) PutTag(out, "Annotator", info->annotator);
-  if (info->year && info->month == kYearRange) out.Printf("[EndYear \"%d\"]\r", info->year + info->day);
+    put("ECO", FormatECOString(info->eco));
+  if (*info->reference) put("Reference", info->reference);
+  if (*info->annotator) put("Annotator", info->annotator);
+  if (info->year && info->month == kYearRange) put("EndYear", std::to_string(info->year + info->day));
   // Readers replay Chess960 castling only when told the variant.
-  if (info->chess960 >= 0 || (info->flags & kInfoChess960)) PutTag(out, "Variant", "chess960");
+  if (info->chess960 >= 0 || (info->flags & kInfoChess960)) put("Variant", "chess960");
   char name[kMessageMax];
   if (info->eco > 0 && (options & kOpeningInExport)) {
     OpeningName(info, name, sizeof name);
     StripAccents(name);
-    if (*name) PutTag(out, "Opening", name);
+    if (*name) put("Opening", name);
   }
+  return tags;
+}
+
+std::string PGNTagLines(const std::vector<PGNTag>& tags) {
+  std::string lines;
+  for (const PGNTag& tag : tags) lines += "[" + tag.name + " \"" + TagValue(tag.value.c_str()) + "\"]\r";
+  return lines;
+}
+
+void FormatPGNTitle(const GameInfo* info, char* text, size_t size) {
+  TextOut out(text, size);
+  out.Put(PGNTagLines(PGNTagsOf(info)).c_str());
 }
 
 namespace {

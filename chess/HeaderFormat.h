@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "chess/ChessTypes.h"
 #include "chess/GameInfo.h"
@@ -16,7 +18,17 @@ constexpr size_t kSetupTextMax = 128;
 // Event texts are cut to this many characters.
 constexpr size_t kEventTextMax = 63;
 
-// The PGN tag lines, each ended by CR; tag values have '\' and '"' escaped.
+// A PGN tag: its name and its value as read (unescaped).
+struct PGNTag {
+  std::string name;
+  std::string value;
+};
+// The header's PGN tags in the order they are written.
+std::vector<PGNTag> PGNTagsOf(const GameInfo* info);
+// Tag lines, each ended by CR; a value has '\' and '"' escaped and stays on
+// its line: control characters are written as blanks.
+std::string PGNTagLines(const std::vector<PGNTag>& tags);
+// The header's tag lines (PGNTagsOf), cut to `size`.
 void FormatPGNTitle(const GameInfo* info, char* text, size_t size);
 // The title in the descriptor in force (the plain one without flag 0x1).
 // Names and event are shown normalised; the header itself is not changed.

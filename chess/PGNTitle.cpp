@@ -33,13 +33,18 @@ void Copy(char* field, size_t size, const char* value) {
   field[n] = 0;
 }
 
-int16_t Number(const Tag& tag, int maxDigits = 5) {
+// The number the value begins with, 0 when none. A number that does not
+// fit a short ("68000") is refused with 0, never wrapped; the tag's text
+// stays with the game's kept tags.
+int16_t Number(const Tag& tag, int maxDigits = 6) {
   int32_t i = 0;
-  return int16_t(ReadNumber(tag.value, tag.size, &i, maxDigits));
+  const int32_t n = ReadNumber(tag.value, tag.size, &i, maxDigits);
+  return n <= INT16_MAX ? int16_t(n) : 0;
 }
 
-// The tag line at *i; *i moves behind the line.
-void ReadTag(const char* text, int32_t length, int32_t* i, Tag* tag) {
+// The tag line at *i; *i moves behind the line. With `kept`, a tag with a
+// name gets its whole value appended there (see KeptTags).
+void ReadTag(const char* text, int32_t length, int32_t* i, Tag* tag, std::string* kept) {
   int32_t j = *i + 1;
   const int32_t end = LineEnd(text, length, j);
   int32_t n = 0;
@@ -47,14 +52,17 @@ void ReadTag(const char* text, int32_t length, int32_t* i, Tag* tag) {
   if (j < end && IsTagNameChar(text[j])) n = 0;  // too long: no tag of ours
   tag->name[n] = 0;
   tag->size = 0;
+  if (kept && n) kept->append(tag->name, size_t(n) + 1);
   while (j < end && text[j] != '"' && text[j] != ']') ++j;
   if (j < end && text[j] == '"') {
     const int32_t limit = tag->Is("FEN") ? kMaxFenValue : kMaxTagValue;
     for (++j; j < end && text[j] != '"'; ++j) {
       if (text[j] == '\\' && j + 1 < end && (text[j + 1] == '"' || text[j + 1] == '\\')) ++j;
       if (tag->size < limit) tag->value[tag->size++] = text[j];
+      if (kept && n) *kept += text[j];
     }
   }
+  if (kept && n) *kept += '\0';
   if (tag->size == 1 && tag->value[0] == '?') tag->size = 0;
   tag->value[tag->size] = 0;
   *i = BehindLineEnd(text, length, end);
@@ -71,7 +79,9 @@ bool PGNTagAt(const char* text, int32_t length, int32_t pos) {
   return CharAt(text, length, j) == '"';
 }
 
-Boolean ParsePGNTitle(const char* text, int32_t length, int32_t* pos, GameInfo* info, Board* board) {
+Boolean ParsePGNTitle(const char* text, int32_t length, int32_t* pos, GameInfo* info, Board* board,
+                      std::string* kept) {
+  if (kept) kept->clear();
   *info = GameInfo{};
   char site[kMaxTagValue + 1] = "";
   Tag tag;
@@ -80,7 +90,7 @@ Boolean ParsePGNTitle(const char* text, int32_t length, int32_t* pos, GameInfo* 
   for (;;) {
     i = SkipWhite(text, length, i);
     if (CharAt(text, length, i) != '[') break;
-    ReadTag(text, length, &i, &tag);
+    ReadTag(text, length, &i, &tag, kept);
     behind = i;
     read = true;
     const char* value = tag.value;

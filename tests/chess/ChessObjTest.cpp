@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameTestSupport.h"
+#include "ParserTestSupport.h"
 #include "chess/GameStatus.h"
 #include "chess/MoveOutput.h"
 #include "foundation/Failure.h"
@@ -314,7 +315,7 @@ TEST_F(ChessObjTest, EveryAllocationFailureLeavesTheGameWhole) {
     EXPECT_EQ(TBLiveBlocks(), live) << "constructor, allocation " << n;
   }
 
-  Play("d4 d5 c4 e6");
+  ParseText(game, "[Event \"x\"]\n[TimeControl \"60+1\"]\n\n1. d4 d5 2. c4 e6");  // tags to copy as well
   game->SetNote(nullptr, "note", 4);
   game->GotoPly(2);
   CChessObj* copy = new CChessObj;
@@ -331,6 +332,7 @@ TEST_F(ChessObjTest, EveryAllocationFailureLeavesTheGameWhole) {
   }
   EXPECT_EQ(LineText(copy), "d4 d5 c4 e6");
   EXPECT_EQ(copy->curPly, 2);
+  EXPECT_NE(copy->keptTags, nullptr);
   copy->Dispose();
 }
 

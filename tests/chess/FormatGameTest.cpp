@@ -65,6 +65,33 @@ TEST_F(FormatGameTest, LeavesTheGameWhereItWas) {
   DisposeHandle(before);
 }
 
+// A memory failure anywhere in a run leaves the game at its position, in
+// its own notation, and the descriptor back at the default one.
+TEST_F(FormatGameTest, MemoryFailureRestoresTheGameAndTheFormat) {
+  game->SetMoveStyle(2, 1);
+  Handle before = game->GetGameState();
+  for (int32_t flags : {kFmtPGN, kFmtStyled}) {
+    for (int32_t n = 0;; ++n) {
+      const int32_t live = TBLiveBlocks();
+      TBFailAllocations(n, 1);
+      Handle text = nullptr;
+      const int16_t code = CaughtCode([&] { text = game->FormatGame(flags); });
+      TBFailAllocations(-1, 0);
+      EXPECT_TRUE(game->IsAtState(before)) << "flags " << flags << ", allocation " << n;
+      EXPECT_EQ(game->stylePreset, 2);
+      EXPECT_EQ(game->letterSet, 1);
+      EXPECT_EQ(gFmt, &aFmt);
+      if (!code) {
+        DisposeHandle(text);
+        break;
+      }
+      EXPECT_EQ(code, memFullErr);
+      EXPECT_EQ(TBLiveBlocks(), live) << "flags " << flags << ", allocation " << n;
+    }
+  }
+  DisposeHandle(before);
+}
+
 TEST_F(FormatGameTest, InsertionPoints) {
   std::string text = Formatted(game, kFmtPane | kFmtVarInsert);
   EXPECT_EQ(text.substr(text.size() - 14), "2. Nf3! (2. )\r");

@@ -41,4 +41,28 @@ TEST(FormatRoundTripTest, CorpusGamesReadBackTheSame) {
   EXPECT_EQ(differing, 0);
 }
 
+// Games whose main line goes on after a result, or whose last variation is
+// left open: what the writer makes of them reads back as the same tree.
+TEST(FormatRoundTripTest, LinesGoingOnAfterAResultReadBackTheSame) {
+  struct Case {
+    const char* fixture;
+    const char* tree;  // as first read, eval codes behind '/'
+  } cases[] = {
+      {"pgn/moves-after-result.pgn", "d4/1 d5 c4/1"},
+      {"pgn/two-results-on-the-line.pgn", "d4/1 d5 c4/2 e6 Nc3"},
+      {"pgn/open-variation.pgn", "d4 d5/1 {x}"},  // the header result on the main line's last move
+  };
+  CChessObj* game = new CChessObj;
+  CChessObj* again = new CChessObj;
+  for (const Case& c : cases) {
+    std::string pgn;
+    ASSERT_TRUE(WriteAndReadBack(game, again, PgnFileAsMacRoman(ReadFileBytes(FixturePath(c.fixture))), &pgn));
+    EXPECT_EQ(Dump(game), c.tree) << c.fixture;
+    EXPECT_EQ(Dump(again), c.tree) << c.fixture << "\nwritten:\n" << pgn;
+    EXPECT_EQ(again->info.result, game->info.result) << c.fixture;
+  }
+  game->Dispose();
+  again->Dispose();
+}
+
 }  // namespace

@@ -145,6 +145,20 @@ TEST_F(BadInput, Utf16AndGarbage) {
   }
 }
 
+TEST_F(BadInput, GameLongerThanThePlyLimitEndsWithAParseError) {
+  static const char* const kCycle[4] = {"Nf3", "Nf6", "Ng1", "Ng8"};
+  std::string text = "[Event \"x\"]\n[Result \"1-0\"]\n\n";
+  for (int ply = 0; ply < CChessObj::cMaxPly + 8; ++ply)
+    text += (ply % 2 ? "" : std::to_string(ply / 2 + 1) + ". ") + kCycle[ply % 4] + " ";
+  text += "1-0";
+  game->letterSet = 0;
+  EXPECT_EQ(CaughtCode([&] { ParseText(game, text); }), 0);
+  EXPECT_EQ(game->lineEnd, CChessObj::cMaxPly);
+  ASSERT_TRUE(game->info.flags & kInfoParseError);
+  EXPECT_EQ(game->parseError.ply, CChessObj::cMaxPly);
+  EXPECT_STREQ(game->parseError.text, kCycle[CChessObj::cMaxPly % 4]);
+}
+
 // Real games with bytes changed, cut and repeated at random.
 TEST_F(BadInput, MutatedRealGames) {
   const std::string file = PgnFileAsMacRoman(ReadFileBytes(CorpusPath("puzzles.pgn")));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GameTestSupport.h"
+#include "ParserTestSupport.h"
 #include "chess/GameState.h"
 #include "chess/MoveOutput.h"
 #include "toolbox/memory/MacMemory.h"
@@ -207,6 +208,11 @@ TEST_F(GamePathTest, MergeGame) {
   CChessObj* other = new CChessObj;
   Play(other, "e4 e5 Bc4 Nf6");
   other->info.result = kEvalWhiteWins;
+  std::strcpy(other->info.white, "Amber");
+  std::strcpy(other->info.black, "Birch");
+  std::strcpy(other->info.event, "Open");
+  other->info.round = 3;
+  other->info.year = 1990;
 
   game->MergeGame(other);  // empty: becomes a copy, at the first ply
   EXPECT_EQ(Line(game), "e4 e5 Bc4 Nf6");
@@ -223,6 +229,8 @@ TEST_F(GamePathTest, MergeGame) {
   game->MakeMove(game->GetVar(1));
   game->RedoMove();
   EXPECT_EQ(game->GetEval(), kEvalWhiteWins);
+  // The other game's header is the comment of the last move added.
+  EXPECT_EQ(NoteText(game), " {Amber - Birch, Open (3) 1990}");
   int32_t nodes = game->numNodes;
   game->MergeGame(other);  // everything is there already
   EXPECT_EQ(game->numNodes, nodes);
