@@ -55,8 +55,8 @@ raw() {
 games() {
   local dir
   dir=$(mktemp -d)
-  awk -v dir="$dir" '/^\[Event /{n++} n>0 && n<=12 {print > (dir "/game" n)}' "$1"
-  for g in "$dir"/game*; do
+  awk -v dir="$dir/$(basename "$1" .pgn)" '/^\[Event /{n++} n>0 && n<=12 {print > (dir "-" n)}' "$1"
+  for g in "$dir"/*; do
     seed GameText '\002' "$g"
     seed GameText '\006' "$g"
   done
