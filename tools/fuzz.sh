@@ -57,17 +57,20 @@ games() {
   dir=$(mktemp -d)
   awk -v dir="$dir/$(basename "$1" .pgn)" '/^\[Event /{n++} n>0 && n<=12 {print > (dir "-" n)}' "$1"
   for g in "$dir"/*; do
-    seed GameText '\002' "$g"
-    seed GameText '\006' "$g"
+    seed GameText '\002' "$g" 8192
+    seed GameText '\006' "$g" 8192
   done
   rm -rf "$dir"
 }
 
 shopt -s nullglob
 for f in tests/fixtures/*.pgn ../shared/corpus/*.pgn; do games "$f"; done
-for f in tests/fixtures/fuzz-found/*; do
+# Inputs that once hurt a reader and are mended, named <fuzzer>-<what>.
+# (Those of tests/fixtures/fuzz-found are not mended yet: they would stop
+# their fuzzer at once.)
+for f in tests/fixtures/*-*; do
   name=$(basename "$f")
-  seed "${name%%-*}" '' "$f"
+  if [[ " ${fuzzers[*]} " == *" ${name%%-*} "* ]]; then seed "${name%%-*}" '' "$f"; fi
 done
 
 n=0
