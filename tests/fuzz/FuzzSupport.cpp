@@ -1,14 +1,11 @@
 #include "FuzzSupport.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "foundation/Alerts.h"
 #include "toolbox/Debugging.h"
-#include "toolbox/MacMemory.h"
 #include "toolbox/Resources.h"
 
 namespace {
