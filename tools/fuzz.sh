@@ -13,8 +13,11 @@
 # Not part of CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
-shift || true
+seconds=60
+if [[ ${1:-} =~ ^[0-9]+$ ]]; then
+  seconds=$1
+  shift
+fi
 build=build/fuzz
 jobs=${VYX_JOBS:-4}
 
