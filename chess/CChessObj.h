@@ -70,6 +70,7 @@ class CChessObj : public CObject {
   void Reset();
   void Become(CChessObj* other);  // takes over other's game and disposes other
   void Copy(CChessObj* other);    // becomes a copy of other's game, at the same path
+  using CObject::Copy;
 
   // Board of the current ply (synchronises first); copied into boardCopy.
   virtual void GetBoard(Board* out);

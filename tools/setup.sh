@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs. Safe to run again: it only
-# calls apt-get when something is missing.
+# calls apt-get when something is missing. Extra packages may be named as
+# arguments.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libsdl2-dev libpixman-1-dev libfreetype-dev libcairo2-dev libpng-dev zlib1g-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-freefont-ttf xvfb xauth libx11-dev
   stockfish pgn-extract
+  "$@"  # extra packages a caller needs
 )
 
 missing=()

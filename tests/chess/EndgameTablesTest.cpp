@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int16_t K = kWKing, Q = kWQueen, R = kWRook, B = kWBishop, N = kWKnight, P = kWPawn;
-constexpr int16_t k = kBKing, q = kBQueen, r = kBRook;
+constexpr int16_t k = kBKing, q = kBQueen;
 
 // Moves until mate of the side to move, from its loss value.
 int LossIn(int16_t value) {

@@ -14,7 +14,7 @@
 // semicolon, figurines and accented letters (Mac Roman).
 const char* const kComments[] = {
     "good", "a } in the middle", "{nested {braces}}", "quote \" and back\\slash", "end;",
-    "Nf3 \xFA" "f3 was better", "M\x9Fller's idea", "(see 12. Nf3)", "x } { y",
+    ("Nf3 \xFA" "f3 was better"), "M\x9Fller's idea", "(see 12. Nf3)", "x } { y",
     "a-word-longer-than-a-line-of-eighty-columns-which-the-wrapping-must-keep-whole-and-go-on-after-it",
     "a diagram \xC6 here", "<b>tags</b> <Var> in <N> text",
 };

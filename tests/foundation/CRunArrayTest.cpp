@@ -132,7 +132,7 @@ TEST(CRunArrayModel, RandomOperationsMatchAVector) {
       case 0: {
         int32_t index = pick(1, n + 2), count = pick(1, 3);
         array->InsertValue(index, value, count);
-        model.insert(model.begin() + std::min(index, n + 1) - 1, size_t(count), value);
+        model.insert(model.begin() + (std::min(index, n + 1) - 1), size_t(count), value);
         break;
       }
       case 1: {
@@ -144,7 +144,7 @@ TEST(CRunArrayModel, RandomOperationsMatchAVector) {
       case 2: {
         int32_t index = pick(1, n);
         array->DeleteValue(index);
-        model.erase(model.begin() + index - 1);
+        model.erase(model.begin() + (index - 1));
         break;
       }
       case 3:
