@@ -90,7 +90,7 @@ TEST(LineEndingsTest, KindsAndCodePages) {
   EXPECT_EQ(Converted("caf\xE9\r\nx", kLineEndsDetect, kLineEndsLF), "caf\xE9\nx");
   EXPECT_EQ(Converted("caf\xC3\xA9\nx", kLineEndsDetect, kLineEndsCR), "caf\x8E\rx");  // UTF-8
   EXPECT_EQ(Converted("a line of ASCII, Gr\xC3\xBCnfeld \xE4\xB8\xAD\nRen\xC3\xA9\n", kLineEndsDetect, kLineEndsCR),
-            "a line of ASCII, Gr\x9F" "nfeld ?\rRen\x8E\r");  // shrinks; no Mac Roman for the last
+            "a line of ASCII, Gr\x9F" "nfeld zhong\rRen\x8E\r");  // the last spelt in Latin letters
   EXPECT_EQ(Converted("a\rb\r", kLineEndsCR, kLineEndsCRLF), "a\r\nb\r\n");
   EXPECT_EQ(Converted("caf\x8E\r", kLineEndsCR, kLineEndsLF), "caf\xE9\n");
   EXPECT_EQ(Converted("no line end \xE9", kLineEndsDetect, kLineEndsCR), "no line end \xE9");
