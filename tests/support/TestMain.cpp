@@ -49,6 +49,8 @@ std::string TestTempDir() {
 
 std::string CorpusPath(const char* name) { return std::string(VYX_CORPUS_DIR) + "/" + name; }
 
+std::string FixturePath(const char* name) { return std::string(VYX_SOURCE_DIR) + "/tests/fixtures/" + name; }
+
 std::string AppResourcePath() { return VYX_APP_RESOURCES; }
 
 namespace {

@@ -36,6 +36,9 @@ std::string TestTempDir();
 // Path of a file of the shared real-game corpus.
 std::string CorpusPath(const char* name);
 
+// Path of a file under tests/fixtures/, as "text/names-utf8.pgn".
+std::string FixturePath(const char* name);
+
 // Path of the application's resource file compiled by the build.
 std::string AppResourcePath();
 
