@@ -49,7 +49,10 @@ std::array<unsigned char, 128> MakeDos2Mac() {
 std::string UTF8From1252(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);
-  for (char c : text) AppendUTF8(&out, From1252(static_cast<unsigned char>(c)) ?: U'?');
+  for (char c : text) {
+    const char32_t u = From1252(static_cast<unsigned char>(c));
+    AppendUTF8(&out, u ? u : U'?');
+  }
   return out;
 }
 
@@ -67,7 +70,8 @@ bool DecodeMarkedText(Handle h) {
   const TextBom bom = DetectBom(text, &markLength);
   if (bom == TextBom::none) return false;
   if (bom == TextBom::utf8) {
-    SetText(h, text.substr(markLength));
+    std::memmove(*h, *h + markLength, text.size() - markLength);
+    ResizeHandleOrFail(h, SizeOfLength(text.size() - markLength));
   } else {
     std::string utf8;
     utf8.reserve(text.size());

@@ -95,6 +95,13 @@ TEST(LineEndingsTest, KindsAndCodePages) {
   EXPECT_EQ(Converted("caf\x8E\r", kLineEndsCR, kLineEndsLF), "caf\xE9\n");
   EXPECT_EQ(Converted("no line end \xE9", kLineEndsDetect, kLineEndsCR), "no line end \xE9");
   EXPECT_EQ(Converted("a\nb", kLineEndsLF, kLineEndsLF), "a\nb");
+  // Into the system: 1252 letters Mac Roman lacks are spelt, NULs are blanks,
+  // and a byte-order mark decides the encoding even when the line ends stay.
+  EXPECT_EQ(Converted("\x8Amirin \xBD\r\n", kLineEndsDetect, kLineEndsCR), "Smirin  1/2\r");
+  EXPECT_EQ(Converted(std::string("a\0b\n\0", 5), kLineEndsDetect, kLineEndsCR), "a b\r ");
+  EXPECT_EQ(Converted("\xEF\xBB\xBF" "caf\xC3\xA9\r", kLineEndsCR, kLineEndsCR), "caf\x8E\r");
+  EXPECT_EQ(Converted(std::string("\xFE\xFF\0c\0\xE9\0\n", 8), kLineEndsDetect, kLineEndsCR), "c\x8E\r");
+  EXPECT_EQ(Converted(std::string("a\0\r", 3), kLineEndsCR, kLineEndsLF), std::string("a\0\n", 3));  // outward as is
 }
 
 TEST(LineEndingsTest, CodePageMaps) {
