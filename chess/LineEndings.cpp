@@ -81,6 +81,33 @@ bool DecodeMarkedText(Handle h) {
   return true;
 }
 
+// The text of the handle from `at` on, UTF-8 or else Windows-1252, into
+// Mac Roman. A piece of about a megabyte at a time, cut after a CR, goes
+// back in place while the Mac Roman never outgrows what it was read from
+// (the usual case); else the rest is joined in memory.
+void MacRomanFromOutside(Handle h, size_t at, bool utf8) {
+  constexpr size_t kPiece = size_t(1) << 20;
+  auto convert = [utf8](std::string_view piece) {
+    return utf8 ? UTF8ToMacRomanTransliterated(piece) : UTF8ToMacRomanTransliterated(UTF8From1252(piece));
+  };
+  const size_t length = size_t(GetHandleSize(h));
+  size_t write = at;
+  for (size_t read = at; read < length;) {
+    const char* text = *h;
+    const void* cr = std::memchr(text + std::min(length, read + kPiece), '\r', length - std::min(length, read + kPiece));
+    const size_t end = cr ? size_t(static_cast<const char*>(cr) - text) + 1 : length;
+    const std::string piece = convert(std::string_view(text + read, end - read));
+    if (write + piece.size() > end) {
+      SetText(h, piece + convert(std::string_view(text + end, length - end)), write);
+      return;
+    }
+    std::memcpy(*h + write, piece.data(), piece.size());
+    write += piece.size();
+    read = end;
+  }
+  ResizeHandleOrFail(h, SizeOfLength(write));
+}
+
 // The bytes 0x80..0xFF of the text through a code-page map, in place.
 void MapUpperHalf(char* text, size_t length, const std::array<unsigned char, 128>& map) {
   for (char* c = text; c < text + length; ++c)
@@ -128,7 +155,7 @@ void ConvertLineEndings(Handle h, int16_t fromKind, int16_t toKind) {
   const bool inward = toKind == kLineEndsCR;
   const bool marked = inward && DecodeMarkedText(h);
   size_t length = size_t(GetHandleSize(h));
-  if (inward) std::replace(*h, *h + length, '\0', ' ');
+  if (inward && std::memchr(*h, 0, length)) std::replace(*h, *h + length, '\0', ' ');
   if (fromKind == kLineEndsDetect) fromKind = DetectLineEnds(*h, SizeOfLength(length));
   const bool crossing = fromKind != toKind && fromKind != kLineEndsDetect && toKind != kLineEndsDetect;
   if (!crossing && !marked) return;
@@ -143,10 +170,8 @@ void ConvertLineEndings(Handle h, int16_t fromKind, int16_t toKind) {
   const std::string_view text(*h, length);
   const size_t upper = AsciiRun(text);
   if (upper == length) return;
-  if (inward && (marked || IsValidUTF8(text.substr(upper))))
-    SetText(h, UTF8ToMacRomanTransliterated(text.substr(upper)), upper);
-  else if (inward)
-    SetText(h, UTF8ToMacRomanTransliterated(UTF8From1252(text.substr(upper))), upper);
+  if (inward)
+    MacRomanFromOutside(h, upper, marked || IsValidUTF8(text.substr(upper)));
   else if (fromKind == kLineEndsCR)
     MapUpperHalf(*h, length, mac2dos_map);
 }

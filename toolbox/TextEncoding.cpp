@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -69,6 +70,30 @@ void AppendSpelt(std::string_view utf8, std::string* out) {
     uint8_t c;
     out->push_back(UnicodeToMacRoman(u, &c) ? char(c) : '?');
   }
+}
+
+// Latin letters up to U+024F (ý, ń, Č, ō...), whose spelling needs no
+// context, are looked up in a table made once rather than sent to ICU one
+// by one.
+constexpr char32_t kTabledEnd = 0x0250;
+
+const std::string& TabledSpelling(char32_t u) {
+  static const std::vector<std::string> table = [] {
+    std::vector<std::string> spellings(kTabledEnd);
+    for (char32_t v = 0x80; v < kTabledEnd; ++v) {
+      std::string utf8;
+      AppendUTF8(&utf8, v);
+      AppendSpelt(utf8, &spellings[v]);
+    }
+    return spellings;
+  }();
+  return table[u];
+}
+
+// A combining mark, which may change the letter before it.
+bool IsCombining(std::string_view utf8, size_t pos) {
+  char32_t u;
+  return DecodeUTF8(utf8, &pos, &u) && u >= 0x0300 && u < 0x0370;
 }
 
 // A character that comes in as its own Mac Roman byte. Greek letters that
@@ -201,6 +226,10 @@ std::string UTF8ToMacRomanTransliterated(std::string_view utf8) {
       lastOut = out.size();
       out.push_back(char(c));
       pos = next;
+    } else if (u < kTabledEnd && !IsCombining(utf8, next)) {
+      out += TabledSpelling(u);
+      pos = next;
+      lastOut = std::string::npos;
     } else {
       if (lastOut != std::string::npos) {
         pos = lastIn;

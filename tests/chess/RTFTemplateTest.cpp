@@ -104,6 +104,32 @@ TEST(LineEndingsTest, KindsAndCodePages) {
   EXPECT_EQ(Converted(std::string("a\0\r", 3), kLineEndsCR, kLineEndsLF), std::string("a\0\n", 3));  // outward as is
 }
 
+// Long texts are converted a piece at a time, in place while the Mac Roman
+// is no longer, and joined in memory from where a spelling makes it longer.
+TEST(LineEndingsTest, LongTextsInPieces) {
+  auto repeated = [](const char* line, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += line;
+    return text;
+  };
+  const int many = 200000;  // a few megabytes
+  const struct {
+    std::string text, macRoman;
+  } cases[] = {
+      {repeated("caf\xC3\xA9 Dvo\xC5\x99\xC3\xA1k\n", many), repeated("caf\x8E Dvor\x87k\r", many)},
+      {repeated("caf\xE9 \x8Amirin\r\n", many), repeated("caf\x8E Smirin\r", many)},  // 1252
+      {repeated("Gr\xC3\xBCnfeld \xE4\xB8\xAD\n", 100), repeated("Gr\x9Fnfeld zhong\r", 100)},
+      // One byte shorter in the first piece, then longer in the second.
+      {"\xC3\xA9\n" + repeated("1. e4 e5\n", many) + repeated("\xE4\xB8\xAD\n", 100),
+       "\x8E\r" + repeated("1. e4 e5\r", many) + repeated("zhong\r", 100)},
+  };
+  for (const auto& c : cases) {
+    const std::string converted = Converted(c.text, kLineEndsDetect, kLineEndsCR);
+    EXPECT_EQ(converted.size(), c.macRoman.size());
+    EXPECT_TRUE(converted == c.macRoman) << c.text.substr(0, 20);
+  }
+}
+
 TEST(LineEndingsTest, CodePageMaps) {
   EXPECT_EQ(mac2dos_map[0x8E - 0x80], 0xE9);
   EXPECT_EQ(dos2mac_map[0xE9 - 0x80], 0x8E);

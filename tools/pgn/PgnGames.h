@@ -28,24 +28,28 @@ struct PgnGameScan {
   // lines scanned hold none. A last line without its line end is left for a
   // later call unless the text is complete (`atEnd`).
   size_t NextGameStart(std::string_view text, bool atEnd) {
-    while (scanned < text.size()) {
-      size_t end = text.find_first_of("\r\n", scanned);
-      if (end == std::string_view::npos) {
-        if (!atEnd) return std::string_view::npos;
-        end = text.size();
-      }
-      if (braces == 0 && text[scanned] == '[') {
+    auto lineEnd = [&](size_t pos) { return pos >= text.size() || text[pos] == '\r' || text[pos] == '\n'; };
+    for (size_t pos = scanned; pos < text.size(); scanned = ++pos) {  // one line a turn
+      const int bracesBefore = braces;
+      const bool movesBefore = movesSeen;
+      if (braces == 0 && text[pos] == '[') {
         if (movesSeen) {
           movesSeen = false;
-          return scanned;
+          return pos;
         }
+        while (!lineEnd(pos)) ++pos;
       } else {
-        for (char c : text.substr(scanned, end - scanned)) {
+        for (; !lineEnd(pos); ++pos) {
+          const char c = text[pos];
           braces += (c == '{') - (c == '}' && braces > 0);
           movesSeen |= c != ' ' && c != '\t';
         }
       }
-      scanned = end < text.size() ? end + 1 : end;
+      if (pos == text.size() && !atEnd) {  // the line goes on in text still to come
+        braces = bracesBefore;
+        movesSeen = movesBefore;
+        return std::string_view::npos;
+      }
     }
     return std::string_view::npos;
   }
