@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   uint64_t print = 0;
   double seconds = 0;
   for (std::string_view text : SplitPgnGames(file)) {
-    Handle h = NewHandle(int32_t(text.size()));
+    Handle h = NewHandle(SizeOfLength(text.size()));
     std::memcpy(*h, text.data(), text.size());
     game->Reset();
     game->ParseGame(h, 2);

@@ -39,7 +39,7 @@ std::vector<CChessObj*>& Games() {
       for (std::string_view game : SplitPgnGames(file)) {
         if (++taken > 200) break;
         std::string mac = PgnFileAsMacRoman(game);
-        Handle h = NewHandle(Size(mac.size()));
+        Handle h = NewHandle(SizeOfLength(mac.size()));
         std::memcpy(*h, mac.data(), mac.size());
         CChessObj* g = new CChessObj;
         g->letterSet = -1;

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   Handle data = NewHandle(0);
   uint64_t games = 0, plies = 0, damaged = 0, fingerprint = 0;
   for (std::string_view one : texts) {
-    SetHandleSize(data, Size(one.size()));
+    SetHandleSize(data, SizeOfLength(one.size()));
     std::memcpy(*data, one.data(), one.size());
     game->letterSet = -1;
     game->ParseGame(data, 1);

@@ -434,7 +434,7 @@ void COpeningBook::ParseBookText(const std::string& text) {
   Handle h = nullptr;
   TRY {
     game = new CBookObj(this);
-    h = NewHandleOrFail(int32_t(text.size()));
+    h = NewHandleOrFail(SizeOfLength(text.size()));
     std::memcpy(*h, text.data(), text.size());
     game->SetMoveStyle(game->stylePreset, 0);  // book texts use the standard letters
     game->bookKeyMode = 1;

@@ -1,5 +1,6 @@
 #include "chess/LineEndings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -44,24 +45,67 @@ std::array<unsigned char, 128> MakeDos2Mac() {
   return map;
 }
 
-// The UTF-8 text read into Mac Roman in place, which never makes it longer;
-// characters Mac Roman lacks become '?'. Runs of ASCII move whole. Returns
-// the new length.
-size_t MacRomanFromUTF8(char* text, size_t length) {
-  const std::string_view view(text, length);
-  size_t out = 0;
-  for (size_t pos = 0; pos < length;) {
-    const size_t ascii = AsciiRun(view.substr(pos));
-    if (out != pos) std::memmove(text + out, text + pos, ascii);
-    out += ascii;
-    pos += ascii;
-    if (pos == length) break;
-    char32_t u = 0;
-    uint8_t c = '?';
-    if (DecodeUTF8(view, &pos, &u) && !UnicodeToMacRoman(u, &c)) c = '?';
-    text[out++] = char(c);
+// Windows-1252 text as UTF-8; unused codes become '?'.
+std::string UTF8From1252(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (char c : text) {
+    const char32_t u = From1252(static_cast<unsigned char>(c));
+    AppendUTF8(&out, u ? u : U'?');
   }
   return out;
+}
+
+// Replaces the text of the handle from offset `at` on.
+void SetText(Handle h, std::string_view text, size_t at = 0) {
+  ResizeHandleOrFail(h, SizeOfLength(at + text.size()));
+  std::memcpy(*h + at, text.data(), text.size());
+}
+
+// A text that starts with a byte-order mark as UTF-8 without it; false
+// when it has none.
+bool DecodeMarkedText(Handle h) {
+  const std::string_view text(*h, size_t(GetHandleSize(h)));
+  size_t markLength;
+  const TextBom bom = DetectBom(text, &markLength);
+  if (bom == TextBom::none) return false;
+  if (bom == TextBom::utf8) {
+    std::memmove(*h, *h + markLength, text.size() - markLength);
+    ResizeHandleOrFail(h, SizeOfLength(text.size() - markLength));
+  } else {
+    std::string utf8;
+    utf8.reserve(text.size());
+    AppendUTF16AsUTF8(text.substr(markLength), bom == TextBom::utf16BE, true, &utf8);
+    SetText(h, utf8);
+  }
+  return true;
+}
+
+// The text of the handle from `at` on, UTF-8 or else Windows-1252, into
+// Mac Roman. A piece of about a megabyte at a time, cut after a CR, goes
+// back in place while the Mac Roman never outgrows what it was read from
+// (the usual case); else the rest is joined in memory.
+void MacRomanFromOutside(Handle h, size_t at, bool utf8) {
+  constexpr size_t kPiece = size_t(1) << 20;
+  auto convert = [utf8](std::string_view piece) {
+    return utf8 ? UTF8ToMacRomanTransliterated(piece) : UTF8ToMacRomanTransliterated(UTF8From1252(piece));
+  };
+  const size_t length = size_t(GetHandleSize(h));
+  size_t write = at;
+  for (size_t read = at; read < length;) {
+    const char* text = *h;
+    const void* cr = std::memchr(text + std::min(length, read + kPiece), '\r', length - std::min(length, read + kPiece));
+    const size_t end = cr ? size_t(static_cast<const char*>(cr) - text) + 1 : length;
+    const std::string piece = convert(std::string_view(text + read, end - read));
+    if (write + piece.size() > end) {
+      SetText(h, piece + convert(std::string_view(text + end, length - end)), write);
+      return;
+    }
+    std::memcpy(*h + write, piece.data(), piece.size());
+    write += piece.size();
+    read = end;
+  }
+  ResizeHandleOrFail(h, SizeOfLength(write));
 }
 
 // The bytes 0x80..0xFF of the text through a code-page map, in place.
@@ -108,27 +152,26 @@ int16_t DetectLineEnds(const char* text, int32_t length) {
 }
 
 void ConvertLineEndings(Handle h, int16_t fromKind, int16_t toKind) {
+  const bool inward = toKind == kLineEndsCR;
+  const bool marked = inward && DecodeMarkedText(h);
   size_t length = size_t(GetHandleSize(h));
-  if (fromKind == kLineEndsDetect) fromKind = DetectLineEnds(*h, int32_t(length));
-  if (fromKind == toKind || fromKind == kLineEndsDetect || toKind == kLineEndsDetect) return;
-  const std::string_view from = LineEnd(fromKind), to = LineEnd(toKind);
-  if (from.size() == to.size()) {
-    char* const text = *h;
-    const char was = from[0], now = to[0];
-    for (size_t i = 0; i < length; ++i) text[i] = text[i] == was ? now : text[i];
-  } else {
-    const std::string out = ReplaceLineEnds(std::string_view(*h, length), from, to);
-    ResizeHandleOrFail(h, int32_t(out.size()));
-    std::memcpy(*h, out.data(), out.size());
-    length = out.size();
+  if (inward && std::memchr(*h, 0, length)) std::replace(*h, *h + length, '\0', ' ');
+  if (fromKind == kLineEndsDetect) fromKind = DetectLineEnds(*h, SizeOfLength(length));
+  const bool crossing = fromKind != toKind && fromKind != kLineEndsDetect && toKind != kLineEndsDetect;
+  if (!crossing && !marked) return;
+  if (crossing) {
+    const std::string_view from = LineEnd(fromKind), to = LineEnd(toKind);
+    if (from.size() == to.size())
+      std::replace(*h, *h + length, from[0], to[0]);
+    else
+      SetText(h, ReplaceLineEnds(std::string_view(*h, length), from, to));
+    length = size_t(GetHandleSize(h));
   }
-  char* text = *h;
-  const size_t upper = AsciiRun(std::string_view(text, length));
+  const std::string_view text(*h, length);
+  const size_t upper = AsciiRun(text);
   if (upper == length) return;
-  if (toKind == kLineEndsCR && IsValidUTF8(std::string_view(text + upper, length - upper)))
-    ResizeHandleOrFail(h, int32_t(upper + MacRomanFromUTF8(text + upper, length - upper)));
-  else if (toKind == kLineEndsCR)
-    MapUpperHalf(text, length, dos2mac_map);
+  if (inward)
+    MacRomanFromOutside(h, upper, marked || IsValidUTF8(text.substr(upper)));
   else if (fromKind == kLineEndsCR)
-    MapUpperHalf(text, length, mac2dos_map);
+    MapUpperHalf(*h, length, mac2dos_map);
 }

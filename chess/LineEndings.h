@@ -22,6 +22,9 @@ int16_t DetectLineEnds(const char* text, int32_t length);
 // Converts the text of the handle in place (the handle may grow or shrink).
 // From kind 0 the kind is detected; nothing happens when the kinds are equal
 // or either is 0. Into kind 1 the upper half is read as UTF-8 when the text
-// is valid UTF-8, else through dos2mac_map; out of kind 1 it goes through
-// mac2dos_map. Growing fails with the memory error.
+// is valid UTF-8, else as Windows-1252, and letters Mac Roman lacks are
+// transliterated (UTF8ToMacRomanTransliterated); out of kind 1 it goes
+// through mac2dos_map. Into kind 1 a text with a byte-order mark (UTF-8,
+// UTF-16 LE or BE) is always read as that and the mark dropped, and NUL
+// bytes become blanks. Growing fails with the memory error.
 void ConvertLineEndings(Handle text, int16_t fromKind, int16_t toKind);

@@ -34,7 +34,7 @@ CObject* CObject::_new() { return new CObject; }
 // its failure hook and block count cover them too.
 static void* AllocateObject(size_t size) {
   Boolean previous = SetAllocation(true);
-  Ptr p = NewPtrClear(Size(size));
+  Ptr p = NewPtrClear(SizeOfLength(size));
   SetAllocation(previous);
   if (!p) Failure(memFullErr);
   return p;

@@ -90,11 +90,44 @@ TEST(LineEndingsTest, KindsAndCodePages) {
   EXPECT_EQ(Converted("caf\xE9\r\nx", kLineEndsDetect, kLineEndsLF), "caf\xE9\nx");
   EXPECT_EQ(Converted("caf\xC3\xA9\nx", kLineEndsDetect, kLineEndsCR), "caf\x8E\rx");  // UTF-8
   EXPECT_EQ(Converted("a line of ASCII, Gr\xC3\xBCnfeld \xE4\xB8\xAD\nRen\xC3\xA9\n", kLineEndsDetect, kLineEndsCR),
-            "a line of ASCII, Gr\x9F" "nfeld ?\rRen\x8E\r");  // shrinks; no Mac Roman for the last
+            "a line of ASCII, Gr\x9F" "nfeld zhong\rRen\x8E\r");  // the last spelt in Latin letters
   EXPECT_EQ(Converted("a\rb\r", kLineEndsCR, kLineEndsCRLF), "a\r\nb\r\n");
   EXPECT_EQ(Converted("caf\x8E\r", kLineEndsCR, kLineEndsLF), "caf\xE9\n");
   EXPECT_EQ(Converted("no line end \xE9", kLineEndsDetect, kLineEndsCR), "no line end \xE9");
   EXPECT_EQ(Converted("a\nb", kLineEndsLF, kLineEndsLF), "a\nb");
+  // Into the system: 1252 letters Mac Roman lacks are spelt, NULs are blanks,
+  // and a byte-order mark decides the encoding even when the line ends stay.
+  EXPECT_EQ(Converted("\x8Amirin \xBD\r\n", kLineEndsDetect, kLineEndsCR), "Smirin  1/2\r");
+  EXPECT_EQ(Converted(std::string("a\0b\n\0", 5), kLineEndsDetect, kLineEndsCR), "a b\r ");
+  EXPECT_EQ(Converted("\xEF\xBB\xBF" "caf\xC3\xA9\r", kLineEndsCR, kLineEndsCR), "caf\x8E\r");
+  EXPECT_EQ(Converted(std::string("\xFE\xFF\0c\0\xE9\0\n", 8), kLineEndsDetect, kLineEndsCR), "c\x8E\r");
+  EXPECT_EQ(Converted(std::string("a\0\r", 3), kLineEndsCR, kLineEndsLF), std::string("a\0\n", 3));  // outward as is
+}
+
+// Long texts are converted a piece at a time, in place while the Mac Roman
+// is no longer, and joined in memory from where a spelling makes it longer.
+TEST(LineEndingsTest, LongTextsInPieces) {
+  auto repeated = [](const char* line, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += line;
+    return text;
+  };
+  const int many = 200000;  // a few megabytes
+  const struct {
+    std::string text, macRoman;
+  } cases[] = {
+      {repeated("caf\xC3\xA9 Dvo\xC5\x99\xC3\xA1k\n", many), repeated("caf\x8E Dvor\x87k\r", many)},
+      {repeated("caf\xE9 \x8Amirin\r\n", many), repeated("caf\x8E Smirin\r", many)},  // 1252
+      {repeated("Gr\xC3\xBCnfeld \xE4\xB8\xAD\n", 100), repeated("Gr\x9Fnfeld zhong\r", 100)},
+      // One byte shorter in the first piece, then longer in the second.
+      {"\xC3\xA9\n" + repeated("1. e4 e5\n", many) + repeated("\xE4\xB8\xAD\n", 100),
+       "\x8E\r" + repeated("1. e4 e5\r", many) + repeated("zhong\r", 100)},
+  };
+  for (const auto& c : cases) {
+    const std::string converted = Converted(c.text, kLineEndsDetect, kLineEndsCR);
+    EXPECT_EQ(converted.size(), c.macRoman.size());
+    EXPECT_TRUE(converted == c.macRoman) << c.text.substr(0, 20);
+  }
 }
 
 TEST(LineEndingsTest, CodePageMaps) {

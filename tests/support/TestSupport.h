@@ -36,7 +36,7 @@ std::string TestTempDir();
 // Path of a file of the shared real-game corpus.
 std::string CorpusPath(const char* name);
 
-// Path of a file under tests/fixtures/.
+// Path of a file under tests/fixtures/, as "text/names-utf8.pgn".
 std::string FixturePath(const char* name);
 
 // Path of the application's resource file compiled by the build.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "toolbox/memory/MacMemory.h"
@@ -25,6 +26,24 @@ TEST(MacMemory, HandlesGrowShrinkAndKeepTheirContents) {
   SetHandleSize(h, -1);
   EXPECT_EQ(MemError(), memFullErr);
   EXPECT_EQ(GetHandleSize(h), 20);
+  DisposeHandle(h);
+}
+
+// Lengths past 2 GB - 1 are refused, never cut to their low 32 bits (4 GB
+// + 5 would otherwise make a 5-byte block).
+TEST(MacMemory, LengthsThatSizeCannotHoldAreRefused) {
+  const struct {
+    size_t length;
+    Size size;
+  } cases[] = {{0, 0}, {5, 5}, {0x7FFFFFFF, 0x7FFFFFFF}, {0x80000000u, -1}, {(size_t(1) << 32) + 5, -1},
+               {SIZE_MAX, -1}};
+  for (const auto& c : cases) EXPECT_EQ(SizeOfLength(c.length), c.size) << c.length;
+  EXPECT_EQ(NewHandle(SizeOfLength((size_t(1) << 32) + 5)), nullptr);
+  EXPECT_EQ(MemError(), memFullErr);
+  Handle h = NewHandle(8);
+  SetHandleSize(h, SizeOfLength((size_t(1) << 32) + 5));
+  EXPECT_EQ(MemError(), memFullErr);
+  EXPECT_EQ(GetHandleSize(h), 8);
   DisposeHandle(h);
 }
 

@@ -119,6 +119,8 @@ TEST(SdlHostTest, TranslatesSdlEventsIntoMacEvents) {
       KeyEvent(id, SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT),
       TextEvent(id, "A"),
       TextEvent(id, "\xC3\xA9"),  // e-acute typed by composition
+      TextEvent(id, "\xC5\x99"),  // r caron, which Mac Roman lacks: typed as r
+      TextEvent(id, "\xF0\x9F\x98\x80"),  // an emoji: nothing typed
       KeyEvent(id, SDL_KEYDOWN, SDL_SCANCODE_HOME, SDLK_HOME, KMOD_LALT | KMOD_LGUI),
   };
   SDL_Event button{};
@@ -150,19 +152,20 @@ TEST(SdlHostTest, TranslatesSdlEventsIntoMacEvents) {
   while (WaitNextEvent(everyEvent & ~keyUpMask, &e, 2, nullptr))
     got.push_back(Got{e.what, uint32_t(e.message & charCodeMask), uint32_t((e.message & keyCodeMask) >> 8),
                       uint16_t(e.modifiers & ~btnState)});
-  ASSERT_EQ(got.size(), 6u);
+  ASSERT_EQ(got.size(), 7u);
   EXPECT_EQ(got[0].charCode, uint32_t('q'));
   EXPECT_EQ(got[0].keyCode, 0x0Cu);
   EXPECT_EQ(got[0].modifiers, cmdKey);
   EXPECT_EQ(got[1].charCode, uint32_t('A'));
   EXPECT_EQ(got[1].modifiers, shiftKey);
   EXPECT_EQ(got[2].charCode, 0x8Eu);
-  EXPECT_EQ(got[3].charCode, 1u);
-  EXPECT_EQ(got[3].keyCode, 115u);
-  EXPECT_EQ(got[3].modifiers, optionKey | controlKey);
-  EXPECT_EQ(got[4].what, mouseDown);
-  EXPECT_EQ(got[4].modifiers & controlKey, controlKey);
-  EXPECT_EQ(got[5].what, kHighLevelEvent);
+  EXPECT_EQ(got[3].charCode, uint32_t('r'));
+  EXPECT_EQ(got[4].charCode, 1u);
+  EXPECT_EQ(got[4].keyCode, 115u);
+  EXPECT_EQ(got[4].modifiers, optionKey | controlKey);
+  EXPECT_EQ(got[5].what, mouseDown);
+  EXPECT_EQ(got[5].modifiers & controlKey, controlKey);
+  EXPECT_EQ(got[6].what, kHighLevelEvent);
   EXPECT_EQ(gWheelDelta, 2);
 
   RemoveMouseWheelHandler(window);

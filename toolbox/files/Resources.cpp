@@ -138,7 +138,7 @@ uint32_t CurrentSize(const ResEntry& e) {
 OSErr LoadInto(ResEntry& e) {
   if (e.loaded) return noErr;
   if (e.resized) {
-    SetHandleSize(e.handle, Size(e.resized->size()));
+    SetHandleSize(e.handle, SizeOfLength(e.resized->size()));
     if (OSErr err = MemError()) return err;
     std::memcpy(*e.handle, e.resized->data(), e.resized->size());
     e.resized.reset();

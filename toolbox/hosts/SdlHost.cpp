@@ -91,13 +91,16 @@ uint16_t MacModifiers(uint16_t mod) {
   return m;
 }
 
-// The first character of UTF-8 text in Mac Roman; 0 when it has none.
+// The first character of UTF-8 text in Mac Roman; a letter Mac Roman lacks
+// gives the first letter of its Latin spelling; 0 when it has none.
 uint8_t FirstMacRoman(const char* utf8) {
   size_t pos = 0;
   char32_t cp;
   if (!DecodeUTF8(utf8, &pos, &cp)) return 0;
   int mac = MacRomanForCodePoint(cp);
-  return mac > 0 ? uint8_t(mac) : 0;
+  if (mac > 0) return uint8_t(mac);
+  const std::string latin = UTF8ToMacRomanTransliterated(std::string_view(utf8, pos));
+  return latin.empty() || latin[0] == '?' ? 0 : uint8_t(latin[0]);
 }
 
 // The character a key gives without typed text (with Command held): its

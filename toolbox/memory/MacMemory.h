@@ -7,6 +7,9 @@
 // memLockedErr, shrinking it works in place. Every call sets MemError().
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "toolbox/memory/MacTypes.h"
 
 // HGetState / HSetState bits.
@@ -15,6 +18,10 @@ enum : int8_t {
   kHandlePurgeableBit = 0x40,
   kHandleResourceBit = 0x20,
 };
+
+// A length in bytes as a block size; -1 when Size cannot hold it, which
+// every allocation and resize here refuses with memFullErr.
+inline Size SizeOfLength(size_t length) { return length <= size_t(INT32_MAX) ? Size(length) : -1; }
 
 Handle NewHandle(Size size);
 Handle NewHandleClear(Size size);

@@ -168,7 +168,7 @@ void ClosePicture() {
   rec->out.Word(kPictEnd);
   std::vector<uint8_t>& bytes = rec->out.bytes;
   PutBE16(bytes.data(), uint16_t(bytes.size()));
-  SetHandleSize(rec->handle, Size(bytes.size()));
+  SetHandleSize(rec->handle, SizeOfLength(bytes.size()));
   if (MemError() == noErr) std::memcpy(*rec->handle, bytes.data(), bytes.size());
   delete rec;
 }

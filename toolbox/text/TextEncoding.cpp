@@ -1,6 +1,13 @@
 #include "toolbox/text/TextEncoding.h"
 
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -24,6 +31,77 @@ constexpr char16_t kHighHalf[128] = {
     0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,  // F0
     0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,  // F8
 };
+
+// Spells letters in Latin letters: Hungarian ő and ű as ö and ü, other
+// scripts through ICU's Any-Latin, then Latin letters outside Mac Roman
+// folded to ASCII. Made once; null when ICU has no data for it.
+std::unique_ptr<icu::Transliterator> MakeLatinSpeller() {
+  std::string keep = "[[:^ascii:]-[";
+  for (char16_t u : kHighHalf) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04X", unsigned(u));
+    keep += escape;
+  }
+  const std::string rules = ":: NFC; \\u0151 > \\u00F6; \\u0150 > \\u00D6; \\u0171 > \\u00FC; \\u0170 > \\u00DC;"
+                            ":: Any-Latin; :: NFC; :: " + keep + "]] Latin-ASCII;";
+  UErrorCode status = U_ZERO_ERROR;
+  UParseError where;
+  std::unique_ptr<icu::Transliterator> speller(icu::Transliterator::createFromRules(
+      "MacRomanLatin", icu::UnicodeString::fromUTF8(rules), UTRANS_FORWARD, where, status));
+  return U_SUCCESS(status) ? std::move(speller) : nullptr;
+}
+
+// Appends the valid UTF-8 text spelt in Latin letters, as Mac Roman.
+void AppendSpelt(std::string_view utf8, std::string* out) {
+  static const std::unique_ptr<icu::Transliterator> speller = MakeLatinSpeller();
+  static std::mutex lock;
+  std::string latin(utf8);
+  if (speller) {
+    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), int32_t(utf8.size())));
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      speller->transliterate(text);
+    }
+    latin.clear();
+    text.toUTF8String(latin);
+  }
+  char32_t u;
+  for (size_t pos = 0; DecodeUTF8(latin, &pos, &u);) {
+    uint8_t c;
+    out->push_back(UnicodeToMacRoman(u, &c) ? char(c) : '?');
+  }
+}
+
+// Latin letters up to U+024F (ý, ń, Č, ō...), whose spelling needs no
+// context, are looked up in a table made once rather than sent to ICU one
+// by one.
+constexpr char32_t kTabledEnd = 0x0250;
+
+const std::string& TabledSpelling(char32_t u) {
+  static const std::vector<std::string> table = [] {
+    std::vector<std::string> spellings(kTabledEnd);
+    for (char32_t v = 0x80; v < kTabledEnd; ++v) {
+      std::string utf8;
+      AppendUTF8(&utf8, v);
+      AppendSpelt(utf8, &spellings[v]);
+    }
+    return spellings;
+  }();
+  return table[u];
+}
+
+// A combining mark, which may change the letter before it.
+bool IsCombining(std::string_view utf8, size_t pos) {
+  char32_t u;
+  return DecodeUTF8(utf8, &pos, &u) && u >= 0x0300 && u < 0x0370;
+}
+
+// A character that comes in as its own Mac Roman byte. Greek letters that
+// Mac Roman has as signs (π, Ω, ∆) are spelt out with the rest of the word.
+bool KeptAsIs(char32_t u, uint8_t* c) { return (u < 0x0370 || u > 0x03FF) && UnicodeToMacRoman(u, c); }
+
+// Longest stretch handed to ICU at once, in bytes.
+constexpr size_t kMaxSpelt = 4096;
 
 }  // namespace
 
@@ -122,6 +200,51 @@ bool UTF8ToMacRoman(std::string_view utf8, std::string* out) {
   return true;
 }
 
+std::string UTF8ToMacRomanTransliterated(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  // Where the last character kept as it is starts, in `utf8` and in `out`:
+  // it joins a spelt stretch that follows, whose marks may belong to it.
+  size_t lastIn = 0, lastOut = std::string::npos;
+  for (size_t pos = 0; pos < utf8.size();) {
+    if (const size_t ascii = AsciiRun(utf8.substr(pos))) {
+      out.append(utf8.substr(pos, ascii));
+      pos += ascii;
+      lastIn = pos - 1;
+      lastOut = out.size() - 1;
+      continue;
+    }
+    char32_t u;
+    uint8_t c;
+    size_t next = pos;
+    if (!DecodeUTF8(utf8, &next, &u)) {
+      out.push_back('?');
+      ++pos;
+      lastOut = std::string::npos;
+    } else if (KeptAsIs(u, &c)) {
+      lastIn = pos;
+      lastOut = out.size();
+      out.push_back(char(c));
+      pos = next;
+    } else if (u < kTabledEnd && !IsCombining(utf8, next)) {
+      out += TabledSpelling(u);
+      pos = next;
+      lastOut = std::string::npos;
+    } else {
+      if (lastOut != std::string::npos) {
+        pos = lastIn;
+        out.resize(lastOut);
+      }
+      for (size_t after = next; next - pos < kMaxSpelt && DecodeUTF8(utf8, &after, &u) && !KeptAsIs(u, &c);)
+        next = after;
+      AppendSpelt(utf8.substr(pos, next - pos), &out);
+      pos = next;
+      lastOut = std::string::npos;
+    }
+  }
+  return out;
+}
+
 bool IsValidUTF8(std::string_view text) {
   char32_t u;
   for (size_t pos = AsciiRun(text); pos < text.size(); pos += AsciiRun(text.substr(pos)))
@@ -136,5 +259,45 @@ size_t AsciiRun(std::string_view text) {
     if (word & 0x8080808080808080u) break;
   }
   while (i < text.size() && uint8_t(text[i]) < 0x80) ++i;
+  return i;
+}
+
+TextBom DetectBom(std::string_view text, size_t* length) {
+  struct Mark {
+    std::string_view bytes;
+    TextBom bom;
+  };
+  static constexpr Mark kMarks[] = {
+      {"\xEF\xBB\xBF", TextBom::utf8}, {"\xFF\xFE", TextBom::utf16LE}, {"\xFE\xFF", TextBom::utf16BE}};
+  for (const Mark& m : kMarks)
+    if (text.starts_with(m.bytes)) {
+      *length = m.bytes.size();
+      return m.bom;
+    }
+  *length = 0;
+  return TextBom::none;
+}
+
+size_t AppendUTF16AsUTF8(std::string_view bytes, bool bigEndian, bool final, std::string* out) {
+  auto unit = [&](size_t i) -> char32_t {
+    const uint8_t first = uint8_t(bytes[i]), second = uint8_t(bytes[i + 1]);
+    return bigEndian ? char32_t(first << 8 | second) : char32_t(second << 8 | first);
+  };
+  size_t i = 0;
+  for (; i + 2 <= bytes.size(); i += 2) {
+    char32_t u = unit(i);
+    if (u >= 0xD800 && u < 0xDC00 && i + 4 > bytes.size() && !final) return i;
+    if (u >= 0xD800 && u < 0xDC00 && i + 4 <= bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) < 0xE000) {
+      u = 0x10000 + ((u - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (u >= 0xD800 && u < 0xE000) {
+      u = 0xFFFD;
+    }
+    AppendUTF8(out, u);
+  }
+  if (i < bytes.size() && final) {
+    AppendUTF8(out, 0xFFFD);
+    i = bytes.size();
+  }
   return i;
 }

@@ -27,7 +27,7 @@ namespace {
 std::vector<EcoLine> gLines;
 
 Handle TextHandle(const std::string& text) {
-  Handle h = NewHandleOrFail(int32_t(text.size()));
+  Handle h = NewHandleOrFail(SizeOfLength(text.size()));
   std::memcpy(*h, text.data(), text.size());
   return h;
 }

@@ -11,45 +11,76 @@
 
 #include "chess/ChessTypes.h"
 #include "chess/LineEndings.h"
+#include "foundation/Failure.h"
+#include "foundation/MemoryUtils.h"
 #include "toolbox/memory/MacMemory.h"
 #include "toolbox/text/TextEncoding.h"
 
-// The games of a PGN file: a game begins at a tag line ('[' at a line
-// start, outside a comment) that follows move text. Lines end in CR or LF.
-inline std::vector<std::string_view> SplitPgnGames(std::string_view file) {
-  std::vector<std::string_view> games;
-  auto lineEnd = [&](size_t pos) { return pos >= file.size() || file[pos] == '\r' || file[pos] == '\n'; };
-  size_t start = 0, pos = 0;
+// Finds where games begin in PGN text, line by line: a game begins at a tag
+// line ('[' at a line start, outside a comment) that follows move text.
+// Lines end in CR or LF. The text may grow between calls.
+struct PgnGameScan {
+  size_t scanned = 0;  // offset of the first line not yet scanned
   bool movesSeen = false;
   int braces = 0;
-  for (; pos < file.size(); ++pos) {  // one line a turn
-    if (braces == 0 && file[pos] == '[') {
-      if (movesSeen) {
-        games.push_back(file.substr(start, pos - start));
-        start = pos;
-        movesSeen = false;
+
+  // Offset of the next game's tag line at or after `scanned`, npos when the
+  // lines scanned hold none. A last line without its line end is left for a
+  // later call unless the text is complete (`atEnd`).
+  size_t NextGameStart(std::string_view text, bool atEnd) {
+    auto lineEnd = [&](size_t pos) { return pos >= text.size() || text[pos] == '\r' || text[pos] == '\n'; };
+    for (size_t pos = scanned; pos < text.size(); scanned = ++pos) {  // one line a turn
+      const int bracesBefore = braces;
+      const bool movesBefore = movesSeen;
+      if (braces == 0 && text[pos] == '[') {
+        if (movesSeen) {
+          movesSeen = false;
+          return pos;
+        }
+        while (!lineEnd(pos)) ++pos;
+      } else {
+        for (; !lineEnd(pos); ++pos) {
+          const char c = text[pos];
+          braces += (c == '{') - (c == '}' && braces > 0);
+          movesSeen |= c != ' ' && c != '\t';
+        }
       }
-      while (!lineEnd(pos)) ++pos;
-    } else {
-      for (; !lineEnd(pos); ++pos) {
-        const char c = file[pos];
-        braces += (c == '{') - (c == '}' && braces > 0);
-        movesSeen |= c != ' ' && c != '\t';
+      if (pos == text.size() && !atEnd) {  // the line goes on in text still to come
+        braces = bracesBefore;
+        movesSeen = movesBefore;
+        return std::string_view::npos;
       }
     }
+    return std::string_view::npos;
   }
+};
+
+// The games of a whole PGN file.
+inline std::vector<std::string_view> SplitPgnGames(std::string_view file) {
+  std::vector<std::string_view> games;
+  PgnGameScan scan;
+  size_t start = 0;
+  for (size_t next; (next = scan.NextGameStart(file, true)) != std::string_view::npos; start = next)
+    games.push_back(file.substr(start, next - start));
   if (start < file.size() && file.find_first_not_of(" \t\r\n", start) != std::string_view::npos)
     games.push_back(file.substr(start));
   return games;
 }
 
 // A file's (or one game's) bytes as system text: Mac Roman with CR line
-// ends (UTF-8 when the bytes are valid UTF-8, else Windows-1252).
+// ends (ConvertLineEndings). Raises the memory failure when the text does
+// not fit in a handle.
 inline std::string PgnFileAsMacRoman(std::string_view bytes) {
-  Handle h = NewHandle(Size(bytes.size()));
-  if (!h) return {};
+  Handle h = NewHandleOrFail(SizeOfLength(bytes.size()));
   if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
-  ConvertLineEndings(h, kLineEndsDetect, kLineEndsCR);
+  TRY {
+    ConvertLineEndings(h, kLineEndsDetect, kLineEndsCR);
+  }
+  CATCH(code) {
+    DisposeHandle(h);
+    RERAISE;
+  }
+  ENDTRY
   std::string text(*h, size_t(GetHandleSize(h)));
   DisposeHandle(h);
   return text;

@@ -4,40 +4,39 @@
 //
 //   pgn-roundtrip IN OUT
 // Prints the number of games read and the number with a parse error (and
-// where each error stands). OUT is written as UTF-8 with LF line ends.
+// where each error stands). OUT is written as UTF-8 with LF line ends. The
+// file is read a game at a time, so its size does not matter. Any read or
+// write error ends the program with a message and exit status 1.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "chess/CChessObj.h"
 #include "chess/OutFormat.h"
+#include "foundation/Failure.h"
 #include "toolbox/memory/MacMemory.h"
+#include "tools/pgn/PgnGameReader.h"
 #include "tools/pgn/PgnGames.h"
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s IN OUT\n", argv[0]);
-    return 2;
-  }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "cannot read %s\n", argv[1]);
-    return 1;
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string text = PgnFileAsMacRoman(bytes.str());
+namespace {
 
+// Reads the games of `in` and writes them to `out`; a message in *error
+// when reading or writing fails.
+void RoundTrip(std::FILE* in, std::FILE* out, std::string* error) {
+  PgnGameReader reader(in);
   CChessObj* game = new CChessObj;
   Handle data = NewHandle(0);
-  std::string written;
   long games = 0, damaged = 0;
-  for (std::string_view one : SplitPgnGames(text)) {
+  bool written = true;
+  for (std::string text; written && reader.Next(&text);) {
     ++games;
-    SetHandleSize(data, Size(one.size()));
-    std::memcpy(*data, one.data(), one.size());
+    SetHandleSize(data, SizeOfLength(text.size()));
+    if (MemError() != noErr) {
+      *error = "game " + std::to_string(games) + " does not fit in memory";
+      break;
+    }
+    std::memcpy(*data, text.data(), text.size());
     game->Reset();
     game->letterSet = -1;
     game->ParseGame(data, 2);
@@ -48,29 +47,55 @@ int main(int argc, char** argv) {
                   e.text, (e.ply + game->moveNumOffset) / 2 + 1, (e.ply + game->moveNumOffset) % 2 ? "..." : "");
     }
     Handle pgn = game->FormatGame(kFmtPGN | kFmtWrap);
-    written.append(*pgn, size_t(GetHandleSize(pgn)));
+    std::string pgnText(*pgn, size_t(GetHandleSize(pgn)));
     DisposeHandle(pgn);
-    while (written.size() < 2 || written.compare(written.size() - 2, 2, "\r\r") != 0) written += '\r';
+    while (pgnText.size() < 2 || pgnText.compare(pgnText.size() - 2, 2, "\r\r") != 0) pgnText += '\r';
+    const std::string bytes = PgnTextForFile(pgnText);
+    written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
   }
   DisposeHandle(data);
   game->Dispose();
+  if (!reader.Error().empty()) *error = reader.Error();
+  if (!written) *error = std::string("write error: ") + std::strerror(errno);
+  if (error->empty()) std::printf("games read %ld, with a parse error %ld\n", games, damaged);
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s IN OUT\n", argv[0]);
+    return 2;
+  }
+  std::FILE* in = std::fopen(argv[1], "rb");
+  if (!in) {
+    std::fprintf(stderr, "cannot read %s: %s\n", argv[1], std::strerror(errno));
+    return 1;
+  }
   // Written beside OUT first, then renamed over it.
   const std::string out = argv[2], temporary = out + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << PgnTextForFile(written);
-    if (!file.flush()) {
-      std::fprintf(stderr, "cannot write %s\n", temporary.c_str());
-      std::remove(temporary.c_str());
-      return 1;
-    }
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (!file) {
+    std::fprintf(stderr, "cannot write %s: %s\n", temporary.c_str(), std::strerror(errno));
+    std::fclose(in);
+    return 1;
   }
-  if (std::rename(temporary.c_str(), out.c_str()) != 0) {
-    std::fprintf(stderr, "cannot write %s\n", out.c_str());
+  std::string error;
+  TRY {
+    RoundTrip(in, file, &error);
+  }
+  CATCH(code) {
+    error = "out of memory (error " + std::to_string(code) + ")";
+  }
+  ENDTRY
+  std::fclose(in);
+  if (std::fclose(file) != 0 && error.empty()) error = std::string("write error: ") + std::strerror(errno);
+  if (error.empty() && std::rename(temporary.c_str(), out.c_str()) != 0)
+    error = "cannot write " + out + ": " + std::strerror(errno);
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
     std::remove(temporary.c_str());
     return 1;
   }
-  std::printf("games read %ld, with a parse error %ld\n", games, damaged);
   return 0;
 }
