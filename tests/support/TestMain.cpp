@@ -47,7 +47,7 @@ std::string TestTempDir() {
   return dir.string();
 }
 
-std::string CorpusPath(const char* name) { return std::string(VYX_CORPUS_DIR) + "/" + name; }
+std::string CorpusPath(const char* name) { return std::string(VYX_FIXTURES_DIR) + "/" + name; }
 
 std::string AppResourcePath() { return VYX_APP_RESOURCES; }
 
