@@ -3,9 +3,7 @@
 // Header-only, so that bench programs can use it without the test main.
 #pragma once
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +13,8 @@
 #include <cstring>
 #include <map>
 #include <string>
+
+#include "toolbox/Process.h"
 
 // Path of the stockfish program, empty when it is not installed.
 inline std::string StockfishPath() {
@@ -39,37 +39,18 @@ class Stockfish {
     const std::string path = StockfishPath();
     if (path.empty()) return;
     signal(SIGPIPE, SIG_IGN);  // an engine that ends early must not end us
-    int toChild[2], fromChild[2];
-    if (pipe2(toChild, O_CLOEXEC) != 0) return;
-    if (pipe2(fromChild, O_CLOEXEC) != 0) {
-      close(toChild[0]), close(toChild[1]);
-      return;
-    }
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(toChild[0], 0);
-      dup2(fromChild[1], 1);
-      char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
-      execv(path.c_str(), argv);
-      _exit(127);
-    }
-    close(toChild[0]);
-    close(fromChild[1]);
-    toChild_ = toChild[1];
-    fromChild_ = fdopen(fromChild[0], "r");
-    if (pid_ < 0 || !fromChild_) return;
+    if (!child_.Start(path, {}, {.pipeInput = true, .pipeOutput = true})) return;
+    fromChild_ = fdopen(child_.TakeOutput(), "r");
+    if (!fromChild_) return;
     std::string line;
     ready_ = Send("uci") && WaitFor("uciok", &line, nullptr) &&
              (!chess960 || Send("setoption name UCI_Chess960 value true")) && Send("isready") &&
              WaitFor("readyok", &line, nullptr);
   }
-  ~Stockfish() {
-    if (toChild_ >= 0) {
-      Send("quit");
-      close(toChild_);
-    }
+  ~Stockfish() {  // an engine that does not quit in time is killed
+    Send("quit");
+    child_.CloseInput();
     if (fromChild_) fclose(fromChild_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
   }
   Stockfish(const Stockfish&) = delete;
   Stockfish& operator=(const Stockfish&) = delete;
@@ -111,7 +92,7 @@ class Stockfish {
  private:
   bool Send(const std::string& command) {
     const std::string text = command + "\n";
-    return toChild_ >= 0 && write(toChild_, text.data(), text.size()) == ssize_t(text.size());
+    return child_.Input() >= 0 && write(child_.Input(), text.data(), text.size()) == ssize_t(text.size());
   }
   // Reads up to a line starting with prefix; collects "e2e4: 20" lines.
   bool WaitFor(const char* prefix, std::string* line, std::map<std::string, uint64_t>* divide) {
@@ -129,8 +110,7 @@ class Stockfish {
     return false;
   }
 
-  pid_t pid_ = -1;
-  int toChild_ = -1;
+  ChildProcess child_;
   FILE* fromChild_ = nullptr;
   bool ready_ = false;
 };

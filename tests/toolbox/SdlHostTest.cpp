@@ -2,6 +2,7 @@
 // (when xvfb-run is installed): what the window shows equals the screen.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "toolbox/Cursors.h"
 #include "toolbox/Events.h"
 #include "toolbox/Fonts.h"
+#include "toolbox/Process.h"
 #include "toolbox/QuickDraw.h"
 #include "toolbox/Screen.h"
 #include "toolbox/SdlHost.h"
@@ -172,12 +174,14 @@ TEST(SdlHostTest, TranslatesSdlEventsIntoMacEvents) {
 
 TEST(SdlHostTest, UnderXvfbTheWindowShowsTheScreen) {
   if (!std::getenv("VYX_XVFB_CHILD")) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const char* xvfbRun = "/usr/bin/xvfb-run";
+    if (access(xvfbRun, X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed";
     std::string log = TestTempDir() + "/child.log";
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string command = "VYX_XVFB_CHILD=1 xvfb-run -a -s '-screen 0 640x480x24' '" + self +
-                          "' --gtest_filter=SdlHostTest.UnderXvfbTheWindowShowsTheScreen >'" + log + "' 2>&1";
-    int status = std::system(command.c_str());
+    int status = RunProgram("/usr/bin/env",
+                            {"VYX_XVFB_CHILD=1", xvfbRun, "-a", "-s", "-screen 0 640x480x24", self,
+                             "--gtest_filter=SdlHostTest.UnderXvfbTheWindowShowsTheScreen"},
+                            {.outputPath = log, .errorsToOutput = true});
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
