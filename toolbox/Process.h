@@ -9,14 +9,14 @@
 #include <vector>
 
 struct ChildIO {
-  bool pipeInput = false;        // standard input from a pipe (ChildProcess::Input)
-  bool pipeOutput = false;       // standard output into a pipe (ChildProcess::Output)
-  std::string outputPath = {};   // else, when set: standard output into this file, truncated
-  bool errorsToOutput = false;   // standard error joins standard output
-  bool errorsToNull = false;     // else, when set: standard error is dropped
-}; // else, when set: standard output into this file, truncated
-  bool errorsToOutput = false; // standard error joins standard output
-  bool errorsToNull = false;   // else, when set: standard error is dropped
+  bool pipeInput = false;       // standard input from a pipe (ChildProcess::Input)
+  bool pipeOutput = false;      // standard output into a pipe (ChildProcess::Output)
+  std::string outputPath = {};  // else, when set: standard output into this file, truncated
+  bool errorsToOutput = false;  // standard error joins standard output
+  bool errorsToNull = false;    // else, when set: standard error is dropped
+};  // else, when set: standard output into this file, truncated
+  bool errorsToOutput = false;  // standard error joins standard output
+  bool errorsToNull = false;  // else, when set: standard error is dropped
 };
 
 class ChildProcess {
