@@ -14,9 +14,6 @@ struct ChildIO {
   std::string outputPath = {};  // else, when set: standard output into this file, truncated
   bool errorsToOutput = false;  // standard error joins standard output
   bool errorsToNull = false;    // else, when set: standard error is dropped
-};  // else, when set: standard output into this file, truncated
-  bool errorsToOutput = false;  // standard error joins standard output
-  bool errorsToNull = false;  // else, when set: standard error is dropped
 };
 
 class ChildProcess {
