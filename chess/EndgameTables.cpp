@@ -10,6 +10,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/Logging.h"
 #include "foundation/Strings.h"
+#include "toolbox/Endian.h"
 #include "toolbox/Events.h"
 
 Etab etab[kOpenTables];
@@ -26,15 +27,13 @@ constexpr uint8_t kBadLeaf = 0xFF;  // escapes of a tree-1 word that is no valid
 constexpr int32_t kMaxCount = 1 << 24;  // bound of every header count
 constexpr int kToolsTablesMessage = 30004;
 
-uint32_t hconv4(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
-
 // Reads `count` big-endian words of the header; false at the end of file.
 bool unpackin(FILE* file, uint32_t* words, int32_t count) {
   uint8_t buffer[4 * 256];
   for (int32_t done = 0; done < count;) {
     const int32_t n = count - done < 256 ? count - done : 256;
     if (std::fread(buffer, 4, size_t(n), file) != size_t(n)) return false;
-    for (int32_t i = 0; i < n; ++i) words[done + i] = hconv4(buffer + 4 * i);
+    for (int32_t i = 0; i < n; ++i) words[done + i] = GetBE32(buffer + 4 * i);
     done += n;
   }
   return true;

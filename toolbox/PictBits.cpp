@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "toolbox/Endian.h"
 #include "toolbox/PackBits.h"
 #include "toolbox/PictFormat.h"
 #include "toolbox/QDGeometry.h"
@@ -228,14 +229,14 @@ void StoreRow(const PixMapHeader& h, const std::vector<uint8_t>& row, int32_t wi
       case 32:
         if (h.packType == 1 || h.packType == 2) {
           size_t step = h.packType == 1 ? 4 : 3, at = i * step + (step - 3);
-          out[x] = kBlackPixel | uint32_t(row[at]) << 16 | uint32_t(row[at + 1]) << 8 | row[at + 2];
+          out[x] = kBlackPixel | GetBE24(row.data() + at);
         } else {
           size_t plane = size_t(width), skip = h.cmpCount == 4 ? plane : 0;
           out[x] = kBlackPixel | uint32_t(row[skip + i]) << 16 | uint32_t(row[skip + plane + i]) << 8 |
                    row[skip + 2 * plane + i];
         }
         break;
-      case 16: out[x] = Expand16(uint16_t(row[i * 2] << 8 | row[i * 2 + 1])); break;
+      case 16: out[x] = Expand16(GetBE16(row.data() + i * 2)); break;
       default: {
         int32_t bitPos = x * h.pixelSize;
         int32_t index = (row[size_t(bitPos >> 3)] >> (8 - h.pixelSize - (bitPos & 7))) & ((1 << h.pixelSize) - 1);

@@ -49,7 +49,7 @@ OSErr ParseForkMap(uint32_t forkLength, const ForkReader& read, ForkMap* out) {
         res.hasName = true;
         res.name.assign(reinterpret_cast<const char*>(&map[at + 1]), map[at]);
       }
-      uint32_t lengthWord = (uint32_t(ref[5]) << 16) | (uint32_t(ref[6]) << 8) | ref[7];
+      uint32_t lengthWord = GetBE24(ref + 5);
       if (!Inside(lengthWord, 4, dataLength)) return mapReadErr;
       uint8_t sizeBytes[4];
       if (OSErr err = read(dataStart + lengthWord, sizeBytes, 4)) return err;
@@ -123,9 +123,7 @@ OSErr BuildForkImage(uint16_t fileAttrs, const std::vector<ForkResourceData>& re
         PutBE16(ref + 2, kNoName);
       }
       ref[4] = uint8_t(r.attrs & ~0x02);  // the changed bit is never stored
-      ref[5] = uint8_t(lengthWords[i] >> 16);
-      ref[6] = uint8_t(lengthWords[i] >> 8);
-      ref[7] = uint8_t(lengthWords[i]);
+      PutBE24(ref + 5, lengthWords[i]);
       refAt += kRefEntrySize;
     }
   }

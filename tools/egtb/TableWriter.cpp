@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "chess/EndgameIndex.h"
+#include "toolbox/Endian.h"
 
 namespace {
 
@@ -94,10 +95,6 @@ class BitWriter {
   std::vector<uint8_t> bytes_;
   uint64_t bits_ = 0;
 };
-
-void PutWord(std::vector<uint8_t>* out, uint32_t w) {
-  for (int shift = 24; shift >= 0; shift -= 8) out->push_back(uint8_t(w >> shift));
-}
 
 }  // namespace
 
@@ -222,16 +219,16 @@ bool TableFile::Write(const std::string& path, std::string* error) {
   }
 
   std::vector<uint8_t> out;
-  PutWord(&out, L);
-  PutWord(&out, V);
-  for (uint8_t v : values) PutWord(&out, v);
-  PutWord(&out, uint32_t(tree1.words.size()));
-  for (uint32_t w : tree1.words) PutWord(&out, w);
-  PutWord(&out, uint32_t(tree2.words.size()));
-  for (uint32_t w : tree2.words) PutWord(&out, w);
-  PutWord(&out, uint32_t(kEntriesPerBlock));
-  PutWord(&out, blocks);
-  for (uint32_t s : starts) PutWord(&out, s);
+  AppendBE32(out, L);
+  AppendBE32(out, V);
+  for (uint8_t v : values) AppendBE32(out, v);
+  AppendBE32(out, uint32_t(tree1.words.size()));
+  for (uint32_t w : tree1.words) AppendBE32(out, w);
+  AppendBE32(out, uint32_t(tree2.words.size()));
+  for (uint32_t w : tree2.words) AppendBE32(out, w);
+  AppendBE32(out, uint32_t(kEntriesPerBlock));
+  AppendBE32(out, blocks);
+  for (uint32_t s : starts) AppendBE32(out, s);
   out.insert(out.end(), data.bytes().begin(), data.bytes().end());
 
   const std::string temp = path + ".tmp";
