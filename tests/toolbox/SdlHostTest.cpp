@@ -46,6 +46,9 @@ void DrawScene(int16_t width, int16_t height) {
 
 std::unique_ptr<SdlHost> OpenWith(const char* driver, int16_t w, int16_t h, std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+  // SDL loads and unloads the GL drivers itself; the leak checker could not
+  // name what they leave behind, so the tests draw with the software renderer.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   return SdlHost::Open(w, h, "SdlHostTest", error);
 }
 
@@ -189,7 +192,6 @@ TEST(SdlHostTest, UnderXvfbTheWindowShowsTheScreen) {
     return;
   }
   const int16_t w = 200, h = 120;
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   std::string error;
   std::unique_ptr<SdlHost> sdl = OpenWith("x11", w, h, &error);
   ASSERT_TRUE(sdl) << error;
