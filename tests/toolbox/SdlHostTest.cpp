@@ -47,8 +47,9 @@ void DrawScene(int16_t width, int16_t height) {
 std::unique_ptr<SdlHost> OpenWith(const char* driver, int16_t w, int16_t h, std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
   // SDL loads and unloads the GL drivers itself; the leak checker could not
-  // name what they leave behind, so the tests draw with the software renderer.
+  // name what they leave behind, so the tests draw without GL.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return SdlHost::Open(w, h, "SdlHostTest", error);
 }
 
