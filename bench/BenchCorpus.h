@@ -1,6 +1,6 @@
 // The benchmarks' input: the shared real-game corpus, which lies beside the
-// repository (<repo>/../shared/corpus) and is not part of it. A benchmark
-// whose file is missing says so and exits with status 2.
+// repository (VYX_CORPUS_DIR: <repo>/../shared/corpus) and is not part of
+// it. A benchmark whose file is missing says so and exits with status 2.
 #pragma once
 
 #include <unistd.h>
@@ -14,8 +14,7 @@
 
 // Path of the corpus file `name`; ends the program when it is missing.
 inline std::string BenchCorpusFile(const char* name) {
-  const std::string source = __FILE__;
-  const std::string path = source.substr(0, source.rfind("/bench/")) + "/../shared/corpus/" + name;
+  const std::string path = std::string(VYX_CORPUS_DIR) + "/" + name;
   if (access(path.c_str(), R_OK) != 0) {
     std::fprintf(stderr, "this benchmark reads %s, which is missing\n", path.c_str());
     std::exit(2);
