@@ -25,9 +25,10 @@ run_ctest() {  # build-dir, extra ctest args...
 # CTest starts each case in a process of its own; this runs every program's
 # cases one after another in a single process, in a random order.
 run_shuffled() {  # build-dir
-  local dir=$1 program
-  for program in $(find "$dir/tests" -maxdepth 1 -type f -name 'tests_*' -executable | sort); do
-    (cd "$dir/tests" && VYX_TEST_TMP="$PWD/../test-tmp" "$program" --gtest_shuffle --gtest_brief=1)
+  local tests=$PWD/$1/tests program seed=$((RANDOM + 1))
+  echo "Each test program shuffled with --gtest_random_seed=$seed"
+  for program in $(find "$tests" -maxdepth 1 -type f -name 'tests_*' -executable | sort); do
+    (cd "$tests" && VYX_TEST_TMP="$tests/../test-tmp" "$program" --gtest_shuffle --gtest_random_seed=$seed --gtest_brief=1)
   done
 }
 
