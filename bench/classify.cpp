@@ -4,8 +4,8 @@
 // of the codes found.
 //
 //   classify [PGN file [Tools folder]]
-// Without arguments the corpus's benchmark file is unpacked into a scratch
-// folder and the build's Tools folder is used.
+// Without arguments it reads the shared corpus's benchmark file (see
+// BenchCorpus.h), unpacked into a scratch folder, and the build's Tools folder.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "BenchCorpus.h"
 #include "chess/CChessObj.h"
 #include "chess/COpeningBook.h"
 #include "chess/ChessPrefs.h"
@@ -28,21 +29,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-const fs::path kSource = fs::path(__FILE__).parent_path().parent_path();
-
 int16_t BenchPrefs(int32_t offset) { return offset == kPrefBookWindow ? 10 : 0; }
-
-std::string UnpackCorpus() {
-  fs::path dir = fs::temp_directory_path() / "vyx-bench-classify";
-  fs::create_directories(dir);
-  fs::path out = dir / "bench-main.pgn";
-  if (!fs::exists(out)) {
-    std::string command = "gzip -dc '" + (kSource / "../shared/corpus/bench-main.pgn.gz").string() + "' > '" +
-                          out.string() + "'";
-    if (std::system(command.c_str()) != 0) return "";
-  }
-  return out.string();
-}
 
 bool UseTools(const std::string& folder) {
   FSSpec spec;
@@ -55,9 +42,9 @@ bool UseTools(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pgn = argc > 1 ? fs::absolute(argv[1]).string() : UnpackCorpus();
+  std::string pgn = argc > 1 ? fs::absolute(argv[1]).string() : UnpackedBenchMain();
   std::string tools = argc > 2 ? fs::absolute(argv[2]).string() : (fs::absolute(argv[0]).parent_path().parent_path() / "Tools").string();
-  if (pgn.empty() || !UseTools(tools)) {
+  if (!UseTools(tools)) {
     std::fprintf(stderr, "usage: classify [PGN file [Tools folder]]\n");
     return 1;
   }

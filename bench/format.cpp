@@ -1,7 +1,8 @@
 // Speed of the game formatter on the real games of the corpus: the games are
 // parsed once, then written as PGN and as styled notation-pane text. Each
 // benchmark reports the bytes written per game as a fingerprint, so that a
-// speed-up that changes the output shows.
+// speed-up that changes the output shows. The games come from the shared
+// corpus (see BenchCorpus.h).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCorpus.h"
 #include "chess/CChessObj.h"
 #include "chess/ChessPrefs.h"
 #include "chess/FormatPrefs.h"
@@ -21,17 +23,11 @@
 
 namespace {
 
-// The corpus lies beside the repository: <repo>/../shared/corpus.
-std::string CorpusDir() {
-  std::string source = __FILE__;
-  return source.substr(0, source.rfind("/bench/")) + "/../shared/corpus";
-}
-
 std::vector<CChessObj*>& Games() {
   static std::vector<CChessObj*> games = [] {
     std::vector<CChessObj*> out;
     for (const char* name : {"engine-games-commented.pgn", "puzzles.pgn", "engine-games.pgn"}) {
-      std::ifstream in(CorpusDir() + "/" + name, std::ios::binary);
+      std::ifstream in(BenchCorpusFile(name), std::ios::binary);
       std::ostringstream text;
       text << in.rdbuf();
       std::string file = text.str();

@@ -5,6 +5,7 @@
 // Prints moves per second and a fingerprint of the results.
 //
 //   move_text [path of engine-games.pgn]
+// Without a path it reads the shared corpus's file (see BenchCorpus.h).
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCorpus.h"
 #include "chess/CChessObj.h"
 #include "chess/MoveInput.h"
 #include "chess/MoveOutput.h"
@@ -60,8 +62,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string path = argc > 1 ? argv[1] : std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/bench/")) +
-                                              "/../shared/corpus/engine-games.pgn";
+  std::string path = argc > 1 ? argv[1] : BenchCorpusFile("engine-games.pgn");
   std::vector<Game> games = LoadGames(path.c_str());
   if (games.empty()) {
     std::fprintf(stderr, "no games in %s\n", path.c_str());

@@ -5,11 +5,8 @@
 // what was read.
 //
 //   parse [path of a PGN file]
-// Without a path the corpus's benchmark file is unpacked into a scratch
-// folder (the corpus's small files repeated when it is missing), at least
-// 100 MB.
-#include <sys/stat.h>
-
+// Without a path it reads the shared corpus's benchmark file (see
+// BenchCorpus.h), unpacked into a scratch folder.
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCorpus.h"
 #include "chess/CChessObj.h"
 #include "toolbox/memory/MacMemory.h"
 #include "tools/pgn/PgnExtract.h"
@@ -27,36 +25,11 @@
 
 namespace {
 
-constexpr size_t kMinBytes = 100u << 20;
-
-std::string CorpusDir() {
-  std::string self = __FILE__;
-  return self.substr(0, self.rfind("/bench/")) + "/../shared/corpus/";
-}
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-// The benchmark file: bench-main.pgn unpacked, else the small files repeated.
-std::string MakeBenchFile() {
-  const std::string dir = (getenv("TMPDIR") ? std::string(getenv("TMPDIR")) : "/tmp") + "/vyx-parse-bench";
-  mkdir(dir.c_str(), 0755);
-  const std::string path = dir + "/bench.pgn";
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0 && size_t(st.st_size) >= kMinBytes) return path;
-  if (RunProgram("/bin/gzip", {"-dc", CorpusDir() + "bench-main.pgn.gz"}, path, false) == 0 &&
-      stat(path.c_str(), &st) == 0 && size_t(st.st_size) >= kMinBytes)
-    return path;
-  std::string corpus;
-  for (const char* name : {"engine-games.pgn", "engine-games-commented.pgn", "puzzles.pgn"})
-    corpus += ReadFile(CorpusDir() + name) + "\n\n";
-  std::ofstream out(path, std::ios::binary);
-  for (size_t written = 0; written < kMinBytes && !corpus.empty(); written += corpus.size()) out << corpus;
-  return path;
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -66,7 +39,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string path = argc > 1 ? argv[1] : MakeBenchFile();
+  const std::string path = argc > 1 ? argv[1] : UnpackedBenchMain();
   const std::string file = ReadFile(path);
   if (file.empty()) {
     std::fprintf(stderr, "cannot read %s\n", path.c_str());

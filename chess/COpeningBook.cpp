@@ -23,6 +23,7 @@
 #include "foundation/MemoryUtils.h"
 #include "foundation/ResourceUtils.h"
 #include "foundation/Strings.h"
+#include "toolbox/memory/Corrupt.h"
 #include "toolbox/memory/Endian.h"
 #include "toolbox/memory/MacMemory.h"
 #include "toolbox/files/Resources.h"
@@ -127,7 +128,8 @@ void COpeningBook::CloseForks() {
 }
 
 Boolean COpeningBook::AcceptHeader(int32_t dataLength) const {
-  if (!bookHeader || GetHandleSize(bookHeader) < cHeaderSize) return false;
+  if (!bookHeader) return false;
+  if (GetHandleSize(bookHeader) < cHeaderSize) return VYX_CORRUPT(false);
   int32_t version = int32_t(GetBE32(*bookHeader));
   int32_t length = int32_t(GetBE32(*bookHeader + 4));
   return version == cVersion && (length == dataLength || dataLength == 0);

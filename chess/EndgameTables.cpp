@@ -10,6 +10,8 @@
 #include "foundation/FileUtils.h"
 #include "foundation/Logging.h"
 #include "foundation/Strings.h"
+#include "toolbox/memory/Corrupt.h"
+#include "toolbox/memory/Endian.h"
 #include "toolbox/events/Events.h"
 
 Etab etab[kOpenTables];
@@ -26,15 +28,13 @@ constexpr uint8_t kBadLeaf = 0xFF;  // escapes of a tree-1 word that is no valid
 constexpr int32_t kMaxCount = 1 << 24;  // bound of every header count
 constexpr int kToolsTablesMessage = 30004;
 
-uint32_t hconv4(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
-
 // Reads `count` big-endian words of the header; false at the end of file.
 bool unpackin(FILE* file, uint32_t* words, int32_t count) {
   uint8_t buffer[4 * 256];
   for (int32_t done = 0; done < count;) {
     const int32_t n = count - done < 256 ? count - done : 256;
     if (std::fread(buffer, 4, size_t(n), file) != size_t(n)) return false;
-    for (int32_t i = 0; i < n; ++i) words[done + i] = hconv4(buffer + 4 * i);
+    for (int32_t i = 0; i < n; ++i) words[done + i] = GetBE32(buffer + 4 * i);
     done += n;
   }
   return true;
@@ -65,17 +65,17 @@ bool huffinit(Etab* t) {
   int64_t words = 6;  // the six counts
   const auto count = [&](int32_t* field, int32_t least) {
     uint32_t w;
-    if (!unpackin(t->file, &w, 1)) return refuse(eofErr, "unpackin: reading an eof\n");
-    if (w < uint32_t(least) || w > uint32_t(kMaxCount)) return refuse(ioErr, "damaged table header\n");
+    if (!unpackin(t->file, &w, 1)) return refuse(VYX_CORRUPT(eofErr), "unpackin: reading an eof\n");
+    if (w < uint32_t(least) || w > uint32_t(kMaxCount)) return refuse(VYX_CORRUPT(ioErr), "damaged table header\n");
     *field = int32_t(w);
     return true;
   };
   const auto array = [&](uint32_t** field, int32_t n) {
     words += n;
-    if (words * 4 > t->fileLength) return refuse(eofErr, "unpackin: reading an eof\n");
+    if (words * 4 > t->fileLength) return refuse(VYX_CORRUPT(eofErr), "unpackin: reading an eof\n");
     *field = static_cast<uint32_t*>(std::malloc(size_t(n) * 4));
     if (!*field) return refuse(memFullErr, "out of memory\n");
-    if (!unpackin(t->file, *field, n)) return refuse(eofErr, "unpackin: reading an eof\n");
+    if (!unpackin(t->file, *field, n)) return refuse(VYX_CORRUPT(eofErr), "unpackin: reading an eof\n");
     return true;
   };
   if (!count(&t->L, 1) || !count(&t->V, 1) || !array(&t->values, t->V) || !count(&t->T1, 2) ||
@@ -85,9 +85,9 @@ bool huffinit(Etab* t) {
   t->headerLength = words * 4;
   uint64_t span = 1;
   for (int32_t i = 0; i < t->L && span < kLeafBit; ++i) span *= uint64_t(t->V) + 1;
-  if (span >= kLeafBit) return refuse(ioErr, "damaged table header\n");
+  if (span >= kLeafBit) return refuse(VYX_CORRUPT(ioErr), "damaged table header\n");
   for (int32_t i = 0; i < t->V; ++i)
-    if (t->values[i] >= kNotCoveredEntry + 1) return refuse(ioErr, "damaged table header\n");
+    if (t->values[i] >= kNotCoveredEntry + 1) return refuse(VYX_CORRUPT(ioErr), "damaged table header\n");
   // Escape digits of each tree-1 leaf, so that whole leaves are skipped fast.
   t->escapes = static_cast<uint8_t*>(std::malloc(size_t(t->T1)));
   if (!t->escapes) return refuse(memFullErr, "out of memory\n");
@@ -102,7 +102,7 @@ bool huffinit(Etab* t) {
   const uint64_t dataBits = uint64_t(t->fileLength - t->headerLength) * 8;
   for (int32_t i = 0; i < t->N; ++i)
     if (t->starts[i] > dataBits || (i > 0 && t->starts[i] < t->starts[i - 1]))
-      return refuse(ioErr, "damaged table header\n");
+      return refuse(VYX_CORRUPT(ioErr), "damaged table header\n");
   etError = noErr;
   return true;
 }
@@ -258,7 +258,7 @@ int32_t Probe(Etab* t, const EndPos& key) {
   const int32_t value = huffread(t, index);
   if (value < 0) {
     printd("damaged block in %s\n", t->name);
-    etError = ioErr;
+    etError = VYX_CORRUPT(ioErr);
     return kNotCoveredEntry;
   }
   return value;

@@ -1,14 +1,9 @@
 #include "foundation/AppFolders.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
 #include <string>
 
 #include "foundation/FileUtils.h"
-
-extern char** environ;
+#include "toolbox/processes/Process.h"
 
 FSSpec gAppSpec;
 OSType gSignature = 0x3F3F3F3F;  // four question marks: no creator yet
@@ -26,13 +21,5 @@ OSErr CopySampleGames() {
   if (err) return err;
   // "folder/." copies what the folder holds, hidden sidecars included.
   std::string source = std::string(from) + ".";
-  const char* program = "/bin/cp";
-  const char* argv[] = {program, "-R", "-p", "--", source.c_str(), to, nullptr};
-  pid_t pid;
-  int spawnErr = posix_spawn(&pid, program, nullptr, nullptr, const_cast<char**>(argv), environ);
-  if (spawnErr) return ioErr;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return ioErr;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? OSErr(noErr) : OSErr(ioErr);
+  return RunProgram("/bin/cp", {"-R", "-p", "--", source, to}) == 0 ? OSErr(noErr) : OSErr(ioErr);
 }

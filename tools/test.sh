@@ -1,17 +1,39 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite: a release build and a
-# sanitizer (address + undefined behaviour) build, both through CTest.
+# sanitizer (address, leak and undefined behaviour) build, both through
+# CTest, with warnings as errors. The release run takes the tests in random
+# order and then runs each test program once more with its cases shuffled in
+# one process, so that no test leans on what another left behind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 jobs=$(nproc)
+# Leaks inside outside libraries (SDL, X11, ...) are theirs; ours are not.
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 
-run_suite() {  # build-dir, extra cmake args...
+build() {  # build-dir, extra cmake args...
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DVYX_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
 }
 
-run_suite build/release -DCMAKE_BUILD_TYPE=Release
-ASAN_OPTIONS=detect_leaks=0 run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVYX_SANITIZE=ON -DVYX_BENCH=OFF
+run_ctest() {  # build-dir, extra ctest args...
+  local dir=$1; shift
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600 "$@")
+}
+
+# CTest starts each case in a process of its own; this runs every program's
+# cases one after another in a single process, in a random order.
+run_shuffled() {  # build-dir
+  local tests=$PWD/$1/tests program seed=$((RANDOM + 1))
+  echo "Each test program shuffled with --gtest_random_seed=$seed"
+  for program in $(find "$tests" -maxdepth 1 -type f -name 'tests_*' -executable | sort); do
+    (cd "$tests" && VYX_TEST_TMP="$tests/../test-tmp" "$program" --gtest_shuffle --gtest_random_seed=$seed --gtest_brief=1)
+  done
+}
+
+build build/release -DCMAKE_BUILD_TYPE=Release
+run_ctest build/release --schedule-random
+run_shuffled build/release
+build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVYX_SANITIZE=ON -DVYX_BENCH=OFF
+run_ctest build/sanitize

@@ -3,10 +3,8 @@
 // Header-only, so that bench programs can use it without the test main.
 #pragma once
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +14,8 @@
 #include <cstring>
 #include <map>
 #include <string>
+
+#include "toolbox/processes/Process.h"
 
 // Path of the stockfish program, empty when it is not installed.
 inline std::string StockfishPath() {
@@ -47,38 +47,17 @@ class Stockfish {
     missing_ = false;
     failure_ = "cannot start " + path;
     signal(SIGPIPE, SIG_IGN);  // an engine that ends early must not end us
-    int toChild[2], fromChild[2];
-    if (pipe2(toChild, O_CLOEXEC) != 0) return;
-    if (pipe2(fromChild, O_CLOEXEC) != 0) {
-      close(toChild[0]), close(toChild[1]);
-      return;
-    }
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(toChild[0], 0);
-      dup2(fromChild[1], 1);
-      char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
-      execv(path.c_str(), argv);
-      _exit(127);
-    }
-    close(toChild[0]);
-    close(fromChild[1]);
-    toChild_ = toChild[1];
-    fromChild_ = fromChild[0];
-    if (pid_ < 0) return;
+    if (!child_.Start(path, {}, {.pipeInput = true, .pipeOutput = true})) return;
     failure_.clear();
     std::string line;
     ready_ = Send("uci") && WaitFor("uciok", &line, nullptr) &&
              (!chess960 || Send("setoption name UCI_Chess960 value true")) && Send("isready") &&
              WaitFor("readyok", &line, nullptr);
   }
-  ~Stockfish() {
-    if (toChild_ >= 0) {
-      Send("quit");
-      close(toChild_);
-    }
-    if (fromChild_ >= 0) close(fromChild_);
-    if (pid_ > 0) Reap();
+  ~Stockfish() {  // an engine that does not quit within a second is killed
+    if (child_.Input() >= 0) Send("quit");
+    child_.CloseInput();
+    child_.Wait(1000);
   }
   Stockfish(const Stockfish&) = delete;
   Stockfish& operator=(const Stockfish&) = delete;
@@ -125,7 +104,7 @@ class Stockfish {
   bool Send(const std::string& command) {
     const std::string text = command + "\n";
     lastCommand_ = command;
-    if (toChild_ >= 0 && write(toChild_, text.data(), text.size()) == ssize_t(text.size())) return true;
+    if (child_.Input() >= 0 && write(child_.Input(), text.data(), text.size()) == ssize_t(text.size())) return true;
     return Fail("the engine ended before taking \"" + command + "\"");
   }
 
@@ -138,13 +117,13 @@ class Stockfish {
     while ((end = pending_.find('\n')) == std::string::npos) {
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-      pollfd p{fromChild_, POLLIN, 0};
+      pollfd p{child_.Output(), POLLIN, 0};
       const int polled = left > 0 ? poll(&p, 1, int(left)) : 0;
       if (polled < 0 && errno == EINTR) continue;
       if (polled == 0)
         return Fail("timed out: no answer to \"" + lastCommand_ + "\" within " + std::to_string(timeoutMs_) + " ms");
       char buf[4096];
-      const ssize_t n = read(fromChild_, buf, sizeof buf);
+      const ssize_t n = read(child_.Output(), buf, sizeof buf);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return Fail("the engine ended while answering \"" + lastCommand_ + "\"");
       pending_.append(buf, size_t(n));
@@ -171,23 +150,11 @@ class Stockfish {
     return false;
   }
 
-  // Waits a moment for the engine to end after "quit", then ends it.
-  void Reap() {
-    for (int i = 0; i < 100; ++i) {
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-      usleep(10000);
-    }
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-
   int timeoutMs_;
   bool missing_ = true;
   bool ready_ = false;
   std::string failure_;
   std::string lastCommand_;
   std::string pending_;  // output read but not yet returned as a line
-  pid_t pid_ = -1;
-  int toChild_ = -1;
-  int fromChild_ = -1;
+  ChildProcess child_;
 };

@@ -47,7 +47,7 @@ std::string TestTempDir() {
   return dir.string();
 }
 
-std::string CorpusPath(const char* name) { return std::string(VYX_CORPUS_DIR) + "/" + name; }
+std::string CorpusPath(const char* name) { return std::string(VYX_FIXTURES_DIR) + "/" + name; }
 
 std::string FixturePath(const char* name) { return std::string(VYX_SOURCE_DIR) + "/tests/fixtures/" + name; }
 

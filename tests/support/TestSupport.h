@@ -33,7 +33,7 @@ extern int gDebuggerEntries;
 // An empty scratch folder for the running test, removed at the next call.
 std::string TestTempDir();
 
-// Path of a file of the shared real-game corpus.
+// Path of a real-game file kept in tests/fixtures.
 std::string CorpusPath(const char* name);
 
 // Path of a file under tests/fixtures/, as "text/names-utf8.pgn".

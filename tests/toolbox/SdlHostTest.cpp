@@ -2,6 +2,7 @@
 // (when xvfb-run is installed): what the window shows equals the screen.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "toolbox/quickdraw/Cursors.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/text/Fonts.h"
+#include "toolbox/processes/Process.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/hosts/Screen.h"
 #include "toolbox/hosts/SdlHost.h"
@@ -44,6 +46,10 @@ void DrawScene(int16_t width, int16_t height) {
 
 std::unique_ptr<SdlHost> OpenWith(const char* driver, int16_t w, int16_t h, std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+  // SDL loads and unloads the GL drivers itself; the leak checker could not
+  // name what they leave behind, so the tests draw without GL.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return SdlHost::Open(w, h, "SdlHostTest", error);
 }
 
@@ -175,12 +181,14 @@ TEST(SdlHostTest, TranslatesSdlEventsIntoMacEvents) {
 
 TEST(SdlHostTest, UnderXvfbTheWindowShowsTheScreen) {
   if (!std::getenv("VYX_XVFB_CHILD")) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const char* xvfbRun = "/usr/bin/xvfb-run";
+    if (access(xvfbRun, X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed";
     std::string log = TestTempDir() + "/child.log";
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string command = "VYX_XVFB_CHILD=1 xvfb-run -a -s '-screen 0 640x480x24' '" + self +
-                          "' --gtest_filter=SdlHostTest.UnderXvfbTheWindowShowsTheScreen >'" + log + "' 2>&1";
-    int status = std::system(command.c_str());
+    int status = RunProgram("/usr/bin/env",
+                            {"VYX_XVFB_CHILD=1", xvfbRun, "-a", "-s", "-screen 0 640x480x24", self,
+                             "--gtest_filter=SdlHostTest.UnderXvfbTheWindowShowsTheScreen"},
+                            {.outputPath = log, .errorsToOutput = true});
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
@@ -188,7 +196,6 @@ TEST(SdlHostTest, UnderXvfbTheWindowShowsTheScreen) {
     return;
   }
   const int16_t w = 200, h = 120;
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   std::string error;
   std::unique_ptr<SdlHost> sdl = OpenWith("x11", w, h, &error);
   ASSERT_TRUE(sdl) << error;

@@ -108,7 +108,9 @@ TEST(PgnGameReader, ReadErrorsAreReported) {
 TEST(PgnRoundTrip, WritesUTF8AndFailsLoudly) {
   TempFolder dir;
   const std::string log = dir.Path("log.txt"), out = dir.Path("out.pgn");
-  ASSERT_EQ(RunProgram(VYX_PGN_ROUNDTRIP, {FixturePath("text/names-utf16le.pgn"), out}, log), 0) << ReadFileBytes(log);
+  const ChildIO toLog{.outputPath = log, .errorsToOutput = true};
+  ASSERT_EQ(RunProgram(VYX_PGN_ROUNDTRIP, {FixturePath("text/names-utf16le.pgn"), out}, toLog), 0)
+      << ReadFileBytes(log);
   EXPECT_NE(ReadFileBytes(log).find("games read 2, with a parse error 0"), std::string::npos) << ReadFileBytes(log);
   EXPECT_NE(ReadFileBytes(out).find("[White \"Dvor\xC3\xA1k, Anton\xC3\xADn\"]\n"), std::string::npos);
   EXPECT_EQ(StreamedGames(out, 64).size(), 2u);
@@ -121,7 +123,7 @@ TEST(PgnRoundTrip, WritesUTF8AndFailsLoudly) {
       {FixturePath("text/names-utf8.pgn"), dir.Path("none/out.pgn")},  // no folder to write in
   };
   for (const auto& f : failing) {
-    EXPECT_EQ(RunProgram(VYX_PGN_ROUNDTRIP, {f.in, f.out}, log), 1) << f.in << " " << f.out;
+    EXPECT_EQ(RunProgram(VYX_PGN_ROUNDTRIP, {f.in, f.out}, toLog), 1) << f.in << " " << f.out;
     EXPECT_NE(ReadFileBytes(log), "") << f.in;
   }
   EXPECT_FALSE(PathExists(out + ".tmp"));

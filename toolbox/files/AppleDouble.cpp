@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 
+#include "toolbox/memory/Corrupt.h"
 #include "toolbox/memory/Endian.h"
 #include "toolbox/files/PosixIO.h"
 
@@ -39,30 +40,30 @@ OSErr ReadExactly(int fd, void* buffer, size_t count, off_t offset) {
 
 OSErr ParseSidecar(int fd, uint64_t fileSize, Sidecar* out) {
   uint8_t header[kAppleDoubleHeaderSize];
-  if (fileSize < kAppleDoubleHeaderSize) return ioErr;
+  if (fileSize < kAppleDoubleHeaderSize) return VYX_CORRUPT(ioErr);
   if (OSErr err = ReadExactly(fd, header, sizeof header, 0)) return err;
   uint32_t version = GetBE32(header + 4);
   if (GetBE32(header) != kAppleDoubleMagic ||
       (version != kAppleDoubleVersion2 && version != kAppleDoubleVersion1))
-    return ioErr;
+    return VYX_CORRUPT(ioErr);
   uint16_t count = GetBE16(header + 24);
   uint64_t tableEnd = kAppleDoubleHeaderSize + uint64_t(count) * kAppleDoubleDescriptorSize;
-  if (count > kMaxEntries || tableEnd > fileSize) return ioErr;
+  if (count > kMaxEntries || tableEnd > fileSize) return VYX_CORRUPT(ioErr);
   std::vector<uint8_t> table(size_t(tableEnd - kAppleDoubleHeaderSize));
   if (OSErr err = ReadExactly(fd, table.data(), table.size(), kAppleDoubleHeaderSize)) return err;
   for (uint16_t i = 0; i < count; ++i) {
     const uint8_t* d = &table[size_t(i) * kAppleDoubleDescriptorSize];
     uint32_t id = GetBE32(d), offset = GetBE32(d + 4), length = GetBE32(d + 8);
-    if (uint64_t(offset) + length > fileSize || (length && offset < tableEnd)) return ioErr;
-    if (id == 0) return ioErr;
+    if (uint64_t(offset) + length > fileSize || (length && offset < tableEnd)) return VYX_CORRUPT(ioErr);
+    if (id == 0) return VYX_CORRUPT(ioErr);
     if (id == kEntryResourceFork) {
-      if (out->hasFork) return ioErr;
+      if (out->hasFork) return VYX_CORRUPT(ioErr);
       out->hasFork = true;
       out->forkOffset = offset;
       out->forkLength = length;
       continue;
     }
-    if (out->Find(id) || length > kMaxSmallEntry) return ioErr;
+    if (out->Find(id) || length > kMaxSmallEntry) return VYX_CORRUPT(ioErr);
     SidecarEntry entry{id, offset, std::vector<uint8_t>(length)};
     if (OSErr err = ReadExactly(fd, entry.bytes.data(), length, offset)) return err;
     out->entries.push_back(std::move(entry));

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "toolbox/memory/Corrupt.h"
 #include "toolbox/memory/Endian.h"
 
 namespace {
@@ -19,42 +20,42 @@ OSErr ParseForkMap(uint32_t forkLength, const ForkReader& read, ForkMap* out) {
   *out = ForkMap{};
   if (forkLength == 0) return eofErr;
   uint8_t header[16];
-  if (forkLength < sizeof header) return mapReadErr;
+  if (forkLength < sizeof header) return VYX_CORRUPT(mapReadErr);
   if (OSErr err = read(0, header, sizeof header)) return err;
   uint32_t dataStart = GetBE32(header), mapStart = GetBE32(header + 4);
   uint32_t dataLength = GetBE32(header + 8), mapLength = GetBE32(header + 12);
   if (!Inside(dataStart, dataLength, forkLength) || !Inside(mapStart, mapLength, forkLength) ||
       mapLength < kMapHeaderSize + 2)
-    return mapReadErr;
+    return VYX_CORRUPT(mapReadErr);
   std::vector<uint8_t> map(mapLength);
   if (OSErr err = read(mapStart, map.data(), mapLength)) return err;
   out->fileAttrs = GetBE16(&map[22]);
   uint32_t typeList = GetBE16(&map[24]), nameList = GetBE16(&map[26]);
-  if (!Inside(typeList, 2, mapLength) || nameList > mapLength) return mapReadErr;
+  if (!Inside(typeList, 2, mapLength) || nameList > mapLength) return VYX_CORRUPT(mapReadErr);
   uint32_t typeCount = uint16_t(GetBE16(&map[typeList]) + 1);  // 0xFFFF + 1: no types
-  if (!Inside(typeList + 2, uint64_t(typeCount) * kTypeEntrySize, mapLength)) return mapReadErr;
+  if (!Inside(typeList + 2, uint64_t(typeCount) * kTypeEntrySize, mapLength)) return VYX_CORRUPT(mapReadErr);
   for (uint32_t t = 0; t < typeCount; ++t) {
     const uint8_t* entry = &map[typeList + 2 + t * kTypeEntrySize];
     ResType type = GetBE32(entry);
     uint32_t count = uint32_t(GetBE16(entry + 4)) + 1;
     uint32_t refs = typeList + GetBE16(entry + 6);
-    if (!Inside(refs, uint64_t(count) * kRefEntrySize, mapLength)) return mapReadErr;
+    if (!Inside(refs, uint64_t(count) * kRefEntrySize, mapLength)) return VYX_CORRUPT(mapReadErr);
     for (uint32_t r = 0; r < count; ++r) {
       const uint8_t* ref = &map[refs + r * kRefEntrySize];
       ForkResource res{type, int16_t(GetBE16(ref)), ref[4], false, {}, 0, 0};
       uint16_t nameOffset = GetBE16(ref + 2);
       if (nameOffset != kNoName) {
         uint64_t at = uint64_t(nameList) + nameOffset;
-        if (!Inside(at, 1, mapLength) || !Inside(at + 1, map[at], mapLength)) return mapReadErr;
+        if (!Inside(at, 1, mapLength) || !Inside(at + 1, map[at], mapLength)) return VYX_CORRUPT(mapReadErr);
         res.hasName = true;
         res.name.assign(reinterpret_cast<const char*>(&map[at + 1]), map[at]);
       }
-      uint32_t lengthWord = (uint32_t(ref[5]) << 16) | (uint32_t(ref[6]) << 8) | ref[7];
-      if (!Inside(lengthWord, 4, dataLength)) return mapReadErr;
+      uint32_t lengthWord = GetBE24(ref + 5);
+      if (!Inside(lengthWord, 4, dataLength)) return VYX_CORRUPT(mapReadErr);
       uint8_t sizeBytes[4];
       if (OSErr err = read(dataStart + lengthWord, sizeBytes, 4)) return err;
       res.size = GetBE32(sizeBytes);
-      if (!Inside(uint64_t(lengthWord) + 4, res.size, dataLength)) return mapReadErr;
+      if (!Inside(uint64_t(lengthWord) + 4, res.size, dataLength)) return VYX_CORRUPT(mapReadErr);
       res.dataOffset = dataStart + lengthWord + 4;
       out->resources.push_back(std::move(res));
     }
@@ -123,9 +124,7 @@ OSErr BuildForkImage(uint16_t fileAttrs, const std::vector<ForkResourceData>& re
         PutBE16(ref + 2, kNoName);
       }
       ref[4] = uint8_t(r.attrs & ~0x02);  // the changed bit is never stored
-      ref[5] = uint8_t(lengthWords[i] >> 16);
-      ref[6] = uint8_t(lengthWords[i] >> 8);
-      ref[7] = uint8_t(lengthWords[i]);
+      PutBE24(ref + 5, lengthWords[i]);
       refAt += kRefEntrySize;
     }
   }

@@ -54,7 +54,9 @@ struct ResFile {
   uint32_t forkLength = 0;
 };
 
-std::vector<std::unique_ptr<ResFile>> gChain;  // oldest first
+// Oldest first. Never destroyed: resource handles stay valid (and reachable)
+// to the very end of the run, after the program's other globals are gone.
+std::vector<std::unique_ptr<ResFile>>& gChain = *new std::vector<std::unique_ptr<ResFile>>;
 int16_t gCurRefNum = 0;
 OSErr gResErr = noErr;
 Boolean gResLoad = true;

@@ -20,6 +20,7 @@
 #include <map>
 #include <vector>
 
+#include "toolbox/memory/Endian.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/events/KeyCodes.h"
 #include "toolbox/text/MacRomanGlyphMap.h"
@@ -315,10 +316,8 @@ void SdlHost::SetCursor(const Cursor* cursor) {
   if (!made) {
     uint8_t data[32], mask[32];
     for (int i = 0; i < 16; ++i) {
-      data[2 * i] = uint8_t(cursor->data[i] >> 8);
-      data[2 * i + 1] = uint8_t(cursor->data[i]);
-      mask[2 * i] = uint8_t(cursor->mask[i] >> 8);
-      mask[2 * i + 1] = uint8_t(cursor->mask[i]);
+      PutBE16(data + 2 * i, cursor->data[i]);
+      PutBE16(mask + 2 * i, cursor->mask[i]);
     }
     made = SDL_CreateCursor(data, mask, 16, 16, cursor->hotSpot.h, cursor->hotSpot.v);
   }

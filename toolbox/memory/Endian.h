@@ -3,10 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 inline uint16_t GetBE16(const void* p) {
   const uint8_t* b = static_cast<const uint8_t*>(p);
   return uint16_t((b[0] << 8) | b[1]);
+}
+
+inline uint32_t GetBE24(const void* p) {
+  const uint8_t* b = static_cast<const uint8_t*>(p);
+  return (uint32_t(b[0]) << 16) | (uint32_t(b[1]) << 8) | b[2];
 }
 
 inline uint32_t GetBE32(const void* p) {
@@ -25,6 +31,13 @@ inline void PutBE16(void* p, uint16_t v) {
   b[1] = uint8_t(v);
 }
 
+inline void PutBE24(void* p, uint32_t v) {
+  uint8_t* b = static_cast<uint8_t*>(p);
+  b[0] = uint8_t(v >> 16);
+  b[1] = uint8_t(v >> 8);
+  b[2] = uint8_t(v);
+}
+
 inline void PutBE32(void* p, uint32_t v) {
   uint8_t* b = static_cast<uint8_t*>(p);
   b[0] = uint8_t(v >> 24);
@@ -37,6 +50,17 @@ inline void PutBE64(void* p, uint64_t v) {
   uint8_t* b = static_cast<uint8_t*>(p);
   PutBE32(b, uint32_t(v >> 32));
   PutBE32(b + 4, uint32_t(v));
+}
+
+// Appends to a growing byte buffer.
+inline void AppendBE16(std::vector<uint8_t>& out, uint16_t v) {
+  out.resize(out.size() + 2);
+  PutBE16(out.data() + out.size() - 2, v);
+}
+
+inline void AppendBE32(std::vector<uint8_t>& out, uint32_t v) {
+  out.resize(out.size() + 4);
+  PutBE32(out.data() + out.size() - 4, v);
 }
 
 // In-place conversions between host order and big-endian.

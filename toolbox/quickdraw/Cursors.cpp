@@ -128,16 +128,17 @@ namespace {
 
 // One handle per cursor image, kept for the whole run, so that looking a
 // cursor up again (as cursor adjustment does on every mouse move) costs no
-// memory.
+// memory. The list is never destroyed: callers may hold its handles to the
+// very end.
 CursHandle SharedHandle(const Cursor& cursor) {
-  static std::vector<CursHandle> handles;
-  for (CursHandle h : handles)
+  static auto* handles = new std::vector<CursHandle>;
+  for (CursHandle h : *handles)
     if (std::memcmp(*h, &cursor, sizeof cursor) == 0) return h;
   Handle h = NewHandle(sizeof cursor);
   if (!h) return nullptr;
   std::memcpy(*h, &cursor, sizeof cursor);
-  handles.push_back(reinterpret_cast<CursHandle>(h));
-  return handles.back();
+  handles->push_back(reinterpret_cast<CursHandle>(h));
+  return handles->back();
 }
 
 }  // namespace

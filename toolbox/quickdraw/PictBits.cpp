@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "toolbox/memory/Corrupt.h"
+#include "toolbox/memory/Endian.h"
 #include "toolbox/quickdraw/PackBits.h"
 #include "toolbox/quickdraw/PictFormat.h"
 #include "toolbox/quickdraw/QDGeometry.h"
@@ -143,7 +145,7 @@ bool ReadPalette(PictReader& in, PixMapHeader* h) {
   in.Long();
   uint16_t flags = uint16_t(in.Word());
   int32_t count = in.Word() + 1;
-  if (!in.ok || count < 0 || count > 256) return false;
+  if (!in.ok || count < 0 || count > 256) return VYX_CORRUPT(false);
   h->palette.assign(256, kBlackPixel);
   for (int32_t i = 0; i < count; ++i) {
     int32_t value = in.Word();
@@ -178,16 +180,16 @@ bool ReadHeader(PictReader& in, bool direct, PixMapHeader* h) {
 bool UnpackWords(const uint8_t* data, size_t size, uint8_t* row, size_t length) {
   size_t in = 0, out = 0;
   while (out < length) {
-    if (in >= size) return false;
+    if (in >= size) return VYX_CORRUPT(false);
     auto n = int8_t(data[in++]);
     size_t words = n >= 0 ? size_t(n) + 1 : size_t(1 - n);
-    if (out + words * 2 > length) return false;
+    if (out + words * 2 > length) return VYX_CORRUPT(false);
     if (n >= 0) {
-      if (in + words * 2 > size) return false;
+      if (in + words * 2 > size) return VYX_CORRUPT(false);
       std::memcpy(row + out, data + in, words * 2);
       in += words * 2;
     } else {
-      if (in + 2 > size) return false;
+      if (in + 2 > size) return VYX_CORRUPT(false);
       for (size_t k = 0; k < words; ++k) std::memcpy(row + out + k * 2, data + in, 2);
       in += 2;
     }
@@ -228,14 +230,14 @@ void StoreRow(const PixMapHeader& h, const std::vector<uint8_t>& row, int32_t wi
       case 32:
         if (h.packType == 1 || h.packType == 2) {
           size_t step = h.packType == 1 ? 4 : 3, at = i * step + (step - 3);
-          out[x] = kBlackPixel | uint32_t(row[at]) << 16 | uint32_t(row[at + 1]) << 8 | row[at + 2];
+          out[x] = kBlackPixel | GetBE24(row.data() + at);
         } else {
           size_t plane = size_t(width), skip = h.cmpCount == 4 ? plane : 0;
           out[x] = kBlackPixel | uint32_t(row[skip + i]) << 16 | uint32_t(row[skip + plane + i]) << 8 |
                    row[skip + 2 * plane + i];
         }
         break;
-      case 16: out[x] = Expand16(uint16_t(row[i * 2] << 8 | row[i * 2 + 1])); break;
+      case 16: out[x] = Expand16(GetBE16(row.data() + i * 2)); break;
       default: {
         int32_t bitPos = x * h.pixelSize;
         int32_t index = (row[size_t(bitPos >> 3)] >> (8 - h.pixelSize - (bitPos & 7))) & ((1 << h.pixelSize) - 1);
@@ -275,9 +277,9 @@ bool ReadBitsOpcode(PictReader& in, uint16_t opcode, DecodedBits* bits) {
                     h.pixelSize == 16 || h.pixelSize == 32;
   if (!in.ok || width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide || !knownDepth ||
       (h.pixelSize == 32 && h.cmpCount != 3 && h.cmpCount != 4))
-    return false;
-  if (h.isPixMap && h.pixelSize < 16 && h.palette.empty()) return false;
-  if (int64_t(h.rowBytes) * 8 < int64_t(width) * h.pixelSize && !(h.pixelSize == 32 && h.packType == 2)) return false;
+    return VYX_CORRUPT(false);
+  if (h.isPixMap && h.pixelSize < 16 && h.palette.empty()) return VYX_CORRUPT(false);
+  if (int64_t(h.rowBytes) * 8 < int64_t(width) * h.pixelSize && !(h.pixelSize == 32 && h.packType == 2)) return VYX_CORRUPT(false);
   // Rows shorter than 8 bytes are never packed; 32-bit ones are then plain
   // pixels.
   if (h.pixelSize == 32 && h.rowBytes < 8 && h.packType != 2) h.packType = 1;
@@ -286,7 +288,7 @@ bool ReadBitsOpcode(PictReader& in, uint16_t opcode, DecodedBits* bits) {
   // Every row takes at least its count byte, or its full length unpacked:
   // damaged sizes are refused before anything is allocated.
   size_t leastPerRow = packed ? (h.rowBytes > 250 ? 2 : 1) : StoredRowLength(h, width);
-  if (size_t(height) * leastPerRow > in.size - in.pos) return false;
+  if (size_t(height) * leastPerRow > in.size - in.pos) return VYX_CORRUPT(false);
   int16_t depth = h.isPixMap ? 32 : 1;
   bits->pm.rowBytes = RowBytesFor(width, depth);
   bits->pixels.assign(size_t(bits->pm.rowBytes) * size_t(height), 0);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolbox/memory/Corrupt.h"
 #include "toolbox/memory/Endian.h"
 #include "toolbox/quickdraw/QuickDrawTypes.h"
 
@@ -17,7 +18,7 @@ struct PictReader {
 
   PictReader(const uint8_t* d, size_t n) : data(d), size(n) {}
   bool Need(size_t n) {
-    if (ok && size - pos < n) ok = false;
+    if (ok && size - pos < n) ok = VYX_CORRUPT(false);
     return ok;
   }
   uint8_t Byte() { return Need(1) ? data[pos++] : 0; }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "toolbox/memory/Corrupt.h"
 #include "toolbox/text/Fonts.h"
 #include "toolbox/memory/MacMemory.h"
 #include "toolbox/quickdraw/PictFormat.h"
@@ -117,7 +118,7 @@ class Player {
     auto size = size_t(uint16_t(in.Word()));
     in.pos = start;
     const uint8_t* data = in.Take(size);
-    if (!data || !RegionFromBytes(data, size, scratch_)) return false;
+    if (!data || !RegionFromBytes(data, size, scratch_)) return VYX_CORRUPT(false);
     MapRegion(scratch_);
     return true;
   }
@@ -217,7 +218,7 @@ class Player {
     } else if (op >= 0x0100 && op <= 0x7FFF) {
       in.Skip(size_t(op >> 8) * 2);
     } else {
-      return false;
+      return VYX_CORRUPT(false);
     }
     return in.ok;
   }

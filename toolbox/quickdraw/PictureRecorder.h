@@ -4,20 +4,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolbox/memory/Endian.h"
 #include "toolbox/quickdraw/QuickDrawTypes.h"
 
 // Appends big-endian values to a byte buffer.
 struct PictWriter {
   std::vector<uint8_t> bytes;
   void Byte(uint8_t b) { bytes.push_back(b); }
-  void Word(int32_t v) {
-    Byte(uint8_t(uint16_t(v) >> 8));
-    Byte(uint8_t(v));
-  }
-  void Long(uint32_t v) {
-    Word(int32_t(v >> 16));
-    Word(int32_t(v & 0xFFFF));
-  }
+  void Word(int32_t v) { AppendBE16(bytes, uint16_t(v)); }
+  void Long(uint32_t v) { AppendBE32(bytes, v); }
   void Bytes(const void* data, size_t n) {
     auto* p = static_cast<const uint8_t*>(data);
     bytes.insert(bytes.end(), p, p + n);

@@ -152,11 +152,6 @@ namespace {
 
 constexpr uint16_t kLineEnd = 0x7FFF;
 
-void Put16(std::vector<uint8_t>& out, int32_t v) {
-  out.push_back(uint8_t(uint16_t(v) >> 8));
-  out.push_back(uint8_t(v));
-}
-
 // Toggles each value of `flips` in the sorted edge list `edges`.
 void ToggleEdges(std::vector<int32_t>& edges, const std::vector<int32_t>& flips) {
   for (int32_t x : flips) {
@@ -191,9 +186,9 @@ std::vector<uint8_t> RegionToBytes(RgnHandle rgn) {
     auto emitLine = [&](int32_t v, const std::vector<int32_t>& edges) {
       std::vector<int32_t> flips = SymmetricDifference(previous, edges);
       if (flips.empty()) return;
-      Put16(out, v);
-      for (int32_t x : flips) Put16(out, x);
-      Put16(out, kLineEnd);
+      AppendBE16(out, uint16_t(v));
+      for (int32_t x : flips) AppendBE16(out, uint16_t(x));
+      AppendBE16(out, kLineEnd);
       previous = edges;
     };
     for (int i = 0; i < n;) {
@@ -206,7 +201,7 @@ std::vector<uint8_t> RegionToBytes(RgnHandle rgn) {
       emitLine(y1, edges);
       if (i == n || boxes[i].y1 != y2) emitLine(y2, {});
     }
-    Put16(out, kLineEnd);
+    AppendBE16(out, kLineEnd);
   }
   PutBE16(&out[0], uint16_t(std::min<size_t>(out.size(), 0xFFFF)));
   return out;

@@ -81,8 +81,8 @@ int Build(const char* ecoPath, const char* resources, const char* toolsPath) {
   std::string keyText = MakeKeyText(keyLines);
 
   FSSpec spec;
-  if (FSPathMakeFSSpec(resources, &spec) || FSpOpenResFile(&spec, fsRdPerm) <= 0)
-    return Fail(std::string("cannot open ") + resources);
+  const int16_t resourceFile = FSPathMakeFSSpec(resources, &spec) ? -1 : FSpOpenResFile(&spec, fsRdPerm);
+  if (resourceFile <= 0) return Fail(std::string("cannot open ") + resources);
   std::filesystem::create_directories(toolsPath);
   gToolsFolder = FolderRef(toolsPath);
 
@@ -117,6 +117,7 @@ int Build(const char* ecoPath, const char* resources, const char* toolsPath) {
   std::printf("bookbuild: %zu lines, %zu bytes of key text\n", keyLines.size(), keyText.size());
   gOpeningBook->Dispose();
   game->Dispose();
+  CloseResFile(resourceFile);
   return 0;
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "chess/EndgameIndex.h"
+#include "toolbox/memory/Endian.h"
 
 namespace {
 
@@ -94,10 +95,6 @@ class BitWriter {
   std::vector<uint8_t> bytes_;
   uint64_t bits_ = 0;
 };
-
-void PutWord(std::vector<uint8_t>* out, uint32_t w) {
-  for (int shift = 24; shift >= 0; shift -= 8) out->push_back(uint8_t(w >> shift));
-}
 
 using Entries = std::vector<std::pair<uint32_t, uint8_t>>;
 
@@ -271,16 +268,16 @@ bool PackBlocks(BlockLeaves* blocks, const Digits& digits, const Huffman& tree1,
 std::vector<uint8_t> FileBytes(const Digits& digits, const Huffman& tree1, const Huffman& tree2,
                                const std::vector<uint32_t>& starts, const BitWriter& data) {
   std::vector<uint8_t> out;
-  PutWord(&out, digits.L);
-  PutWord(&out, digits.V);
-  for (uint8_t v : digits.values) PutWord(&out, v);
-  PutWord(&out, uint32_t(tree1.words.size()));
-  for (uint32_t w : tree1.words) PutWord(&out, w);
-  PutWord(&out, uint32_t(tree2.words.size()));
-  for (uint32_t w : tree2.words) PutWord(&out, w);
-  PutWord(&out, uint32_t(kEntriesPerBlock));
-  PutWord(&out, uint32_t(starts.size()));
-  for (uint32_t s : starts) PutWord(&out, s);
+  AppendBE32(out, digits.L);
+  AppendBE32(out, digits.V);
+  for (uint8_t v : digits.values) AppendBE32(out, v);
+  AppendBE32(out, uint32_t(tree1.words.size()));
+  for (uint32_t w : tree1.words) AppendBE32(out, w);
+  AppendBE32(out, uint32_t(tree2.words.size()));
+  for (uint32_t w : tree2.words) AppendBE32(out, w);
+  AppendBE32(out, uint32_t(kEntriesPerBlock));
+  AppendBE32(out, uint32_t(starts.size()));
+  for (uint32_t s : starts) AppendBE32(out, s);
   out.insert(out.end(), data.bytes().begin(), data.bytes().end());
   return out;
 }

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "TestSupport.h"
+#include "toolbox/processes/Process.h"
+
+namespace {
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Everything the pipe gives until its end; stops early when nothing comes
+// for two seconds (a writer that never closes).
+std::string ReadToEnd(int fd) {
+  std::string text;
+  pollfd p{fd, POLLIN, 0};
+  char buf[256];
+  while (poll(&p, 1, 2000) == 1) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return text;
+    text.append(buf, size_t(n));
+  }
+  return text + "<no end>";
+}
+
+TEST(Process, ExitStatusIsTheProgramsOwn) {
+  struct Case {
+    const char* path;
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {"/bin/true", {}, 0},
+      {"/bin/false", {}, 1},
+      {"/bin/sh", {"-c", "exit 7"}, 7},
+      {"/bin/sh", {"-c", "kill -TERM $$"}, -1},  // ended by a signal
+      {"/no/such/program", {}, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RunProgram(c.path, c.args), c.status) << c.path;
+}
+
+TEST(Process, ArgumentsReachTheProgramUntouchedByAnyShell) {
+  const std::string out = TestTempDir() + "/out.txt";
+  EXPECT_EQ(RunProgram("/bin/echo", {"a b", "$HOME", "'q'", "*"}, {.outputPath = out}), 0);
+  EXPECT_EQ(FileText(out), "a b $HOME 'q' *\n");
+}
+
+TEST(Process, StandardErrorJoinsTheOutputFileOrIsDropped) {
+  const std::string out = TestTempDir() + "/out.txt";
+  const std::vector<std::string> both = {"-c", "echo out; echo err >&2"};
+  EXPECT_EQ(RunProgram("/bin/sh", both, {.outputPath = out, .errorsToOutput = true}), 0);
+  EXPECT_EQ(FileText(out), "out\nerr\n");
+  EXPECT_EQ(RunProgram("/bin/sh", both, {.outputPath = out, .errorsToNull = true}), 0);
+  EXPECT_EQ(FileText(out), "out\n");
+}
+
+TEST(Process, PipesCarryTextBothWays) {
+  ChildProcess cat;
+  ASSERT_TRUE(cat.Start("/bin/cat", {}, {.pipeInput = true, .pipeOutput = true}));
+  ASSERT_EQ(write(cat.Input(), "e2e4\n", 5), 5);
+  cat.CloseInput();
+  EXPECT_EQ(ReadToEnd(cat.Output()), "e2e4\n");
+  EXPECT_EQ(cat.Wait(), 0);
+}
+
+// A second child must not hold the first one's pipe ends: if it did, the
+// first child would never see the end of its input.
+TEST(Process, PipeEndsStayWithTheirOwnChild) {
+  ChildProcess cat, bystander;
+  ASSERT_TRUE(cat.Start("/bin/cat", {}, {.pipeInput = true, .pipeOutput = true}));
+  ASSERT_TRUE(bystander.Start("/bin/sleep", {"30"}));
+  cat.CloseInput();
+  EXPECT_EQ(ReadToEnd(cat.Output()), "");
+  EXPECT_EQ(cat.Wait(2000), 0);
+  EXPECT_EQ(bystander.Wait(0), -1);  // killed at once
+  EXPECT_FALSE(bystander.Running());
+}
+
+TEST(Process, AChildThatOutlivesItsTimeoutIsKilled) {
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(RunProgram("/bin/sleep", {"30"}, {}, 100), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+}  // namespace
