@@ -57,3 +57,47 @@ class MenuFixture {
     ClearMenuBar();
   }
 };
+
+#include <algorithm>
+
+#include "DisplayTest.h"
+#include "toolbox/menus/MenuDrawing.h"
+
+// The test bar: File, Edit (with the Recent submenu) and a disabled Extra.
+class MenuBarTest : public DisplayTest, protected MenuFixture {
+ protected:
+  static constexpr MenuID kFile = 128, kEdit = 129, kRecent = 130, kExtra = 131;
+
+  void SetUp() override {
+    DisplayTest::SetUp();
+    Install(MenuBytes(kFile, "File", {{"New", 0, 'N'}, {"Open", 0, 'O'}, {"Close", 0, 'W'}, {"-"}, {"Quit", 0, 'Q'}},
+                      0xFFFFFFFF & ~(1u << 3)));
+    Install(MenuBytes(kEdit, "Edit", {{"Undo", 0, 'Z'}, {"Cut", 0, 'X', checkMark}, {"Recent", 0, hMenuCmd, kRecent}}));
+    Install(MenuBytes(kExtra, "Extra", {{"Thing", 0, 'T'}}, 0xFFFFFFFE));
+    Install(MenuBytes(kRecent, "Recent", {{"One"}, {"Two", 0, '2'}}), hierMenu);
+    DrawMenuBar();
+  }
+
+  void Install(const std::vector<uint8_t>& bytes, MenuID before = 0) {
+    InsertMenu(Keep(MenuFromData(bytes.data(), bytes.size())), before);
+  }
+
+  // How dark the darkest pixel of r is: its brightest channel, 0..255
+  // (below 0x40 for black text, mid values for grey).
+  static int Darkest(const Rect& r) {
+    int darkest = 255;
+    for (int16_t v = r.top; v < r.bottom; ++v)
+      for (int16_t h = r.left; h < r.right; ++h) {
+        uint32_t c = Probe(h, v);
+        darkest = std::min<int>(darkest, int(std::max({c >> 16, (c >> 8) & 0xFF, c & 0xFF})));
+      }
+    return darkest;
+  }
+
+  static Rect Title(size_t index) {
+    MenuPort port;
+    return TitleRect(index);
+  }
+
+  static int32_t Choice(MenuID menu, int item) { return int32_t(uint32_t(menu) << 16 | uint32_t(item)); }
+};

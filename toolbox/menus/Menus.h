@@ -99,3 +99,21 @@ MenuBarHandle GetNewMBar(int16_t menuBarID);
 void SetMenuBar(MenuBarHandle list);
 // Frees the list and its menus.
 void DisposeMenuBar(MenuBarHandle list);
+
+// ---- The bar on the screen ----
+
+int16_t GetMBarHeight();
+// Draws the bar's titles in the screen's top strip.
+void DrawMenuBar();
+// Shows the title of bar menu menuID highlighted and any other title plain;
+// 0 unhighlights.
+void HiliteMenu(MenuID menuID);
+
+// ---- Choosing ----
+
+// The item whose Command key is ch (letters in either case), in the bar's
+// menus and then the submenus; its menu's title is highlighted. 0 when no
+// item has that key, or the item or its menu is disabled.
+int32_t MenuKey(CharParameter ch);
+// MenuKey for a key-down event with the Command modifier; 0 otherwise.
+uint32_t MenuEvent(const EventRecord* event);
