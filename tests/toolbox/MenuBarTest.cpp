@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr uint32_t kBarFill = 0xF6F6F6, kRule = 0xC4C4C4, kSelection = 0x2F6FD8;
-
 TEST_F(MenuBarTest, BarIsDrawnInTheTopStrip) {
   EXPECT_EQ(GetMBarHeight(), 22);
   EXPECT_EQ(Probe(2, 10), kBarFill);
@@ -12,8 +10,8 @@ TEST_F(MenuBarTest, BarIsDrawnInTheTopStrip) {
   EXPECT_EQ(Probe(300, 22), kWhite);
   Rect file = Title(0), extra = Title(2);
   EXPECT_LT(file.right, Title(1).left + 1);
-  EXPECT_LT(Darkest(file), 0x40);  // black text
-  int grey = Darkest(extra);      // a disabled title is grey
+  EXPECT_LT(Shot::Take().Darkest(file), 0x40);  // black text
+  int grey = Shot::Take().Darkest(extra);      // a disabled title is grey
   EXPECT_GT(grey, 0x60);
   EXPECT_LT(grey, 0xC0);
 }

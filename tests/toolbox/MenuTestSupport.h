@@ -61,7 +61,37 @@ class MenuFixture {
 #include <algorithm>
 
 #include "DisplayTest.h"
+#include "toolbox/hosts/Screen.h"
 #include "toolbox/menus/MenuDrawing.h"
+
+// A copy of the screen's pixels.
+struct Shot {
+  std::vector<uint32_t> px;
+  int width = 0;
+
+  static Shot Take() {
+    const PixMap& pm = ScreenPixMap();
+    Shot shot;
+    shot.width = pm.bounds.right;
+    const uint32_t* first = reinterpret_cast<const uint32_t*>(pm.baseAddr);
+    shot.px.assign(first, first + size_t(pm.bounds.right) * size_t(pm.bounds.bottom));
+    return shot;
+  }
+  uint32_t At(int16_t h, int16_t v) const { return px[size_t(v) * size_t(width) + size_t(h)] & 0xFFFFFF; }
+  // How dark the darkest pixel of r is: its brightest channel, 0..255
+  // (below 0x40 for black text, mid values for grey, 255 for white).
+  int Darkest(const Rect& r) const {
+    int darkest = 255;
+    for (int16_t v = r.top; v < r.bottom; ++v)
+      for (int16_t h = r.left; h < r.right; ++h) {
+        uint32_t c = At(h, v);
+        darkest = std::min<int>(darkest, int(std::max({c >> 16, (c >> 8) & 0xFF, c & 0xFF})));
+      }
+    return darkest;
+  }
+};
+
+constexpr uint32_t kBarFill = 0xF6F6F6, kRule = 0xC4C4C4, kSelection = 0x2F6FD8, kFrame = 0xA8A8A8;
 
 // The test bar: File, Edit (with the Recent submenu) and a disabled Extra.
 class MenuBarTest : public DisplayTest, protected MenuFixture {
@@ -80,18 +110,6 @@ class MenuBarTest : public DisplayTest, protected MenuFixture {
 
   void Install(const std::vector<uint8_t>& bytes, MenuID before = 0) {
     InsertMenu(Keep(MenuFromData(bytes.data(), bytes.size())), before);
-  }
-
-  // How dark the darkest pixel of r is: its brightest channel, 0..255
-  // (below 0x40 for black text, mid values for grey).
-  static int Darkest(const Rect& r) {
-    int darkest = 255;
-    for (int16_t v = r.top; v < r.bottom; ++v)
-      for (int16_t h = r.left; h < r.right; ++h) {
-        uint32_t c = Probe(h, v);
-        darkest = std::min<int>(darkest, int(std::max({c >> 16, (c >> 8) & 0xFF, c & 0xFF})));
-      }
-    return darkest;
   }
 
   static Rect Title(size_t index) {

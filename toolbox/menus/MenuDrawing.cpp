@@ -215,7 +215,10 @@ void DrawMenu(const MenuLayout& layout, int hilitedItem) {
 
 // ---- Saved screen pixels ----
 
+// Each copy runs in a fresh port: its black and white colours copy the
+// pixels unchanged.
 SavedBits::SavedBits(const Rect& r) : rect_(r) {
+  MenuPort port;
   if (NewGWorld(&world_, 32, &rect_, nullptr, nullptr, 0) != noErr) {
     world_ = nullptr;
     return;

@@ -117,3 +117,12 @@ void HiliteMenu(MenuID menuID);
 int32_t MenuKey(CharParameter ch);
 // MenuKey for a key-down event with the Command modifier; 0 otherwise.
 uint32_t MenuEvent(const EventRecord* event);
+
+// Pulls down the bar menu under the mouse and follows the mouse, which is
+// down at start (global), through the bar and into submenus until the
+// button is released. The chosen menu's title stays highlighted; the
+// screen under the menus is put back.
+int32_t MenuSelect(Point start);
+// Shows menu with item popUpItem at (left, top), global, and follows the
+// mouse as MenuSelect does.
+int32_t PopUpMenuSelect(MenuRef menu, int16_t top, int16_t left, int16_t popUpItem);
