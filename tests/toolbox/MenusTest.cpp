@@ -195,6 +195,13 @@ TEST_F(MenuBarResourceTest, MBarLoadsItsMenusInOrder) {
   EXPECT_EQ(ItemText(GetMenuHandle(129), 1), "About");
   DisposeMenuBar(list);
   EXPECT_EQ(GetMenuHandle(128), nullptr);
+
+  // A resource looked up without loading is loaded first.
+  SetResLoad(false);
+  MenuRef menu = GetMenu(128);
+  SetResLoad(true);
+  ASSERT_NE(Keep(menu), nullptr);
+  EXPECT_EQ(ItemText(menu, 1), "Quit");
 }
 
 TEST_F(MenuBarResourceTest, DamagedOrIncompleteMBarIsRefused) {

@@ -62,11 +62,12 @@ bool ParseMenu(const uint8_t* data, size_t size, OpaqueMenuRef* menu) {
   }
 }
 
-// The resource's bytes, or null; the caller releases the handle.
+// The resource with its bytes loaded, or null; the caller releases it.
 Handle LoadedResource(ResType type, int16_t id) {
   Handle h = GetResource(type, id);
-  if (h && !*h) LoadResource(h);
-  return h && *h ? h : nullptr;
+  if (!h) return nullptr;
+  LoadResource(h);
+  return ResError() == noErr ? h : nullptr;
 }
 
 }  // namespace
