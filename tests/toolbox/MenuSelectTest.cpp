@@ -110,6 +110,46 @@ TEST_F(MenuSelectTest, DragsThroughTheBarAndSubmenusChoose) {
   }
 }
 
+TEST_F(MenuSelectTest, ClickOnATitleKeepsItsMenuOpenUntilTheNextClick) {
+  MenuLayout file = Pulled(0), edit = Pulled(1);
+  MenuLayout recent = Sub(edit, 3, kRecent);
+  Point fileTitle = Center(Title(0)), editTitle = Center(Title(1));
+  constexpr Point kKey{-1, -1};  // a key instead of the second click
+  struct Case {
+    const char* what;
+    Point title;
+    std::vector<Point> moves;
+    Point second;
+    int32_t choice;
+  };
+  const std::vector<Case> cases = {
+      {"item", fileTitle, {}, ItemPoint(file, 1), Choice(kFile, 1)},
+      {"over to another menu", fileTitle, {editTitle}, ItemPoint(edit, 1), Choice(kEdit, 1)},
+      {"submenu", editTitle, {ItemPoint(edit, 3), ItemPoint(recent, 1)}, ItemPoint(recent, 2), Choice(kRecent, 2)},
+      {"disabled item", fileTitle, {}, ItemPoint(file, 3), 0},
+      {"outside", fileTitle, {}, Point{200, 300}, 0},
+      {"the title again", fileTitle, {}, fileTitle, 0},
+      {"a key", fileTitle, {ItemPoint(file, 1)}, kKey, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.Click(c.title);
+    for (const Point& p : c.moves) {
+      host.ScriptWait(3);
+      host.MouseMove(p);
+    }
+    host.ScriptWait(3);
+    if (c.second.v == kKey.v) host.TypeChar('a');
+    else host.Click(c.second);
+    EventRecord e;
+    ASSERT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
+    EXPECT_EQ(MenuSelect(e.where), c.choice);
+    EXPECT_EQ(Probe(file.bounds.left, ItemPoint(file, 1).v), kWhite);  // closed
+    HiliteMenu(0);
+    FlushEvents(everyEvent, 0);
+  }
+}
+
 TEST_F(MenuSelectTest, OpenMenuIsDrawnOverTheScreenAndTakenAway) {
   Rect below{kMenuBarHeight, 0, 240, 320};
   RGBColor red = RGB(0xD02020);

@@ -101,27 +101,69 @@ bool StillTracking(Point* pt) {
 
 }  // namespace
 
-int32_t MenuSelect(Point start) {
-  MenuPort port;
+namespace {
+
+// The bar's side of pull-down tracking: the title under the mouse opens its
+// menu, other places go to the open menus.
+class BarTracker {
+ public:
   MenuStack menus;
-  MenuList& list = TheMenuList();
-  int title = -1;
-  Point pt = start;
-  bool down;
-  do {
+  bool leftTitle = false;  // the mouse has been somewhere else than the first title
+
+  void Follow(Point pt) {
+    MenuList& list = TheMenuList();
     int over = TitleAt(pt);
-    if (over >= 0 && over != title) {
+    if (over >= 0 && over != title_) {
+      leftTitle = leftTitle || title_ >= 0;
       menus.CloseFrom(0);
-      title = over;
-      HiliteMenu(list.bar[size_t(title)]->id);
-      menus.Open(list.bar[size_t(title)], Point{kMenuBarHeight, TitleRect(size_t(title)).left});
+      title_ = over;
+      HiliteMenu(list.bar[size_t(title_)]->id);
+      menus.Open(list.bar[size_t(title_)], Point{kMenuBarHeight, TitleRect(size_t(title_)).left});
     } else {
+      leftTitle = leftTitle || over < 0;
       menus.Follow(pt);
     }
-    down = StillTracking(&pt);
-  } while (down);
-  int32_t choice = menus.ChoiceAt(pt);
-  menus.CloseFrom(0);
+  }
+
+  // Follows the mouse until the button is released; pt ends where it was.
+  void TrackPress(Point* pt) {
+    do Follow(*pt);
+    while (StillTracking(pt));
+  }
+
+  // After a click on a title the menu stays open: follows the mouse up
+  // to the next press (true, pt where it was) or key (false).
+  bool WaitForPress(Point* pt) {
+    for (;;) {
+      Follow(*pt);
+      EventRecord e;
+      if (GetNextEvent(mDownMask | keyDownMask, &e)) {
+        *pt = e.where;
+        return e.what == mouseDown;
+      }
+      GetGlobalMouse(pt);
+    }
+  }
+
+ private:
+  int title_ = -1;
+};
+
+}  // namespace
+
+int32_t MenuSelect(Point start) {
+  MenuPort port;
+  BarTracker bar;
+  Point pt = start;
+  bar.TrackPress(&pt);
+  bool clickedTitle = !bar.leftTitle && TitleAt(pt) >= 0;
+  bool chosen = true;
+  if (clickedTitle) {
+    chosen = bar.WaitForPress(&pt);
+    if (chosen) bar.TrackPress(&pt);
+  }
+  int32_t choice = chosen ? bar.menus.ChoiceAt(pt) : 0;
+  bar.menus.CloseFrom(0);
   if (!choice) HiliteMenu(0);
   return choice;
 }

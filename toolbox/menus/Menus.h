@@ -120,8 +120,10 @@ uint32_t MenuEvent(const EventRecord* event);
 
 // Pulls down the bar menu under the mouse and follows the mouse, which is
 // down at start (global), through the bar and into submenus until the
-// button is released. The chosen menu's title stays highlighted; the
-// screen under the menus is put back.
+// button is released. After a click on a title, the menu stays open until
+// the next press, which is followed in the same way, or a key, which
+// closes it. The chosen menu's title stays highlighted; the screen under
+// the menus is put back.
 int32_t MenuSelect(Point start);
 // Shows menu with item popUpItem at (left, top), global, and follows the
 // mouse as MenuSelect does.
