@@ -30,17 +30,17 @@ Style StyleOfLetter(char c) {
 }
 
 // One item from its text with metacharacters.
-MenuItem ParseItem(const std::string& spec) {
+MenuItem ParseItem(const std::string& source) {
   MenuItem item;
-  for (size_t i = 0; i < spec.size(); ++i) {
-    char c = spec[i];
-    bool hasArg = i + 1 < spec.size();
+  for (size_t i = 0; i < source.size(); ++i) {
+    char c = source[i];
+    bool hasArg = i + 1 < source.size();
     switch (c) {
       case '(': item.enabled = false; break;
-      case '^': if (hasArg) item.icon = uint8_t(spec[++i] - '0'); break;
-      case '!': if (hasArg) item.mark = uint8_t(spec[++i]); break;
-      case '<': if (hasArg) item.style |= StyleOfLetter(spec[++i]); break;
-      case '/': if (hasArg) item.cmd = uint8_t(spec[++i]); break;
+      case '^': if (hasArg) item.icon = uint8_t(source[++i] - '0'); break;
+      case '!': if (hasArg) item.mark = uint8_t(source[++i]); break;
+      case '<': if (hasArg) item.style |= StyleOfLetter(source[++i]); break;
+      case '/': if (hasArg) item.cmd = uint8_t(source[++i]); break;
       default: item.text += c;
     }
   }
@@ -50,13 +50,13 @@ MenuItem ParseItem(const std::string& spec) {
 
 std::vector<MenuItem> ParseItems(ConstStr255Param data) {
   std::vector<MenuItem> items;
-  std::string spec;
+  std::string source;
   for (char c : FromPascal(data) + ';') {
     if (c == ';' || c == '\r') {
-      items.push_back(ParseItem(spec));
-      spec.clear();
+      items.push_back(ParseItem(source));
+      source.clear();
     } else {
-      spec += c;
+      source += c;
     }
   }
   return items;
