@@ -58,6 +58,14 @@ class WindowsTest : public DisplayTest {
 
   static uint32_t ScreenProbe(Point p) { return Row32(ScreenPixMap(), p.v)[p.h] & 0xFFFFFF; }
 
+  // Pixels of a screen rectangle darker than half grey.
+  static int DarkPixels(const Rect& r) {
+    int n = 0;
+    for (int16_t v = r.top; v < r.bottom; ++v)
+      for (int16_t h = r.left; h < r.right; ++h) n += IsDark(Row32(ScreenPixMap(), v)[h]);
+    return n;
+  }
+
   // Scripts a press at `from`, a move and the release at `to`, and takes
   // the mouse-down as the event loop would.
   Point Press(Point from, Point to) {
@@ -241,13 +249,20 @@ TEST_F(WindowsTest, FramesTitleBarsAndDesktopAreDrawn) {
   EXPECT_EQ(ScreenProbe(Point{150, 150}), kWhite);  // content
   EXPECT_EQ(ScreenProbe(Point{150, 119}), kActiveBorderColor);  // b's frame over a's content
 
+  const Rect aTitle{39, 60, 59, 180};  // a's bar between its boxes
+  EXPECT_EQ(DarkPixels(aTitle), 0);     // grey title text
   SelectWindow(a);
+  EXPECT_GT(DarkPixels(aTitle), 20);    // black title text
   EXPECT_EQ(ScreenProbe(aBar), kActiveTitleBarColor);
   EXPECT_EQ(ScreenProbe(Point{100, 39}), kActiveBorderColor);
   EXPECT_EQ(ScreenProbe(bBar), kInactiveTitleBarColor);
   EXPECT_EQ(ScreenProbe(bZoomEdge), kInactiveTitleBarColor);
   EXPECT_EQ(ScreenProbe(Point{150, 150}), kWhite);  // a's content over b's frame
+  FlushScreen();
+  int frames = host.Frames();
   HideWindow(a);
+  FlushScreen();  // what a uncovered is shown
+  EXPECT_EQ(host.Frames(), frames + 1);
   EXPECT_EQ(ScreenProbe(aBar), kDesktopColor);
   EXPECT_EQ(ScreenProbe(Point{150, 119}), kActiveBorderColor);
 }

@@ -94,6 +94,7 @@ WindowRef NewCWindow(void*, const Rect* bounds, ConstStr255Param title, Boolean 
 void DisposeWindow(WindowRef w) {
   if (!w) return;
   ForgetWindowEvents(w);
+  RemoveMouseWheelHandler(w);
   WindowList().erase(Find(w));
   RecomputeWindows();
   ActivateFrontWindow();
