@@ -46,9 +46,6 @@ WindowRef WindowAt(Point global) {
   return w;
 }
 
-// A local region of the window's port, made global.
-void ToGlobal(WindowRef w, RgnHandle rgn) { OffsetRgn(rgn, int16_t(-w->port.pixLeft), int16_t(-w->port.pixTop)); }
-
 }  // namespace
 
 void InstallWindowEventSources() {
@@ -78,35 +75,30 @@ void ForgetWindowEvents(WindowRef w) {
   if (s.active == w) s.active = nullptr;
 }
 
-void InvalWindowRgn(WindowRef w, RgnHandle rgn) {
+namespace {
+
+// Adds a local region of the window to its update region, or takes it out.
+void ChangeUpdate(WindowRef w, RgnHandle local, bool add) {
   RgnHandle global = NewRgn();
-  CopyRgn(rgn, global);
-  ToGlobal(w, global);
-  UnionRgn(w->update, global, w->update);
+  CopyRgn(local, global);
+  OffsetRgn(global, int16_t(-w->port.pixLeft), int16_t(-w->port.pixTop));
+  (add ? UnionRgn : DiffRgn)(w->update, global, w->update);
   DisposeRgn(global);
 }
 
-void ValidWindowRgn(WindowRef w, RgnHandle rgn) {
-  RgnHandle global = NewRgn();
-  CopyRgn(rgn, global);
-  ToGlobal(w, global);
-  DiffRgn(w->update, global, w->update);
-  DisposeRgn(global);
-}
-
-void InvalWindowRect(WindowRef w, const Rect* bounds) {
+void ChangeUpdate(WindowRef w, const Rect* local, bool add) {
   RgnHandle rgn = NewRgn();
-  RectRgn(rgn, bounds);
-  InvalWindowRgn(w, rgn);
+  RectRgn(rgn, local);
+  ChangeUpdate(w, rgn, add);
   DisposeRgn(rgn);
 }
 
-void ValidWindowRect(WindowRef w, const Rect* bounds) {
-  RgnHandle rgn = NewRgn();
-  RectRgn(rgn, bounds);
-  ValidWindowRgn(w, rgn);
-  DisposeRgn(rgn);
-}
+}  // namespace
+
+void InvalWindowRgn(WindowRef w, RgnHandle rgn) { ChangeUpdate(w, rgn, true); }
+void ValidWindowRgn(WindowRef w, RgnHandle rgn) { ChangeUpdate(w, rgn, false); }
+void InvalWindowRect(WindowRef w, const Rect* bounds) { ChangeUpdate(w, bounds, true); }
+void ValidWindowRect(WindowRef w, const Rect* bounds) { ChangeUpdate(w, bounds, false); }
 
 void BeginUpdate(WindowRef w) {
   GrafPtr port = &w->port;

@@ -23,10 +23,11 @@ typedef uint16_t WindowRegionCode;
 
 constexpr int16_t kMenuBarStripHeight = 22;  // the strip at the screen's top
 constexpr int16_t kTitleBarHeight = 22;
-// The kind the application's own windows carry; the layer's windows never
-// use it, nor a negative kind (those are system windows).
+// Window kinds. New windows are of kLayerWindowKind, which the layer's own
+// windows keep; the application marks its windows kApplicationWindowKind.
+// Negative kinds are system windows, which the layer never makes.
+constexpr int16_t kLayerWindowKind = 8;
 constexpr int16_t kApplicationWindowKind = 1001;
-constexpr int16_t kLayerWindowKind = 8;  // userKind: the kind of every new window
 
 // Window definition IDs.
 enum : int16_t {
@@ -144,7 +145,8 @@ void EndUpdate(WindowRef window);
 // desktop and the menu bar).
 WindowPartCode FindWindow(Point where, WindowRef* window);
 // Moves the window with the mouse while the button is down; the mouse is
-// kept inside boundsRect (global).
+// kept inside boundsRect (global). A window that is not in front is
+// selected first unless the Command key is held.
 void DragWindow(WindowRef window, Point startPt, const Rect* boundsRect);
 // Follows the mouse while the button is down; the new size as
 // height << 16 | width, or 0 when unchanged. sizeRect holds the limits:
