@@ -201,7 +201,11 @@ TEST_F(WindowsTest, GrowStaysWithinTheSizeLimits) {
       {kInGrow, 0},
   };
   WindowRef w = Make(kContent);
-  for (const Case& c : cases) EXPECT_EQ(GrowWindow(w, Press(kInGrow, c.release), &limits), c.result);
+  for (const Case& c : cases) {
+    EXPECT_EQ(GrowWindow(w, Press(kInGrow, c.release), &limits), c.result);
+    EXPECT_EQ(ScreenProbe(Point{100, 220}), kDesktopColor);  // no outline left behind
+    EXPECT_EQ(ScreenProbe(Point{100, 200}), kActiveBorderColor);
+  }
   SizeWindow(w, 180, 120, true);
   Rect port;
   EXPECT_EQ(*GetWindowPortBounds(w, &port), (Rect{0, 0, 120, 180}));

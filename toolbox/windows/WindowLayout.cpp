@@ -115,8 +115,9 @@ bool HasTitleBar(WindowRef w) {
 bool HasGrowBox(WindowRef w) { return Variant(w) == documentProc || Variant(w) == zoomDocProc; }
 bool HasZoomBox(WindowRef w) { return Variant(w) == zoomDocProc || Variant(w) == zoomNoGrow; }
 
-Rect StructureRect(WindowRef w) {
-  const Rect& c = w->content;
+Rect StructureRect(WindowRef w) { return StructureRectFor(w, w->content); }
+
+Rect StructureRectFor(WindowRef w, const Rect& c) {
   return Rect{int16_t(c.top - (HasTitleBar(w) ? kTitleBarHeight : 1)), int16_t(c.left - 1), int16_t(c.bottom + 1),
               int16_t(c.right + 1)};
 }
@@ -175,6 +176,12 @@ void DrawWindowFrame(WindowRef w, WindowPartCode pressedBox) {
     }
   }
   DisposeRgn(frame);
+}
+
+void InvertOutline(const Rect& r) {
+  ScreenDrawing drawing(GetGrayRgn());
+  PenMode(patXor);
+  FrameRect(&r);
 }
 
 void RecomputeWindows() {

@@ -32,6 +32,7 @@ bool HasGrowBox(WindowRef w);
 bool HasZoomBox(WindowRef w);
 // Frame outline and boxes, global.
 Rect StructureRect(WindowRef w);
+Rect StructureRectFor(WindowRef w, const Rect& content);  // were the content there
 Rect TitleBarRect(WindowRef w);
 Rect GoAwayBoxRect(WindowRef w);
 Rect ZoomBoxRect(WindowRef w);
@@ -44,6 +45,9 @@ void RecomputeWindows();
 // Draws a window's frame where it is visible; pressedBox shows that box
 // held down (inGoAway, inZoomIn or inZoomOut; 0 for none).
 void DrawWindowFrame(WindowRef w, WindowPartCode pressedBox = 0);
+
+// Inverts a one-pixel outline on the desktop; twice restores it.
+void InvertOutline(const Rect& r);
 
 // Makes the front visible window the active one, queuing a deactivate
 // event for the previous one and an activate event for the new one.

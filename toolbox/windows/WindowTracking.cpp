@@ -67,13 +67,24 @@ void DragWindow(WindowRef w, Point startPt, const Rect* boundsRect) {
 }
 
 int32_t GrowWindow(WindowRef w, Point startPt, const Rect* sizeRect) {
-  int32_t startWidth = w->content.right - w->content.left, startHeight = w->content.bottom - w->content.top;
+  const Rect& content = w->content;
+  int32_t startWidth = content.right - content.left, startHeight = content.bottom - content.top;
   int32_t width = startWidth, height = startHeight;
+  // The outline of the window at the new size follows the mouse.
+  Rect outline = StructureRect(w);
+  InvertOutline(outline);
   TrackMouse([&](Point mouse) {
     width = std::max<int32_t>(std::min<int32_t>(startWidth + mouse.h - startPt.h, sizeRect->right), sizeRect->left);
     height =
         std::max<int32_t>(std::min<int32_t>(startHeight + mouse.v - startPt.v, sizeRect->bottom), sizeRect->top);
+    Rect sized{content.top, content.left, ClampToShort(content.top + height), ClampToShort(content.left + width)};
+    Rect next = StructureRectFor(w, sized);
+    if (EqualRect(&next, &outline)) return;
+    InvertOutline(outline);
+    outline = next;
+    InvertOutline(outline);
   });
+  InvertOutline(outline);
   if (width == startWidth && height == startHeight) return 0;
   return height << 16 | width;
 }
