@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,33 @@ constexpr Point kInGrow{155, 195};
 constexpr Rect kLimit{26, 4, 236, 316};  // the desktop inset by 4
 
 using Activation = std::pair<WindowRef, bool>;
+
+// Scripts a press at `from`, a move and the release at `to`, and takes the
+// mouse-down as the event loop would.
+Point ScriptPress(HeadlessHost& host, Point from, Point to) {
+  host.MouseDown(from);
+  host.ScriptWait(2);
+  host.MouseMove(to);
+  host.ScriptWait(2);
+  host.MouseUp(to);
+  EventRecord e;
+  EXPECT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
+  return e.where;
+}
+
+// Remembers the colours a screen point showed in the frames presented.
+class WatchingHost : public HeadlessHost {
+ public:
+  explicit WatchingHost(Point watched) : HeadlessHost(320, 240), watched_(watched) {}
+  void Present(const PixMap& screen, const Rect* changed, int count) override {
+    seen.push_back(Row32(screen, watched_.v)[watched_.h] & 0xFFFFFF);
+    HeadlessHost::Present(screen, changed, count);
+  }
+  std::vector<uint32_t> seen;
+
+ private:
+  Point watched_;
+};
 
 class WindowsTest : public DisplayTest {
  protected:
@@ -66,18 +94,7 @@ class WindowsTest : public DisplayTest {
     return n;
   }
 
-  // Scripts a press at `from`, a move and the release at `to`, and takes
-  // the mouse-down as the event loop would.
-  Point Press(Point from, Point to) {
-    host.MouseDown(from);
-    host.ScriptWait(2);
-    host.MouseMove(to);
-    host.ScriptWait(2);
-    host.MouseUp(to);
-    EventRecord e;
-    EXPECT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
-    return e.where;
-  }
+  Point Press(Point from, Point to) { return ScriptPress(host, from, to); }
 };
 
 TEST_F(WindowsTest, NewWindowsGoInFrontAndTakeTheActivation) {
@@ -209,6 +226,19 @@ TEST_F(WindowsTest, GrowStaysWithinTheSizeLimits) {
   SizeWindow(w, 180, 120, true);
   Rect port;
   EXPECT_EQ(*GetWindowPortBounds(w, &port), (Rect{0, 0, 120, 180}));
+}
+
+TEST_F(WindowsTest, GrowOutlineFollowsTheMouse) {
+  WatchingHost watcher(Point{100, 220});  // where the right edge passes
+  SetHost(&watcher);
+  WindowRef w = Make(kContent);
+  const Rect limits{80, 100, 150, 250};
+  EXPECT_EQ(GrowWindow(w, ScriptPress(watcher, kInGrow, Point{175, 215}), &limits), 120 << 16 | 180);
+  FlushScreen();
+  EXPECT_NE(std::find(watcher.seen.begin(), watcher.seen.end(), kDesktopColor ^ 0xFFFFFF), watcher.seen.end());
+  EXPECT_EQ(watcher.seen.back(), kDesktopColor);
+  DisposeWindow(w);
+  SetHost(&host);
 }
 
 TEST_F(WindowsTest, ZoomOutAndBackToWhereTheWindowWasMoved) {
