@@ -106,7 +106,7 @@ TEST_F(WindowsTest, NewWindowsGoInFrontAndTakeTheActivation) {
   EXPECT_EQ(GetNextWindow(b), a);
   EXPECT_EQ(GetNextWindow(a), c);
   EXPECT_EQ(GetNextWindow(c), nullptr);
-  EXPECT_EQ(TakeActivates(), (std::vector<Activation>{{a, true}, {a, false}, {b, true}}));
+  EXPECT_EQ(TakeActivates(), (std::vector<Activation>{{b, true}}));  // a's turn passed unseen
   EXPECT_TRUE(IsWindowHilited(b));
   EXPECT_FALSE(IsWindowHilited(a));
 

@@ -60,7 +60,14 @@ void ActivateFrontWindow() {
   if (front == s.active) return;
   if (s.active) {
     HiliteWindow(s.active, false);
-    s.pending.push_back(Activation{s.active, false});
+    // A window activated and deactivated before anyone looked hears of neither.
+    auto unseen = std::find_if(s.pending.begin(), s.pending.end(),
+                               [&s](const Activation& a) { return a.window == s.active && a.active; });
+    if (unseen != s.pending.end()) {
+      s.pending.erase(unseen);
+    } else {
+      s.pending.push_back(Activation{s.active, false});
+    }
   }
   s.active = front;
   if (front) {

@@ -16,10 +16,10 @@ struct OpaqueWindowPtr {
   bool goAway = false;
   SRefCon refCon = nullptr;
   Str255 title{};
-  RgnHandle structure = nullptr;  // global, whole frame and content
+  RgnHandle structure = nullptr;         // global, whole frame and content
   RgnHandle visibleStructure = nullptr;  // global, the part not covered
-  RgnHandle update = nullptr;     // global
-  RgnHandle savedVis = nullptr;   // the port's visible region during an update
+  RgnHandle update = nullptr;            // global
+  RgnHandle savedVis = nullptr;          // the port's visible region during an update
   Rect userState{};
   Rect standardState{};
 };

@@ -25,18 +25,12 @@ Point PinInRect(Point p, const Rect& r) {
   return p;
 }
 
-bool InStandardState(WindowRef w) {
-  const Rect& a = w->content;
-  const Rect& b = w->standardState;
-  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
-}
-
 WindowPartCode PartOf(WindowRef w, Point where) {
   if (w->kind < 0) return inSysWindow;
   Rect grow = GrowBoxRect(w), goAway = GoAwayBoxRect(w), zoom = ZoomBoxRect(w);
   if (PtInRect(where, &w->content)) return w->hilited && PtInRect(where, &grow) ? inGrow : inContent;
   if (w->hilited && PtInRect(where, &goAway)) return inGoAway;
-  if (w->hilited && PtInRect(where, &zoom)) return InStandardState(w) ? inZoomIn : inZoomOut;
+  if (w->hilited && PtInRect(where, &zoom)) return EqualRect(&w->content, &w->standardState) ? inZoomIn : inZoomOut;
   return HasTitleBar(w) ? inDrag : inContent;
 }
 

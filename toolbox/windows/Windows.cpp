@@ -47,8 +47,8 @@ void FreeWindow(WindowRef w) {
 }
 
 void CopyTitle(Str255 dst, ConstStr255Param src) {
+  dst[0] = 0;
   if (src) std::memcpy(dst, src, size_t(src[0]) + 1);
-  else dst[0] = 0;
 }
 
 }  // namespace
