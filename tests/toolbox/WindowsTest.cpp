@@ -121,8 +121,11 @@ TEST_F(WindowsTest, NewWindowsGoInFrontAndTakeTheActivation) {
   HideWindow(a);
   EXPECT_EQ(FrontWindow(), b);
   EXPECT_EQ(TakeActivates(), (std::vector<Activation>{{a, false}, {b, true}}));
+  SetPortWindowPort(b);
   DisposeWindow(b);
   EXPECT_EQ(FrontWindow(), nullptr);
+  const Rect r{0, 0, 10, 10};
+  PaintRect(&r);  // into the screen port that took over from b's
   EXPECT_TRUE(TakeActivates().empty());
 }
 

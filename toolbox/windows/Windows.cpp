@@ -66,10 +66,7 @@ WindowRef NewCWindow(void*, const Rect* bounds, ConstStr255Param title, Boolean 
   w->visibleStructure = NewRgn();
   w->update = NewRgn();
   w->savedVis = NewRgn();
-  GrafPtr saved;
-  GetPort(&saved);
   InitPort(&w->port);
-  SetPort(saved);
   if (!w->structure || !w->visibleStructure || !w->update || !w->savedVis || !w->port.visRgn || !w->port.clipRgn) {
     FreeWindow(w);
     return nullptr;
@@ -98,10 +95,7 @@ void DisposeWindow(WindowRef w) {
   WindowList().erase(Find(w));
   RecomputeWindows();
   ActivateFrontWindow();
-  GrafPtr current;
-  GetPort(&current);
-  if (current == &w->port) SetPort(nullptr);
-  FreeWindow(w);
+  FreeWindow(w);  // closing the port stops it being the current port
 }
 
 void ShowWindow(WindowRef w) {

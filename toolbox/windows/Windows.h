@@ -118,6 +118,8 @@ RgnHandle GetGrayRgn();
 
 // Moves the content's top-left to the global point.
 void MoveWindow(WindowRef window, int16_t hGlobal, int16_t vGlobal, Boolean front);
+// Moving or sizing draws the whole window again and makes its content due
+// for an update, whatever fUpdate says.
 void SizeWindow(WindowRef window, int16_t width, int16_t height, Boolean fUpdate);
 void GetWindowStandardState(WindowRef window, Rect* r);
 void SetWindowStandardState(WindowRef window, const Rect* r);
