@@ -30,12 +30,12 @@ using Activation = std::pair<WindowRef, bool>;
 
 // Scripts a press at `from`, a move and the release at `to`, and takes the
 // mouse-down as the event loop would.
-Point ScriptPress(HeadlessHost& host, Point from, Point to) {
-  host.MouseDown(from);
+Point ScriptPress(HeadlessHost& host, Point from, Point to, uint16_t modifiers = 0) {
+  host.MouseDown(from, modifiers);
   host.ScriptWait(2);
   host.MouseMove(to);
   host.ScriptWait(2);
-  host.MouseUp(to);
+  host.MouseUp(to, modifiers);
   EventRecord e;
   EXPECT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
   return e.where;
@@ -94,7 +94,7 @@ class WindowsTest : public DisplayTest {
     return n;
   }
 
-  Point Press(Point from, Point to) { return ScriptPress(host, from, to); }
+  Point Press(Point from, Point to, uint16_t modifiers = 0) { return ScriptPress(host, from, to, modifiers); }
 };
 
 TEST_F(WindowsTest, NewWindowsGoInFrontAndTakeTheActivation) {
@@ -205,6 +205,20 @@ TEST_F(WindowsTest, DragFollowsTheMouseInsideTheLimit) {
     EXPECT_EQ(bounds, (Rect{0, 0, 100, 160}));
     EXPECT_EQ(host.PendingInput(), 0u);
     DisposeWindow(w);
+  }
+}
+
+TEST_F(WindowsTest, DraggingABackWindowSelectsItUnlessCommandIsHeld) {
+  for (uint16_t modifiers : {uint16_t(0), uint16_t(cmdKey)}) {
+    WindowRef back = Make(kContent);
+    WindowRef front = Make(Rect{100, 120, 200, 300});
+    DragWindow(back, Press(kInTitle, Point{58, 130}, modifiers), &kLimit);
+    EXPECT_EQ(FrontWindow(), modifiers ? front : back);
+    Rect bounds;
+    GetWindowBounds(back, kWindowContentRgn, &bounds);
+    EXPECT_EQ(bounds, (Rect{70, 50, 170, 210}));
+    DisposeWindow(front);
+    DisposeWindow(back);
   }
 }
 
