@@ -223,6 +223,7 @@ TEST_F(EventsTest, HostRequestsBecomeEvents) {
   ASSERT_TRUE(WaitNextEvent(everyEvent, &e, 0, nullptr));
   EXPECT_EQ(e.what, kHighLevelEvent);
   EXPECT_EQ(e.message, uintptr_t('aevt'));
+  EXPECT_EQ(uint32_t(uint16_t(e.where.v)) << 16 | uint16_t(e.where.h), uint32_t('quit'));
   Delay(10, nullptr);
   ASSERT_TRUE(GetNextEvent(keyDownMask, &e));
   EXPECT_EQ(e.message & charCodeMask, uint32_t('A'));

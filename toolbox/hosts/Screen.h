@@ -5,6 +5,9 @@
 
 #include "toolbox/quickdraw/QuickDrawTypes.h"
 
+// Height of the menu bar strip at the screen's top.
+constexpr int16_t kMenuBarHeight = 22;
+
 // The screen's pixels; bounds is the screen rectangle (0, 0, height, width).
 PixMap& ScreenPixMap();
 Boolean IsScreenPixMap(const PixMap& pm);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "toolbox/events/Events.h"
+#include "toolbox/hosts/Screen.h"
 #include "toolbox/memory/MacTypes.h"
 
 typedef struct OpaqueMenuRef* MenuRef;
@@ -20,7 +21,7 @@ typedef int16_t CharParameter;
 typedef Handle MenuBarHandle;
 typedef uint32_t MenuItemPropertyTag;
 
-enum : int16_t { kMenuBarHeight = 22, hierMenu = -1 };
+enum : int16_t { hierMenu = -1 };
 enum : CharParameter { noMark = 0, checkMark = 0x12 };
 // Command characters with a meaning of their own: 0x1B marks an item that
 // opens the submenu whose ID is the item's mark.
