@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "DisplayTest.h"
+#include "ResFileFixture.h"
+#include "toolbox/controls/ControlLook.h"
+#include "toolbox/controls/ControlTemplate.h"
+#include "toolbox/controls/Controls.h"
+#include "toolbox/events/Events.h"
+#include "toolbox/memory/Endian.h"
+#include "toolbox/quickdraw/PixelOps.h"
+
+namespace {
+
+constexpr Rect kContent{40, 20, 220, 300};  // global
+constexpr Rect kButton{10, 10, 30, 90};     // local
+constexpr Rect kCheckBox{40, 10, 58, 150};
+constexpr Rect kRadio{70, 10, 88, 150};
+
+ConstStr255Param Title(const char* pascal) { return reinterpret_cast<ConstStr255Param>(pascal); }
+
+class ControlsTest : public DisplayTest {
+ protected:
+  WindowRef window = nullptr;
+
+  void SetUp() override {
+    DisplayTest::SetUp();
+    window = NewCWindow(nullptr, &kContent, Title("\x04Test"), true, documentProc, kFirstWindowOfClass, true, nullptr);
+    SetPortWindowPort(window);
+  }
+  void TearDown() override {
+    KillControls(window);
+    DisposeWindow(window);
+    gEventSources = EventSources();
+    DisplayTest::TearDown();
+  }
+
+  ControlRef Make(const Rect& r, int16_t procID, int16_t value = 0, int16_t min = 0, int16_t max = 1) {
+    return NewControl(window, &r, Title("\x02OK"), true, value, min, max, procID, nullptr);
+  }
+
+  // The global point of a local one.
+  static Point Global(Point local) { return Point{int16_t(local.v + kContent.top), int16_t(local.h + kContent.left)}; }
+};
+
+TEST_F(ControlsTest, PartCodesAtChosenPoints) {
+  ControlRef button = Make(kButton, pushButProc);
+  ControlRef check = Make(kCheckBox, checkBoxProc);
+  ControlRef radio = Make(kRadio, radioButProc);
+  struct Case {
+    Point where;
+    ControlRef control;
+    ControlPartCode part;
+  };
+  const Case cases[] = {
+      {{20, 50}, button, kControlButtonPart},  {{10, 10}, button, kControlButtonPart},
+      {{29, 89}, button, kControlButtonPart},  {{30, 50}, nullptr, kControlNoPart},
+      {{20, 90}, nullptr, kControlNoPart},     {{49, 15}, check, kControlCheckBoxPart},
+      {{49, 140}, check, kControlCheckBoxPart}, {{75, 12}, radio, kControlCheckBoxPart},
+      {{100, 12}, nullptr, kControlNoPart},
+  };
+  for (const Case& c : cases) {
+    ControlRef found = nullptr;
+    EXPECT_EQ(FindControl(c.where, window, &found), c.part) << c.where.v << "," << c.where.h;
+    EXPECT_EQ(found, c.control) << c.where.v << "," << c.where.h;
+    if (c.control) {
+      EXPECT_EQ(TestControl(c.control, c.where), c.part);
+    }
+  }
+
+  // Hidden and inactive controls are not found.
+  HideControl(button);
+  HiliteControl(check, kControlInactivePart);
+  ControlRef found = button;
+  EXPECT_EQ(FindControl(Point{20, 50}, window, &found), kControlNoPart);
+  EXPECT_EQ(found, nullptr);
+  EXPECT_EQ(FindControl(Point{49, 15}, window, &found), kControlNoPart);
+  EXPECT_EQ(TestControl(check, Point{49, 15}), kControlNoPart);
+  EXPECT_FALSE(IsControlActive(check));
+  HiliteControl(check, kControlNoPart);
+  EXPECT_EQ(FindControl(Point{49, 15}, window, &found), kControlCheckBoxPart);
+}
+
+TEST_F(ControlsTest, TheLastMadeOfOverlappingControlsIsFound) {
+  Make(kButton, pushButProc);
+  ControlRef over = Make(Rect{15, 50, 35, 120}, pushButProc);
+  ControlRef found = nullptr;
+  EXPECT_EQ(FindControl(Point{20, 60}, window, &found), kControlButtonPart);
+  EXPECT_EQ(found, over);
+  DisposeControl(over);
+  EXPECT_EQ(FindControl(Point{32, 60}, window, &found), kControlNoPart);
+  EXPECT_EQ(FindControl(Point{20, 60}, window, &found), kControlButtonPart);
+  EXPECT_NE(found, over);
+}
+
+TEST_F(ControlsTest, ValuesStayBetweenMinimumAndMaximum) {
+  ControlRef c = Make(kButton, pushButProc, 50, 0, 10);
+  EXPECT_EQ(GetControlValue(c), 10);
+  struct Step {
+    void (*set)(ControlRef, int16_t);
+    int16_t to;
+    int16_t value, min, max;
+  };
+  const Step steps[] = {
+      {SetControlValue, -3, 0, 0, 10},   {SetControlValue, 7, 7, 0, 10},   {SetControlMaximum, 5, 5, 0, 5},
+      {SetControlMinimum, 6, 6, 6, 6},   {SetControlMaximum, 20, 6, 6, 20}, {SetControlValue, 25, 20, 6, 20},
+      {SetControlMaximum, 2, 2, 2, 2},
+  };
+  for (const Step& s : steps) {
+    s.set(c, s.to);
+    EXPECT_EQ(GetControlValue(c), s.value);
+    EXPECT_EQ(GetControlMinimum(c), s.min);
+    EXPECT_EQ(GetControlMaximum(c), s.max);
+  }
+}
+
+TEST_F(ControlsTest, AttributesAreKept) {
+  ControlRef c = Make(kButton, checkBoxProc);
+  int marker = 0;
+  SetControlReference(c, &marker);
+  SetControlTitle(c, Title("\x05" "Clock"));
+  Str255 title;
+  GetControlTitle(c, title);
+  EXPECT_EQ(std::memcmp(title, "\x05" "Clock", 6), 0);
+  EXPECT_EQ(GetControlReference(c), &marker);
+  EXPECT_EQ(GetControlVariant(c), checkBoxProc);
+  EXPECT_EQ(GetControlOwner(c), window);
+  MoveControl(c, 100, 120);
+  Rect r;
+  EXPECT_EQ(*GetControlBounds(c, &r), (Rect{120, 100, 140, 180}));
+  SizeControl(c, 40, 18);
+  EXPECT_EQ(*GetControlBounds(c, &r), (Rect{120, 100, 138, 140}));
+  EXPECT_EQ(NewControl(window, &kButton, nullptr, true, 0, 0, 1, 99, nullptr), nullptr);  // no such kind
+}
+
+TEST_F(ControlsTest, DefaultAndDisabledButtonsShowTheirCues) {
+  ControlRef plain = Make(kButton, pushButProc);
+  ControlRef other = Make(Rect{10, 100, 30, 180}, pushButProc);
+  const Point face{20, 16};  // inside the face, clear of corners and title
+  EXPECT_EQ(Probe(face.h, face.v), kControlFaceColor);
+  EXPECT_EQ(Probe(kButton.left, 20), kControlBorderColor);
+
+  ASSERT_EQ(SetWindowDefaultButton(window, plain), noErr);
+  ControlRef marked = nullptr;
+  GetWindowDefaultButton(window, &marked);
+  EXPECT_EQ(marked, plain);
+  EXPECT_EQ(Probe(face.h, face.v), kControlAccentColor);
+  SetWindowDefaultButton(window, other);
+  EXPECT_EQ(Probe(face.h, face.v), kControlFaceColor);
+  EXPECT_EQ(Probe(face.h + 90, face.v), kControlAccentColor);
+
+  HiliteControl(other, kControlInactivePart);  // an inactive default button loses its cue
+  EXPECT_EQ(Probe(face.h + 90, face.v), kControlDisabledFaceColor);
+  EXPECT_EQ(Probe(100, 20), kControlDisabledBorderColor);
+  HiliteControl(plain, kControlButtonPart);
+  EXPECT_EQ(Probe(face.h, face.v), kControlPressedFaceColor);
+
+  HideControl(plain);
+  EXPECT_EQ(Probe(face.h, face.v), kWhite);
+}
+
+TEST_F(ControlsTest, CheckBoxAndRadioShowTheirValues) {
+  ControlRef check = Make(kCheckBox, checkBoxProc, 0, 0, 2);
+  ControlRef radio = Make(kRadio, radioButProc);
+  const Point inBox{45, 12}, radioCentre{79, 16};  // boxes of 12 at v 43 and 73
+  EXPECT_EQ(Probe(inBox.h, inBox.v), kControlFaceColor);
+  EXPECT_EQ(Probe(radioCentre.h, radioCentre.v), kControlFaceColor);
+  SetControlValue(check, kControlCheckBoxCheckedValue);
+  SetControlValue(radio, 1);
+  EXPECT_EQ(Probe(inBox.h, inBox.v), kControlAccentColor);
+  EXPECT_EQ(Probe(radioCentre.h, radioCentre.v), kControlMarkColor);
+  EXPECT_EQ(Probe(radioCentre.h - 4, radioCentre.v), kControlAccentColor);
+  HiliteControl(check, kControlInactivePart);
+  EXPECT_EQ(Probe(inBox.h, inBox.v), kControlDisabledAccentColor);
+}
+
+// 'CNTL' bytes: bounds, value, visible, max, min, procID, refCon, title.
+std::vector<uint8_t> Cntl(Rect bounds, int16_t procID, const char* title) {
+  std::vector<uint8_t> out;
+  for (int16_t v : {bounds.top, bounds.left, bounds.bottom, bounds.right}) AppendBE16(out, uint16_t(v));
+  AppendBE16(out, 1);
+  AppendBE16(out, 0x0100);
+  AppendBE16(out, 1);
+  AppendBE16(out, 0);
+  AppendBE16(out, uint16_t(procID));
+  AppendBE32(out, 0x12345678);
+  out.push_back(uint8_t(strlen(title)));
+  out.insert(out.end(), title, title + strlen(title));
+  return out;
+}
+
+TEST_F(ControlsTest, TemplatesAreReadAndDamagedOnesRefused) {
+  std::vector<uint8_t> good = Cntl(kCheckBox, checkBoxProc, "Flip");
+  std::vector<std::vector<uint8_t>> damaged = {
+      {},
+      std::vector<uint8_t>(good.begin(), good.begin() + 22),  // no title length
+      std::vector<uint8_t>(good.begin(), good.end() - 1),     // title cut short
+      Cntl(Rect{40, 10, 30, 150}, checkBoxProc, "x"),         // inverted bounds
+  };
+  ControlTemplate t;
+  for (const auto& bytes : damaged) EXPECT_FALSE(ParseControlTemplate(bytes.data(), bytes.size(), &t));
+
+  ResFiles files;
+  files.Open("Controls.rsrc", {{'CNTL', 128, good}, {'CNTL', 129, damaged[2]}, {'CNTL', 130, Cntl(kButton, 99, "x")}});
+  ControlRef c = GetNewControl(128, window);
+  ASSERT_NE(c, nullptr);
+  Rect r;
+  EXPECT_EQ(*GetControlBounds(c, &r), kCheckBox);
+  EXPECT_EQ(GetControlValue(c), 1);
+  EXPECT_EQ(GetControlMaximum(c), 1);
+  EXPECT_TRUE(IsControlVisible(c));
+  EXPECT_EQ(GetControlVariant(c), checkBoxProc);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(GetControlReference(c)), 0x12345678u);
+  Str255 title;
+  GetControlTitle(c, title);
+  EXPECT_EQ(std::memcmp(title, "\x04" "Flip", 5), 0);
+  EXPECT_EQ(GetNewControl(129, window), nullptr);
+  EXPECT_EQ(GetNewControl(130, window), nullptr);
+  EXPECT_EQ(GetNewControl(131, window), nullptr);
+}
+
+}  // namespace
