@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include "DisplayTest.h"
@@ -20,6 +21,22 @@ constexpr Rect kCheckBox{40, 10, 58, 150};
 constexpr Rect kRadio{70, 10, 88, 150};
 
 ConstStr255Param Title(const char* pascal) { return reinterpret_cast<ConstStr255Param>(pascal); }
+
+// What an action procedure saw, kept in the control's reference.
+struct Calls {
+  std::vector<ControlPartCode> parts;
+  std::vector<int16_t> values;
+  bool pressedEachTime = true;
+  size_t throwAt = 0;  // throws on this call (counted from 1); 0 never
+};
+
+void Record(ControlRef c, ControlPartCode part) {
+  auto* calls = static_cast<Calls*>(GetControlReference(c));
+  calls->parts.push_back(part);
+  calls->values.push_back(GetControlValue(c));
+  calls->pressedEachTime &= GetControlHilite(c) == part;
+  if (calls->parts.size() == calls->throwAt) throw std::runtime_error("stop");
+}
 
 class ControlsTest : public DisplayTest {
  protected:
@@ -43,6 +60,21 @@ class ControlsTest : public DisplayTest {
 
   // The global point of a local one.
   static Point Global(Point local) { return Point{int16_t(local.v + kContent.top), int16_t(local.h + kContent.left)}; }
+
+  // Scripts a press at `from` (local), held `hold` ticks, a move to `to`,
+  // held as long, and the release there; takes the mouse-down as the event
+  // loop would and tracks the control from it.
+  ControlPartCode Track(ControlRef c, Point from, Point to, ControlActionUPP action = nullptr, uint32_t hold = 2) {
+    host.MouseDown(Global(from));
+    host.ScriptWait(hold);
+    host.MouseMove(Global(to));
+    host.ScriptWait(hold);
+    host.MouseUp(Global(to));
+    EventRecord e;
+    EXPECT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
+    GlobalToLocal(&e.where);
+    return TrackControl(c, e.where, action);
+  }
 };
 
 TEST_F(ControlsTest, PartCodesAtChosenPoints) {
@@ -174,6 +206,108 @@ TEST_F(ControlsTest, CheckBoxAndRadioShowTheirValues) {
   EXPECT_EQ(Probe(radioCentre.h - 4, radioCentre.v), kControlAccentColor);
   HiliteControl(check, kControlInactivePart);
   EXPECT_EQ(Probe(inBox.h, inBox.v), kControlDisabledAccentColor);
+}
+
+TEST_F(ControlsTest, ButtonCountsOnlyWhenReleasedInside) {
+  ControlRef button = Make(kButton, pushButProc);
+  struct Case {
+    Point from, to;
+    ControlPartCode result;
+  };
+  const Case cases[] = {
+      {{20, 50}, {22, 80}, kControlButtonPart},  // moved within
+      {{20, 50}, {40, 50}, kControlNoPart},      // released below
+      {{20, 50}, {20, 95}, kControlNoPart},      // released beside
+      {{5, 50}, {20, 50}, kControlNoPart},       // pressed outside
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Track(button, c.from, c.to), c.result) << c.from.v << "," << c.from.h << " to " << c.to.v << "," << c.to.h;
+    EXPECT_EQ(GetControlHilite(button), kControlNoPart);
+    EXPECT_EQ(Probe(16, 20), kControlFaceColor);
+  }
+}
+
+TEST_F(ControlsTest, ActionIsCalledWhileHeldInThePartAndShowsItPressed) {
+  ControlRef button = Make(kButton, pushButProc);
+  Calls calls;
+  SetControlReference(button, &calls);
+  EXPECT_EQ(Track(button, Point{20, 50}, Point{20, 60}, Record, 10), kControlButtonPart);
+  size_t heldInside = calls.parts.size();  // 20 ticks
+  EXPECT_GE(heldInside, 8u);
+  EXPECT_EQ(calls.parts, std::vector<ControlPartCode>(calls.parts.size(), kControlButtonPart));
+  EXPECT_TRUE(calls.pressedEachTime);
+
+  // Outside the part the action rests; the control's own action serves
+  // when none is given.
+  calls = Calls();
+  SetControlAction(button, Record);
+  EXPECT_EQ(Track(button, Point{20, 50}, Point{50, 50}, nullptr, 10), kControlNoPart);
+  EXPECT_GE(calls.parts.size(), 2u);  // 10 ticks inside, 10 outside
+  EXPECT_LE(calls.parts.size(), heldInside / 2 + 1);
+}
+
+TEST_F(ControlsTest, CheckBoxAndRadioButtonsToggleAsTheCallerDoes) {
+  ControlRef check = Make(kCheckBox, checkBoxProc);
+  ControlRef radios[] = {Make(kRadio, radioButProc, 1), Make(Rect{90, 10, 108, 150}, radioButProc)};
+  // The caller flips a check box, and sets the radio button clicked while
+  // clearing the others of its group.
+  auto click = [&](Point at) {
+    ControlRef hit = nullptr;
+    if (FindControl(at, window, &hit) == kControlNoPart || TrackControl(hit, at, nullptr) != kControlCheckBoxPart) return;
+    if (hit == check) return SetControlValue(check, !GetControlValue(check));
+    for (ControlRef r : radios) SetControlValue(r, r == hit);
+  };
+  auto press = [&](Point at) {
+    host.Click(Global(at));
+    EventRecord e;
+    ASSERT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
+    click(at);
+  };
+  press(Point{49, 15});
+  EXPECT_EQ(GetControlValue(check), 1);
+  press(Point{49, 60});  // the title counts
+  EXPECT_EQ(GetControlValue(check), 0);
+  press(Point{99, 15});
+  EXPECT_EQ(GetControlValue(radios[0]), 0);
+  EXPECT_EQ(GetControlValue(radios[1]), 1);
+  press(Point{99, 15});
+  EXPECT_EQ(GetControlValue(radios[1]), 1);
+  press(Point{79, 15});
+  EXPECT_EQ(GetControlValue(radios[0]), 1);
+  EXPECT_EQ(GetControlValue(radios[1]), 0);
+  EXPECT_EQ(Probe(16, 99), kControlFaceColor);  // the cleared radio button's centre
+}
+
+TEST_F(ControlsTest, InactiveControlRefusesTracking) {
+  ControlRef button = Make(kButton, pushButProc);
+  Calls calls;
+  SetControlReference(button, &calls);
+  HiliteControl(button, kControlInactivePart);
+  EXPECT_EQ(Track(button, Point{20, 50}, Point{20, 50}, Record), kControlNoPart);
+  EXPECT_TRUE(calls.parts.empty());
+  EXPECT_EQ(GetControlHilite(button), kControlInactivePart);
+}
+
+TEST_F(ControlsTest, ExceptionFromTheActionLeavesNoTrackingBehind) {
+  ControlRef button = Make(kButton, pushButProc);
+  Calls calls;
+  calls.throwAt = 3;
+  SetControlReference(button, &calls);
+  GrafPtr before;
+  GetPort(&before);
+  EXPECT_THROW(Track(button, Point{20, 50}, Point{20, 50}, Record, 10), std::runtime_error);
+  GrafPtr after;
+  GetPort(&after);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(GetControlHilite(button), kControlNoPart);
+  EXPECT_EQ(Probe(16, 20), kControlFaceColor);
+
+  // The rest of that press goes by; the next one tracks as usual.
+  while (WaitMouseUp()) {
+  }
+  calls = Calls();
+  EXPECT_EQ(Track(button, Point{20, 50}, Point{20, 50}, Record), kControlButtonPart);
+  EXPECT_FALSE(calls.parts.empty());
 }
 
 // 'CNTL' bytes: bounds, value, visible, max, min, procID, refCon, title.
