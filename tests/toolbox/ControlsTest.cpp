@@ -19,6 +19,8 @@ constexpr Rect kContent{40, 20, 220, 300};  // global
 constexpr Rect kButton{10, 10, 30, 90};     // local
 constexpr Rect kCheckBox{40, 10, 58, 150};
 constexpr Rect kRadio{70, 10, 88, 150};
+// Arrows 10..26 and 154..170; the thumb's start travels 26..138.
+constexpr Rect kScrollBar{10, 200, 170, 216};
 
 ConstStr255Param Title(const char* pascal) { return reinterpret_cast<ConstStr255Param>(pascal); }
 
@@ -308,6 +310,101 @@ TEST_F(ControlsTest, ExceptionFromTheActionLeavesNoTrackingBehind) {
   calls = Calls();
   EXPECT_EQ(Track(button, Point{20, 50}, Point{20, 50}, Record), kControlButtonPart);
   EXPECT_FALSE(calls.parts.empty());
+}
+
+// The start of a vertical scroll bar's thumb, found by its colour.
+int16_t ScrollThumbStart(ControlRef bar) {
+  Rect r;
+  GetControlBounds(bar, &r);
+  auto h = int16_t((r.left + r.right) / 2);
+  for (int16_t v = r.top; v < r.bottom; ++v) {
+    RGBColor c;
+    GetCPixel(h, v, &c);
+    if (PackedRGB(c) == kScrollThumbColor) return int16_t(v - 2);  // the thumb is inset by 2
+  }
+  return -1;
+}
+
+// Scrolls as a caller does: a line for an arrow, ten for a page.
+void Scroll(ControlRef c, ControlPartCode part) {
+  Record(c, part);
+  int16_t step = part == inUpButton ? -1 : part == inDownButton ? 1 : part == inPageUp ? -10 : part == inPageDown ? 10 : 0;
+  SetControlValue(c, int16_t(GetControlValue(c) + step));
+}
+
+TEST_F(ControlsTest, ScrollBarPartsFollowTheThumb) {
+  ControlRef bar = Make(kScrollBar, scrollBarProc, 0, 0, 100);
+  ControlRef across = Make(Rect{180, 10, 196, 170}, scrollBarProc, 50, 0, 100);
+  struct Case {
+    ControlRef control;
+    int16_t value;
+    Point where;
+    ControlPartCode part;
+  };
+  const Case cases[] = {
+      {bar, 0, {15, 208}, inUpButton},   {bar, 0, {30, 208}, inThumb},      {bar, 0, {41, 208}, inThumb},
+      {bar, 0, {42, 208}, inPageDown},   {bar, 0, {160, 208}, inDownButton}, {bar, 0, {5, 208}, kControlNoPart},
+      {bar, 100, {100, 208}, inPageUp},  {bar, 100, {145, 208}, inThumb},   {bar, 50, {85, 208}, inThumb},
+      {across, 50, {188, 15}, inUpButton}, {across, 50, {188, 90}, inThumb}, {across, 50, {188, 60}, inPageUp},
+      {across, 50, {188, 120}, inPageDown},
+  };
+  for (const Case& c : cases) {
+    SetControlValue(c.control, c.value);
+    EXPECT_EQ(TestControl(c.control, c.where), c.part) << c.value << " at " << c.where.v << "," << c.where.h;
+  }
+  SetControlValue(bar, 0);
+  EXPECT_EQ(Probe(208, 34), kScrollThumbColor);
+  SetControlMaximum(bar, 0);  // no range: no thumb, no parts
+  EXPECT_EQ(TestControl(bar, Point{15, 208}), kControlNoPart);
+  EXPECT_EQ(Probe(208, 34), kScrollTrackColor);
+}
+
+TEST_F(ControlsTest, HeldArrowScrollsOnEveryPoll) {
+  ControlRef bar = Make(kScrollBar, scrollBarProc, 50, 0, 100);
+  Calls calls;
+  SetControlReference(bar, &calls);
+  EXPECT_EQ(Track(bar, Point{160, 208}, Point{160, 208}, Scroll, 10), inDownButton);
+  EXPECT_GE(calls.parts.size(), 5u);
+  EXPECT_EQ(calls.parts, std::vector<ControlPartCode>(calls.parts.size(), inDownButton));
+  EXPECT_TRUE(calls.pressedEachTime);
+  EXPECT_EQ(GetControlValue(bar), 50 + int16_t(calls.parts.size()));
+  EXPECT_EQ(GetControlHilite(bar), kControlNoPart);
+
+  calls = Calls();
+  EXPECT_EQ(Track(bar, Point{15, 208}, Point{15, 208}, Scroll, 100), inUpButton);
+  EXPECT_EQ(GetControlValue(bar), 0);  // held on past the minimum
+  EXPECT_GT(calls.parts.size(), size_t(GetControlValue(bar)));
+}
+
+TEST_F(ControlsTest, HeldPageScrollsUntilTheThumbReachesTheMouse) {
+  ControlRef bar = Make(kScrollBar, scrollBarProc, 0, 0, 100);
+  Calls calls;
+  SetControlReference(bar, &calls);
+  // At 60 the thumb covers 93..109, under the mouse at 100.
+  EXPECT_EQ(Track(bar, Point{100, 208}, Point{100, 208}, Scroll, 40), kControlNoPart);
+  EXPECT_EQ(calls.values, (std::vector<int16_t>{0, 10, 20, 30, 40, 50}));
+  EXPECT_EQ(GetControlValue(bar), 60);
+}
+
+TEST_F(ControlsTest, DraggedThumbSetsTheValueLive) {
+  ControlRef bar = Make(kScrollBar, scrollBarProc, 0, 0, 100);
+  Calls calls;
+  SetControlReference(bar, &calls);
+  struct Case {
+    int16_t to;  // where the mouse ends, gripping the thumb 4 below its start
+    int16_t value;
+  };
+  const Case cases[] = {{86, 50}, {30, 0}, {300, 100}, {-50, 0}, {58, 25}};
+  for (const Case& c : cases) {
+    calls = Calls();
+    Point grip{int16_t(ScrollThumbStart(bar) + 4), 208};
+    EXPECT_EQ(Track(bar, grip, Point{c.to, 208}, Record, 6), inThumb);
+    EXPECT_EQ(GetControlValue(bar), c.value) << c.to;
+    EXPECT_GE(calls.parts.size(), 4u);
+    EXPECT_EQ(calls.parts, std::vector<ControlPartCode>(calls.parts.size(), inThumb));
+    EXPECT_TRUE(calls.pressedEachTime);
+    EXPECT_EQ(calls.values.back(), c.value);
+  }
 }
 
 // 'CNTL' bytes: bounds, value, visible, max, min, procID, refCon, title.

@@ -17,6 +17,12 @@ constexpr uint32_t kControlDisabledBorderColor = 0xC8C8C8;
 constexpr uint32_t kControlDisabledTextColor = 0xA8A8A8;
 constexpr uint32_t kControlDisabledAccentColor = 0xB8B8B8;
 
+// Scroll bars.
+constexpr uint32_t kScrollTrackColor = 0xF0F0F0;
+constexpr uint32_t kScrollThumbColor = 0xA8A8A8;
+constexpr uint32_t kScrollPressedThumbColor = 0x787878;
+constexpr uint32_t kScrollArrowColor = 0x505050;
+
 constexpr int16_t kButtonCornerSize = 8;
 constexpr int16_t kCheckBoxSize = 12;  // check box and radio button marks
 constexpr int16_t kCheckBoxTitleGap = 6;

@@ -1,4 +1,4 @@
-#include "toolbox/controls/ControlRecord.h"
+#include "toolbox/controls/ControlDrawing.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 
 namespace {
@@ -29,6 +29,19 @@ class PressedLook {
   ControlRef c_;
 };
 
+// Moves the thumb with the mouse, keeping the point where it was gripped
+// under the mouse along the bar; each poll sets the value from the thumb's
+// place and calls the action.
+ControlPartCode TrackThumb(ControlRef c, Point startPoint, ControlActionUPP action) {
+  HiliteControl(c, kControlIndicatorPart);
+  auto grip = int16_t(AlongScrollBar(c, startPoint) - ScrollBarThumbTravel(c).at);
+  while (IsControlActive(c) && WaitMouseUp()) {
+    SetControlValue(c, ScrollBarValueAt(c, int16_t(AlongScrollBar(c, LocalMouse(c->window)) - grip)));
+    if (action) action(c, kControlIndicatorPart);
+  }
+  return IsControlActive(c) ? kControlIndicatorPart : kControlNoPart;
+}
+
 }  // namespace
 
 ControlPartCode TrackControl(ControlRef c, Point startPoint, ControlActionUPP action) {
@@ -36,6 +49,7 @@ ControlPartCode TrackControl(ControlRef c, Point startPoint, ControlActionUPP ac
   if (part == kControlNoPart) return kControlNoPart;
   if (!action) action = c->action;
   PressedLook look(c);
+  if (part == kControlIndicatorPart) return TrackThumb(c, startPoint, action);
   // Each poll of the mouse moves the host's clock on, so a scripted release
   // always comes. Tracking stops if the action procedure deactivates the
   // control.

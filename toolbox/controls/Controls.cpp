@@ -22,7 +22,7 @@ const std::vector<ControlRef>& ControlsOf(WindowRef window) {
 }
 
 bool IsKnownProc(int16_t procID) {
-  return procID == pushButProc || procID == checkBoxProc || procID == radioButProc;
+  return procID == pushButProc || procID == checkBoxProc || procID == radioButProc || procID == scrollBarProc;
 }
 
 void Redraw(ControlRef c) {

@@ -1,9 +1,14 @@
-// The Control Manager: buttons, check boxes and radio buttons in a
-// window's control list, drawn by the layer in its
+// The Control Manager: buttons, check boxes, radio buttons and scroll bars
+// in a window's control list, drawn by the layer in its
 // flat look, hit-tested by part and tracked with the mouse.
 //
 // A control's rectangle is in its window's local coordinates, as are the
 // points given to FindControl, TestControl and TrackControl.
+//
+// A scroll bar runs along the longer side of its rectangle: an arrow at
+// each end, square, and between them the track with the square thumb,
+// placed by the value; the track on either side of the thumb is the page
+// part. A scroll bar whose maximum is its minimum has no thumb and no parts.
 #pragma once
 
 #include <cstdint>
@@ -21,15 +26,26 @@ enum : int16_t {
   pushButProc = 0,
   checkBoxProc = 1,
   radioButProc = 2,
+  scrollBarProc = 16,
 };
 
 enum : ControlPartCode {
   kControlNoPart = 0,
   kControlButtonPart = 10,
   kControlCheckBoxPart = 11,
+  kControlUpButtonPart = 20,
+  kControlDownButtonPart = 21,
+  kControlPageUpPart = 22,
+  kControlPageDownPart = 23,
+  kControlIndicatorPart = 129,  // the thumb
   kControlInactivePart = 255,
   inButton = kControlButtonPart,
   inCheckBox = kControlCheckBoxPart,
+  inUpButton = kControlUpButtonPart,
+  inDownButton = kControlDownButtonPart,
+  inPageUp = kControlPageUpPart,
+  inPageDown = kControlPageDownPart,
+  inThumb = kControlIndicatorPart,
 };
 
 // Check box values.
@@ -100,4 +116,7 @@ ControlPartCode FindControl(Point testPoint, WindowRef window, ControlRef* contr
 // while the mouse is in it and calling the action procedure (the given one,
 // else the control's) on each poll meanwhile. The part where the button was
 // released, or 0 when released outside the part tracking started in.
+// A scroll bar's thumb follows the mouse along the track instead, its value
+// set from the thumb's place and the action called on every poll; the
+// result is then always the thumb part.
 ControlPartCode TrackControl(ControlRef control, Point startPoint, ControlActionUPP action);

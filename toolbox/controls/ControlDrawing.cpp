@@ -1,0 +1,64 @@
+#include "toolbox/controls/ControlDrawing.h"
+
+#include "toolbox/quickdraw/QuickDraw.h"
+#include "toolbox/text/Fonts.h"
+
+ControlDrawing::ControlDrawing(ControlRef c) : clip_(NewRgn()) {
+  GetPort(&savedPort_);
+  SetPortWindowPort(c->window);
+  GetPenState(&pen_);
+  GetForeColor(&fore_);
+  GrafPtr port = GetWindowPort(c->window);
+  font_ = GetPortTextFont(port);
+  size_ = GetPortTextSize(port);
+  face_ = GetPortTextFace(port);
+  mode_ = GetPortTextMode(port);
+  GetClip(clip_);
+  RgnHandle bounds = NewRgn();
+  RectRgn(bounds, &c->bounds);
+  SectRgn(bounds, clip_, bounds);
+  SetClip(bounds);
+  DisposeRgn(bounds);
+  PenNormal();
+  TextFont(systemFont);
+  TextSize(12);
+  TextFace(normal);
+  TextMode(srcOr);
+}
+
+ControlDrawing::~ControlDrawing() {
+  SetClip(clip_);
+  DisposeRgn(clip_);
+  TextFont(font_);
+  TextSize(size_);
+  TextFace(face_);
+  TextMode(mode_);
+  RGBForeColor(&fore_);
+  SetPenState(&pen_);
+  SetPort(savedPort_);
+}
+
+void SetForeRGB(uint32_t rgb) {
+  RGBColor c{uint16_t((rgb >> 16 & 0xFF) * 0x101), uint16_t((rgb >> 8 & 0xFF) * 0x101),
+             uint16_t((rgb & 0xFF) * 0x101)};
+  RGBForeColor(&c);
+}
+
+bool IsControlPressed(ControlRef c) { return c->hilite != kControlNoPart && IsControlActive(c); }
+
+ControlPartCode PartAt(ControlRef c, Point local) {
+  if (!PtInRect(local, &c->bounds)) return kControlNoPart;
+  if (c->procID == scrollBarProc) return ScrollBarPartAt(c, local);
+  return c->procID == pushButProc ? kControlButtonPart : kControlCheckBoxPart;
+}
+
+void DrawControlNow(ControlRef c) {
+  ControlDrawing drawing(c);
+  EraseRect(&c->bounds);
+  if (c->procID == pushButProc)
+    DrawPushButton(c);
+  else if (c->procID == scrollBarProc)
+    DrawScrollBar(c);
+  else
+    DrawCheckBoxOrRadio(c);
+}
