@@ -407,6 +407,29 @@ TEST_F(ControlsTest, DraggedThumbSetsTheValueLive) {
   }
 }
 
+TEST_F(ControlsTest, ProgressBarFillsInProportionAndHasNoParts) {
+  constexpr Rect kBar{160, 20, 172, 220};  // 200 wide
+  ControlRef bar = Make(kBar, kControlProgressBarProc, 0, 0, 400);
+  struct Case {
+    int16_t value;
+    int16_t filledTo;  // the first column left unfilled
+  };
+  for (Case c : {Case{0, 20}, Case{100, 70}, Case{300, 170}, Case{400, 220}}) {
+    SetControlValue(bar, c.value);
+    if (c.filledTo > kBar.left) {
+      EXPECT_EQ(Probe(int16_t(c.filledTo - 5), 166), kControlAccentColor) << c.value;
+    }
+    if (c.filledTo < kBar.right) {
+      EXPECT_EQ(Probe(int16_t(c.filledTo + 5), 166), kScrollTrackColor) << c.value;
+    }
+  }
+  EXPECT_EQ(TestControl(bar, Point{166, 100}), kControlNoPart);
+  ControlRef found = nullptr;
+  EXPECT_EQ(FindControl(Point{166, 100}, window, &found), kControlNoPart);
+  HiliteControl(bar, kControlInactivePart);
+  EXPECT_EQ(Probe(100, 166), kControlDisabledAccentColor);
+}
+
 // 'CNTL' bytes: bounds, value, visible, max, min, procID, refCon, title.
 std::vector<uint8_t> Cntl(Rect bounds, int16_t procID, const char* title) {
   std::vector<uint8_t> out;

@@ -48,17 +48,29 @@ bool IsControlPressed(ControlRef c) { return c->hilite != kControlNoPart && IsCo
 
 ControlPartCode PartAt(ControlRef c, Point local) {
   if (!PtInRect(local, &c->bounds)) return kControlNoPart;
-  if (c->procID == scrollBarProc) return ScrollBarPartAt(c, local);
-  return c->procID == pushButProc ? kControlButtonPart : kControlCheckBoxPart;
+  switch (c->procID) {
+    case pushButProc:
+      return kControlButtonPart;
+    case scrollBarProc:
+      return ScrollBarPartAt(c, local);
+    case kControlProgressBarProc:
+      return kControlNoPart;
+    default:
+      return kControlCheckBoxPart;
+  }
 }
 
 void DrawControlNow(ControlRef c) {
   ControlDrawing drawing(c);
   EraseRect(&c->bounds);
-  if (c->procID == pushButProc)
-    DrawPushButton(c);
-  else if (c->procID == scrollBarProc)
-    DrawScrollBar(c);
-  else
-    DrawCheckBoxOrRadio(c);
+  switch (c->procID) {
+    case pushButProc:
+      return DrawPushButton(c);
+    case scrollBarProc:
+      return DrawScrollBar(c);
+    case kControlProgressBarProc:
+      return DrawProgressBar(c);
+    default:
+      return DrawCheckBoxOrRadio(c);
+  }
 }

@@ -32,6 +32,7 @@ bool IsControlPressed(ControlRef c);
 void DrawPushButton(ControlRef c);
 void DrawCheckBoxOrRadio(ControlRef c);
 void DrawScrollBar(ControlRef c);
+void DrawProgressBar(ControlRef c);
 ControlPartCode ScrollBarPartAt(ControlRef c, Point local);
 
 // Where a scroll bar's thumb can go, along the bar.

@@ -24,5 +24,6 @@ constexpr uint32_t kScrollPressedThumbColor = 0x787878;
 constexpr uint32_t kScrollArrowColor = 0x505050;
 
 constexpr int16_t kButtonCornerSize = 8;
+constexpr int16_t kProgressCornerSize = 6;
 constexpr int16_t kCheckBoxSize = 12;  // check box and radio button marks
 constexpr int16_t kCheckBoxTitleGap = 6;

@@ -22,7 +22,8 @@ const std::vector<ControlRef>& ControlsOf(WindowRef window) {
 }
 
 bool IsKnownProc(int16_t procID) {
-  return procID == pushButProc || procID == checkBoxProc || procID == radioButProc || procID == scrollBarProc;
+  return procID == pushButProc || procID == checkBoxProc || procID == radioButProc || procID == scrollBarProc ||
+         procID == kControlProgressBarProc;
 }
 
 void Redraw(ControlRef c) {

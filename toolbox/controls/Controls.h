@@ -1,5 +1,5 @@
-// The Control Manager: buttons, check boxes, radio buttons and scroll bars
-// in a window's control list, drawn by the layer in its
+// The Control Manager: buttons, check boxes, radio buttons, scroll bars and
+// progress bars in a window's control list, drawn by the layer in its
 // flat look, hit-tested by part and tracked with the mouse.
 //
 // A control's rectangle is in its window's local coordinates, as are the
@@ -9,6 +9,9 @@
 // each end, square, and between them the track with the square thumb,
 // placed by the value; the track on either side of the thumb is the page
 // part. A scroll bar whose maximum is its minimum has no thumb and no parts.
+//
+// A progress bar fills from its left in proportion to its value between
+// the minimum and the maximum; it has no parts.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +30,7 @@ enum : int16_t {
   checkBoxProc = 1,
   radioButProc = 2,
   scrollBarProc = 16,
+  kControlProgressBarProc = 80,
 };
 
 enum : ControlPartCode {
