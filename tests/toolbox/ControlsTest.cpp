@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
 
 #include "DisplayTest.h"
 #include "ResFileFixture.h"
+#include "toolbox/controls/Appearance.h"
 #include "toolbox/controls/ControlLook.h"
 #include "toolbox/controls/ControlTemplate.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/memory/Endian.h"
+#include "toolbox/quickdraw/Offscreen.h"
 #include "toolbox/quickdraw/PixelOps.h"
+#include "toolbox/text/Fonts.h"
 
 namespace {
 
@@ -473,6 +477,107 @@ TEST_F(ControlsTest, TemplatesAreReadAndDamagedOnesRefused) {
   EXPECT_EQ(GetNewControl(129, window), nullptr);
   EXPECT_EQ(GetNewControl(130, window), nullptr);
   EXPECT_EQ(GetNewControl(131, window), nullptr);
+}
+
+// Theme drawing goes into an off-screen world, white to begin with.
+class AppearanceTest : public DisplayTest {
+ protected:
+  World world{32, Rect{0, 0, 40, 40}};
+  GrafPtr savedPort = nullptr;
+  GDHandle savedDevice = nullptr;
+  void SetUp() override {
+    DisplayTest::SetUp();
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(world, nullptr);
+    Rect all{0, 0, 40, 40};
+    EraseRect(&all);
+  }
+  void TearDown() override {
+    SetGWorld(savedPort, savedDevice);
+    DisplayTest::TearDown();
+  }
+
+  // The box around the pixels that are not white, and how many there are.
+  static Rect Inked(int* count, uint32_t* colour) {
+    Rect box{40, 40, 0, 0};
+    *count = 0;
+    for (int16_t v = 0; v < 40; ++v) {
+      for (int16_t h = 0; h < 40; ++h) {
+        if (Probe(h, v) == kWhite) continue;
+        *colour = Probe(h, v);
+        ++*count;
+        box = Rect{std::min(box.top, v), std::min(box.left, h), std::max(box.bottom, int16_t(v + 1)),
+                   std::max(box.right, int16_t(h + 1))};
+      }
+    }
+    return box;
+  }
+};
+
+TEST_F(AppearanceTest, PopupArrowsPointTheirWay) {
+  struct Case {
+    ThemeArrowOrientation orientation;
+    ThemePopupArrowSize size;
+    ThemeDrawState state;
+    Rect inked;
+    int count;
+    Point apex;  // the tip, which is inked
+    Point besideApex;  // the base's corner on the tip's row or column, which is not
+  };
+  const Case cases[] = {
+      {kThemeArrowDown, kThemeArrow9pt, kThemeStateActive, {10, 10, 15, 19}, 25, {14, 14}, {14, 10}},
+      {kThemeArrowUp, kThemeArrow9pt, kThemeStateActive, {10, 10, 15, 19}, 25, {10, 14}, {10, 10}},
+      {kThemeArrowRight, kThemeArrow5pt, kThemeStateActive, {10, 10, 15, 13}, 9, {12, 12}, {10, 12}},
+      {kThemeArrowLeft, kThemeArrow5pt, kThemeStateInactive, {10, 10, 15, 13}, 9, {12, 10}, {10, 10}},
+  };
+  for (const Case& c : cases) {
+    Rect all{0, 0, 40, 40};
+    EraseRect(&all);
+    Rect at{10, 10, 30, 30};
+    ASSERT_EQ(DrawThemePopupArrow(&at, c.orientation, c.size, c.state, nullptr, nullptr), noErr);
+    int count = 0;
+    uint32_t colour = 0;
+    EXPECT_EQ(Inked(&count, &colour), c.inked) << c.orientation;
+    EXPECT_EQ(count, c.count) << c.orientation;
+    EXPECT_EQ(colour, c.state == kThemeStateActive ? kControlTextColor : kControlDisabledTextColor);
+    EXPECT_EQ(Probe(c.apex.h, c.apex.v), colour) << c.orientation;
+    EXPECT_EQ(Probe(c.besideApex.h, c.besideApex.v), kWhite) << c.orientation;
+  }
+}
+
+TEST_F(AppearanceTest, BrushesAndTextColoursAndTheDrawingStateComeBack) {
+  ThemeDrawingState state = nullptr;
+  ASSERT_EQ(GetThemeDrawingState(&state), noErr);
+  struct Case {
+    ThemeBrush brush;
+    uint32_t background;
+  };
+  for (Case c : {Case{kThemeBrushModelessDialogBackgroundActive, kDialogBackgroundColor}, Case{kThemeBrushWhite, kWhite}}) {
+    ASSERT_EQ(SetThemeBackground(c.brush, 32, true), noErr);
+    Rect r{0, 0, 5, 5};
+    EraseRect(&r);
+    EXPECT_EQ(Probe(2, 2), c.background);
+  }
+  EXPECT_EQ(SetThemeBackground(77, 32, true), paramErr);
+  ASSERT_EQ(SetThemeTextColor(kThemeTextColorDialogInactive, 32, true), noErr);
+  RGBColor fore;
+  GetForeColor(&fore);
+  EXPECT_EQ(PackedRGB(fore), kControlDisabledTextColor);
+  EXPECT_EQ(SetThemeTextColor(99, 32, true), paramErr);
+
+  SetThemeBackground(kThemeBrushModelessDialogBackgroundActive, 32, true);
+  PenSize(3, 3);
+  TextMode(srcXor);
+  ASSERT_EQ(SetThemeDrawingState(state, true), noErr);
+  RGBColor back;
+  GetBackColor(&back);
+  GetForeColor(&fore);
+  Point pen;
+  GetPortPenSize(GetQDGlobalsThePort(), &pen);
+  EXPECT_EQ(PackedRGB(back), kWhite);
+  EXPECT_EQ(PackedRGB(fore), kBlack);
+  EXPECT_EQ(pen.h, 1);
+  EXPECT_EQ(GetPortTextMode(GetQDGlobalsThePort()), srcOr);
 }
 
 }  // namespace

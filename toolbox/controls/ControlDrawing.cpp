@@ -38,9 +38,13 @@ ControlDrawing::~ControlDrawing() {
   SetPort(savedPort_);
 }
 
+RGBColor ColorFromRGB(uint32_t rgb) {
+  return RGBColor{uint16_t((rgb >> 16 & 0xFF) * 0x101), uint16_t((rgb >> 8 & 0xFF) * 0x101),
+                  uint16_t((rgb & 0xFF) * 0x101)};
+}
+
 void SetForeRGB(uint32_t rgb) {
-  RGBColor c{uint16_t((rgb >> 16 & 0xFF) * 0x101), uint16_t((rgb >> 8 & 0xFF) * 0x101),
-             uint16_t((rgb & 0xFF) * 0x101)};
+  RGBColor c = ColorFromRGB(rgb);
   RGBForeColor(&c);
 }
 

@@ -25,7 +25,8 @@ class ControlDrawing {
   RgnHandle clip_ = nullptr;
 };
 
-void SetForeRGB(uint32_t rgb);  // 0xRRGGBB
+RGBColor ColorFromRGB(uint32_t rgb);  // 0xRRGGBB
+void SetForeRGB(uint32_t rgb);
 // Active and showing a part pressed.
 bool IsControlPressed(ControlRef c);
 

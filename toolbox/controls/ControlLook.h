@@ -16,6 +16,8 @@ constexpr uint32_t kControlDisabledFaceColor = 0xF4F4F4;
 constexpr uint32_t kControlDisabledBorderColor = 0xC8C8C8;
 constexpr uint32_t kControlDisabledTextColor = 0xA8A8A8;
 constexpr uint32_t kControlDisabledAccentColor = 0xB8B8B8;
+// Theme backgrounds.
+constexpr uint32_t kDialogBackgroundColor = 0xECECEC;
 
 // Scroll bars.
 constexpr uint32_t kScrollTrackColor = 0xF0F0F0;
