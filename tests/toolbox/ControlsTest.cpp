@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "DisplayTest.h"
@@ -26,7 +27,15 @@ constexpr Rect kRadio{70, 10, 88, 150};
 // Arrows 10..26 and 154..170; the thumb's start travels 26..138.
 constexpr Rect kScrollBar{10, 200, 170, 216};
 
-ConstStr255Param Title(const char* pascal) { return reinterpret_cast<ConstStr255Param>(pascal); }
+// A length-prefixed copy of a C string, and back.
+std::vector<unsigned char> Pascal(const char* text) {
+  size_t length = std::strlen(text);
+  std::vector<unsigned char> out(length + 1, static_cast<unsigned char>(length));
+  std::memcpy(out.data() + 1, text, length);
+  return out;
+}
+
+std::string Text(const Str255 pascal) { return std::string(reinterpret_cast<const char*>(pascal + 1), pascal[0]); }
 
 // What an action procedure saw, kept in the control's reference.
 struct Calls {
@@ -50,7 +59,8 @@ class ControlsTest : public DisplayTest {
 
   void SetUp() override {
     DisplayTest::SetUp();
-    window = NewCWindow(nullptr, &kContent, Title("\x04Test"), true, documentProc, kFirstWindowOfClass, true, nullptr);
+    window =
+        NewCWindow(nullptr, &kContent, Pascal("Test").data(), true, documentProc, kFirstWindowOfClass, true, nullptr);
     SetPortWindowPort(window);
   }
   void TearDown() override {
@@ -61,7 +71,7 @@ class ControlsTest : public DisplayTest {
   }
 
   ControlRef Make(const Rect& r, int16_t procID, int16_t value = 0, int16_t min = 0, int16_t max = 1) {
-    return NewControl(window, &r, Title("\x02OK"), true, value, min, max, procID, nullptr);
+    return NewControl(window, &r, Pascal("OK").data(), true, value, min, max, procID, nullptr);
   }
 
   // The global point of a local one.
@@ -93,9 +103,9 @@ TEST_F(ControlsTest, PartCodesAtChosenPoints) {
     ControlPartCode part;
   };
   const Case cases[] = {
-      {{20, 50}, button, kControlButtonPart},  {{10, 10}, button, kControlButtonPart},
-      {{29, 89}, button, kControlButtonPart},  {{30, 50}, nullptr, kControlNoPart},
-      {{20, 90}, nullptr, kControlNoPart},     {{49, 15}, check, kControlCheckBoxPart},
+      {{20, 50}, button, kControlButtonPart},   {{10, 10}, button, kControlButtonPart},
+      {{29, 89}, button, kControlButtonPart},   {{30, 50}, nullptr, kControlNoPart},
+      {{20, 90}, nullptr, kControlNoPart},      {{49, 15}, check, kControlCheckBoxPart},
       {{49, 140}, check, kControlCheckBoxPart}, {{75, 12}, radio, kControlCheckBoxPart},
       {{100, 12}, nullptr, kControlNoPart},
   };
@@ -142,8 +152,8 @@ TEST_F(ControlsTest, ValuesStayBetweenMinimumAndMaximum) {
     int16_t value, min, max;
   };
   const Step steps[] = {
-      {SetControlValue, -3, 0, 0, 10},   {SetControlValue, 7, 7, 0, 10},   {SetControlMaximum, 5, 5, 0, 5},
-      {SetControlMinimum, 6, 6, 6, 6},   {SetControlMaximum, 20, 6, 6, 20}, {SetControlValue, 25, 20, 6, 20},
+      {SetControlValue, -3, 0, 0, 10}, {SetControlValue, 7, 7, 0, 10},    {SetControlMaximum, 5, 5, 0, 5},
+      {SetControlMinimum, 6, 6, 6, 6}, {SetControlMaximum, 20, 6, 6, 20}, {SetControlValue, 25, 20, 6, 20},
       {SetControlMaximum, 2, 2, 2, 2},
   };
   for (const Step& s : steps) {
@@ -158,10 +168,10 @@ TEST_F(ControlsTest, AttributesAreKept) {
   ControlRef c = Make(kButton, checkBoxProc);
   int marker = 0;
   SetControlReference(c, &marker);
-  SetControlTitle(c, Title("\x05" "Clock"));
+  SetControlTitle(c, Pascal("Clock").data());
   Str255 title;
   GetControlTitle(c, title);
-  EXPECT_EQ(std::memcmp(title, "\x05" "Clock", 6), 0);
+  EXPECT_EQ(Text(title), "Clock");
   EXPECT_EQ(GetControlReference(c), &marker);
   EXPECT_EQ(GetControlVariant(c), checkBoxProc);
   EXPECT_EQ(GetControlOwner(c), window);
@@ -227,7 +237,8 @@ TEST_F(ControlsTest, ButtonCountsOnlyWhenReleasedInside) {
       {{5, 50}, {20, 50}, kControlNoPart},       // pressed outside
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Track(button, c.from, c.to), c.result) << c.from.v << "," << c.from.h << " to " << c.to.v << "," << c.to.h;
+    EXPECT_EQ(Track(button, c.from, c.to), c.result)
+        << c.from.v << "," << c.from.h << " to " << c.to.v << "," << c.to.h;
     EXPECT_EQ(GetControlHilite(button), kControlNoPart);
     EXPECT_EQ(Probe(16, 20), kControlFaceColor);
   }
@@ -259,7 +270,8 @@ TEST_F(ControlsTest, CheckBoxAndRadioButtonsToggleAsTheCallerDoes) {
   // clearing the others of its group.
   auto click = [&](Point at) {
     ControlRef hit = nullptr;
-    if (FindControl(at, window, &hit) == kControlNoPart || TrackControl(hit, at, nullptr) != kControlCheckBoxPart) return;
+    if (FindControl(at, window, &hit) == kControlNoPart || TrackControl(hit, at, nullptr) != kControlCheckBoxPart)
+      return;
     if (hit == check) return SetControlValue(check, !GetControlValue(check));
     for (ControlRef r : radios) SetControlValue(r, r == hit);
   };
@@ -332,7 +344,11 @@ int16_t ScrollThumbStart(ControlRef bar) {
 // Scrolls as a caller does: a line for an arrow, ten for a page.
 void Scroll(ControlRef c, ControlPartCode part) {
   Record(c, part);
-  int16_t step = part == inUpButton ? -1 : part == inDownButton ? 1 : part == inPageUp ? -10 : part == inPageDown ? 10 : 0;
+  int16_t step = part == inUpButton     ? -1
+                 : part == inDownButton ? 1
+                 : part == inPageUp     ? -10
+                 : part == inPageDown   ? 10
+                                        : 0;
   SetControlValue(c, int16_t(GetControlValue(c) + step));
 }
 
@@ -346,10 +362,10 @@ TEST_F(ControlsTest, ScrollBarPartsFollowTheThumb) {
     ControlPartCode part;
   };
   const Case cases[] = {
-      {bar, 0, {15, 208}, inUpButton},   {bar, 0, {30, 208}, inThumb},      {bar, 0, {41, 208}, inThumb},
-      {bar, 0, {42, 208}, inPageDown},   {bar, 0, {160, 208}, inDownButton}, {bar, 0, {5, 208}, kControlNoPart},
-      {bar, 100, {100, 208}, inPageUp},  {bar, 100, {145, 208}, inThumb},   {bar, 50, {85, 208}, inThumb},
-      {across, 50, {188, 15}, inUpButton}, {across, 50, {188, 90}, inThumb}, {across, 50, {188, 60}, inPageUp},
+      {bar, 0, {15, 208}, inUpButton},      {bar, 0, {30, 208}, inThumb},       {bar, 0, {41, 208}, inThumb},
+      {bar, 0, {42, 208}, inPageDown},      {bar, 0, {160, 208}, inDownButton}, {bar, 0, {5, 208}, kControlNoPart},
+      {bar, 100, {100, 208}, inPageUp},     {bar, 100, {145, 208}, inThumb},    {bar, 50, {85, 208}, inThumb},
+      {across, 50, {188, 15}, inUpButton},  {across, 50, {188, 90}, inThumb},   {across, 50, {188, 60}, inPageUp},
       {across, 50, {188, 120}, inPageDown},
   };
   for (const Case& c : cases) {
@@ -473,7 +489,7 @@ TEST_F(ControlsTest, TemplatesAreReadAndDamagedOnesRefused) {
   EXPECT_EQ(reinterpret_cast<uintptr_t>(GetControlReference(c)), 0x12345678u);
   Str255 title;
   GetControlTitle(c, title);
-  EXPECT_EQ(std::memcmp(title, "\x04" "Flip", 5), 0);
+  EXPECT_EQ(Text(title), "Flip");
   EXPECT_EQ(GetNewControl(129, window), nullptr);
   EXPECT_EQ(GetNewControl(130, window), nullptr);
   EXPECT_EQ(GetNewControl(131, window), nullptr);
@@ -521,7 +537,7 @@ TEST_F(AppearanceTest, PopupArrowsPointTheirWay) {
     ThemeDrawState state;
     Rect inked;
     int count;
-    Point apex;  // the tip, which is inked
+    Point apex;        // the tip, which is inked
     Point besideApex;  // the base's corner on the tip's row or column, which is not
   };
   const Case cases[] = {
@@ -552,7 +568,8 @@ TEST_F(AppearanceTest, BrushesAndTextColoursAndTheDrawingStateComeBack) {
     ThemeBrush brush;
     uint32_t background;
   };
-  for (Case c : {Case{kThemeBrushModelessDialogBackgroundActive, kDialogBackgroundColor}, Case{kThemeBrushWhite, kWhite}}) {
+  for (Case c :
+       {Case{kThemeBrushModelessDialogBackgroundActive, kDialogBackgroundColor}, Case{kThemeBrushWhite, kWhite}}) {
     ASSERT_EQ(SetThemeBackground(c.brush, 32, true), noErr);
     Rect r{0, 0, 5, 5};
     EraseRect(&r);

@@ -1,6 +1,5 @@
-#include "toolbox/controls/ControlLook.h"
-
 #include "toolbox/controls/ControlDrawing.h"
+#include "toolbox/controls/ControlLook.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/text/Fonts.h"
 
@@ -15,6 +14,13 @@ void DrawTitle(ControlRef c, int16_t left, const Rect& r, uint32_t rgb) {
   DrawString(c->title);
 }
 
+// The face: accent-coloured or plain, darker while pressed, pale when
+// inactive.
+uint32_t FaceColor(ControlRef c, bool accent) {
+  if (!IsControlActive(c)) return accent ? kControlDisabledAccentColor : kControlDisabledFaceColor;
+  if (accent) return IsControlPressed(c) ? kControlPressedAccentColor : kControlAccentColor;
+  return IsControlPressed(c) ? kControlPressedFaceColor : kControlFaceColor;
+}
 
 // The square or round mark of a check box or radio button.
 Rect MarkRect(ControlRef c) {
@@ -36,16 +42,12 @@ void DrawCheckMark(const Rect& box, int16_t value) {
   }
 }
 
-
 }  // namespace
 
 void DrawPushButton(ControlRef c) {
   const Rect& r = c->bounds;
   bool accent = c->isDefault && IsControlActive(c);
-  uint32_t face = !IsControlActive(c) ? kControlDisabledFaceColor
-                  : accent   ? (IsControlPressed(c) ? kControlPressedAccentColor : kControlAccentColor)
-                             : (IsControlPressed(c) ? kControlPressedFaceColor : kControlFaceColor);
-  SetForeRGB(face);
+  SetForeRGB(FaceColor(c, accent));
   PaintRoundRect(&r, kButtonCornerSize, kButtonCornerSize);
   SetForeRGB(IsControlActive(c) ? kControlBorderColor : kControlDisabledBorderColor);
   FrameRoundRect(&r, kButtonCornerSize, kButtonCornerSize);
@@ -57,14 +59,11 @@ void DrawCheckBoxOrRadio(ControlRef c) {
   Rect box = MarkRect(c);
   bool on = c->value != 0;
   bool round = c->procID == radioButProc;
-  uint32_t face = !IsControlActive(c) ? (on ? kControlDisabledAccentColor : kControlDisabledFaceColor)
-                  : on       ? (IsControlPressed(c) ? kControlPressedAccentColor : kControlAccentColor)
-                             : (IsControlPressed(c) ? kControlPressedFaceColor : kControlFaceColor);
-  SetForeRGB(face);
-  round ? PaintOval(&box) : PaintRoundRect(&box, 4, 4);
+  SetForeRGB(FaceColor(c, on));
+  round ? PaintOval(&box) : PaintRoundRect(&box, kCheckBoxCornerSize, kCheckBoxCornerSize);
   if (!on) {
     SetForeRGB(IsControlActive(c) ? kControlBorderColor : kControlDisabledBorderColor);
-    round ? FrameOval(&box) : FrameRoundRect(&box, 4, 4);
+    round ? FrameOval(&box) : FrameRoundRect(&box, kCheckBoxCornerSize, kCheckBoxCornerSize);
   } else if (round) {
     Rect dot = box;
     InsetRect(&dot, 4, 4);

@@ -28,4 +28,5 @@ constexpr uint32_t kScrollArrowColor = 0x505050;
 constexpr int16_t kButtonCornerSize = 8;
 constexpr int16_t kProgressCornerSize = 6;
 constexpr int16_t kCheckBoxSize = 12;  // check box and radio button marks
+constexpr int16_t kCheckBoxCornerSize = 4;
 constexpr int16_t kCheckBoxTitleGap = 6;

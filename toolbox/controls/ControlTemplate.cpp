@@ -27,8 +27,8 @@ bool ParseControlTemplate(const uint8_t* data, size_t length, ControlTemplate* o
   if (length < kTitleOffset + 1) return VYX_CORRUPT(false);
   size_t titleLength = data[kTitleOffset];
   if (length < kTitleOffset + 1 + titleLength) return VYX_CORRUPT(false);
-  out->bounds = Rect{int16_t(GetBE16(data)), int16_t(GetBE16(data + 2)), int16_t(GetBE16(data + 4)),
-                     int16_t(GetBE16(data + 6))};
+  out->bounds =
+      Rect{int16_t(GetBE16(data)), int16_t(GetBE16(data + 2)), int16_t(GetBE16(data + 4)), int16_t(GetBE16(data + 6))};
   if (out->bounds.bottom < out->bounds.top || out->bounds.right < out->bounds.left) return VYX_CORRUPT(false);
   out->value = int16_t(GetBE16(data + 8));
   out->visible = data[10] != 0;

@@ -72,8 +72,7 @@ ThumbTravel ScrollBarThumbTravel(ControlRef c) {
   t.first = int16_t(Start(c) + Thickness(c));
   t.last = int16_t(End(c) - 2 * Thickness(c));
   int32_t range = c->max - c->min;
-  t.at = range > 0 ? int16_t(t.first + (int32_t(c->value - c->min) * (t.last - t.first) + range / 2) / range)
-                   : t.first;
+  t.at = range > 0 ? int16_t(t.first + (int32_t(c->value - c->min) * (t.last - t.first) + range / 2) / range) : t.first;
   return t;
 }
 
