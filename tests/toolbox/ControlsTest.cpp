@@ -183,6 +183,30 @@ TEST_F(ControlsTest, AttributesAreKept) {
   EXPECT_EQ(NewControl(window, &kButton, nullptr, true, 0, 0, 1, 99, nullptr), nullptr);  // no such kind
 }
 
+TEST_F(ControlsTest, HidingAndMovingUncoverTheOldPlace) {
+  ControlRef button = Make(kButton, pushButProc);
+  EventRecord e;
+  while (GetNextEvent(updateMask, &e)) {
+    BeginUpdate(window);
+    EndUpdate(window);
+  }
+  MoveControl(button, 10, 100);
+  EXPECT_EQ(Probe(16, 20), kWhite);
+  EXPECT_EQ(Probe(16, 110), kControlFaceColor);
+  ASSERT_TRUE(GetNextEvent(updateMask, &e));  // for whatever was under the old place
+  EXPECT_EQ(reinterpret_cast<WindowRef>(e.message), window);
+  BeginUpdate(window);
+  EndUpdate(window);
+  HideControl(button);
+  EXPECT_EQ(Probe(16, 110), kWhite);
+  EXPECT_TRUE(GetNextEvent(updateMask, &e));
+  BeginUpdate(window);
+  EndUpdate(window);
+  ShowControl(button);
+  EXPECT_EQ(Probe(16, 110), kControlFaceColor);
+  EXPECT_FALSE(GetNextEvent(updateMask, &e));
+}
+
 TEST_F(ControlsTest, DefaultAndDisabledButtonsShowTheirCues) {
   ControlRef plain = Make(kButton, pushButProc);
   ControlRef other = Make(Rect{10, 100, 30, 180}, pushButProc);
@@ -220,6 +244,10 @@ TEST_F(ControlsTest, CheckBoxAndRadioShowTheirValues) {
   EXPECT_EQ(Probe(inBox.h, inBox.v), kControlAccentColor);
   EXPECT_EQ(Probe(radioCentre.h, radioCentre.v), kControlMarkColor);
   EXPECT_EQ(Probe(radioCentre.h - 4, radioCentre.v), kControlAccentColor);
+  const Point onDash{48, 14};  // in the mixed value's dash, clear of the check mark
+  EXPECT_EQ(Probe(onDash.h, onDash.v), kControlAccentColor);
+  SetControlValue(check, kControlCheckBoxMixedValue);
+  EXPECT_EQ(Probe(onDash.h, onDash.v), kControlMarkColor);
   HiliteControl(check, kControlInactivePart);
   EXPECT_EQ(Probe(inBox.h, inBox.v), kControlDisabledAccentColor);
 }
