@@ -2,6 +2,7 @@
 #include <cstring>
 #include <new>
 
+#include "toolbox/controls/Controls.h"
 #include "toolbox/quickdraw/PortInternals.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/windows/WindowRecord.h"
@@ -90,6 +91,7 @@ WindowRef NewCWindow(void*, const Rect* bounds, ConstStr255Param title, Boolean 
 
 void DisposeWindow(WindowRef w) {
   if (!w) return;
+  KillControls(w);
   ForgetWindowEvents(w);
   RemoveMouseWheelHandler(w);
   WindowList().erase(Find(w));

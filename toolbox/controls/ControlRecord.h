@@ -1,0 +1,26 @@
+// The control record and the controls of each window, shared by the
+// Control Manager's files.
+#pragma once
+
+#include "toolbox/controls/Controls.h"
+
+struct OpaqueControlRef {
+  WindowRef window = nullptr;
+  Rect bounds{};  // local to the window
+  int16_t procID = pushButProc;
+  int16_t value = 0;
+  int16_t min = 0;
+  int16_t max = 0;
+  bool visible = false;
+  bool isDefault = false;
+  ControlPartCode hilite = kControlNoPart;
+  Str255 title{};
+  SRefCon refCon = nullptr;
+  ControlActionUPP action = nullptr;
+};
+
+// The part of the control's look under a local point, ignoring visibility
+// and hiliting.
+ControlPartCode PartAt(ControlRef c, Point local);
+// Draws the control in its window's port, whatever port is current.
+void DrawControlNow(ControlRef c);
