@@ -2,22 +2,16 @@
 // (when xvfb-run is installed): what the window shows equals the screen.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
-#include "TestSupport.h"
 #include "XWindowGrab.h"
+#include "XvfbRun.h"
 #include "toolbox/quickdraw/Cursors.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/text/Fonts.h"
-#include "toolbox/processes/Process.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/hosts/Screen.h"
 #include "toolbox/hosts/SdlHost.h"
@@ -180,19 +174,10 @@ TEST(SdlHostTest, TranslatesSdlEventsIntoMacEvents) {
 }
 
 TEST(SdlHostTest, UnderXvfbTheWindowShowsTheScreen) {
-  if (!std::getenv("VYX_XVFB_CHILD")) {
-    const char* xvfbRun = "/usr/bin/xvfb-run";
-    if (access(xvfbRun, X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    std::string log = TestTempDir() + "/child.log";
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    int status = RunProgram("/usr/bin/env",
-                            {"VYX_XVFB_CHILD=1", xvfbRun, "-a", "-s", "-screen 0 640x480x24", self,
-                             "--gtest_filter=SdlHostTest.UnderXvfbTheWindowShowsTheScreen"},
-                            {.outputPath = log, .errorsToOutput = true});
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(status, 0) << text.str();
+  if (!InXvfbChild()) {
+    if (!XvfbAvailable()) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string output;
+    EXPECT_EQ(RunTestUnderXvfb("SdlHostTest.UnderXvfbTheWindowShowsTheScreen", 60000, &output), 0) << output;
     return;
   }
   const int16_t w = 200, h = 120;
