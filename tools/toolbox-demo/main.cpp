@@ -112,7 +112,6 @@ struct Panel {
 
 struct Scene {
   MenuRef menus[demo::kMenuCount]{};
-  WindowRef notes = nullptr;
   Panel panel;
 };
 
@@ -129,7 +128,7 @@ ControlRef AddControl(Panel& p, const Rect& r, const char* title, int16_t value,
 void MakeScene(Scene& s) {
   demo::InstallMenus(s.menus);
   DrawMenuBar();
-  s.notes = MakeWindow(demo::kBackContent, demo::kBackTitle);
+  MakeWindow(demo::kBackContent, demo::kBackTitle);
   Panel& p = s.panel;
   p.window = MakeWindow(demo::kFrontContent, demo::kFrontTitle);
   Rect port;
@@ -143,7 +142,6 @@ void MakeScene(Scene& s) {
 
 void CloseWindow(Scene& s, WindowRef w) {
   if (w == s.panel.window) s.panel = Panel{};
-  if (w == s.notes) s.notes = nullptr;
   DisposeWindow(w);
 }
 
