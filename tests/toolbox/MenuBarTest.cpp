@@ -49,6 +49,13 @@ TEST_F(MenuBarTest, MenuKeyAnswersOnlyForChoosableItems) {
   EXPECT_EQ(MenuKey('n'), 0);
 }
 
+TEST_F(MenuBarTest, MenuKeyOnASubmenuItemHighlightsTheBarMenuLeadingToIt) {
+  MenuKey('n');
+  EXPECT_EQ(MenuKey('2'), Choice(kRecent, 2));
+  EXPECT_EQ(Probe(int16_t(Title(1).left + 1), 2), kSelection);
+  EXPECT_EQ(Probe(int16_t(Title(0).left + 1), 2), kBarFill);
+}
+
 TEST_F(MenuBarTest, MenuEventTakesCommandKeyDowns) {
   EventRecord e{keyDown, 'z', 0, Point{}, cmdKey};
   EXPECT_EQ(MenuEvent(&e), uint32_t(Choice(kEdit, 1)));

@@ -113,7 +113,8 @@ void HiliteMenu(MenuID menuID);
 // ---- Choosing ----
 
 // The item whose Command key is ch (letters in either case), in the bar's
-// menus and then the submenus; its menu's title is highlighted. 0 when no
+// menus and then the submenus; the title of its menu, or for a submenu item
+// of the bar menu that leads to the submenu, is highlighted. 0 when no
 // item has that key, or the item or its menu is disabled.
 int32_t MenuKey(CharParameter ch);
 // MenuKey for a key-down event with the Command modifier; 0 otherwise.
@@ -123,7 +124,8 @@ uint32_t MenuEvent(const EventRecord* event);
 // down at start (global), through the bar and into submenus until the
 // button is released. After a click on a title, the menu stays open until
 // the next press, which is followed in the same way, or a key, which
-// closes it. The chosen menu's title stays highlighted; the screen under
+// closes it, as do a quit event (left in the queue) and the end of the
+// host's input. The chosen menu's title stays highlighted; the screen under
 // the menus is put back.
 int32_t MenuSelect(Point start);
 // Shows menu with item popUpItem at (left, top), global, and follows the
