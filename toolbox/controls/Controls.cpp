@@ -23,7 +23,7 @@ const std::vector<ControlRef>& ControlsOf(WindowRef window) {
 
 bool IsKnownProc(int16_t procID) {
   return procID == pushButProc || procID == checkBoxProc || procID == radioButProc || procID == scrollBarProc ||
-         procID == kControlProgressBarProc;
+         procID == kControlProgressBarProc || IsPopupButton(procID);
 }
 
 void Redraw(ControlRef c) {
@@ -64,6 +64,10 @@ ControlRef NewControl(WindowRef window, const Rect* bounds, ConstStr255Param tit
   c->visible = visible;
   c->refCon = refCon;
   SetTitle(c, title);
+  if (IsPopupButton(procID) && !AttachPopupMenu(c, min, max)) {
+    delete c;
+    return nullptr;
+  }
   ControlLists()[window].push_back(c);
   Redraw(c);
   return c;
@@ -74,6 +78,7 @@ void DisposeControl(ControlRef c) {
   auto it = ControlLists().find(c->window);
   std::erase(it->second, c);
   if (it->second.empty()) ControlLists().erase(it);
+  if (c->ownsPopupMenu) DisposeMenu(c->popupMenu);
   delete c;
 }
 
