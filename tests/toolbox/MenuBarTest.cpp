@@ -50,10 +50,30 @@ TEST_F(MenuBarTest, MenuKeyAnswersOnlyForChoosableItems) {
 }
 
 TEST_F(MenuBarTest, MenuKeyOnASubmenuItemHighlightsTheBarMenuLeadingToIt) {
-  MenuKey('n');
-  EXPECT_EQ(MenuKey('2'), Choice(kRecent, 2));
-  EXPECT_EQ(Probe(int16_t(Title(1).left + 1), 2), kSelection);
-  EXPECT_EQ(Probe(int16_t(Title(0).left + 1), 2), kBarFill);
+  constexpr MenuID kOlder = 132, kLoopA = 133, kLoopB = 134;
+  Install(MenuBytes(kOlder, "Older", {{"Three", 0, '3'}}), hierMenu);
+  SetItemCmd(GetMenuHandle(kRecent), 1, hMenuCmd);  // Edit > Recent > Older
+  SetItemMark(GetMenuHandle(kRecent), 1, kOlder);
+  // Two submenus that open each other, reached from no bar menu.
+  Install(MenuBytes(kLoopA, "A", {{"B", 0, hMenuCmd, kLoopB}, {"Four", 0, '4'}}), hierMenu);
+  Install(MenuBytes(kLoopB, "B", {{"A", 0, hMenuCmd, kLoopA}}), hierMenu);
+  struct Case {
+    CharParameter key;
+    int32_t choice;
+    size_t shown;  // the bar title highlighted afterwards
+  };
+  const Case cases[] = {
+      {'2', Choice(kRecent, 2), 1},
+      {'3', Choice(kOlder, 1), 1},
+      {'4', Choice(kLoopA, 2), 0},  // no bar menu leads there: File stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(char(c.key));
+    MenuKey('n');
+    EXPECT_EQ(MenuKey(c.key), c.choice);
+    for (size_t title : {0, 1})
+      EXPECT_EQ(Probe(int16_t(Title(title).left + 1), 2), title == c.shown ? kSelection : kBarFill);
+  }
 }
 
 TEST_F(MenuBarTest, MenuEventTakesCommandKeyDowns) {

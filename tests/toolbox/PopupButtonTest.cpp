@@ -2,6 +2,7 @@
 
 #include "DisplayTest.h"
 #include "MenuTestSupport.h"
+#include "ResFileFixture.h"
 #include "toolbox/controls/ControlLook.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/menus/MenuDrawing.h"
@@ -69,6 +70,20 @@ TEST_F(PopupButtonTest, TakesItsMenuAndRangeFromTheMenu) {
   EXPECT_EQ(GetControlValue(popup), 1);
   EXPECT_EQ(TestControl(popup, Point{110, 20}), kControlMenuPart);  // the title is part of it
   EXPECT_EQ(NewControl(window, &kPopup, PStr(""), true, 0, 999, 0, kControlPopupButtonProc, nullptr), nullptr);
+}
+
+TEST_F(PopupButtonTest, MenuNotInTheListIsLoadedAndGoesWithTheControl) {
+  ResFiles files;
+  files.Open("Popup.rsrc", {{'MENU', 150, MenuBytes(150, "Size", {{"Small"}, {"Large"}})}});
+  ControlRef loaded = NewControl(window, &kPopup, PStr(""), false, 0, 150, 0, kControlPopupButtonProc, nullptr);
+  ASSERT_NE(loaded, nullptr);
+  MenuRef own = GetControlPopupMenuHandle(loaded);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(GetMenuHandle(150), nullptr);  // not put in the menu list
+  EXPECT_EQ(CountMenuItems(own), 2);
+  EXPECT_EQ(GetControlMaximum(loaded), 2);
+  DisposeControl(loaded);  // frees the menu; the leak checker sees it
+  EXPECT_EQ(GetControlPopupMenuHandle(popup), menu);
 }
 
 TEST_F(PopupButtonTest, ChoosingAnItemSetsTheValue) {
