@@ -42,8 +42,8 @@ TEST(StringObjectTest, LengthsAndEncodings) {
     SCOPED_TRACE(c.what);
     for (bool pascal : {false, true}) {
       std::string pstr = std::string(1, char(c.text.size())) + c.text;
-      CFStringRef s = pascal ? CFStringCreateWithPascalString(kCFAllocatorDefault,
-                                                              reinterpret_cast<ConstStr255Param>(pstr.data()), c.encoding)
+      auto* pascalText = reinterpret_cast<ConstStr255Param>(pstr.data());
+      CFStringRef s = pascal ? CFStringCreateWithPascalString(kCFAllocatorDefault, pascalText, c.encoding)
                              : CFStringCreateWithCString(kCFAllocatorDefault, c.text.c_str(), c.encoding);
       if (c.length < 0) {
         EXPECT_EQ(s, nullptr);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 #include <unordered_map>
 
 #include "toolbox/controls/ControlRecord.h"
@@ -162,6 +163,14 @@ int16_t GetControlMaximum(ControlRef c) { return c->max; }
 void SetControlTitle(ControlRef c, ConstStr255Param title) {
   SetTitle(c, title);
   Redraw(c);
+}
+
+void SetControlTitleWithCFString(ControlRef c, CFStringRef title) {
+  std::string text = StringObjectMacRoman(title);
+  Str255 pascal;
+  pascal[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::memcpy(pascal + 1, text.data(), pascal[0]);
+  SetControlTitle(c, pascal);
 }
 
 void GetControlTitle(ControlRef c, Str255 title) { std::memcpy(title, c->title, size_t(c->title[0]) + 1); }

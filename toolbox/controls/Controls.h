@@ -105,6 +105,8 @@ void SetControlMaximum(ControlRef control, int16_t max);
 int16_t GetControlMaximum(ControlRef control);
 void SetControlTitle(ControlRef control, ConstStr255Param title);
 void GetControlTitle(ControlRef control, Str255 title);
+// The title in Mac Roman, cut to 255 bytes.
+void SetControlTitleWithCFString(ControlRef control, CFStringRef title);
 void SetControlReference(ControlRef control, SRefCon data);
 SRefCon GetControlReference(ControlRef control);
 void SetControlAction(ControlRef control, ControlActionUPP action);

@@ -12,6 +12,7 @@
 #include "toolbox/events/Events.h"
 #include "toolbox/hosts/Screen.h"
 #include "toolbox/memory/MacTypes.h"
+#include "toolbox/text/StringObjects.h"
 
 typedef struct OpaqueMenuRef* MenuRef;
 typedef MenuRef MenuHandle;
@@ -55,6 +56,8 @@ void DeleteMenuItem(MenuRef menu, int16_t item);
 // Item text, taken as it is (no metacharacters).
 void SetMenuItemText(MenuRef menu, int16_t item, ConstStr255Param text);
 void GetMenuItemText(MenuRef menu, int16_t item, Str255 text);
+// The text in Mac Roman; menuItemNotFoundErr for an item not in the menu.
+OSStatus SetMenuItemTextWithCFString(MenuRef menu, MenuItemIndex item, CFStringRef text);
 void SetItemMark(MenuRef menu, int16_t item, CharParameter mark);
 void GetItemMark(MenuRef menu, int16_t item, CharParameter* mark);
 void CheckMenuItem(MenuRef menu, int16_t item, Boolean checked);
