@@ -172,6 +172,12 @@ TEST_F(ControlsTest, AttributesAreKept) {
   Str255 title;
   GetControlTitle(c, title);
   EXPECT_EQ(Text(title), "Clock");
+  CFStringRef unicode = CFStringCreateWithCString(kCFAllocatorDefault, std::string(300, 'w').c_str(),
+                                                  kCFStringEncodingUTF8);
+  SetControlTitleWithCFString(c, unicode);
+  CFRelease(unicode);
+  GetControlTitle(c, title);
+  EXPECT_EQ(Text(title), std::string(255, 'w'));
   EXPECT_EQ(GetControlReference(c), &marker);
   EXPECT_EQ(GetControlVariant(c), checkBoxProc);
   EXPECT_EQ(GetControlOwner(c), window);

@@ -49,6 +49,33 @@ TEST_F(MenuBarTest, MenuKeyAnswersOnlyForChoosableItems) {
   EXPECT_EQ(MenuKey('n'), 0);
 }
 
+TEST_F(MenuBarTest, MenuKeyOnASubmenuItemHighlightsTheBarMenuLeadingToIt) {
+  constexpr MenuID kOlder = 132, kLoopA = 133, kLoopB = 134;
+  Install(MenuBytes(kOlder, "Older", {{"Three", 0, '3'}}), hierMenu);
+  SetItemCmd(GetMenuHandle(kRecent), 1, hMenuCmd);  // Edit > Recent > Older
+  SetItemMark(GetMenuHandle(kRecent), 1, kOlder);
+  // Two submenus that open each other, reached from no bar menu.
+  Install(MenuBytes(kLoopA, "A", {{"B", 0, hMenuCmd, kLoopB}, {"Four", 0, '4'}}), hierMenu);
+  Install(MenuBytes(kLoopB, "B", {{"A", 0, hMenuCmd, kLoopA}}), hierMenu);
+  struct Case {
+    CharParameter key;
+    int32_t choice;
+    size_t shown;  // the bar title highlighted afterwards
+  };
+  const Case cases[] = {
+      {'2', Choice(kRecent, 2), 1},
+      {'3', Choice(kOlder, 1), 1},
+      {'4', Choice(kLoopA, 2), 0},  // no bar menu leads there: File stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(char(c.key));
+    MenuKey('n');
+    EXPECT_EQ(MenuKey(c.key), c.choice);
+    for (size_t title : {0, 1})
+      EXPECT_EQ(Probe(int16_t(Title(title).left + 1), 2), title == c.shown ? kSelection : kBarFill);
+  }
+}
+
 TEST_F(MenuBarTest, MenuEventTakesCommandKeyDowns) {
   EventRecord e{keyDown, 'z', 0, Point{}, cmdKey};
   EXPECT_EQ(MenuEvent(&e), uint32_t(Choice(kEdit, 1)));

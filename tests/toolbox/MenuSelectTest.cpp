@@ -26,6 +26,7 @@ class RelayHost : public Host {
   std::string ClipboardText() override { return to_.ClipboardText(); }
   void SetClipboardText(const std::string& utf8) override { to_.SetClipboardText(utf8); }
   void Beep() override { to_.Beep(); }
+  bool InputPending() override { return to_.InputPending(); }
 
  private:
   HeadlessHost& to_;
@@ -146,6 +147,26 @@ TEST_F(MenuSelectTest, ClickOnATitleKeepsItsMenuOpenUntilTheNextClick) {
     EXPECT_EQ(MenuSelect(e.where), c.choice);
     EXPECT_EQ(Probe(file.bounds.left, ItemPoint(file, 1).v), kWhite);  // closed
     HiliteMenu(0);
+    FlushEvents(everyEvent, 0);
+  }
+}
+
+TEST_F(MenuSelectTest, MenuOpenedByAClickClosesOnQuitOrWhenInputRunsOut) {
+  MenuLayout file = Pulled(0);
+  for (bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "quit" : "input runs out");
+    host.Click(Center(Title(0)));
+    if (quit) {
+      host.ScriptWait(3);
+      host.RequestQuit();
+      host.ScriptWait(3);
+      host.Click(ItemPoint(file, 1));  // comes after the quit
+    }
+    EventRecord e;
+    ASSERT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
+    EXPECT_EQ(MenuSelect(e.where), 0);
+    EXPECT_EQ(Probe(file.bounds.left, ItemPoint(file, 1).v), kWhite);  // closed
+    EXPECT_EQ(QuitEventPending(), quit);  // left for the application
     FlushEvents(everyEvent, 0);
   }
 }

@@ -62,6 +62,13 @@ TEST_F(MenusTest, ItemsAreInsertedDeletedAndChanged) {
 
   SetMenuItemText(menu, 1, PStr("/(Literal"));
   EXPECT_EQ(ItemText(menu, 1), "/(Literal");
+  CFStringRef unicode =
+      CFStringCreateWithCString(kCFAllocatorDefault, "\xC5\x81\xC3\xB3" "d\xC5\xBA", kCFStringEncodingUTF8);
+  EXPECT_EQ(SetMenuItemTextWithCFString(menu, 3, unicode), noErr);
+  EXPECT_EQ(ItemText(menu, 3), "L\x97" "dz");
+  EXPECT_EQ(SetMenuItemTextWithCFString(menu, 6, unicode), menuItemNotFoundErr);
+  SetMenuItemText(menu, 3, PStr("C"));
+  CFRelease(unicode);
   CheckMenuItem(menu, 2, true);
   CharParameter mark;
   GetItemMark(menu, 2, &mark);

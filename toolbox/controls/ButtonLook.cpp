@@ -5,15 +5,6 @@
 
 namespace {
 
-// The title with its baseline centred on the rectangle's height.
-void DrawTitle(ControlRef c, int16_t left, const Rect& r, uint32_t rgb) {
-  FontInfo info;
-  GetFontInfo(&info);
-  SetForeRGB(rgb);
-  MoveTo(left, int16_t((r.top + r.bottom + info.ascent - info.descent) / 2));
-  DrawString(c->title);
-}
-
 // The face: accent-coloured or plain, darker while pressed, pale when
 // inactive.
 uint32_t FaceColor(ControlRef c, bool accent) {
@@ -44,15 +35,27 @@ void DrawCheckMark(const Rect& box, int16_t value) {
 
 }  // namespace
 
-void DrawPushButton(ControlRef c) {
-  const Rect& r = c->bounds;
-  bool accent = c->isDefault && IsControlActive(c);
+void DrawLabel(ConstStr255Param text, int16_t left, const Rect& r, uint32_t rgb) {
+  FontInfo info;
+  GetFontInfo(&info);
+  SetForeRGB(rgb);
+  MoveTo(left, int16_t((r.top + r.bottom + info.ascent - info.descent) / 2));
+  DrawString(text);
+}
+
+void DrawButtonFace(ControlRef c, const Rect& r, bool accent) {
   SetForeRGB(FaceColor(c, accent));
   PaintRoundRect(&r, kButtonCornerSize, kButtonCornerSize);
   SetForeRGB(IsControlActive(c) ? kControlBorderColor : kControlDisabledBorderColor);
   FrameRoundRect(&r, kButtonCornerSize, kButtonCornerSize);
+}
+
+void DrawPushButton(ControlRef c) {
+  const Rect& r = c->bounds;
+  bool accent = c->isDefault && IsControlActive(c);
+  DrawButtonFace(c, r, accent);
   uint32_t text = !IsControlActive(c) ? kControlDisabledTextColor : accent ? kControlMarkColor : kControlTextColor;
-  DrawTitle(c, int16_t((r.left + r.right - StringWidth(c->title)) / 2), r, text);
+  DrawLabel(c->title, int16_t((r.left + r.right - StringWidth(c->title)) / 2), r, text);
 }
 
 void DrawCheckBoxOrRadio(ControlRef c) {
@@ -73,6 +76,6 @@ void DrawCheckBoxOrRadio(ControlRef c) {
     DrawCheckMark(box, c->value);
   }
   PenNormal();
-  DrawTitle(c, int16_t(box.right + kCheckBoxTitleGap), c->bounds,
+  DrawLabel(c->title, int16_t(box.right + kCheckBoxTitleGap), c->bounds,
             IsControlActive(c) ? kControlTextColor : kControlDisabledTextColor);
 }

@@ -60,7 +60,7 @@ ControlPartCode PartAt(ControlRef c, Point local) {
     case kControlProgressBarProc:
       return kControlNoPart;
     default:
-      return kControlCheckBoxPart;
+      return IsPopupButton(c->procID) ? kControlMenuPart : kControlCheckBoxPart;
   }
 }
 
@@ -75,6 +75,6 @@ void DrawControlNow(ControlRef c) {
     case kControlProgressBarProc:
       return DrawProgressBar(c);
     default:
-      return DrawCheckBoxOrRadio(c);
+      return IsPopupButton(c->procID) ? DrawPopupButton(c) : DrawCheckBoxOrRadio(c);
   }
 }

@@ -34,6 +34,13 @@ void DrawPushButton(ControlRef c);
 void DrawCheckBoxOrRadio(ControlRef c);
 void DrawScrollBar(ControlRef c);
 void DrawProgressBar(ControlRef c);
+void DrawPopupButton(ControlRef c);
+ControlPartCode TrackPopupButton(ControlRef c);
+// A push button's box on r: accent-coloured or plain, darker while
+// pressed, pale when inactive.
+void DrawButtonFace(ControlRef c, const Rect& r, bool accent);
+// Text with its baseline centred on the rectangle's height.
+void DrawLabel(ConstStr255Param text, int16_t left, const Rect& r, uint32_t rgb);
 ControlPartCode ScrollBarPartAt(ControlRef c, Point local);
 
 // Where a scroll bar's thumb can go, along the bar.

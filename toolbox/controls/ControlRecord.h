@@ -17,7 +17,16 @@ struct OpaqueControlRef {
   Str255 title{};
   SRefCon refCon = nullptr;
   ControlActionUPP action = nullptr;
+  // Pop-up buttons only.
+  MenuRef popupMenu = nullptr;
+  bool ownsPopupMenu = false;
+  int16_t titleWidth = 0;
 };
+
+bool IsPopupButton(int16_t procID);
+// Gives a new pop-up button its menu and its range from the arguments it
+// was made with; false when there is no such menu.
+bool AttachPopupMenu(ControlRef c, int16_t menuID, int16_t titleWidth);
 
 // The part of the control's look under a local point, ignoring visibility
 // and hiliting.

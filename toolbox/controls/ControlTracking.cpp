@@ -49,6 +49,7 @@ ControlPartCode TrackControl(ControlRef c, Point startPoint, ControlActionUPP ac
   if (part == kControlNoPart) return kControlNoPart;
   if (!action) action = c->action;
   PressedLook look(c);
+  if (IsPopupButton(c->procID)) return TrackPopupButton(c);
   if (part == kControlIndicatorPart) return TrackThumb(c, startPoint, action);
   // Each poll of the mouse moves the host's clock on, so a scripted release
   // always comes. Tracking stops if the action procedure deactivates the

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 #include <unordered_map>
 
 #include "toolbox/controls/ControlRecord.h"
@@ -23,7 +24,7 @@ const std::vector<ControlRef>& ControlsOf(WindowRef window) {
 
 bool IsKnownProc(int16_t procID) {
   return procID == pushButProc || procID == checkBoxProc || procID == radioButProc || procID == scrollBarProc ||
-         procID == kControlProgressBarProc;
+         procID == kControlProgressBarProc || IsPopupButton(procID);
 }
 
 void Redraw(ControlRef c) {
@@ -64,6 +65,10 @@ ControlRef NewControl(WindowRef window, const Rect* bounds, ConstStr255Param tit
   c->visible = visible;
   c->refCon = refCon;
   SetTitle(c, title);
+  if (IsPopupButton(procID) && !AttachPopupMenu(c, min, max)) {
+    delete c;
+    return nullptr;
+  }
   ControlLists()[window].push_back(c);
   Redraw(c);
   return c;
@@ -74,6 +79,7 @@ void DisposeControl(ControlRef c) {
   auto it = ControlLists().find(c->window);
   std::erase(it->second, c);
   if (it->second.empty()) ControlLists().erase(it);
+  if (c->ownsPopupMenu) DisposeMenu(c->popupMenu);
   delete c;
 }
 
@@ -157,6 +163,14 @@ int16_t GetControlMaximum(ControlRef c) { return c->max; }
 void SetControlTitle(ControlRef c, ConstStr255Param title) {
   SetTitle(c, title);
   Redraw(c);
+}
+
+void SetControlTitleWithCFString(ControlRef c, CFStringRef title) {
+  std::string text = StringObjectMacRoman(title);
+  Str255 pascal;
+  pascal[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::memcpy(pascal + 1, text.data(), pascal[0]);
+  SetControlTitle(c, pascal);
 }
 
 void GetControlTitle(ControlRef c, Str255 title) { std::memcpy(title, c->title, size_t(c->title[0]) + 1); }

@@ -12,10 +12,19 @@
 //
 // A progress bar fills from its left in proportion to its value between
 // the minimum and the maximum; it has no parts.
+//
+// A pop-up button is made with its menu's ID as the minimum and the width
+// kept for its title, left of the box, as the maximum. Its menu is the one
+// of that ID in the menu list, else the 'MENU' resource, which the control
+// then owns; without either the control is not made. Afterwards the value
+// is the chosen item, between 1 and the menu's item count. The box shows
+// the chosen item's text and the pop-up arrow; the whole control is the
+// menu part.
 #pragma once
 
 #include <cstdint>
 
+#include "toolbox/menus/Menus.h"
 #include "toolbox/windows/Windows.h"
 
 typedef struct OpaqueControlRef* ControlRef;
@@ -31,10 +40,12 @@ enum : int16_t {
   radioButProc = 2,
   scrollBarProc = 16,
   kControlProgressBarProc = 80,
+  kControlPopupButtonProc = 1008,  // to 1023: the low four bits are variants
 };
 
 enum : ControlPartCode {
   kControlNoPart = 0,
+  kControlMenuPart = 2,
   kControlButtonPart = 10,
   kControlCheckBoxPart = 11,
   kControlUpButtonPart = 20,
@@ -94,6 +105,8 @@ void SetControlMaximum(ControlRef control, int16_t max);
 int16_t GetControlMaximum(ControlRef control);
 void SetControlTitle(ControlRef control, ConstStr255Param title);
 void GetControlTitle(ControlRef control, Str255 title);
+// The title in Mac Roman, cut to 255 bytes.
+void SetControlTitleWithCFString(ControlRef control, CFStringRef title);
 void SetControlReference(ControlRef control, SRefCon data);
 SRefCon GetControlReference(ControlRef control);
 void SetControlAction(ControlRef control, ControlActionUPP action);
@@ -116,6 +129,10 @@ ControlPartCode TestControl(ControlRef control, Point testPoint);
 // The visible, active control under the point, the last made first, and
 // its part; 0 and null when none.
 ControlPartCode FindControl(Point testPoint, WindowRef window, ControlRef* control);
+// A pop-up button's menu and its ID; null and 0 for other controls.
+MenuRef GetControlPopupMenuHandle(ControlRef control);
+int16_t GetControlPopupMenuID(ControlRef control);
+
 // Follows the mouse while the button is down, showing the part pressed
 // while the mouse is in it and calling the action procedure (the given one,
 // else the control's) on each poll meanwhile. The part where the button was
@@ -123,4 +140,7 @@ ControlPartCode FindControl(Point testPoint, WindowRef window, ControlRef* contr
 // A scroll bar's thumb follows the mouse along the track instead, its value
 // set from the thumb's place and the action called on every poll; the
 // result is then always the thumb part.
+// A pop-up button pops its menu up with the chosen item over the box and
+// follows the mouse as PopUpMenuSelect does; an item chosen there becomes
+// the value and the result is the menu part, else 0.
 ControlPartCode TrackControl(ControlRef control, Point startPoint, ControlActionUPP action);

@@ -208,6 +208,15 @@ Boolean GetNextEvent(EventMask mask, EventRecord* event) { return GetEvent(mask,
 
 Boolean EventAvail(EventMask mask, EventRecord* event) { return GetEvent(mask, event, 0, nullptr, false); }
 
+Boolean QuitEventPending() {
+  Pump();
+  const auto& events = S().highLevel;
+  return std::any_of(events.begin(), events.end(), [](const EventRecord& e) {
+    uint32_t id = uint32_t(uint16_t(e.where.v)) << 16 | uint16_t(e.where.h);
+    return e.message == 'aevt' && id == 'quit';
+  });
+}
+
 void FlushEvents(EventMask whichMask, EventMask stopMask) {
   auto& q = S().queue;
   for (auto it = q.begin(); it != q.end();) {

@@ -82,6 +82,8 @@ struct EventRecord {
 Boolean WaitNextEvent(EventMask mask, EventRecord* event, uint32_t sleep, RgnHandle mouseRgn);
 Boolean GetNextEvent(EventMask mask, EventRecord* event);
 Boolean EventAvail(EventMask mask, EventRecord* event);  // looks without taking
+// A quit event ('aevt' 'quit') waits in the queue; it stays there.
+Boolean QuitEventPending();
 // Removes queued events of whichMask up to the first event of stopMask.
 void FlushEvents(EventMask whichMask, EventMask stopMask);
 OSErr PostEvent(EventKind kind, uint32_t message);

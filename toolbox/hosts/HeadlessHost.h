@@ -26,6 +26,8 @@ class HeadlessHost : public Host {
   uint32_t Ticks() override;
   void Spin() override;
   void SetCursor(const Cursor* cursor) override;
+  // Only scripted input can come.
+  bool InputPending() override { return !script_.empty(); }
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& utf8) override { clipboard_ = utf8; }
   void Beep() override { ++beeps_; }

@@ -46,6 +46,8 @@ class Host {
   virtual uint32_t Ticks() = 0;
   // Called by every busy loop that polls the mouse or the keyboard.
   virtual void Spin() {}
+  // False when no input can come any more, so a wait for it would never end.
+  virtual bool InputPending() { return true; }
   // Shows the cursor, or hides it when null.
   virtual void SetCursor(const Cursor* cursor) = 0;
   // The clipboard's text, UTF-8.

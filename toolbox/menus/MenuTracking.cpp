@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "toolbox/hosts/Host.h"
 #include "toolbox/menus/MenuDrawing.h"
 
 namespace {
@@ -132,7 +133,8 @@ class BarTracker {
   }
 
   // After a click on a title the menu stays open: follows the mouse up
-  // to the next press (true, pt where it was) or key (false).
+  // to the next press (true, pt where it was) or key (false). A quit
+  // request, or the end of all input, also closes it (false).
   bool WaitForPress(Point* pt) {
     for (;;) {
       Follow(*pt);
@@ -141,6 +143,7 @@ class BarTracker {
         *pt = e.where;
         return e.what == mouseDown;
       }
+      if (QuitEventPending() || !GetHost()->InputPending()) return false;
       GetGlobalMouse(pt);
     }
   }

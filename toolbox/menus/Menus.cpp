@@ -100,6 +100,13 @@ void SetMenuItemText(MenuRef menu, int16_t item, ConstStr255Param text) {
   if (MenuItem* it = menu->Item(item)) it->text = FromPascal(text);
 }
 
+OSStatus SetMenuItemTextWithCFString(MenuRef menu, MenuItemIndex item, CFStringRef text) {
+  MenuItem* it = menu->Item(item);
+  if (!it) return menuItemNotFoundErr;
+  it->text = StringObjectMacRoman(text);
+  return noErr;
+}
+
 void GetMenuItemText(MenuRef menu, int16_t item, Str255 text) {
   MenuItem* it = menu->Item(item);
   ToPascal(it ? it->text : std::string(), text);

@@ -12,6 +12,7 @@
 #include "toolbox/events/Events.h"
 #include "toolbox/hosts/Screen.h"
 #include "toolbox/memory/MacTypes.h"
+#include "toolbox/text/StringObjects.h"
 
 typedef struct OpaqueMenuRef* MenuRef;
 typedef MenuRef MenuHandle;
@@ -55,6 +56,8 @@ void DeleteMenuItem(MenuRef menu, int16_t item);
 // Item text, taken as it is (no metacharacters).
 void SetMenuItemText(MenuRef menu, int16_t item, ConstStr255Param text);
 void GetMenuItemText(MenuRef menu, int16_t item, Str255 text);
+// The text in Mac Roman; menuItemNotFoundErr for an item not in the menu.
+OSStatus SetMenuItemTextWithCFString(MenuRef menu, MenuItemIndex item, CFStringRef text);
 void SetItemMark(MenuRef menu, int16_t item, CharParameter mark);
 void GetItemMark(MenuRef menu, int16_t item, CharParameter* mark);
 void CheckMenuItem(MenuRef menu, int16_t item, Boolean checked);
@@ -113,7 +116,8 @@ void HiliteMenu(MenuID menuID);
 // ---- Choosing ----
 
 // The item whose Command key is ch (letters in either case), in the bar's
-// menus and then the submenus; its menu's title is highlighted. 0 when no
+// menus and then the submenus; the title of its menu, or for a submenu item
+// of the bar menu that leads to the submenu, is highlighted. 0 when no
 // item has that key, or the item or its menu is disabled.
 int32_t MenuKey(CharParameter ch);
 // MenuKey for a key-down event with the Command modifier; 0 otherwise.
@@ -123,7 +127,8 @@ uint32_t MenuEvent(const EventRecord* event);
 // down at start (global), through the bar and into submenus until the
 // button is released. After a click on a title, the menu stays open until
 // the next press, which is followed in the same way, or a key, which
-// closes it. The chosen menu's title stays highlighted; the screen under
+// closes it, as do a quit event (left in the queue) and the end of the
+// host's input. The chosen menu's title stays highlighted; the screen under
 // the menus is put back.
 int32_t MenuSelect(Point start);
 // Shows menu with item popUpItem at (left, top), global, and follows the
