@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,13 @@ struct ItemBytes {
   Rect bounds;
   std::string data;  // a title or text; two bytes of ID for an icon
 };
+
+// Appends a text's bytes, with no length byte.
+inline void AppendText(std::vector<uint8_t>& out, const std::string& text) {
+  size_t at = out.size();
+  out.resize(at + text.size());
+  if (!text.empty()) std::memcpy(out.data() + at, text.data(), text.size());
+}
 
 inline void AppendRect(std::vector<uint8_t>& out, const Rect& r) {
   for (int16_t v : {r.top, r.left, r.bottom, r.right}) AppendBE16(out, uint16_t(v));
@@ -34,7 +42,7 @@ inline std::vector<uint8_t> ItemListBytes(const std::vector<ItemBytes>& items) {
     AppendRect(out, item.bounds);
     out.push_back(item.type);
     out.push_back(uint8_t(item.data.size()));
-    out.insert(out.end(), item.data.begin(), item.data.end());
+    AppendText(out, item.data);
     if (item.data.size() & 1) out.push_back(0);
   }
   return out;
