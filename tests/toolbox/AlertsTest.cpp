@@ -141,6 +141,12 @@ TEST_F(AlertsTest, WindowShowsItsTextsAndGoesWithIt) {
     EXPECT_EQ(GetWindowKind(shown.Window()), kLayerWindowKind);
     EXPECT_EQ(FrontWindow(), shown.Window());
     EXPECT_EQ(shown.DefaultItem(), 1);
+    ControlRef marked = nullptr;
+    GetWindowDefaultButton(shown.Window(), &marked);
+    ASSERT_NE(marked, nullptr);
+    Str255 title;
+    GetControlTitle(marked, title);
+    EXPECT_EQ(Text(title), "OK");
     EXPECT_EQ(shown.CancelItem(), 2);
     shown.Draw();
     int inked = 0;
@@ -150,6 +156,30 @@ TEST_F(AlertsTest, WindowShowsItsTextsAndGoesWithIt) {
     EXPECT_EQ(Probe(kText.right - 2, kText.bottom - 2), kWhite);  // one short line
   }
   EXPECT_EQ(GetWindowList(), nullptr);
+}
+
+TEST_F(AlertsTest, LongTextsWrapInsideTheirBox) {
+  constexpr Rect kBox{10, 20, 60, 120};
+  std::vector<DialogItem> items(1);
+  items[0].bounds = kBox;
+  items[0].kind = kStaticTextDialogItem;
+  const char kLong[] = "This move is not legal in the position on the board.";
+  items[0].text[0] = uint8_t(std::strlen(kLong));
+  std::memcpy(items[0].text + 1, kLong, items[0].text[0]);
+  AlertWindow shown(AlertTemplate{kAlertBounds, 1, 0}, items, 1, -1);
+  ASSERT_TRUE(shown.Built());
+  EXPECT_EQ(shown.DefaultItem(), 0);  // no buttons
+  shown.Draw();
+  auto inked = [&](int16_t top, int16_t bottom, int16_t left, int16_t right) {
+    int n = 0;
+    for (int16_t v = top; v < bottom; ++v)
+      for (int16_t h = left; h < right; ++h) n += Probe(h, v) != kWhite;
+    return n;
+  };
+  EXPECT_GT(inked(10, 25, 20, 120), 20);   // the first line
+  EXPECT_GT(inked(30, 45, 20, 120), 20);   // the next
+  EXPECT_EQ(inked(10, 60, 120, 240), 0);   // nothing right of the box
+  EXPECT_EQ(inked(60, 100, 0, 240), 0);    // nor below it
 }
 
 TEST_F(AlertsTest, KeysAndClicksChooseTheirButtons) {
