@@ -1,8 +1,10 @@
-// The alert service the foundation needs: alerts 160, 180 and 253. The dialog
-// layer installs the real one; headless runs and tests install a responder
-// that records the alert and answers a chosen button.
+// The alert service the foundation needs: alerts 160, 180 and 253. Until a
+// higher layer installs its own, a running host shows the platform layer's
+// alert; headless runs and tests install a responder that records the alert
+// and answers a chosen button.
 #pragma once
 
+// ^0..^3 (gDialogParam, ParamText) are the platform layer's.
 #include "toolbox/dialogs/Dialogs.h"
 
 // Shows alert `alertID` with message `message` (0: the alert's own text)

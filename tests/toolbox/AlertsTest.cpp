@@ -26,7 +26,9 @@ const std::vector<ItemBytes> kTwoButtons = {
     {kIconDialogItem, Rect{10, 20, 42, 52}, IconData(128)},
 };
 
-std::string Text(const unsigned char* pascal) { return std::string(reinterpret_cast<const char*>(pascal + 1), pascal[0]); }
+std::string Text(const unsigned char* pascal) {
+  return std::string(reinterpret_cast<const char*>(pascal + 1), pascal[0]);
+}
 
 std::vector<unsigned char> Pascal(const std::string& text) {
   std::vector<unsigned char> out(text.size() + 1, uint8_t(text.size()));
