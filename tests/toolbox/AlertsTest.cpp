@@ -227,6 +227,20 @@ TEST_F(AlertsTest, KeysAndClicksChooseTheirButtons) {
   }
 }
 
+TEST_F(AlertsTest, OtherWindowsKeepTheirUpdates) {
+  OpenAlert(132, kTwoButtons);
+  const unsigned char kNoTitle[1] = {0};
+  const Rect behindBounds{180, 10, 230, 100};  // clear of the alert
+  WindowRef behind = NewCWindow(nullptr, &behindBounds, kNoTitle, true, plainDBox, nullptr, false, nullptr);
+  host.ScriptWait(5);  // the alert waits, with both updates pending
+  Press(kVK_Return, kReturnCharCode);
+  EXPECT_EQ(Alert(132), 1);
+  EventRecord e;
+  ASSERT_TRUE(GetNextEvent(updateMask, &e));
+  EXPECT_EQ(reinterpret_cast<WindowRef>(e.message), behind);
+  DisposeWindow(behind);
+}
+
 TEST_F(AlertsTest, TheStageChoosesTheDefaultButton) {
   OpenAlert(129, kTwoButtons, 0xCCCC);
   Press(kVK_Return, kReturnCharCode);

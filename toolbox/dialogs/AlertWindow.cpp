@@ -12,6 +12,8 @@ namespace {
 
 constexpr Rect kIconBounds{10, 20, 42, 52};
 constexpr uint32_t kSleepTicks = 30;
+// Updates are looked at apart: other windows' stay queued for the program.
+constexpr EventMask kAlertEvents = everyEvent & ~updateMask;
 
 // The text's lines, broken at CRs and, where a line is wider than the box,
 // after the last space that fits (or inside a word too long for a line);
@@ -103,31 +105,26 @@ void AlertWindow::Draw() {
 
 int16_t AlertWindow::Run() {
   for (;;) {
+    DrawOnUpdate();
     EventRecord event;
-    if (!WaitNextEvent(everyEvent, &event, kSleepTicks, nullptr)) continue;
+    if (!WaitNextEvent(kAlertEvents, &event, kSleepTicks, nullptr)) continue;
     if (int16_t chosen = Handle(event)) return chosen;
   }
 }
 
+void AlertWindow::DrawOnUpdate() {
+  // The alert is in front, so its update comes before any other window's.
+  EventRecord update;
+  if (!EventAvail(updateMask, &update) || reinterpret_cast<WindowRef>(update.message) != window_) return;
+  BeginUpdate(window_);
+  Draw();
+  EndUpdate(window_);
+}
+
 int16_t AlertWindow::Handle(const EventRecord& event) {
-  switch (event.what) {
-    case updateEvt: {
-      // Other windows are drawn again once the alert is gone; their
-      // updates are taken here so that the loop does not see them again.
-      WindowRef window = reinterpret_cast<WindowRef>(event.message);
-      BeginUpdate(window);
-      if (window == window_) Draw();
-      EndUpdate(window);
-      return 0;
-    }
-    case mouseDown:
-      return Click(event.where);
-    case keyDown:
-    case autoKey:
-      return Key(event);
-    default:
-      return 0;
-  }
+  if (event.what == mouseDown) return Click(event.where);
+  if (event.what == keyDown || event.what == autoKey) return Key(event);
+  return 0;
 }
 
 int16_t AlertWindow::Click(Point where) {

@@ -31,6 +31,8 @@ class AlertWindow {
 
  private:
   bool IsButton(int16_t n) const;
+  // Draws the alert when its update event is next.
+  void DrawOnUpdate();
   // The item an event chooses, 0 for none.
   int16_t Handle(const EventRecord& event);
   int16_t Click(Point where);
