@@ -92,9 +92,7 @@ TEST(ItemList, ReadsButtonsTextsAndIconsAndRefusesDamage) {
   ASSERT_EQ(items.size(), 4u);
   EXPECT_EQ(items[1].kind, kButtonDialogItem);
   EXPECT_EQ(Text(items[1].text), "Cancel");
-  EXPECT_TRUE(items[1].enabled);
   EXPECT_EQ(items[2].kind, kStaticTextDialogItem);
-  EXPECT_FALSE(items[2].enabled);
   EXPECT_EQ(items[3].iconID, 128);
   EXPECT_EQ(items[3].bounds.right, 52);
 

@@ -55,7 +55,7 @@ bool ParseItemList(const uint8_t* data, size_t length, std::vector<DialogItem>* 
     const uint8_t* p = data + at;
     size_t dataLength = p[13];
     if (length - at - kItemHeader < dataLength) return VYX_CORRUPT(false);
-    DialogItem item{ReadRect(p + 4), uint8_t(p[12] & 0x7F), (p[12] & 0x80) == 0, {}, 0};
+    DialogItem item{ReadRect(p + 4), uint8_t(p[12] & 0x7F), {}, 0};
     if (Inverted(item.bounds)) return VYX_CORRUPT(false);
     if (item.kind == kIconDialogItem) {
       if (dataLength != 2) return VYX_CORRUPT(false);

@@ -15,7 +15,7 @@ struct AlertTemplate {
 };
 
 // Item kinds, the low seven bits of an item's type byte; bit 7 marks a
-// disabled item.
+// disabled item, which an alert treats as any other.
 enum : uint8_t {
   kUserDialogItem = 0,
   kButtonDialogItem = 4,
@@ -26,7 +26,6 @@ enum : uint8_t {
 struct DialogItem {
   Rect bounds;  // local to the window
   uint8_t kind;
-  bool enabled;
   Str255 text;     // buttons' titles and static texts
   int16_t iconID;  // icon items only
 };
