@@ -79,10 +79,7 @@ AlertWindow::AlertWindow(const AlertTemplate& alert, std::vector<DialogItem> ite
 }
 
 AlertWindow::~AlertWindow() {
-  if (window_) {
-    KillControls(window_);
-    DisposeWindow(window_);
-  }
+  if (window_) DisposeWindow(window_);  // its buttons go with it
   SetPort(savedPort_);
 }
 
