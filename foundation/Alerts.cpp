@@ -4,41 +4,42 @@
 #include <cstring>
 
 #include "foundation/Strings.h"
+#include "toolbox/hosts/Host.h"
 #include "toolbox/text/TextEncoding.h"
 
-Str255 gDialogParam[4];
 AlertResponder gAlertResponder = nullptr;
 ApplicationHooks gApplicationHooks;
-
-void ParamText(ConstStr255Param p0, ConstStr255Param p1, ConstStr255Param p2,
-               ConstStr255Param p3) {
-  ConstStr255Param params[4] = {p0, p1, p2, p3};
-  for (int i = 0; i < 4; ++i) {
-    if (params[i])
-      std::memcpy(gDialogParam[i], params[i], size_t(params[i][0]) + 1);
-    else
-      gDialogParam[i][0] = 0;
-  }
-}
 
 void GetAlertText(int16_t alertID, int32_t message, Str255 text) {
   Str255 pattern;
   PStrX(pattern, message);
   if (pattern[0] == 0 && alertID == 180) PStrX(pattern, 13702);
-  text[0] = 0;
-  for (int i = 1; i <= pattern[0]; ++i) {
-    int param = i < pattern[0] && pattern[i] == '^' ? pattern[i + 1] - '0' : -1;
-    if (param >= 0 && param <= 3) {
-      ConcatPStrings(text, gDialogParam[param]);
-      ++i;
-    } else if (text[0] < 255) {
-      text[++text[0]] = pattern[i];
-    }
-  }
+  ParamSubstitute(pattern, text);
 }
+
+namespace {
+
+// The alert on the screen; 0 when it could not be shown.
+int16_t ShowAlert(int16_t alertID, int32_t message) {
+  Str255 saved[4];
+  std::memcpy(saved, gDialogParam, sizeof saved);
+  if (message != 0) {
+    Str255 text;
+    GetAlertText(alertID, message, text);
+    ParamText(text, nullptr, nullptr, nullptr);
+  }
+  int16_t item = StopAlert(alertID);
+  std::memcpy(gDialogParam, saved, sizeof saved);
+  if (item < 1) return 0;
+  return item == 1 ? 1 : item == 2 ? 3 : 2;
+}
+
+}  // namespace
 
 int16_t DoMyAlert(int16_t alertID, int32_t message) {
   if (gAlertResponder) return gAlertResponder(alertID, message);
+  if (IsHostInstalled())
+    if (int16_t answer = ShowAlert(alertID, message)) return answer;
   Str255 text;
   GetAlertText(alertID, message, text);
   std::string shown = MacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));

@@ -1,24 +1,23 @@
-// The alert service the foundation needs: alerts 160, 180 and 253. The dialog
-// layer installs the real one; headless runs and tests install a responder
-// that records the alert and answers a chosen button.
+// The alert service the foundation needs: alerts 160, 180 and 253. Until a
+// higher layer installs its own, a running host shows the platform layer's
+// alert; headless runs and tests install a responder that records the alert
+// and answers a chosen button.
 #pragma once
 
-#include "toolbox/memory/MacTypes.h"
-
-// ^0..^3 of every dialog and alert text.
-extern Str255 gDialogParam[4];
-
-void ParamText(ConstStr255Param p0, ConstStr255Param p1, ConstStr255Param p2,
-               ConstStr255Param p3);
+// ^0..^3 (gDialogParam, ParamText) are the platform layer's.
+#include "toolbox/dialogs/Dialogs.h"
 
 // Shows alert `alertID` with message `message` (0: the alert's own text)
 // and returns the button chosen (1 is the default button).
 using AlertResponder = int16_t (*)(int16_t alertID, int32_t message);
 extern AlertResponder gAlertResponder;
 
-// Answers through gAlertResponder; with none installed, writes the alert's
-// text to standard error and answers 1 (3, continue, for the assertion
-// alert 253).
+// Answers through gAlertResponder. With none installed and a host
+// running, shows the alert resource of that ID as a stop alert, its texts
+// given the message's text as ^0 (^0..^3 are put back afterwards), and
+// answers 1 for item 1, 3 for item 2 and 2 for any other. Otherwise, or
+// when that alert is missing or damaged, writes the alert's text to
+// standard error and answers 1 (3, continue, for the assertion alert 253).
 int16_t DoMyAlert(int16_t alertID, int32_t message);
 
 // The text an alert shows for a message: the message from the open resource

@@ -32,7 +32,7 @@ ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j "$jobs"
 
 fuzzers=("$@")
 [ ${#fuzzers[@]} -eq 0 ] && fuzzers=(GameText Setup MoveText OpeningBook EndgameTables ResourceFork AppleDouble
-                                     Picture WindowTemplate ElementFiles ResourceSource)
+                                     Picture WindowTemplate ItemList ElementFiles ResourceSource)
 
 seeds=$build/seeds
 rm -rf "$seeds"
@@ -93,6 +93,9 @@ raw ElementFiles elements '\000\001\002\003\004\005\006\007\010\011\012'
 
 # A zoomable document window with a close box, titled "Board".
 raw WindowTemplate board '\000\074\000\050\000\240\000\310\000\010\001\000\001\000\000\000\000\000\005Board'
+
+# An alert's items: an OK button and a text with a marker, padded.
+raw ItemList ok '\000\001\000\000\000\000\000\106\000\240\000\132\000\346\004\002OK\000\000\000\000\000\012\000\074\000\062\000\346\010\005Hi ^0\000'
 
 book="$build/Tools/._Opening Book"
 [ -f "$book" ] && seed AppleDouble '' "$book"

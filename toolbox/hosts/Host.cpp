@@ -9,6 +9,7 @@
 
 namespace {
 Host* gHost = nullptr;
+bool gInstalled = false;
 }
 
 Host* GetHost() {
@@ -19,8 +20,11 @@ Host* GetHost() {
   return gHost;
 }
 
+bool IsHostInstalled() { return gInstalled; }
+
 void SetHost(Host* host) {
   gHost = host;
+  gInstalled = host != nullptr;
   ResetScreen();
   ResetDefaultPort();
   ResetEventState();

@@ -62,3 +62,5 @@ Host* GetHost();
 // Installs a host (null: back to the default) and sizes the screen for it.
 // Ports made on the old screen must not be used afterwards.
 void SetHost(Host* host);
+// True while an installed host (not the default one) runs the screen.
+bool IsHostInstalled();
