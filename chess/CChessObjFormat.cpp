@@ -187,7 +187,9 @@ Handle CChessObj::FormatGame(int32_t flags) {
     gFmt = SetRTFFormat();
   else
     gFmt = StyledFormat(flags);
-  gFmt->flags = flags;
+  OutFormat* const used = gFmt;
+  const int32_t savedFlags = used->flags;
+  used->flags = flags;
   gFormatRun = FormatRun{};
   gFormatRun.diagramKind = flags & kFmtDiagrams ? int16_t((PrefsShort(kPrefPrintOptions) >> 2) & 7) : 0;
 
@@ -195,6 +197,7 @@ Handle CChessObj::FormatGame(int32_t flags) {
   // Back to the default descriptor, the game's notation and its position
   // (the game has not moved when its path could not be taken).
   auto restore = [&] {
+    used->flags = savedFlags;
     gFmt = &aFmt;
     SetMoveStyle(savedPreset, savedLetters);
     if (gGameState) SetGameState(gGameState);

@@ -66,11 +66,13 @@ TEST_F(FormatGameTest, LeavesTheGameWhereItWas) {
 }
 
 // A memory failure anywhere in a run leaves the game at its position, in
-// its own notation, and the descriptor back at the default one.
+// its own notation, and the descriptor back at the default one with its
+// own flags.
 TEST_F(FormatGameTest, MemoryFailureRestoresTheGameAndTheFormat) {
   game->SetMoveStyle(2, 1);
   Handle before = game->GetGameState();
-  for (int32_t flags : {kFmtPGN, kFmtStyled}) {
+  const int32_t plainFlags = PlainFormat()->flags;
+  for (int32_t flags : {kFmtPGN, kFmtHTML, kFmtStyled}) {
     for (int32_t n = 0;; ++n) {
       const int32_t live = TBLiveBlocks();
       TBFailAllocations(n, 1);
@@ -81,6 +83,7 @@ TEST_F(FormatGameTest, MemoryFailureRestoresTheGameAndTheFormat) {
       EXPECT_EQ(game->stylePreset, 2);
       EXPECT_EQ(game->letterSet, 1);
       EXPECT_EQ(gFmt, &aFmt);
+      EXPECT_EQ(aFmt.flags, plainFlags) << "flags " << flags << ", allocation " << n;
       if (!code) {
         DisposeHandle(text);
         break;
