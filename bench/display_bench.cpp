@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "ScreenFingerprint.h"
 #include "toolbox/text/Fonts.h"
 #include "toolbox/hosts/HeadlessHost.h"
 #include "toolbox/quickdraw/Offscreen.h"
@@ -29,16 +30,6 @@ constexpr int16_t kLineHeight = 15;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-uint64_t Fingerprint() {
-  const PixMap& s = ScreenPixMap();
-  uint64_t h = 1469598103934665603ull;
-  for (int32_t y = 0; y < kHeight; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(s.baseAddr + y * s.rowBytes);
-    for (int32_t x = 0; x < kWidth; ++x) h = (h ^ (row[x] & 0xFFFFFF)) * 1099511628211ull;
-  }
-  return h;
-}
 
 void Run(const char* name) {
   GrafPort screen;
@@ -91,7 +82,7 @@ void Run(const char* name) {
 
   std::printf("%-8s fill+copy+present: %7.1f frames/s   text: %8.0f lines/s, %6.1f pages/s   fingerprint %016llx\n",
               name, kFrames / fillSeconds, kLines / textSeconds, pages / textSeconds,
-              static_cast<unsigned long long>(Fingerprint()));
+              static_cast<unsigned long long>(ScreenFingerprint()));
   DisposeGWorld(world);
   ClosePort(&screen);
 }

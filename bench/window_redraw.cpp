@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ScreenFingerprint.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/hosts/HeadlessHost.h"
 #include "toolbox/menus/Menus.h"
@@ -32,16 +33,6 @@ struct PStr {
   }
   operator ConstStr255Param() const { return text; }
 };
-
-uint64_t Fingerprint() {
-  const PixMap& s = ScreenPixMap();
-  uint64_t h = 1469598103934665603ull;
-  for (int32_t y = 0; y < kHeight; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(s.baseAddr + y * s.rowBytes);
-    for (int32_t x = 0; x < kWidth; ++x) h = (h ^ (row[x] & 0xFFFFFF)) * 1099511628211ull;
-  }
-  return h;
-}
 
 void AddControls(WindowRef w) {
   const Rect button{200, 220, 220, 300}, check{20, 20, 38, 200}, radio1{50, 20, 68, 160}, radio2{75, 20, 93, 160},
@@ -109,7 +100,7 @@ void BM_RedrawTenWindows(benchmark::State& state) {
   std::vector<WindowRef> windows = MakeWindows();
   RedrawAll(windows);
   for (auto _ : state) RedrawAll(windows);
-  state.counters["fingerprint"] = double(Fingerprint() & 0xFFFFFFFF);
+  state.counters["fingerprint"] = double(ScreenFingerprint() & 0xFFFFFFFF);
   for (WindowRef w : windows) DisposeWindow(w);
   for (MenuRef m : menus) DisposeMenu(m);
   SetHost(nullptr);
