@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpixman-1-dev libfreetype-dev libcairo2-dev libpng-dev zlib1g-dev libicu-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-freefont-ttf xvfb xauth libx11-dev
-  stockfish pgn-extract
+  stockfish pgn-extract poppler-utils
   "$@"  # extra packages a caller needs
 )
 
