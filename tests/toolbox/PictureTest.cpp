@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -138,6 +139,29 @@ TEST_F(PictureTest, PlaybackMapsTheFrameOntoTheDestination) {
   Point pen;
   GetPortPenSize(GetQDGlobalsThePort(), &pen);
   EXPECT_EQ(pen.h, 3);
+  KillPicture(pic);
+}
+
+// Text of the default size (0) grows with the picture like text of any
+// other size.
+TEST_F(PictureTest, ScaledPlaybackScalesTheDefaultTextSize) {
+  World w(32, Rect{0, 0, 80, 240});
+  SetGWorld(w, nullptr);
+  TextFont(kFontIDSans);
+  TextSize(0);
+  const int16_t width = TextWidth("MMMM", 0, 4);
+  Rect frame{0, 0, 40, 120};
+  PicHandle pic = OpenPicture(&frame);
+  MoveTo(0, 20);
+  DrawText("MMMM", 0, 4);
+  ClosePicture();
+  Rect twice{0, 0, 80, 240};
+  DrawPicture(pic, &twice);
+  int16_t right = 0;
+  for (int16_t v = 0; v < 80; ++v)
+    for (int16_t h = 0; h < 240; ++h)
+      if (Probe(h, v) != kWhite) right = std::max<int16_t>(right, h);
+  EXPECT_NEAR(right, 2 * width, 6);
   KillPicture(pic);
 }
 

@@ -256,7 +256,12 @@ class Player {
       case kPictTxFont: TextFont(in.Word()); return in.ok;
       case kPictTxFace: TextFace(in.Byte()); return in.ok;
       case kPictTxMode: TextMode(in.Word()); return in.ok;
-      case kPictTxSize: TextSize(ScaleV(in.Word())); return in.ok;
+      case kPictTxSize: {
+        // Size 0 is the default size, which scales like any other.
+        int16_t size = in.Word();
+        TextSize(size == 0 && scaled_ ? ScaleV(kDefaultTextSize) : ScaleV(size));
+        return in.ok;
+      }
       case kPictPnSize: {
         Point p = in.GetPoint();
         PenSize(ScaleH(p.h), ScaleV(p.v));

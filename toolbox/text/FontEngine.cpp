@@ -18,7 +18,6 @@
 namespace {
 
 constexpr const char* kFontFolder = "/usr/share/fonts/truetype/";
-constexpr int16_t kDefaultSize = 12;
 constexpr int16_t kMaxSize = 1000;
 
 // The chess pieces: letters of the chess font and the code points of the
@@ -169,7 +168,7 @@ class FaceStrike : public Strike {
 
 Strike& GetStrike(int16_t familyID, int16_t size, Style face) {
   static std::map<std::tuple<const FontFamily*, int16_t, Style>, std::unique_ptr<Strike>> strikes;
-  if (size <= 0) size = kDefaultSize;
+  if (size <= 0) size = kDefaultTextSize;
   size = std::min(size, kMaxSize);
   // Only these face bits change the glyphs or their widths.
   face &= bold | italic | condense | extend;

@@ -8,6 +8,9 @@
 
 #include "toolbox/quickdraw/QuickDrawTypes.h"
 
+// The size that size 0 stands for.
+constexpr int16_t kDefaultTextSize = 12;
+
 enum : int16_t {
   systemFont = 0,
   applFont = 1,       // the application font: DejaVu Sans
