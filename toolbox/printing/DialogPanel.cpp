@@ -1,0 +1,139 @@
+#include "toolbox/printing/DialogPanel.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "toolbox/events/KeyCodes.h"
+#include "toolbox/quickdraw/QuickDraw.h"
+#include "toolbox/text/Fonts.h"
+
+namespace {
+
+constexpr uint32_t kSleepTicks = 30;
+// Updates are looked at apart: other windows' stay queued for the program.
+constexpr EventMask kPanelEvents = everyEvent & ~updateMask;
+constexpr int16_t kButtonWidth = 80, kButtonHeight = 20, kMargin = 12;
+
+// A length-prefixed copy of Mac Roman text, cut at 255 characters.
+void Pascal(const std::string& text, Str255 out) {
+  out[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::memcpy(out + 1, text.data(), out[0]);
+}
+
+}  // namespace
+
+DialogPanel::DialogPanel(const char* title, int16_t width, int16_t height, const char* okTitle) {
+  GetPort(&savedPort_);
+  BitMap screen;
+  GetQDGlobalsScreenBits(&screen);
+  int16_t left = int16_t((screen.bounds.left + screen.bounds.right - width) / 2);
+  int16_t top = int16_t(std::max<int>(kTitleBarHeight * 2, (screen.bounds.bottom - height) / 3));
+  Rect bounds{top, left, int16_t(top + height), int16_t(left + width)};
+  Str255 pascalTitle;
+  Pascal(title, pascalTitle);
+  window_ = NewCWindow(nullptr, &bounds, pascalTitle, true, movableDBoxProc, kFirstWindowOfClass, false, nullptr);
+  if (!window_) return;
+  SetPortWindowPort(window_);
+  const int16_t buttonTop = int16_t(height - kMargin - kButtonHeight);
+  const int16_t okLeft = int16_t(width - kMargin - kButtonWidth);
+  ok_ = MakeButton(Rect{buttonTop, okLeft, int16_t(height - kMargin), int16_t(width - kMargin)}, okTitle);
+  cancel_ = MakeButton(Rect{buttonTop, int16_t(okLeft - kMargin - kButtonWidth), int16_t(height - kMargin),
+                            int16_t(okLeft - kMargin)},
+                       "Cancel");
+  if (ok_) SetWindowDefaultButton(window_, ok_);
+  SelectWindow(window_);
+}
+
+DialogPanel::~DialogPanel() {
+  if (window_) DisposeWindow(window_);  // its controls go with it
+  SetPort(savedPort_);
+}
+
+ControlRef DialogPanel::MakeButton(const Rect& bounds, const char* title) {
+  Str255 pascalTitle;
+  Pascal(title, pascalTitle);
+  return NewControl(window_, &bounds, pascalTitle, true, 0, 0, 1, pushButProc, nullptr);
+}
+
+void DialogPanel::AddLabel(Point at, const std::string& text) { labels_.push_back(Label{at, text}); }
+
+ControlRef DialogPanel::AddRadio(const Rect& bounds, const char* title, int group, bool on) {
+  Str255 pascalTitle;
+  Pascal(title, pascalTitle);
+  ControlRef radio = NewControl(window_, &bounds, pascalTitle, true, on, 0, 1, radioButProc, nullptr);
+  if (radio) radios_.push_back(Radio{radio, group});
+  return radio;
+}
+
+void DialogPanel::Choose(ControlRef radio) {
+  auto chosen = std::find_if(radios_.begin(), radios_.end(), [&](const Radio& r) { return r.control == radio; });
+  if (chosen == radios_.end()) return;
+  for (const Radio& r : radios_)
+    if (r.group == chosen->group) SetControlValue(r.control, r.control == radio);
+}
+
+void DialogPanel::Draw() {
+  SetPortWindowPort(window_);
+  Rect content;
+  GetWindowPortBounds(window_, &content);
+  EraseRect(&content);
+  for (const Label& label : labels_) {
+    MoveTo(label.at.h, label.at.v);
+    DrawText(label.text.data(), 0, int16_t(std::min<size_t>(label.text.size(), 255)));
+  }
+  DrawControls(window_);
+}
+
+bool DialogPanel::Run() {
+  for (;;) {
+    DrawOnUpdate();
+    EventRecord event;
+    if (!WaitNextEvent(kPanelEvents, &event, kSleepTicks, nullptr)) continue;
+    if (int chosen = Handle(event)) return chosen == 1;
+  }
+}
+
+void DialogPanel::DrawOnUpdate() {
+  // The panel is in front, so its update comes before any other window's.
+  EventRecord update;
+  if (!EventAvail(updateMask, &update) || reinterpret_cast<WindowRef>(update.message) != window_) return;
+  BeginUpdate(window_);
+  Draw();
+  EndUpdate(window_);
+}
+
+int DialogPanel::Handle(const EventRecord& event) {
+  if (event.what == mouseDown) return Click(event.where);
+  if (event.what == keyDown || event.what == autoKey) return Key(event);
+  return 0;
+}
+
+int DialogPanel::Click(Point where) {
+  WindowRef hit = nullptr;
+  WindowPartCode part = FindWindow(where, &hit);
+  if (hit != window_ || (part != inContent && part != inDrag)) {
+    SysBeep(1);
+    return 0;
+  }
+  if (part == inDrag) {
+    BitMap screen;
+    GetQDGlobalsScreenBits(&screen);
+    DragWindow(window_, where, &screen.bounds);
+    return 0;
+  }
+  SetPortWindowPort(window_);
+  GlobalToLocal(&where);
+  ControlRef control = nullptr;
+  if (!FindControl(where, window_, &control) || !TrackControl(control, where, nullptr)) return 0;
+  if (control == ok_) return 1;
+  if (control == cancel_) return 2;
+  Choose(control);
+  return 0;
+}
+
+int DialogPanel::Key(const EventRecord& event) const {
+  uint8_t ch = uint8_t(event.message & charCodeMask);
+  if (ch == kReturnCharCode || ch == kEnterCharCode) return 1;
+  if (ch == kEscapeCharCode || ((event.modifiers & cmdKey) && ch == '.')) return 2;
+  return 0;
+}
