@@ -443,6 +443,10 @@ class PrintWindowsTest : public PrintingTest {
     host.KeyDown(keyCode, charCode);
     host.KeyUp(keyCode, charCode);
   }
+  void Type(const char* text) {
+    for (const char* c = text; *c; ++c) host.TypeChar(uint8_t(*c));
+  }
+  static std::string FieldText(TEHandle field) { return std::string(*(**field).hText, size_t((**field).teLength)); }
 };
 
 TEST_F(PrintWindowsTest, PageSetupTakesThePaperAndOrientationClicked) {
@@ -467,6 +471,45 @@ TEST_F(PrintWindowsTest, PageSetupTakesThePaperAndOrientationClicked) {
     EXPECT_FALSE(window.Run(&choice));
   }
   EXPECT_EQ(choice.paper, Paper::kA4);
+}
+
+TEST_F(PrintWindowsTest, PrintWindowFieldsTakeDigitsOnly) {
+  PrintChoice choice;
+  {
+    PrintWindow window(choice);
+    ASSERT_TRUE(window.Built());
+    EXPECT_EQ(FieldText(window.Copies()), "1");
+    EXPECT_EQ(FieldText(window.FirstPage()), "1");
+    EXPECT_EQ(FieldText(window.LastPage()), "");  // to the end
+    EXPECT_EQ(GetControlValue(window.AllPages()), 1);
+    Type("2345x");  // the copies field starts selected and holds three digits
+    Press(kVK_Tab, kTabCharCode);
+    Type("3");
+    Press(kVK_Tab, kTabCharCode);
+    Type("12");
+    Press(kVK_Delete, kBackspaceCharCode);
+    Press(kVK_Return, kReturnCharCode);
+    ASSERT_TRUE(window.Run(&choice));
+    EXPECT_EQ(host.Beeps(), 2);
+  }
+  EXPECT_EQ(choice.copies, 234u);
+  EXPECT_FALSE(choice.allPages);  // typing in the range chose it
+  EXPECT_EQ(choice.firstPage, 3u);
+  EXPECT_EQ(choice.lastPage, 1u);
+  {
+    // A click in a range field chooses the range too.
+    choice.allPages = true;
+    PrintWindow window(choice);
+    EXPECT_EQ(GetControlValue(window.AllPages()), 1);
+    Rect content;
+    GetWindowBounds(window.Panel().Window(), kWindowContentRgn, &content);
+    const Rect field = (**window.LastPage()).viewRect;
+    host.Click(Point{int16_t(content.top + field.top + 4), int16_t(content.left + field.left + 4)});
+    host.ScriptWait(2);
+    Press(kVK_Escape, kEscapeCharCode);
+    EXPECT_FALSE(window.Run(&choice));
+    EXPECT_EQ(GetControlValue(window.PageRange()), 1);
+  }
 }
 
 TEST_F(PrintWindowsTest, PrintWindowChoosesAllOrTheProposedRange) {

@@ -45,6 +45,7 @@ DialogPanel::DialogPanel(const char* title, int16_t width, int16_t height, const
 }
 
 DialogPanel::~DialogPanel() {
+  for (const Field& field : fields_) TEDispose(field.te);
   if (window_) DisposeWindow(window_);  // its controls go with it
   SetPort(savedPort_);
 }
@@ -72,6 +73,27 @@ void DialogPanel::Choose(ControlRef radio) {
     if (r.group == chosen->group) SetControlValue(r.control, r.control == radio);
 }
 
+TEHandle DialogPanel::AddNumberField(const Rect& bounds, const std::string& digits, size_t maxDigits,
+                                     ControlRef radio) {
+  SetPortWindowPort(window_);
+  Rect text = bounds;
+  InsetRect(&text, 3, 2);
+  TEHandle te = TENew(&text, &text);
+  if (!te) return nullptr;
+  TESetText(digits.data(), int32_t(digits.size()), te);
+  fields_.push_back(Field{bounds, te, maxDigits, radio});
+  if (fields_.size() == 1) Focus(0);
+  return te;
+}
+
+void DialogPanel::Focus(size_t field) {
+  SetPortWindowPort(window_);
+  if (focus_ < fields_.size()) TEDeactivate(fields_[focus_].te);
+  focus_ = field;
+  TESetSelect(0, kTEMaxLength, fields_[focus_].te);
+  TEActivate(fields_[focus_].te);
+}
+
 void DialogPanel::Draw() {
   SetPortWindowPort(window_);
   Rect content;
@@ -81,12 +103,17 @@ void DialogPanel::Draw() {
     MoveTo(label.at.h, label.at.v);
     DrawText(label.text.data(), 0, int16_t(std::min<size_t>(label.text.size(), 255)));
   }
+  for (const Field& field : fields_) {
+    FrameRect(&field.bounds);
+    TEUpdate(&field.bounds, field.te);
+  }
   DrawControls(window_);
 }
 
 bool DialogPanel::Run() {
   for (;;) {
     DrawOnUpdate();
+    if (focus_ < fields_.size()) TEIdle(fields_[focus_].te);
     EventRecord event;
     if (!WaitNextEvent(kPanelEvents, &event, kSleepTicks, nullptr)) continue;
     if (int chosen = Handle(event)) return chosen == 1;
@@ -103,12 +130,12 @@ void DialogPanel::DrawOnUpdate() {
 }
 
 int DialogPanel::Handle(const EventRecord& event) {
-  if (event.what == mouseDown) return Click(event.where);
+  if (event.what == mouseDown) return Click(event.where, event.modifiers);
   if (event.what == keyDown || event.what == autoKey) return Key(event);
   return 0;
 }
 
-int DialogPanel::Click(Point where) {
+int DialogPanel::Click(Point where, uint16_t modifiers) {
   WindowRef hit = nullptr;
   WindowPartCode part = FindWindow(where, &hit);
   if (hit != window_ || (part != inContent && part != inDrag)) {
@@ -123,6 +150,13 @@ int DialogPanel::Click(Point where) {
   }
   SetPortWindowPort(window_);
   GlobalToLocal(&where);
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (!PtInRect(where, &fields_[i].bounds)) continue;
+    if (i != focus_) Focus(i);
+    TEClick(where, (modifiers & shiftKey) != 0, fields_[i].te);
+    if (fields_[i].radio) Choose(fields_[i].radio);
+    return 0;
+  }
   ControlRef control = nullptr;
   if (!FindControl(where, window_, &control) || !TrackControl(control, where, nullptr)) return 0;
   if (control == ok_) return 1;
@@ -131,9 +165,30 @@ int DialogPanel::Click(Point where) {
   return 0;
 }
 
-int DialogPanel::Key(const EventRecord& event) const {
+int DialogPanel::Key(const EventRecord& event) {
   uint8_t ch = uint8_t(event.message & charCodeMask);
   if (ch == kReturnCharCode || ch == kEnterCharCode) return 1;
   if (ch == kEscapeCharCode || ((event.modifiers & cmdKey) && ch == '.')) return 2;
+  if (event.modifiers & cmdKey || focus_ >= fields_.size()) return 0;
+  if (ch == kTabCharCode) {
+    Focus((focus_ + 1) % fields_.size());
+  } else {
+    TypeInField(fields_[focus_], ch);
+  }
   return 0;
+}
+
+void DialogPanel::TypeInField(Field& field, uint8_t ch) {
+  const TERec& te = **field.te;
+  bool digit = ch >= '0' && ch <= '9';
+  bool deletes = ch == kBackspaceCharCode || ch == kDeleteCharCode;
+  bool moves = ch >= kLeftArrowCharCode && ch <= kDownArrowCharCode;
+  size_t kept = size_t(te.teLength - (te.selEnd - te.selStart));
+  if ((!digit && !deletes && !moves) || (digit && kept >= field.maxDigits)) {
+    SysBeep(1);
+    return;
+  }
+  SetPortWindowPort(window_);
+  TEKey(ch, field.te);
+  if (field.radio && !moves) Choose(field.radio);
 }

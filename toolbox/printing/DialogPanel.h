@@ -1,13 +1,18 @@
 // The printing dialogs' window: a movable modal window of labels, radio
-// buttons in groups and the two push buttons that end it, run until one of
-// them is chosen. Return and Enter choose OK, Escape and Command-period
-// Cancel.
+// buttons in groups, number fields and the two push buttons that end it,
+// run until one of them is chosen. Return and Enter choose OK, Escape and
+// Command-period Cancel.
+//
+// Number fields are TextEdit records that take digits, the arrows and the
+// delete keys; other characters beep. Tab moves to the next field with its
+// text selected. The first field starts with the focus.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "toolbox/controls/Controls.h"
+#include "toolbox/text/TextEdit.h"
 
 class DialogPanel {
  public:
@@ -29,6 +34,9 @@ class DialogPanel {
   // A radio button of a group; turning one on turns the group's others off.
   ControlRef AddRadio(const Rect& bounds, const char* title, int group, bool on);
   void Choose(ControlRef radio);
+  // A framed field of at most maxDigits digits; clicking or typing in it
+  // chooses `radio` (when not null). Null when memory ran out.
+  TEHandle AddNumberField(const Rect& bounds, const std::string& digits, size_t maxDigits, ControlRef radio);
 
   // Takes events until OK or Cancel is chosen; true for OK.
   bool Run();
@@ -43,12 +51,20 @@ class DialogPanel {
     ControlRef control;
     int group;
   };
+  struct Field {
+    Rect bounds;
+    TEHandle te;
+    size_t maxDigits;
+    ControlRef radio;
+  };
 
   void DrawOnUpdate();
   // 1 for OK, 2 for Cancel, 0 while neither is chosen.
   int Handle(const EventRecord& event);
-  int Click(Point where);
-  int Key(const EventRecord& event) const;
+  int Click(Point where, uint16_t modifiers);
+  int Key(const EventRecord& event);
+  void TypeInField(Field& field, uint8_t ch);
+  void Focus(size_t field);
   ControlRef MakeButton(const Rect& bounds, const char* title);
 
   WindowRef window_ = nullptr;
@@ -56,5 +72,7 @@ class DialogPanel {
   ControlRef cancel_ = nullptr;
   std::vector<Label> labels_;
   std::vector<Radio> radios_;
+  std::vector<Field> fields_;
+  size_t focus_ = 0;  // the field that takes the keys, when there is one
   GrafPtr savedPort_ = nullptr;
 };

@@ -4,7 +4,7 @@ namespace {
 enum { kPaperGroup, kOrientationGroup };
 }
 
-PageSetupWindow::PageSetupWindow(const PageSetupChoice& choice) : panel_("Page Setup", 340, 130, "OK") {
+PageSetupWindow::PageSetupWindow(const PageSetupChoice& choice) : panel_("Page Setup", 340, 112, "OK") {
   panel_.AddLabel(Point{30, 16}, "Paper:");
   letter_ = panel_.AddRadio(Rect{16, 100, 34, 210}, "US Letter", kPaperGroup, choice.paper == Paper::kLetter);
   a4_ = panel_.AddRadio(Rect{16, 220, 34, 320}, "A4", kPaperGroup, choice.paper == Paper::kA4);

@@ -14,6 +14,8 @@ struct PageSetupChoice {
   bool landscape = false;
 };
 
+// An accepted choice of page 0 means 1, of last page 0 to the end, of 0
+// copies one.
 struct PrintChoice {
   bool allPages = true;  // else firstPage to lastPage
   uint32_t firstPage = 1;
