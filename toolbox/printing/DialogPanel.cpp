@@ -59,6 +59,7 @@ ControlRef DialogPanel::MakeButton(const Rect& bounds, const char* title) {
 void DialogPanel::AddLabel(Point at, const std::string& text) { labels_.push_back(Label{at, text}); }
 
 ControlRef DialogPanel::AddRadio(const Rect& bounds, const char* title, int group, bool on) {
+  if (!window_) return nullptr;
   Str255 pascalTitle;
   Pascal(title, pascalTitle);
   ControlRef radio = NewControl(window_, &bounds, pascalTitle, true, on, 0, 1, radioButProc, nullptr);
@@ -75,6 +76,7 @@ void DialogPanel::Choose(ControlRef radio) {
 
 TEHandle DialogPanel::AddNumberField(const Rect& bounds, const std::string& digits, size_t maxDigits,
                                      ControlRef radio) {
+  if (!window_) return nullptr;
   SetPortWindowPort(window_);
   Rect text = bounds;
   InsetRect(&text, 3, 2);
