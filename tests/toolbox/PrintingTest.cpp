@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "toolbox/events/KeyCodes.h"
 #include "toolbox/files/Files.h"
+#include "toolbox/memory/MacMemory.h"
 #include "toolbox/printing/PageSetupWindow.h"
 #include "toolbox/printing/PrintDialogs.h"
 #include "toolbox/printing/PrintWindow.h"
@@ -412,6 +413,31 @@ TEST_F(PrintingTest, ErrorsAreReportedAndLeaveNoFile) {
     EXPECT_EQ(PMSessionError(run.session), c.expected) << c.what;
     EXPECT_EQ(Files(documents), std::vector<std::string>{"plain file"}) << c.what;
   }
+}
+
+// An allocation that fails while a page is printed fails the document
+// with memFullErr and leaves no file; none gives a blank page.
+TEST_F(PrintingTest, AllocationFailuresFailTheDocument) {
+  const std::string pdf = Document("memory.pdf");
+  int failures = 0;
+  for (int32_t n = 0; n < 4; ++n) {
+    PrintRun run;
+    PMSetDestinationPath(run.settings, pdf.c_str());
+    TBFailAllocations(n, 1);
+    OSStatus result = run.PrintPages(1);
+    TBFailAllocations(-1, 0);
+    if (result == noErr) {
+      if (HaveTool("pdftoppm")) {
+        EXPECT_EQ(PrintedPageNumber(pdf, 1), 1u) << n;
+      }
+      fs::remove(pdf);
+    } else {
+      EXPECT_EQ(result, memFullErr) << n;
+      EXPECT_FALSE(PathExists(pdf)) << n;
+      ++failures;
+    }
+  }
+  EXPECT_EQ(failures, 2);  // the picture's handle, then its bytes
 }
 
 TEST_F(PrintingTest, APageLeftOpenAbandonsTheDocument) {

@@ -39,9 +39,13 @@ PagePort::~PagePort() {
 
 PicHandle PagePort::Close() {
   PicHandle picture = picture_;
-  if (picture) InPort(world_, [] { ClosePicture(); });
   picture_ = nullptr;
-  return picture;
+  if (!picture) return nullptr;
+  InPort(world_, [] { ClosePicture(); });
+  // A picture whose bytes could not be stored is left empty.
+  if (GetHandleSize(picture) > 0) return picture;
+  KillPicture(picture);
+  return nullptr;
 }
 
 OSErr RenderPage(PicHandle page, const Rect& paper, PdfFile* pdf) {
