@@ -26,7 +26,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool HaveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
+bool HaveTool(const char* name) {
+  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // What a command prints on standard output.
 std::string Output(const std::string& command) {
@@ -282,13 +284,37 @@ TEST_F(PrintingTest, ATwoPageDocumentBecomesATwoPagePdf) {
   EXPECT_EQ(Files(documents), std::vector<std::string>{"Two pages.pdf"});  // no temporary file left
   if (!HaveTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is missing: the PDF was not checked";
   EXPECT_EQ(PdfInfoNumber(pdf, "Pages"), 2);
-  EXPECT_EQ(Output("pdfinfo " + Quoted(pdf)).find("612 x 792 pts") != std::string::npos, true);
+  EXPECT_NE(Output("pdfinfo " + Quoted(pdf)).find("612 x 792 pts"), std::string::npos);
   if (!HaveTool("pdftoppm") || !HaveTool("pdfimages")) GTEST_SKIP() << "poppler's tools are missing";
   EXPECT_EQ(PrintedPageNumber(pdf, 1), 1u);
   EXPECT_EQ(PrintedPageNumber(pdf, 2), 2u);
   // Each page is one image of four pixels per point.
   std::string images = Output("pdfimages -list " + Quoted(pdf));
   EXPECT_NE(images.find(" 2448  3168 "), std::string::npos) << images;
+}
+
+TEST_F(PrintingTest, PagesHaveTheSizeOfTheChosenPaper) {
+  gPageSetupResponder = [](PageSetupChoice* choice) {
+    choice->paper = Paper::kA4;
+    choice->landscape = true;
+    return true;
+  };
+  PrintRun run;
+  Boolean accepted = false;
+  ASSERT_EQ(PMSessionPageSetupDialog(run.session, run.format, &accepted), noErr);
+  const std::string pdf = Document("wide.pdf");
+  PMSetDestinationPath(run.settings, pdf.c_str());
+  ASSERT_EQ(PMSessionBeginDocument(run.session, run.settings, run.format), noErr);
+  ASSERT_EQ(PMSessionBeginPage(run.session, run.format, nullptr), noErr);
+  void* port = nullptr;
+  ASSERT_EQ(PMSessionGetGraphicsContext(run.session, nullptr, &port), noErr);
+  Rect portRect;
+  GetPortBounds(static_cast<GrafPtr>(port), &portRect);
+  EXPECT_EQ(portRect, (Rect{-18, -18, 595 - 18, 842 - 18}));
+  ASSERT_EQ(PMSessionEndPage(run.session), noErr);
+  ASSERT_EQ(PMSessionEndDocument(run.session), noErr);
+  if (!HaveTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is missing: the PDF was not checked";
+  EXPECT_NE(Output("pdfinfo " + Quoted(pdf)).find("842 x 595 pts"), std::string::npos);
 }
 
 TEST_F(PrintingTest, OnlyTheChosenPagesArePrinted) {
