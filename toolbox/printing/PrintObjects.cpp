@@ -1,8 +1,8 @@
 #include "toolbox/printing/PrintObjects.h"
 
 #include <new>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 
 #include "toolbox/printing/PrintJob.h"
 
