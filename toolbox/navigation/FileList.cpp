@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolbox/controls/ControlLook.h"
+#include "toolbox/controls/ScrollBarClick.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/text/Fonts.h"
 
@@ -31,13 +32,6 @@ void DrawFileSign(int16_t left, int16_t top) {
   FrameRect(&page);
 }
 
-constexpr uint32_t kFirstRepeatTicks = 20;
-constexpr uint32_t kRepeatTicks = 3;
-
-void ScrollAction(ControlRef control, ControlPartCode part) {
-  static_cast<FileList*>(GetControlReference(control))->Repeat(part);
-}
-
 }  // namespace
 
 FileList::FileList(const Rect& bounds, const NavDialogState* state) : bounds_(bounds), state_(state) {}
@@ -48,8 +42,6 @@ Rect FileList::ScrollBarBounds(const Rect& bounds) {
 
 void FileList::Attach(ControlRef scrollBar) {
   scrollBar_ = scrollBar;
-  SetControlReference(scrollBar_, this);
-  SetControlAction(scrollBar_, ScrollAction);
   Reset();
 }
 
@@ -121,32 +113,6 @@ void FileList::DrawRow(size_t index, const Rect& row) const {
   DrawString(entry.name);
 }
 
-void FileList::Step(ControlPartCode part) {
-  int16_t step = 0;
-  if (part == kControlUpButtonPart) step = -1;
-  if (part == kControlDownButtonPart) step = 1;
-  if (part == kControlPageUpPart) step = int16_t(1 - VisibleRows());
-  if (part == kControlPageDownPart) step = int16_t(VisibleRows() - 1);
-  SetTop(int16_t(TopRow() + step));
-  Draw();
-}
-
-void FileList::Repeat(ControlPartCode part) {
-  if (part == kControlIndicatorPart) {
-    Draw();
-  } else if (TickCount() >= repeatAt_) {
-    Step(part);
-    repeatAt_ = TickCount() + kRepeatTicks;
-  }
-}
-
 void FileList::TrackScrollBar(Point local) {
-  ControlPartCode part = TestControl(scrollBar_, local);
-  if (part == kControlNoPart) return;
-  if (part != kControlIndicatorPart) {
-    Step(part);
-    repeatAt_ = TickCount() + kFirstRepeatTicks;
-  }
-  TrackControl(scrollBar_, local, nullptr);  // the control's own action is Repeat
-  Draw();
+  TrackScrollBarClick(scrollBar_, local, int16_t(VisibleRows() - 1), [this] { Draw(); });
 }

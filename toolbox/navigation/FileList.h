@@ -11,8 +11,8 @@ class FileList {
   static constexpr int16_t kRowHeight = 18;
   static constexpr int16_t kScrollBarWidth = 16;
 
-  // bounds: the list and its scroll bar, in the window's coordinates;
-  // scrollBar a scroll bar control made on ScrollBarBounds().
+  // bounds: the list and its scroll bar, in the window's coordinates. The
+  // list takes the scroll bar made on ScrollBarBounds() with Attach.
   FileList(const Rect& bounds, const NavDialogState* state);
   static Rect ScrollBarBounds(const Rect& bounds);
   void Attach(ControlRef scrollBar);
@@ -32,20 +32,14 @@ class FileList {
   // Draws the rows and the frame (the scroll bar is a control) in the
   // current port.
   void Draw() const;
-  // Follows a click in the scroll bar, redrawing the rows as it scrolls:
-  // an arrow or page part steps once at the press and then repeats while
-  // held.
+  // Follows a click in the scroll bar, redrawing the rows as it scrolls.
   void TrackScrollBar(Point local);
-  // The scroll bar's action during tracking.
-  void Repeat(ControlPartCode part);
 
  private:
   void SetTop(int16_t row);
-  void Step(ControlPartCode part);
   void DrawRow(size_t index, const Rect& row) const;
 
   Rect bounds_;
   const NavDialogState* state_;
   ControlRef scrollBar_ = nullptr;
-  uint32_t repeatAt_ = 0;  // tick of the next repeated step
 };
