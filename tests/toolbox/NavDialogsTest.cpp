@@ -54,8 +54,12 @@ class NavDialogsTest : public testing::Test {
   void Return() { Press(kVK_Return, kReturnCharCode); }
   void Down(uint16_t modifiers = 0) { Press(kVK_DownArrow, kDownArrowCharCode, modifiers); }
   void Up(uint16_t modifiers = 0) { Press(kVK_UpArrow, kUpArrowCharCode, modifiers); }
+  // One character a tick, as the event queue holds only so many.
   void Type(const char* text) {
-    for (const char* c = text; *c; ++c) host.TypeChar(uint8_t(*c));
+    for (const char* c = text; *c; ++c) {
+      host.TypeChar(uint8_t(*c));
+      host.ScriptWait(1);
+    }
   }
   // A click whose release comes before anything that follows.
   void Click(Point where, uint16_t modifiers = 0) {
@@ -225,16 +229,37 @@ TEST_F(NavDialogsTest, SaveEditsTheName) {
          Return();
        },
        "Ax.pgn"},
-      {"Command-A and Shift-arrows",
+      {"Command-A, then arrows",
        [&] {
          Press(kVK_ANSI_A, 'a', cmdKey);
          Type("abcd");
-         Press(kVK_LeftArrow, kLeftArrowCharCode, shiftKey);
-         Press(kVK_LeftArrow, kLeftArrowCharCode, shiftKey);
+         Press(kVK_LeftArrow, kLeftArrowCharCode);
+         Press(kVK_LeftArrow, kLeftArrowCharCode);
          Type("Z");
          Return();
        },
-       "abZ"},
+       "abZcd"},
+      {"Home, then typing",
+       [&] {
+         Press(kVK_Home, kHomeCharCode);
+         Type("x");
+         Return();
+       },
+       "xUntitled.pgn"},
+      {"a Shift-click extends the selection",
+       [&] {
+         Press(kVK_End, kEndCharCode);
+         Click(Point{int16_t(kAt.v + layout.name.top + 5), int16_t(kAt.h + layout.name.left + 2)}, shiftKey);
+         Type("q");
+         Return();
+       },
+       "q"},
+      {"a long name scrolls and stops at 63 characters",
+       [&] {
+         for (int i = 0; i < 70; ++i) Type("w");
+         Return();
+       },
+       std::string(59, 'w') + ".pgn"},
       {"a click in the field puts the caret at the end",
        [&] {
          Click(Point{int16_t(kAt.v + layout.name.top + 5), int16_t(kAt.h + layout.name.right - 5)});

@@ -107,6 +107,10 @@ FileDialogWindow::FileDialogWindow(NavDialogState& state, const FileDialogLayout
   list_.Attach(scrollBar);
   if (state.kind == NavDialogKind::kSave) {
     field_.emplace(layout.name, &state.name, kMaxNameLength);
+    if (!field_->Built()) {
+      Abandon();
+      return;
+    }
     field_->SelectBaseName();
   }
   state.window = Window();
@@ -198,6 +202,7 @@ bool FileDialogWindow::Handle(const EventRecord& event) {
   SetPortWindowPort(Window());
   if (event.what == mouseDown) return Click(event);
   if (IsKey(event)) return Key(event);
+  if (event.what == nullEvent && field_) field_->Idle();
   return false;
 }
 

@@ -4,138 +4,103 @@
 
 #include "toolbox/controls/ControlLook.h"
 #include "toolbox/events/KeyCodes.h"
+#include "toolbox/memory/MacMemory.h"
 #include "toolbox/quickdraw/QuickDraw.h"
-#include "toolbox/text/Fonts.h"
 
 namespace {
 
 constexpr int16_t kInset = 4;
-constexpr uint32_t kSelectionColor = 0xB4D5FE;
+// Wide enough that a name never wraps.
+constexpr int16_t kLayoutWidth = 8000;
 
-RGBColor Color(uint32_t rgb) {
-  return RGBColor{uint16_t(((rgb >> 16) & 0xFF) * 0x101), uint16_t(((rgb >> 8) & 0xFF) * 0x101),
-                  uint16_t((rgb & 0xFF) * 0x101)};
-}
-
-int16_t Width(const std::string& text, size_t from, size_t to) {
-  return TextWidth(text.data(), int16_t(from), int16_t(to - from));
+std::string TextOf(TEHandle te) {
+  return std::string(*TEGetText(te), size_t((**te).teLength));
 }
 
 }  // namespace
 
 NameField::NameField(const Rect& bounds, std::string* text, size_t maxLength)
     : bounds_(bounds), text_(text), maxLength_(maxLength) {
-  anchor_ = caret_ = text_->size();
+  Rect view = bounds;
+  InsetRect(&view, kInset, 3);
+  Rect dest{view.top, view.left, view.bottom, int16_t(view.left + kLayoutWidth)};
+  te_ = TENew(&dest, &view);
+  if (!te_) return;
+  TESetText(text_->data(), int32_t(text_->size()), te_);
+  TEActivate(te_);
 }
 
-size_t NameField::SelectionStart() const { return std::min({anchor_, caret_, text_->size()}); }
-size_t NameField::SelectionEnd() const { return std::min(std::max(anchor_, caret_), text_->size()); }
+NameField::~NameField() {
+  if (te_) TEDispose(te_);
+}
 
 void NameField::SelectBaseName() {
+  TakeUp();
   size_t dot = text_->rfind('.');
-  anchor_ = 0;
-  caret_ = dot == std::string::npos || dot == 0 ? text_->size() : dot;
+  TESetSelect(0, int32_t(dot == std::string::npos || dot == 0 ? text_->size() : dot), te_);
 }
 
-void NameField::Clamp() {
-  anchor_ = std::min(anchor_, text_->size());
-  caret_ = std::min(caret_, text_->size());
+void NameField::TakeUp() {
+  if (TextOf(te_) == *text_) return;
+  TESetText(text_->data(), int32_t(text_->size()), te_);
+  (**te_).destRect.left = (**te_).viewRect.left;
+  (**te_).destRect.right = int16_t((**te_).viewRect.left + kLayoutWidth);
+  TECalText(te_);
 }
-
-int16_t NameField::TextLeft() const { return int16_t(bounds_.left + kInset - scroll_); }
 
 void NameField::Draw() {
-  Clamp();
-  const int16_t width = int16_t(bounds_.right - bounds_.left - 2 * kInset);
-  int16_t caretX = Width(*text_, 0, caret_);
-  scroll_ = std::clamp<int16_t>(scroll_, int16_t(std::max(0, caretX - width)), caretX);
-  RGBColor border = Color(kControlBorderColor);
+  TakeUp();
+  RGBColor border{0x8C8C, 0x8C8C, 0x8C8C};
   RGBForeColor(&border);
   FrameRect(&bounds_);
+  ForeColor(blackColor);
   Rect inside = bounds_;
   InsetRect(&inside, 1, 1);
   EraseRect(&inside);
-  RgnHandle savedClip = NewRgn();
-  GetClip(savedClip);
-  ClipRect(&inside);
-  FontInfo info;
-  GetFontInfo(&info);
-  int16_t top = int16_t(bounds_.top + (bounds_.bottom - bounds_.top - info.ascent - info.descent) / 2);
-  if (SelectionStart() < SelectionEnd()) {
-    Rect selection{top, int16_t(TextLeft() + Width(*text_, 0, SelectionStart())),
-                   int16_t(top + info.ascent + info.descent), int16_t(TextLeft() + Width(*text_, 0, SelectionEnd()))};
-    RGBColor hilite = Color(kSelectionColor);
-    RGBForeColor(&hilite);
-    PaintRect(&selection);
-  }
-  ForeColor(blackColor);
-  MoveTo(TextLeft(), int16_t(top + info.ascent));
-  DrawText(text_->data(), 0, int16_t(text_->size()));
-  if (anchor_ == caret_) {
-    MoveTo(int16_t(TextLeft() + caretX), top);
-    Line(0, int16_t(info.ascent + info.descent - 1));
-  }
-  SetClip(savedClip);
-  DisposeRgn(savedClip);
+  TEUpdate(&(**te_).viewRect, te_);
 }
 
-void NameField::Replace(const std::string& with) {
-  size_t start = SelectionStart();
-  size_t end = SelectionEnd();
-  if (text_->size() - (end - start) + with.size() > maxLength_) {
-    SysBeep(1);
-    return;
-  }
-  text_->replace(start, end - start, with);
-  anchor_ = caret_ = start + with.size();
+void NameField::Changed() {
+  *text_ = TextOf(te_);
+  TERec& r = **te_;
+  int16_t caret = TEGetPoint(r.selEnd, te_).h;
+  int16_t shift = 0;
+  if (caret >= r.viewRect.right) shift = int16_t(r.viewRect.right - 1 - caret);
+  if (caret < r.viewRect.left) shift = int16_t(r.viewRect.left - caret);
+  if (r.destRect.left + shift > r.viewRect.left) shift = int16_t(r.viewRect.left - r.destRect.left);
+  if (shift == 0) return;
+  OffsetRect(&r.destRect, shift, 0);
+  TEUpdate(&r.viewRect, te_);
 }
 
 bool NameField::Key(const EventRecord& event) {
-  Clamp();
+  TakeUp();
   uint8_t ch = uint8_t(event.message & charCodeMask);
-  bool extend = event.modifiers & shiftKey;
-  auto moveTo = [&](size_t to) {
-    caret_ = to;
-    if (!extend) anchor_ = to;
-  };
+  TERec& r = **te_;
   if (event.modifiers & cmdKey) {
     if (ch != 'a' && ch != 'A') return false;
-    anchor_ = 0;
-    caret_ = text_->size();
-  } else if (ch == kBackspaceCharCode || ch == kDeleteCharCode) {
-    if (anchor_ == caret_) {
-      if (ch == kBackspaceCharCode && caret_ > 0) --anchor_;
-      if (ch == kDeleteCharCode && caret_ < text_->size()) ++anchor_;
+    TESetSelect(0, r.teLength, te_);
+  } else if (ch == kHomeCharCode || ch == kEndCharCode) {
+    int32_t to = ch == kHomeCharCode ? 0 : r.teLength;
+    TESetSelect(to, to, te_);
+  } else if (ch == kLeftArrowCharCode || ch == kRightArrowCharCode || ch == kBackspaceCharCode ||
+             ch == kDeleteCharCode) {
+    TEKey(ch, te_);
+  } else if (ch >= kSpaceCharCode) {
+    if (size_t(r.teLength - (r.selEnd - r.selStart)) >= maxLength_) {
+      SysBeep(1);
+      return true;
     }
-    Replace("");
-  } else if (ch == kLeftArrowCharCode) {
-    moveTo(!extend && anchor_ != caret_ ? SelectionStart() : caret_ - (caret_ > 0));
-  } else if (ch == kRightArrowCharCode) {
-    moveTo(!extend && anchor_ != caret_ ? SelectionEnd() : caret_ + (caret_ < text_->size()));
-  } else if (ch == kHomeCharCode) {
-    moveTo(0);
-  } else if (ch == kEndCharCode) {
-    moveTo(text_->size());
-  } else if (ch >= kSpaceCharCode && ch != kDeleteCharCode) {
-    Replace(std::string(1, char(ch)));
+    TEKey(ch, te_);
   } else {
     return false;
   }
-  Draw();
+  Changed();
   return true;
 }
 
-size_t NameField::OffsetAt(int16_t h) const {
-  size_t offset = 0;
-  while (offset < text_->size() &&
-         TextLeft() + (Width(*text_, 0, offset) + Width(*text_, 0, offset + 1)) / 2 < h)
-    ++offset;
-  return offset;
-}
-
 void NameField::Click(Point local, bool extend) {
-  Clamp();
-  caret_ = OffsetAt(local.h);
-  if (!extend) anchor_ = caret_;
-  Draw();
+  TakeUp();
+  TEClick(local, extend, te_);
+  Changed();
 }
