@@ -10,6 +10,7 @@
 #include "ScriptedNav.h"
 #include "toolbox/hosts/Host.h"
 #include "toolbox/memory/MacMemory.h"
+#include "toolbox/navigation/NavQuestions.h"
 #include "toolbox/navigation/Navigation.h"
 
 namespace {
@@ -90,6 +91,19 @@ TEST_F(NavigationTest, OpenListsFoldersFirstFilteredByTypeAndProcedure) {
     EXPECT_EQ(nav.listings, std::vector<Names>{c.listed}) << c.what;
     if (types) DisposeHandle(reinterpret_cast<Handle>(types));
   }
+}
+
+TEST_F(NavigationTest, ATypeListReadsNoFurtherThanItsHandle) {
+  NavTypeListHandle types = TypeList({'TEXT'});
+  (*types)->osTypeCount = 50;
+  NavReplyRecord reply;
+  EXPECT_EQ(Open(&reply, types), userCanceledErr);
+  EXPECT_EQ(nav.listings, (std::vector<Names>{{"Games", "a.pgn"}}));
+  SetHandleSize(reinterpret_cast<Handle>(types), 6);  // no room for the count: every file
+  nav.listings.clear();
+  EXPECT_EQ(Open(&reply, types), userCanceledErr);
+  EXPECT_EQ(nav.listings, (std::vector<Names>{{"Games", "a.pgn", "b.db", "notes"}}));
+  DisposeHandle(reinterpret_cast<Handle>(types));
 }
 
 TEST_F(NavigationTest, OpenGoesIntoAFolderAndStartsThereNextTime) {
@@ -280,6 +294,27 @@ TEST_F(NavigationTest, AskSaveChangesAnswersWhatTheResponderSays) {
   ASSERT_EQ(nav.saveChangesAsked.size(), 3u);
   EXPECT_EQ(nav.saveChangesAsked[0].first, "Game 12");
   EXPECT_EQ(nav.saveChangesAsked[0].second, kNavSaveChangesQuittingApplication);
+}
+
+TEST(NavQuestions, NameTheDocumentAndTheOccasion) {
+  struct Case {
+    NavAskSaveChangesAction action;
+    std::string question;
+  };
+  const Case cases[] = {
+      {kNavSaveChangesClosingDocument, "Do you want to save the changes you made in the document \xD2Game 12\xD3?"},
+      {kNavSaveChangesQuittingApplication,
+       "Do you want to save the changes you made in the document \xD2Game 12\xD3 before quitting?"},
+  };
+  Str255 question;
+  for (const Case& c : cases) {
+    SaveChangesQuestion(PStr("Game 12"), c.action, question);
+    EXPECT_EQ(PText(question), c.question);
+  }
+  SaveChangesQuestion(PStr(std::string(250, 'x').c_str()), kNavSaveChangesQuittingApplication, question);
+  EXPECT_EQ(question[0], 255);
+  ReplaceQuestion("a.pgn", question);
+  EXPECT_EQ(PText(question), "\xD2" "a.pgn\xD3 already exists. Do you want to replace it?");
 }
 
 TEST(NavigationWithoutDisplay, DialogsThatCannotShowCancel) {

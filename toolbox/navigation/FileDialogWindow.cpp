@@ -9,6 +9,7 @@
 #include "toolbox/events/KeyCodes.h"
 #include "toolbox/navigation/FileList.h"
 #include "toolbox/navigation/NameField.h"
+#include "toolbox/navigation/NavQuestions.h"
 #include "toolbox/navigation/QuestionWindow.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/text/Fonts.h"
@@ -85,6 +86,7 @@ class FileDialogWindow : public ModalWindow {
   int lastClickRow_ = -1;
 };
 
+// The action's own word.
 const unsigned char* DefaultTitle(const NavDialogState& state) {
   static constexpr PascalLiteral kOpen("Open");
   static constexpr PascalLiteral kSave("Save");
@@ -92,7 +94,7 @@ const unsigned char* DefaultTitle(const NavDialogState& state) {
 }
 
 FileDialogWindow::FileDialogWindow(NavDialogState& state, const FileDialogLayout& layout)
-    : ModalWindow(FileDialogLayout::kWidth, layout.height, Or(state.options.windowTitle, DefaultTitle(state)), state.options.location),
+    : ModalWindow(FileDialogLayout::kWidth, layout.height, Or(state.options.windowTitle, Or(state.options.clientName, DefaultTitle(state))), state.options.location),
       state_(state),
       layout_(layout),
       list_(layout.list, &state) {
@@ -296,10 +298,8 @@ OSErr RunFileDialogWindow(NavDialogState& state, bool* replacing) {
 }
 
 bool AskReplace(NavDialogState& state) {
-  Str255 question = {0};
-  AppendText(question, "\xD2");
-  AppendText(question, state.name.data(), state.name.size());
-  AppendText(question, "\xD3 already exists. Do you want to replace it?");
+  Str255 question;
+  ReplaceQuestion(state.name, question);
   static constexpr PascalLiteral kDetail("Replacing it will overwrite its current contents.");
   static constexpr PascalLiteral kReplace("Replace");
   static constexpr PascalLiteral kCancel("Cancel");

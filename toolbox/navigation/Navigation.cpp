@@ -5,7 +5,9 @@
 
 #include "toolbox/dialogs/PascalText.h"
 #include "toolbox/hosts/Host.h"
+#include "toolbox/memory/MacMemory.h"
 #include "toolbox/navigation/FileDialogWindow.h"
+#include "toolbox/navigation/NavQuestions.h"
 #include "toolbox/navigation/NavResponder.h"
 #include "toolbox/navigation/QuestionWindow.h"
 
@@ -13,10 +15,16 @@ NavResponder* gNavResponder = nullptr;
 
 namespace {
 
+// True when the list offers the type; a list of no types (or one too
+// short to hold its header) offers all. A count past the handle's end
+// counts only the types the handle holds.
 bool TypeListed(NavTypeListHandle typeList, OSType type) {
-  if (!typeList || !*typeList || (*typeList)->osTypeCount <= 0) return true;
+  const size_t header = offsetof(NavTypeList, osType);
+  Handle h = reinterpret_cast<Handle>(typeList);
+  if (!h || !*h || size_t(GetHandleSize(h)) < header || (*typeList)->osTypeCount <= 0) return true;
   const NavTypeList& list = **typeList;
-  for (int16_t i = 0; i < list.osTypeCount; ++i)
+  size_t count = std::min<size_t>(size_t(list.osTypeCount), (size_t(GetHandleSize(h)) - header) / sizeof(OSType));
+  for (size_t i = 0; i < count; ++i)
     if (list.osType[i] == type) return true;
   return false;
 }
@@ -77,10 +85,8 @@ OSErr NavAskSaveChanges(const NavDialogOptions* options, NavAskSaveChangesAction
     return noErr;
   }
   if (!IsHostInstalled()) return noErr;
-  Str255 question = {0};
-  AppendText(question, "Do you want to save the changes you made in the document \xD2");
-  AppendText(question, reinterpret_cast<const char*>(options->savedFileName + 1), options->savedFileName[0]);
-  AppendText(question, action == kNavSaveChangesQuittingApplication ? "\xD3 before quitting?" : "\xD3?");
+  Str255 question;
+  SaveChangesQuestion(options->savedFileName, action, question);
   static constexpr PascalLiteral kDetail("Your changes will be lost if you don\xD5t save them.");
   static constexpr PascalLiteral kSave("Save");
   static constexpr PascalLiteral kCancel("Cancel");

@@ -40,3 +40,4 @@ class QuestionWindow : public ModalWindow {
   int cancel_;
   int chosen_ = -1;
 };
+
