@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "DisplayTest.h"
+#include "NavFormatCallback.h"
 #include "NavTestTree.h"
 #include "toolbox/controls/ControlLook.h"
 #include "toolbox/events/KeyCodes.h"
+#include "toolbox/menus/MenuDrawing.h"
 #include "toolbox/navigation/FileDialogWindow.h"
 #include "toolbox/navigation/QuestionWindow.h"
 
@@ -332,6 +334,40 @@ TEST_F(NavDialogsTest, SaveAsksBeforeReplacing) {
         << c.what;
     EXPECT_EQ(host.Beeps() - beeps, c.beeps) << c.what;
   }
+}
+
+TEST_F(NavDialogsTest, TheFormatPopupTellsTheCallback) {
+  options.popupExtension = Formats({"pgn", "txt", "epd", "vyx"});
+  const FileDialogLayout layout = Layout(NavDialogKind::kSave);
+  // The menu pops up with the chosen entry (2) over the box; entry 4 is
+  // two rows further down.
+  MenuRef same = NewMenu(1, PStr("x"));
+  AppendMenu(same, PStr("pgn;txt;epd;vyx"));
+  int16_t rows;
+  {
+    MenuPort port;
+    rows = int16_t(ItemOffset(same, 4) - ItemOffset(same, 2));
+  }
+  DisposeMenu(same);
+  const Point box{int16_t(kAt.v + layout.formatPopup.top + 10),
+                  int16_t(kAt.h + layout.formatPopup.left + FileDialogLayout::kLabelWidth + 30)};
+  const Point fourth{int16_t(box.v + rows), box.h};
+  host.MouseDown(box);
+  host.ScriptWait(3);
+  host.MouseMove(fourth);
+  host.ScriptWait(3);
+  host.MouseUp(fourth);
+  host.ScriptWait(2);
+  Return();
+  FormatEvents seen;
+  SetPascal(options.savedFileName, "Games.pgn");
+  NavReplyRecord reply;
+  ASSERT_EQ(NavPutFile(&reply, &options, FollowFormat, 'TEXT', 'VYXB', &seen), noErr);
+  EXPECT_EQ(seen.picked, std::vector<OSType>{4});
+  EXPECT_EQ(Chosen(reply), std::vector<std::string>{"Games.vyx"});
+  EXPECT_EQ(reply.fileType, OSType(4));
+  EXPECT_EQ(GetMenuHandle(kNavFormatMenuID), nullptr);
+  DisposeHandle(options.popupExtension);
 }
 
 // Draws other windows when asked, as the application's callback does, and

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "NavFormatCallback.h"
 #include "NavTestTree.h"
 #include "ScriptedNav.h"
 #include "toolbox/hosts/Host.h"
@@ -205,45 +206,9 @@ TEST_F(NavigationTest, SaveTakesANameAndAsksBeforeReplacing) {
   }
 }
 
-// What the event callback saw.
-struct Seen {
-  std::vector<NavEventCallbackMessage> messages;
-  std::vector<OSType> picked;
-};
-
-// As the application's database dialog does: the name's suffix follows the
-// format picked in the pop-up.
-void FollowFormat(NavEventCallbackMessage selector, NavCBRecPtr params, void* userData) {
-  auto* seen = static_cast<Seen*>(userData);
-  seen->messages.push_back(selector);
-  if (selector == kNavCBStart) {
-    NavMenuItemSpec second{2, 2, {}};
-    EXPECT_EQ(NavCustomControl(params->context, kNavCtlSelectCustomType, &second), noErr);
-  }
-  if (selector != kNavCBPopupMenuSelect) return;
-  auto* item = static_cast<NavMenuItemSpec*>(params->eventData.eventDataParms.param);
-  seen->picked.push_back(item->menuType);
-  Str255 name;
-  EXPECT_EQ(NavCustomControl(params->context, kNavCtlGetEditFileName, name), noErr);
-  std::string text = PText(name);
-  text = text.substr(0, text.rfind('.')) + "." + PText(item->menuItemName);
-  EXPECT_EQ(NavCustomControl(params->context, kNavCtlSetEditFileName, const_cast<unsigned char*>(PStr(text.c_str()))),
-            noErr);
-}
-
-Handle Formats(std::vector<const char*> names) {
-  Handle h = NewHandle(Size(names.size() * sizeof(NavMenuItemSpec)));
-  auto* specs = reinterpret_cast<NavMenuItemSpec*>(*h);
-  for (size_t i = 0; i < names.size(); ++i) {
-    specs[i] = NavMenuItemSpec{OSType(i + 1), OSType(i + 1), {}};
-    std::memcpy(specs[i].menuItemName, PStr(names[i]), std::strlen(names[i]) + 1);
-  }
-  return h;
-}
-
 TEST_F(NavigationTest, CallbackFollowsTheFormatPopup) {
   options.popupExtension = Formats({"pgn", "txt", "epd", "vyx"});
-  Seen seen;
+  FormatEvents seen;
   nav.steps = {[](NavDialogState& d) {
     EXPECT_EQ(d.formats.size(), 4u);
     EXPECT_EQ(d.formatChoice, 1u);  // chosen by the callback at the start

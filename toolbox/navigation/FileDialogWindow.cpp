@@ -42,8 +42,6 @@ FileDialogLayout::FileDialogLayout(const NavDialogState& state) {
 namespace {
 
 constexpr size_t kMaxNameLength = 63;
-// The format pop-up's menu, in the submenu list while the dialog shows.
-constexpr MenuID kFormatMenuID = 32600;
 
 const unsigned char* Or(const unsigned char* given, const unsigned char* fallback) {
   return given[0] ? given : fallback;
@@ -122,7 +120,7 @@ FileDialogWindow::~FileDialogWindow() {
   state_.window = nullptr;
   if (popup_) DisposeControl(popup_);
   if (formatMenu_) {
-    DeleteMenu(kFormatMenuID);
+    DeleteMenu(kNavFormatMenuID);
     DisposeMenu(formatMenu_);
   }
 }
@@ -130,7 +128,7 @@ FileDialogWindow::~FileDialogWindow() {
 bool FileDialogWindow::MakeFormatPopup(const Rect& bounds) {
   static constexpr PascalLiteral kEntry("x");
   static constexpr PascalLiteral kFormat("Format:");
-  formatMenu_ = NewMenu(kFormatMenuID, kEntry);
+  formatMenu_ = NewMenu(kNavFormatMenuID, kEntry);
   if (!formatMenu_) {
     Abandon();
     return false;
@@ -140,7 +138,7 @@ bool FileDialogWindow::MakeFormatPopup(const Rect& bounds) {
     SetMenuItemText(formatMenu_, int16_t(i + 1), state_.formats[i].menuItemName);
   }
   InsertMenu(formatMenu_, hierMenu);
-  popup_ = AddControl(bounds, kFormat, int16_t(state_.formatChoice + 1), kFormatMenuID, FileDialogLayout::kLabelWidth,
+  popup_ = AddControl(bounds, kFormat, int16_t(state_.formatChoice + 1), kNavFormatMenuID, FileDialogLayout::kLabelWidth,
                       kControlPopupButtonProc);
   return popup_ != nullptr;
 }

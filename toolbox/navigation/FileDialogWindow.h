@@ -1,7 +1,11 @@
 // The window of the open and save dialogs, over their state.
 #pragma once
 
+#include "toolbox/menus/Menus.h"
 #include "toolbox/navigation/NavDialogState.h"
+
+// The format pop-up's menu, in the submenu list while the dialog shows.
+constexpr MenuID kNavFormatMenuID = 32600;
 
 // Where everything of the dialog's window is, in its local coordinates,
 // from the top down: the message, the name field, the Up button and the
