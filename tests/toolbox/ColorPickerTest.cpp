@@ -90,7 +90,8 @@ TEST_F(ColorPickerTest, ChoosesWithSwatchesAndBars) {
          Click(Global(Picker::SwatchBounds(2, 2)));
          Click(Global(Picker::kCancel));
        },
-       false, {}},
+       false,
+       {}},
       {"Escape", [&] { Press(kVK_Escape, kEscapeCharCode); }, false, {}},
       {"Command-period", [&] { Press(kVK_ANSI_Period, '.', cmdKey); }, false, {}},
       {"no answer before the input ends", [] {}, false, {}},

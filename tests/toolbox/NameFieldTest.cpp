@@ -28,9 +28,7 @@ class NameFieldTest : public DisplayTest {
     gEventSources = EventSources();
     DisplayTest::TearDown();
   }
-  static EventRecord KeyEvent(uint8_t ch, uint16_t modifiers = 0) {
-    return EventRecord{keyDown, ch, 0, {}, modifiers};
-  }
+  static EventRecord KeyEvent(uint8_t ch, uint16_t modifiers = 0) { return EventRecord{keyDown, ch, 0, {}, modifiers}; }
   // Inked pixels in the upper half of the field, between left and right.
   static int InkedAbove(int16_t left, int16_t right) {
     int n = 0;

@@ -99,7 +99,9 @@ TEST_F(NavDialogsTest, OpenTakesClicksAndKeys) {
          Click(Row(open, 0));
          Click(At(layout.action));
        },
-       noErr, {"c.pgn"}, tree.gamesID},
+       noErr,
+       {"c.pgn"},
+       tree.gamesID},
       {"double-click a file", [&] { DoubleClick(Row(open, 2)); }, noErr, {"b.db"}, dir},
       {"arrows and Return",
        [&] {
@@ -107,7 +109,9 @@ TEST_F(NavDialogsTest, OpenTakesClicksAndKeys) {
          Down();
          Return();
        },
-       noErr, {"a.pgn"}, dir},
+       noErr,
+       {"a.pgn"},
+       dir},
       {"Return on a folder goes into it",
        [&] {
          Down();
@@ -115,7 +119,9 @@ TEST_F(NavDialogsTest, OpenTakesClicksAndKeys) {
          Down();
          Return();
        },
-       noErr, {"c.pgn"}, tree.gamesID},
+       noErr,
+       {"c.pgn"},
+       tree.gamesID},
       {"Command-Down and Command-Up",
        [&] {
          Down();
@@ -124,7 +130,9 @@ TEST_F(NavDialogsTest, OpenTakesClicksAndKeys) {
          Up();
          Return();
        },
-       noErr, {"notes"}, dir},
+       noErr,
+       {"notes"},
+       dir},
       {"the Up button",
        [&] {
          DoubleClick(Row(open, 0));
@@ -132,7 +140,9 @@ TEST_F(NavDialogsTest, OpenTakesClicksAndKeys) {
          Click(Row(open, 3));
          Return();
        },
-       noErr, {"notes"}, dir},
+       noErr,
+       {"notes"},
+       dir},
       {"Shift-click adds files",
        [&] {
          Click(Row(open, 3));
@@ -140,20 +150,26 @@ TEST_F(NavDialogsTest, OpenTakesClicksAndKeys) {
          Click(Row(open, 0), cmdKey);
          Return();
        },
-       noErr, {"a.pgn", "notes"}, dir},
+       noErr,
+       {"a.pgn", "notes"},
+       dir},
       {"Return with nothing chosen, then Escape",
        [&] {
          Return();
          Press(kVK_Escape, kEscapeCharCode);
        },
-       userCanceledErr, {}, 0},
+       userCanceledErr,
+       {},
+       0},
       {"Command-period", [&] { Press(kVK_ANSI_Period, '.', cmdKey); }, userCanceledErr, {}, 0},
       {"the Cancel button, after a click outside",
        [&] {
          Click(Point{590, 790});
          Click(At(layout.cancel));
        },
-       userCanceledErr, {}, 0},
+       userCanceledErr,
+       {},
+       0},
   };
   for (const Case& c : cases) {
     NavSetStartFolder(tree.dir.ref.vRefNum, dir);
@@ -438,8 +454,7 @@ TEST_F(NavDialogsTest, AskSaveChangesTakesKeysAndClicks) {
   for (const Case& c : cases) {
     c.script();
     NavAskSaveChangesResult answer = 0;
-    EXPECT_EQ(NavAskSaveChanges(&options, kNavSaveChangesClosingDocument, &answer, nullptr, nullptr), noErr)
-        << c.what;
+    EXPECT_EQ(NavAskSaveChanges(&options, kNavSaveChangesClosingDocument, &answer, nullptr, nullptr), noErr) << c.what;
     EXPECT_EQ(answer, c.answer) << c.what;
     EXPECT_EQ(GetWindowList(), nullptr) << c.what;
   }

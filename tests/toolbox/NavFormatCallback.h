@@ -48,4 +48,3 @@ inline Handle Formats(std::vector<const char*> names) {
   }
   return h;
 }
-

@@ -279,7 +279,9 @@ TEST(NavQuestions, NameTheDocumentAndTheOccasion) {
   SaveChangesQuestion(PStr(std::string(250, 'x').c_str()), kNavSaveChangesQuittingApplication, question);
   EXPECT_EQ(question[0], 255);
   ReplaceQuestion("a.pgn", question);
-  EXPECT_EQ(PText(question), "\xD2" "a.pgn\xD3 already exists. Do you want to replace it?");
+  EXPECT_EQ(PText(question),
+            "\xD2"
+            "a.pgn\xD3 already exists. Do you want to replace it?");
 }
 
 TEST(NavigationWithoutDisplay, DialogsThatCannotShowCancel) {

@@ -13,7 +13,7 @@ class ColorPickerWindow : public ModalWindow {
   static constexpr int16_t kSwatchRows = 4;
   static constexpr int16_t kSwatchSize = 20;
   static constexpr int16_t kSwatchPitch = 24;
-  static constexpr Rect kPalette{36, 12, 36 + kSwatchRows * kSwatchPitch, 12 + kSwatchColumns * kSwatchPitch};
+  static constexpr Rect kPalette{36, 12, 36 + kSwatchRows* kSwatchPitch, 12 + kSwatchColumns* kSwatchPitch};
   static constexpr Rect kNewSample{36, 230, 76, 300};
   static constexpr Rect kOldSample{76, 230, 116, 300};
   // The red, green and blue bars, one under the other; values 0 to 255.

@@ -40,8 +40,8 @@ void ModalWindow::Abandon() {
   window_ = nullptr;
 }
 
-ControlRef ModalWindow::AddControl(const Rect& bounds, ConstStr255Param title, int16_t value, int16_t min,
-                                   int16_t max, int16_t procID) {
+ControlRef ModalWindow::AddControl(const Rect& bounds, ConstStr255Param title, int16_t value, int16_t min, int16_t max,
+                                   int16_t procID) {
   if (!window_) return nullptr;
   ControlRef control = NewControl(window_, &bounds, title, true, value, min, max, procID, nullptr);
   if (!control) Abandon();

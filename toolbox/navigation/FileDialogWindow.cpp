@@ -92,14 +92,16 @@ const unsigned char* DefaultTitle(const NavDialogState& state) {
 }
 
 FileDialogWindow::FileDialogWindow(NavDialogState& state, const FileDialogLayout& layout)
-    : ModalWindow(FileDialogLayout::kWidth, layout.height, Or(state.options.windowTitle, Or(state.options.clientName, DefaultTitle(state))), state.options.location),
+    : ModalWindow(FileDialogLayout::kWidth, layout.height,
+                  Or(state.options.windowTitle, Or(state.options.clientName, DefaultTitle(state))),
+                  state.options.location),
       state_(state),
       layout_(layout),
       list_(layout.list, &state) {
   static constexpr PascalLiteral kUp("Up");
   static constexpr PascalLiteral kCancel("Cancel");
   up_ = AddControl(layout.up, kUp, 0, 0, 1, pushButProc);
-  ControlRef scrollBar = AddControl(FileList::ScrollBarBounds(layout.list), kUp, 0, 0, 0, scrollBarProc);
+  ControlRef scrollBar = AddControl(FileList::ScrollBarBounds(layout.list), PascalLiteral(""), 0, 0, 0, scrollBarProc);
   cancel_ = AddControl(layout.cancel, Or(state.options.cancelButtonLabel, kCancel), 0, 0, 1, pushButProc);
   action_ = AddControl(layout.action, Or(state.options.actionButtonLabel, DefaultTitle(state)), 0, 0, 1, pushButProc);
   if (!Built() || (!state.formats.empty() && !MakeFormatPopup(layout.formatPopup))) return;
@@ -118,7 +120,7 @@ FileDialogWindow::FileDialogWindow(NavDialogState& state, const FileDialogLayout
 
 FileDialogWindow::~FileDialogWindow() {
   state_.window = nullptr;
-  if (popup_) DisposeControl(popup_);
+  if (Built() && popup_) DisposeControl(popup_);  // before its menu goes
   if (formatMenu_) {
     DeleteMenu(kNavFormatMenuID);
     DisposeMenu(formatMenu_);
@@ -138,8 +140,8 @@ bool FileDialogWindow::MakeFormatPopup(const Rect& bounds) {
     SetMenuItemText(formatMenu_, int16_t(i + 1), state_.formats[i].menuItemName);
   }
   InsertMenu(formatMenu_, hierMenu);
-  popup_ = AddControl(bounds, kFormat, int16_t(state_.formatChoice + 1), kNavFormatMenuID, FileDialogLayout::kLabelWidth,
-                      kControlPopupButtonProc);
+  popup_ = AddControl(bounds, kFormat, int16_t(state_.formatChoice + 1), kNavFormatMenuID,
+                      FileDialogLayout::kLabelWidth, kControlPopupButtonProc);
   return popup_ != nullptr;
 }
 
@@ -289,8 +291,7 @@ bool FileDialogWindow::Key(const EventRecord& event) {
 OSErr RunFileDialogWindow(NavDialogState& state, bool* replacing) {
   FileDialogWindow window(state, FileDialogLayout(state));
   if (!window.Built()) return memFullErr;
-  if (!window.Run(NavForward(state.eventProc, state.callBackUD, &state)) || !window.Confirmed())
-    return userCanceledErr;
+  if (!window.Run(NavForward(state.eventProc, state.callBackUD, &state)) || !window.Confirmed()) return userCanceledErr;
   *replacing = window.Replacing();
   return noErr;
 }

@@ -13,9 +13,7 @@ constexpr int16_t kInset = 4;
 // Wide enough that a name never wraps.
 constexpr int16_t kLayoutWidth = 8000;
 
-std::string TextOf(TEHandle te) {
-  return std::string(*TEGetText(te), size_t((**te).teLength));
-}
+std::string TextOf(TEHandle te) { return std::string(*TEGetText(te), size_t((**te).teLength)); }
 
 }  // namespace
 

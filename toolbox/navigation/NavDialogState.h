@@ -28,12 +28,12 @@ struct NavDialogState {
   NavEventUPP eventProc;
   void* callBackUD;
   FolderBrowser browser;
-  std::vector<size_t> selected;     // entry indexes, in the order of the list
-  std::string name;                 // save: the name field, Mac Roman
-  OSType fileType = 0;              // save: the type to save as without a format pop-up
+  std::vector<size_t> selected;          // entry indexes, in the order of the list
+  std::string name;                      // save: the name field, Mac Roman
+  OSType fileType = 0;                   // save: the type to save as without a format pop-up
   std::vector<NavMenuItemSpec> formats;  // save: the format pop-up's entries
-  size_t formatChoice = 0;          // index into formats
-  WindowRef window = nullptr;       // while the window shows it
+  size_t formatChoice = 0;               // index into formats
+  WindowRef window = nullptr;            // while the window shows it
 
   // ---- Actions ----
 

@@ -15,8 +15,7 @@ class NavResponder {
   virtual bool FileDialog(NavDialogState& dialog) = 0;
   // Whether to replace the existing file of the save dialog's name.
   virtual bool Replace(NavDialogState& dialog) = 0;
-  virtual NavAskSaveChangesResult AskSaveChanges(ConstStr255Param documentName,
-                                                 NavAskSaveChangesAction action) = 0;
+  virtual NavAskSaveChangesResult AskSaveChanges(ConstStr255Param documentName, NavAskSaveChangesAction action) = 0;
 };
 
 // Null: the dialogs show their windows.

@@ -77,8 +77,8 @@ OSErr NavPutFile(NavReplyRecord* reply, const NavDialogOptions* options, NavEven
   return RunFileDialog(state, reply);
 }
 
-OSErr NavAskSaveChanges(const NavDialogOptions* options, NavAskSaveChangesAction action,
-                        NavAskSaveChangesResult* reply, NavEventUPP eventProc, void* callBackUD) {
+OSErr NavAskSaveChanges(const NavDialogOptions* options, NavAskSaveChangesAction action, NavAskSaveChangesResult* reply,
+                        NavEventUPP eventProc, void* callBackUD) {
   *reply = kNavAskSaveChangesCancel;
   if (gNavResponder) {
     *reply = gNavResponder->AskSaveChanges(options->savedFileName, action);

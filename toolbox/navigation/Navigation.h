@@ -73,10 +73,10 @@ typedef struct NavDialogState* NavContext;
 
 typedef int32_t NavEventCallbackMessage;
 enum : NavEventCallbackMessage {
-  kNavCBEvent = 0,             // eventData.eventDataParms.event: an event for another window
-  kNavCBStart = 1,             // the dialog is about to show
-  kNavCBTerminate = 2,         // the dialog has closed
-  kNavCBPopupMenuSelect = 3,   // eventData.eventDataParms.param: the chosen NavMenuItemSpec
+  kNavCBEvent = 0,            // eventData.eventDataParms.event: an event for another window
+  kNavCBStart = 1,            // the dialog is about to show
+  kNavCBTerminate = 2,        // the dialog has closed
+  kNavCBPopupMenuSelect = 3,  // eventData.eventDataParms.param: the chosen NavMenuItemSpec
 };
 
 struct NavCBRec {
@@ -102,13 +102,17 @@ typedef int16_t NavFilterModes;
 enum : NavFilterModes { kNavFilteringBrowserList = 0 };
 // True to show the item in the list.
 typedef Boolean (*NavObjectFilterProcPtr)(const FSSpec* item, const NavFileOrFolderInfo* info, void* callBackUD,
-                                         NavFilterModes filterMode);
+                                          NavFilterModes filterMode);
 typedef NavObjectFilterProcPtr NavObjectFilterUPP;
 
 typedef uint32_t NavAskSaveChangesAction;
 enum : NavAskSaveChangesAction { kNavSaveChangesClosingDocument = 1, kNavSaveChangesQuittingApplication = 2 };
 typedef uint32_t NavAskSaveChangesResult;
-enum : NavAskSaveChangesResult { kNavAskSaveChangesSave = 1, kNavAskSaveChangesCancel = 2, kNavAskSaveChangesDontSave = 3 };
+enum : NavAskSaveChangesResult {
+  kNavAskSaveChangesSave = 1,
+  kNavAskSaveChangesCancel = 2,
+  kNavAskSaveChangesDontSave = 3
+};
 
 typedef int32_t NavCustomControlMessage;
 enum : NavCustomControlMessage {
@@ -135,8 +139,8 @@ OSErr NavPutFile(NavReplyRecord* reply, const NavDialogOptions* options, NavEven
 // Save, Don't Save or Cancel for the document savedFileName. A dialog that
 // cannot be shown answers Cancel with noErr, so that no caller takes a
 // failure for Don't Save and loses the changes.
-OSErr NavAskSaveChanges(const NavDialogOptions* options, NavAskSaveChangesAction action,
-                        NavAskSaveChangesResult* reply, NavEventUPP eventProc, void* callBackUD);
+OSErr NavAskSaveChanges(const NavDialogOptions* options, NavAskSaveChangesAction action, NavAskSaveChangesResult* reply,
+                        NavEventUPP eventProc, void* callBackUD);
 OSErr NavDisposeReply(NavReplyRecord* reply);
 
 // Acts on a running save dialog from its event callback. paramErr for a

@@ -27,8 +27,7 @@ const unsigned char kNoTitle[1] = {0};
 }  // namespace
 
 QuestionWindow::QuestionWindow(ConstStr255Param question, ConstStr255Param detail,
-                               const std::vector<ButtonSpec>& buttons, int defaultButton, int cancelButton,
-                               Point where)
+                               const std::vector<ButtonSpec>& buttons, int defaultButton, int cancelButton, Point where)
     : ModalWindow(kWidth, kHeight, kNoTitle, where), default_(defaultButton), cancel_(cancelButton) {
   std::memcpy(question_, question, size_t(question[0]) + 1);
   std::memcpy(detail_, detail, size_t(detail[0]) + 1);

@@ -40,4 +40,3 @@ class QuestionWindow : public ModalWindow {
   int cancel_;
   int chosen_ = -1;
 };
-
