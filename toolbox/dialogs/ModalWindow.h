@@ -17,8 +17,8 @@ Rect ModalWindowBounds(int16_t width, int16_t height, Point where);
 
 class ModalWindow {
  public:
-  // Gets another window's update or activate event; without one those
-  // events stay queued for the program.
+  // Gets another window's update or activate event. Without one, updates
+  // stay queued for the program and activates are dropped.
   using Forward = std::function<void(EventRecord& event)>;
 
   virtual ~ModalWindow();  // the window goes, with its controls; the port is put back

@@ -50,7 +50,7 @@ struct NavDialogState {
   bool IsSelected(size_t index) const;
   // Selects the entry of that name; false when the list has none.
   bool SelectNamed(ConstStr255Param entryName, bool extend);
-  // Picks pop-up entry index and tells the event callback.
+  // Picks the pop-up entry at index and tells the event callback.
   void ChooseFormat(size_t index);
 
   NavConfirmation Confirm();
