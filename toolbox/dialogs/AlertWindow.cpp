@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "toolbox/dialogs/Dialogs.h"
+#include "toolbox/dialogs/TextBox.h"
 #include "toolbox/events/KeyCodes.h"
 #include "toolbox/quickdraw/Icons.h"
 #include "toolbox/quickdraw/QuickDraw.h"
-#include "toolbox/text/Fonts.h"
 
 namespace {
 
@@ -14,34 +14,6 @@ constexpr Rect kIconBounds{10, 20, 42, 52};
 constexpr uint32_t kSleepTicks = 30;
 // Updates are looked at apart: other windows' stay queued for the program.
 constexpr EventMask kAlertEvents = everyEvent & ~updateMask;
-
-// The text's lines, broken at CRs and, where a line is wider than the box,
-// after the last space that fits (or inside a word too long for a line);
-// lines that would pass the box's bottom are left out.
-void DrawTextInBox(const Str255 text, const Rect& box) {
-  FontInfo info;
-  GetFontInfo(&info);
-  const int16_t lineHeight = int16_t(info.ascent + info.descent + info.leading);
-  const int16_t width = int16_t(box.right - box.left);
-  int16_t v = box.top;
-  int start = 1;
-  while (start <= text[0] && v + lineHeight <= box.bottom) {
-    int end = start;  // one past the line's last character
-    int lastSpace = 0;
-    while (end <= text[0] && text[end] != '\r') {
-      if (TextWidth(text, int16_t(start), int16_t(end - start + 1)) > width && end > start) break;
-      if (text[end] == ' ') lastSpace = end;
-      ++end;
-    }
-    bool broke = end <= text[0] && text[end] != '\r';
-    if (broke && lastSpace > start) end = lastSpace;
-    MoveTo(box.left, int16_t(v + info.ascent));
-    DrawText(text, int16_t(start), int16_t(end - start));
-    v = int16_t(v + lineHeight);
-    start = end;
-    if (start <= text[0] && (text[start] == '\r' || text[start] == ' ')) ++start;
-  }
-}
 
 }  // namespace
 
