@@ -352,7 +352,7 @@ TEST_F(PrintingTest, TheProgramsRangeIsWhereTheDialogStartsNotALimit) {
   ASSERT_EQ(PMSessionPrintDialog(run.session, run.settings, run.format, &accepted), noErr);
   ASSERT_TRUE(accepted);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_FALSE(shown[0].allPages);
+  EXPECT_TRUE(shown[0].allPages);
   EXPECT_EQ(shown[0].firstPage, 3u);
   EXPECT_EQ(shown[0].lastPage, 5u);
   uint32_t first, last, min, max;
@@ -387,7 +387,7 @@ TEST_F(PrintingTest, CancellingPrintsNothingAndChangesNothing) {
   PMGetLastPage(run.settings, &last);
   PMGetCopies(run.settings, &copies);
   EXPECT_EQ(first, 1u);
-  EXPECT_EQ(last, 1u);
+  EXPECT_EQ(last, kPMPrintAllPages);
   EXPECT_EQ(copies, 1u);
   EXPECT_TRUE(Files(documents).empty());
 }

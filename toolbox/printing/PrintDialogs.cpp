@@ -28,9 +28,12 @@ OSStatus PMSessionPrintDialog(PMPrintSession session, PMPrintSettings settings, 
                               Boolean* accepted) {
   if (!IsLive(session) || !IsLive(settings) || !IsLive(constPageFormat) || !accepted) return kPMInvalidParameter;
   PrintChoice choice;
+  // The program's range fills the From and To fields; the dialog still starts
+  // on all pages unless a range was chosen before, so a plain Print prints
+  // the whole document.
   choice.allPages = settings->firstPage == 1 && settings->lastPage == kPMPrintAllPages;
-  choice.firstPage = settings->firstPage;
-  choice.lastPage = settings->lastPage;
+  choice.firstPage = choice.allPages ? settings->rangeMin : settings->firstPage;
+  choice.lastPage = choice.allPages ? settings->rangeMax : settings->lastPage;
   choice.copies = settings->copies;
   // Without a destination of its own the document takes the default one,
   // named while the document's window is still in front. When even that

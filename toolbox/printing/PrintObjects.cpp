@@ -109,8 +109,8 @@ OSStatus PMGetAdjustedPageRect(PMPageFormat format, PMRect* pageRect) {
 OSStatus PMSetPageRange(PMPrintSettings settings, uint32_t minPage, uint32_t maxPage) {
   if (!IsLive(settings)) return kPMInvalidParameter;
   if (minPage == 0 || maxPage < minPage) return kPMValueOutOfRange;
-  settings->rangeMin = settings->firstPage = minPage;
-  settings->rangeMax = settings->lastPage = maxPage;
+  settings->rangeMin = minPage;
+  settings->rangeMax = maxPage;
   return noErr;
 }
 

@@ -72,9 +72,9 @@ OSStatus PMGetAdjustedPageRect(PMPageFormat format, PMRect* pageRect);
 
 // ---- Print settings ----
 
-// A range the program proposes: the Print dialog starts with it chosen.
-// It does not limit what the user may choose. Sets the first and last page
-// as well.
+// A range the program proposes: the Print dialog's From and To fields start
+// with it, while the dialog starts on all pages. It limits nothing the user
+// may choose.
 OSStatus PMSetPageRange(PMPrintSettings settings, uint32_t minPage, uint32_t maxPage);
 OSStatus PMGetPageRange(PMPrintSettings settings, uint32_t* minPage, uint32_t* maxPage);
 // The pages to print; the last is kPMPrintAllPages for "to the end".
