@@ -58,29 +58,37 @@ void CWindow::Prepare() {
   RestoreEnvironment();
 }
 
+// A failure while a pane draws still ends the update, so the port keeps its
+// whole visible region.
 void CWindow::Update() {
   GrafPtr saved;
   GetPort(&saved);
   Prepare();
   WindowRef macWindow = GetMacWindow();
   BeginUpdate(macWindow);
+  struct EndAfter {
+    CWindow* window;
+    WindowRef macWindow;
+    GrafPtr saved;
+    ~EndAfter() {
+      // The panes moved the origin; the visible region saved by
+      // BeginUpdate belongs to origin (0, 0).
+      SetPort(window->macPort);
+      SetOrigin(0, 0);
+      EndUpdate(macWindow);
+      SetPort(saved);
+      ForceNextPrepare();
+    }
+  } endAfter{this, macWindow, saved};
   Rect bounds;
   GetPortBounds(macPort, &bounds);
   ClipRect(&bounds);
   EraseRect(&bounds);
-  if (NumSubviews() > 0) {
-    TempRegion visible;
-    GetPortVisibleRegion(macPort, visible);
-    Rect area;
-    GetRegionBounds(visible, &area);
-    for (int32_t i = 1; i <= NumSubviews(); ++i)
-      if (CView* view = NthSubview(i); member(view, CPane)) DrawSubpane(static_cast<CPane*>(view), &area, false);
-  }
-  // The panes moved the origin; the visible region saved by BeginUpdate
-  // belongs to origin (0, 0).
-  SetPort(macPort);
-  SetOrigin(0, 0);
-  EndUpdate(macWindow);
-  SetPort(saved);
-  ForceNextPrepare();
+  if (NumSubviews() == 0) return;
+  TempRegion visible;
+  GetPortVisibleRegion(macPort, visible);
+  Rect area;
+  GetRegionBounds(visible, &area);
+  for (int32_t i = 1; i <= NumSubviews(); ++i)
+    if (CView* view = NthSubview(i); member(view, CPane)) DrawSubpane(static_cast<CPane*>(view), &area, false);
 }

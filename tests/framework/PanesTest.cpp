@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewTestSupport.h"
+#include "foundation/Failure.h"
 #include "framework/CPaneBorder.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 
@@ -200,4 +201,32 @@ TEST_F(PanesTest, UpdatesDrawBordersAroundPanes) {
   EXPECT_TRUE(PtInRgn(Point{5, 5}, pending));
 }
 
+// Fails as it draws.
+class FailingDrawPane : public ProbePane {
+  DECLARE_CLASS(FailingDrawPane)
+
+ public:
+  void Draw(const Rect*) override { Failure(resNotFound); }
+};
+
+TEST_F(PanesTest, AFailureWhileDrawingStillEndsTheUpdate) {
+  auto* pane = new FailingDrawPane;
+  pane->IPanorama(window, window, 50, 40, 20, 30, sizFixedLeft, sizFixedTop);
+  ValidateAll();
+  pane->Refresh();
+  int16_t failed = 0;
+  TRY { UpdateWindow(); }
+  CATCH(code) { failed = code; }
+  ENDTRY
+  EXPECT_EQ(failed, resNotFound);
+  window->Prepare();
+  Rgn visible;
+  GetPortVisibleRegion(GetQDGlobalsThePort(), visible);
+  Rect bounds;
+  GetRegionBounds(visible, &bounds);
+  EXPECT_EQ(bounds, (Rect{0, 0, 150, 200}));
+}
+
 }  // namespace
+
+REGISTER_CLASS(FailingDrawPane, ProbePane);
