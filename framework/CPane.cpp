@@ -43,13 +43,6 @@ Rect Narrowed(const LongRect& lr) {
   return r;
 }
 
-// Each subview that is a pane.
-template <typename Visit>
-void ForEachSubpane(const CView* view, Visit visit) {
-  for (int32_t i = 1; i <= view->NumSubviews(); ++i)
-    if (CView* sub = view->NthSubview(i); member(sub, CPane)) visit(static_cast<CPane*>(sub));
-}
-
 }  // namespace
 
 // ---- Creation and disposal ----

@@ -153,6 +153,14 @@ class CPane : public CView {
   int32_t QDShiftV() const;
 };
 
+// Calls visit(pane) for each subview of the view that is a pane, back to
+// front.
+template <typename Visit>
+void ForEachSubpane(const CView* view, Visit visit) {
+  for (int32_t i = 1; i <= view->NumSubviews(); ++i)
+    if (CView* sub = view->NthSubview(i); member(sub, CPane)) visit(static_cast<CPane*>(sub));
+}
+
 // Draws a subpane where it meets area (window coordinates): its border,
 // then the pane and its subpanes.
 void DrawSubpane(CPane* pane, const Rect* area, Boolean printing);

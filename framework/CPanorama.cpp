@@ -123,8 +123,7 @@ void CPanorama::Scroll(int32_t h, int32_t v, Boolean redraw) {
   hOrigin += hp;
   vOrigin += vp;
   ForceNextPrepare();
-  for (int32_t i = 1; i <= NumSubviews(); ++i)
-    if (CView* view = NthSubview(i); member(view, CPane)) static_cast<CPane*>(view)->EnclosureScrolled(hp, vp);
+  ForEachSubpane(this, [hp, vp](CPane* pane) { pane->EnclosureScrolled(hp, vp); });
   if (redraw)
     if (CWindow* window = GetWindow()) window->Update();
 }

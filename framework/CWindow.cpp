@@ -89,6 +89,5 @@ void CWindow::Update() {
   GetPortVisibleRegion(macPort, visible);
   Rect area;
   GetRegionBounds(visible, &area);
-  for (int32_t i = 1; i <= NumSubviews(); ++i)
-    if (CView* view = NthSubview(i); member(view, CPane)) DrawSubpane(static_cast<CPane*>(view), &area, false);
+  ForEachSubpane(this, [&area](CPane* pane) { DrawSubpane(pane, &area, false); });
 }
