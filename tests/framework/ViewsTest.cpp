@@ -33,6 +33,18 @@ TEST_F(ViewsTest, ClicksReachTheDeepestViewThatWantsThem) {
   EXPECT_EQ(outer->clicks.size(), 2u);
 }
 
+TEST_F(ViewsTest, ClicksOnLongCoordinatePanesArriveInDrawingCoordinates) {
+  ProbePane* pane = MakePane(window, 100, 60, 20, 20);
+  pane->UseLongCoordinates(true);
+  pane->Scroll(100000, 50000, false);
+  ClickAt(Point{25, 30}, 10);
+  ASSERT_EQ(pane->clicks.size(), 1u);
+  LongPt hit;
+  pane->QDToFrame(pane->clicks[0].first, &hit);
+  EXPECT_EQ(hit.h, 100000 + 10);
+  EXPECT_EQ(hit.v, 50000 + 5);
+}
+
 TEST_F(ViewsTest, MultipleClicksCountFromTheLastMouseUpOnOneView) {
   ProbePane* a = MakePane(window, 50, 50, 0, 0);
   ProbePane* b = MakePane(window, 50, 50, 100, 0);
