@@ -145,6 +145,7 @@ TEST_F(PicturePaneTest, TemplatesNameThePictureAndTheScaling) {
   EXPECT_TRUE(p->autoRefresh);
   EXPECT_TRUE(p->isResource);
   EXPECT_EQ(p->bounds, (LongRect{0, 0, 20, 30}));  // until the scaling is set again
+  p->Dispose();  // while its resource file is open
 }
 
 // An 'ICN#' of a white image with a full mask, and an 'ICON' beside it.
