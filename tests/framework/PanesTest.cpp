@@ -137,6 +137,32 @@ TEST_F(PanesTest, SubpanesFollowTheirEnclosureBySizingOption) {
   EXPECT_EQ(list->height, 60);
 }
 
+TEST_F(PanesTest, FittingAndCentringWithinTheEnclosure) {
+  struct Case {
+    void (*act)(CPane*);
+    int32_t hEncl, vEncl;
+    int16_t width, height;
+  };
+  const Case cases[] = {
+      {[](CPane* p) { p->FitToEnclosure(true, false); }, 0, 5, 100, 20},
+      {[](CPane* p) { p->FitToEnclosure(true, true); }, 0, 0, 100, 80},
+      {[](CPane* p) { p->CenterWithinEnclosure(true, true); }, 40, 30, 20, 20},
+      {[](CPane* p) { p->CenterWithinEnclosure(false, true); }, 5, 30, 20, 20},
+      {[](CPane* p) { p->Place(60, 70, true); }, 60, 70, 20, 20},
+  };
+  ProbePane* box = MakePane(window, 100, 80, 10, 10);
+  for (const Case& c : cases) {
+    ProbePane* pane = MakePane(box, 20, 20, 5, 5);
+    c.act(pane);
+    EXPECT_EQ(pane->hEncl, c.hEncl);
+    EXPECT_EQ(pane->vEncl, c.vEncl);
+    EXPECT_EQ(pane->width, c.width);
+    EXPECT_EQ(pane->height, c.height);
+    EXPECT_EQ(pane->hOrigin, -(10 + c.hEncl));
+    pane->Dispose();
+  }
+}
+
 TEST_F(PanesTest, ContainsOnlyWhatCanBeSeen) {
   ProbePane* box = MakePane(window, 100, 100, 0, 0);
   ProbePane* half = MakePane(box, 60, 20, 70, 10);  // its right half lies outside box
