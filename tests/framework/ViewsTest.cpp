@@ -232,10 +232,7 @@ TEST_F(ViewsTest, ViewTemplatesAreReadBigEndianWithEveryLengthChecked) {
     CATCH(code) { failed = code; }
     ENDTRY
     EXPECT_EQ(failed, id == 129 ? mapReadErr : resNotFound);
-    if (bad->itsEnclosure)
-      bad->Dispose();
-    else
-      delete bad;
+    bad->Dispose();  // a half-made view disposes safely
   }
 }
 
