@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../toolbox/DisplayTest.h"
+#include "DisplayTest.h"
 #include "framework/CPane.h"
 #include "framework/CPanorama.h"
 #include "framework/CWindow.h"
