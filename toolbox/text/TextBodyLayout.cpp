@@ -211,8 +211,13 @@ size_t LineIndex(const std::vector<TextLine>& lines, int32_t offset) {
 }  // namespace
 
 void TextBody::Relayout(int32_t from, int32_t oldEnd, int32_t newEnd) {
-  if (inhibitLayout || stale_) {
+  if (inhibitLayout) {
     stale_ = true;
+    return;
+  }
+  if (stale_) {  // settings changed since the last layout: all of it again
+    LayOutAll();
+    Redraw(0, LineCount() - 1, true);
     return;
   }
   int32_t delta = newEnd - oldEnd, length = Length();
@@ -302,10 +307,11 @@ int32_t TextBody::OffsetInLine(size_t line, int32_t h) const {
   return end;
 }
 
-int32_t TextBody::OffsetAt(LongPt pt) const {
+size_t TextBody::LineAt(int32_t v) const {
   const std::vector<TextLine>& lines = Lines();
-  int32_t v = pt.v - dest.top;
-  auto it = std::upper_bound(lines.begin(), lines.end(), v, [](int32_t y, const TextLine& l) { return y < l.top; });
-  size_t line = it == lines.begin() ? 0 : size_t(it - lines.begin() - 1);
-  return OffsetInLine(line, pt.h);
+  auto it = std::upper_bound(lines.begin(), lines.end(), v - dest.top,
+                             [](int32_t y, const TextLine& l) { return y < l.top; });
+  return it == lines.begin() ? 0 : size_t(it - lines.begin() - 1);
 }
+
+int32_t TextBody::OffsetAt(LongPt pt) const { return OffsetInLine(LineAt(pt.v), pt.h); }
