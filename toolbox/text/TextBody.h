@@ -85,6 +85,8 @@ class TextBody {
   size_t LineCount() const { return Lines().size(); }
   const TextLine& Line(size_t i) const { return Lines()[i]; }
   int32_t LineEnd(size_t i) const;
+  // The last caret position that shows on line i.
+  int32_t LineLastCaret(size_t i) const;
   size_t LineOf(int32_t offset) const;
   int32_t LineTop(size_t i) const { return dest.top + Line(i).top; }
   // The line at a vertical position (the first above all, the last below).

@@ -253,6 +253,14 @@ int32_t TextBody::LineEnd(size_t i) const {
   return i + 1 < LineCount() ? Line(i + 1).start : Length();
 }
 
+// Past the end of a line the caret stays before its return, or before the
+// space at which it wrapped.
+int32_t TextBody::LineLastCaret(size_t i) const {
+  int32_t start = Line(i).start, end = LineEnd(i);
+  const uint8_t* text = Chars();
+  return end > start && (text[end - 1] == '\r' || (end < Length() && text[end - 1] == ' ')) ? end - 1 : end;
+}
+
 size_t TextBody::LineOf(int32_t offset) const { return LineIndex(Lines(), offset); }
 
 int32_t TextBody::Height(size_t first, size_t last) const {
@@ -292,11 +300,7 @@ int32_t TextBody::XInLine(size_t line, int32_t offset) const {
 }
 
 int32_t TextBody::OffsetInLine(size_t line, int32_t h) const {
-  int32_t start = Line(line).start, end = LineEnd(line);
-  const uint8_t* text = Chars();
-  // Past the end of a line the caret stays before its return, or before
-  // the space at which it wrapped.
-  if (end > start && (text[end - 1] == '\r' || (end < Length() && text[end - 1] == ' '))) --end;
+  int32_t start = Line(line).start, end = LineLastCaret(line);
   int32_t extra, x = 0, target = h - LineLeft(line, &extra);
   CharWalker walker(*this, start);
   for (int32_t i = start; i < end; ++i) {
