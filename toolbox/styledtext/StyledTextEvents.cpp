@@ -22,17 +22,17 @@ GrafPtr SwapPort(GrafPtr port) {
   return saved;
 }
 
+constexpr int32_t kDropInside = -1, kNoDrag = -2;
+
 // Follows a press inside the selection until the button is up, showing
 // where the selection would land once the mouse moved far enough to make
 // it a drag. Answers that offset, kNoDrag when the mouse stayed, or
 // kDropInside when the selection would land within itself.
-constexpr int32_t kDropInside = -1, kNoDrag = -2;
-
 int32_t TrackDrag(WEInstance& we, Point press) {
   TextBody& body = we.body;
   GrafPtr saved = SwapPort(body.port);
   bool dragging = false;
-  int32_t drop = -1;
+  int32_t drop = kDropInside;
   Point mouse = press;
   while (WaitMouseUp()) {
     GetMouse(&mouse);
