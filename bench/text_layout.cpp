@@ -1,9 +1,9 @@
 // Laying out and drawing styled chess notation: 100,000 characters of moves,
 // comments and paragraph breaks in 5,000 style runs, wrapped at 600 pixels
 // and drawn into a 600 x 800 view on the headless host. Reports the time of
-// a full layout and draw, and of one keystroke in the middle of the text
-// (typed and drawn with the middle on screen), with the line count and a
-// fingerprint of the screen.
+// a full layout, of drawing the view, and of one keystroke in the middle of
+// the text (laid out and drawn with the middle on screen), with the line
+// count and a fingerprint of the screen.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -74,16 +74,19 @@ struct Scene {
   }
 };
 
-void BM_FullLayoutAndDraw(benchmark::State& state) {
+void BM_FullLayout(benchmark::State& state) {
   Scene scene;
-  for (auto _ : state) {
-    WECalText(scene.we);
-    scene.Draw();
-  }
+  for (auto _ : state) WECalText(scene.we);
   state.counters["lines"] = double(WECountLines(scene.we));
+}
+BENCHMARK(BM_FullLayout)->Unit(benchmark::kMillisecond);
+
+void BM_DrawTheView(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) scene.Draw();
   state.counters["fingerprint"] = double(ScreenFingerprint() & 0xFFFFFFFF);
 }
-BENCHMARK(BM_FullLayoutAndDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawTheView)->Unit(benchmark::kMillisecond);
 
 // Alternately types a letter and deletes it at the middle of the text,
 // scrolled so that the middle is on screen.
