@@ -32,7 +32,7 @@ ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j "$jobs"
 
 fuzzers=("$@")
 [ ${#fuzzers[@]} -eq 0 ] && fuzzers=(GameText Setup MoveText OpeningBook EndgameTables ResourceFork AppleDouble
-                                     Picture WindowTemplate ItemList ElementFiles ResourceSource)
+                                     Picture WindowTemplate ItemList StyleScrap ElementFiles ResourceSource)
 
 seeds=$build/seeds
 rm -rf "$seeds"
@@ -122,6 +122,10 @@ fi
 for f in "$build"/endgame-tables/*.G; do
   for p in '\000' '\002' '\004' '\005'; do seed EndgameTables "$p" "$f" 65536; done
 done
+
+# Two runs over a text of 8 characters: plain 12 from 0, bold red 24 from 3.
+raw StyleScrap two '\007\000\002\000\000\000\000\000\020\000\014\000\001\000\000\000\014\000\000\000\000\000\000'\
+'\000\000\000\003\000\040\000\030\000\001\001\000\000\030\377\377\000\000\000\000'
 
 # A small picture: clip, pen, shapes, a line, text and a 1-bit image.
 raw Picture small '\001\000\000\000\000\000\000\000\100\000\140'\

@@ -543,6 +543,70 @@ TEST_F(StyledTextTest, TheSelectionIsDraggedAndDroppedWithinTheText) {
   EXPECT_EQ(Selection(), std::make_pair(6, 6));
 }
 
+std::vector<uint32_t> gDropCaret;  // what the click loop saw at the drop point
+Point gDropPoint;
+Boolean ProbeDropPoint(WEReference) {
+  RGBColor c;
+  GetCPixel(gDropPoint.h, gDropPoint.v, &c);
+  gDropCaret.push_back(PackedRGB(c));
+  return true;
+}
+
+TEST_F(StyledTextTest, ADragShowsWhereItLandsAndMovesTextBackwards) {
+  Make(30);
+  Set("alpha beta gamma");
+  WEActivate(we);
+  WESetSelection(11, 16, we);
+  gDropPoint = Point{At(0).v, 10};
+  gDropCaret.clear();
+  WEClickLoopProcPtr loop = ProbeDropPoint;
+  WESetInfo(weClickLoop, &loop, we);
+  ClickAt(At(13), 0, At(0));
+  EXPECT_EQ(Text(), "gammaalpha beta ");
+  EXPECT_EQ(Selection(), std::make_pair(0, 5));
+  ASSERT_FALSE(gDropCaret.empty());
+  EXPECT_EQ(gDropCaret.front(), kWhite);
+  EXPECT_EQ(gDropCaret.back(), kBlack);
+  RGBColor hilite;
+  LMGetHiliteRGB(&hilite);
+  EXPECT_EQ(Probe(10, 10), PackedRGB(hilite));  // the drop caret is gone; the moved text is selected
+  ASSERT_EQ(WEUndo(we), noErr);
+  EXPECT_EQ(Text(), "alpha beta gamma");
+}
+
+TEST_F(StyledTextTest, AnInactiveSelectionIsFramedOnlyWithOutlineHighlighting) {
+  Make(30, (1u << weFUndo) | (1u << weFOutlineHilite));
+  Set("alpha beta");
+  WESetSelection(0, 5, we);
+  WEActivate(we);
+  RGBColor hilite;
+  LMGetHiliteRGB(&hilite);
+  Point inside = At(2);
+  EXPECT_EQ(Probe(inside.h, 11), PackedRGB(hilite));
+  WEDeactivate(we);
+  EXPECT_EQ(Probe(inside.h, 10), PackedRGB(hilite));  // the frame's top edge
+  EXPECT_EQ(Probe(inside.h, 11), kWhite);
+  WEFeatureFlag(weFOutlineHilite, weBitClear, we);
+  WEUpdate(nullptr, we);
+  EXPECT_EQ(Probe(inside.h, 10), kWhite);
+}
+
+TEST_F(StyledTextTest, AChangeWithoutMemoryLeavesTextAndUndoAsTheyWere) {
+  Make(30);
+  Keys("e4");
+  int32_t count = WEGetModCount(we);
+  WESetSelection(0, 0, we);
+  std::string big(4096, 'x');
+  TBFailAllocations(0, 1);
+  EXPECT_EQ(WEInsert(big.data(), int32_t(big.size()), nullptr, nullptr, we), memFullErr);
+  TBFailAllocations(-1, 0);
+  EXPECT_EQ(Text(), "e4");
+  EXPECT_EQ(int32_t(WEGetModCount(we)), count);
+  EXPECT_EQ(WEGetUndoInfo(nullptr, we), weAKTyping);
+  ASSERT_EQ(WEUndo(we), noErr);
+  EXPECT_EQ(Text(), "");
+}
+
 int gLoops = 0;
 Boolean CountLoop(WEReference) {
   ++gLoops;

@@ -95,6 +95,20 @@ TEST_F(TextEditTest, HeightsCountLinesFromOneBothIncludedWithoutTheLineAfterAFin
   EXPECT_EQ(TEGetPoint(2, te).v, 10 + 48);
 }
 
+TEST_F(TextEditTest, TheRecordsFontTakesEffectWhenTheTextIsRecalculated) {
+  Make(10);
+  Set("aaaa bbbb");
+  EXPECT_EQ(Starts(), (std::vector<int16_t>{0}));
+  (**te).txSize = 20;  // twice as wide: five letters no longer fit
+  TECalText(te);
+  EXPECT_EQ(Starts(), (std::vector<int16_t>{0, 5}));
+  EXPECT_EQ(TEGetPoint(4, te).h, 10 + 4 * 2 * advance);
+  // Typing lays the changed lines out again.
+  TESetSelect(0, 0, te);
+  TEKey('c', te);
+  EXPECT_EQ(Starts(), (std::vector<int16_t>{0, 6}));
+}
+
 TEST_F(TextEditTest, PointsAndOffsetsRoundTrip) {
   Make(8);
   Set("one two three\rfour\r\rfive six seven eight");

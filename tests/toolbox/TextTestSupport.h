@@ -20,7 +20,7 @@ class TextWindowTest : public DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     window = NewCWindow(nullptr, &kContent, reinterpret_cast<const unsigned char*>("\4Text"), true, plainDBox,
-                        reinterpret_cast<WindowRef>(-1), false, nullptr);
+                        kFirstWindowOfClass, false, nullptr);
     SetPortWindowPort(window);
     TextFont(kFontIDMono);
     TextSize(10);

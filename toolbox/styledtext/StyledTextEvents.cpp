@@ -22,20 +22,31 @@ GrafPtr SwapPort(GrafPtr port) {
   return saved;
 }
 
-// Follows a press inside the selection until the button is up: true when
-// the mouse moved far enough to make it a drag; *release gets where the
-// button came up.
-bool TrackDrag(WEInstance& we, Point press, Point* release) {
-  GrafPtr saved = SwapPort(we.body.port);
+constexpr int32_t kDropInside = -1, kNoDrag = -2;
+
+// Follows a press inside the selection until the button is up, showing
+// where the selection would land once the mouse moved far enough to make
+// it a drag. Answers that offset, kNoDrag when the mouse stayed, or
+// kDropInside when the selection would land within itself.
+int32_t TrackDrag(WEInstance& we, Point press) {
+  TextBody& body = we.body;
+  GrafPtr saved = SwapPort(body.port);
   bool dragging = false;
-  *release = press;
+  int32_t drop = kDropInside;
+  Point mouse = press;
   while (WaitMouseUp()) {
-    GetMouse(release);
-    dragging |= std::abs(release->h - press.h) + std::abs(release->v - press.v) >= kDragSlop;
+    GetMouse(&mouse);
+    dragging |= std::abs(mouse.h - press.h) + std::abs(mouse.v - press.v) >= kDragSlop;
+    if (dragging) {
+      drop = body.OffsetAt(LongPt{mouse.v, mouse.h});
+      if (drop >= body.selStart && drop <= body.selEnd) drop = kDropInside;
+      body.ShowDropCaret(drop);
+    }
     if (we.clickLoop && !we.clickLoop(&we)) break;
   }
+  body.ShowDropCaret(-1);
   SetPort(saved);
-  return dragging;
+  return dragging ? drop : kNoDrag;
 }
 
 }  // namespace
@@ -71,13 +82,11 @@ void WEClick(Point hitPt, EventModifiers modifiers, uint32_t clickTime, WERefere
   we->clickOffset = hit;
   we->typing = false;
   if (!extend && !words && !we->ReadOnly() && InSelection(body, hit)) {
-    Point release;
-    if (!TrackDrag(*we, hitPt, &release)) {
+    int32_t drop = TrackDrag(*we, hitPt);
+    if (drop == kNoDrag)
       body.Select(hit, hit);
-      return;
-    }
-    int32_t drop = body.OffsetAt(LongPt{release.v, release.h});
-    if (drop < body.selStart || drop > body.selEnd) we->MoveSelection(drop);
+    else if (drop != kDropInside)
+      we->MoveSelection(drop);
     return;
   }
   TrackSelection(body, hitPt, extend, words, [we] { return !we->clickLoop || we->clickLoop(we); });

@@ -32,7 +32,9 @@ struct WEInstance {
   WEAction undo;
   bool typing = false;  // the next keystroke joins the last action
   uint32_t clickTime = 0;
-  int32_t clickOffset = -1;
+  int32_t clickOffset = kNoClick;  // of the last click
+
+  static constexpr int32_t kNoClick = -2;
 
   bool Has(int16_t feature) const { return (features >> feature) & 1; }
   bool ReadOnly() const { return Has(weFReadOnly); }

@@ -40,8 +40,15 @@ OSErr WEInstance::Replace(int32_t from, int32_t to, const void* text, int32_t le
 
 OSErr WEInstance::ReplaceSelection(WEActionKind kind, const void* text, int32_t length, const StyleRunList* runs) {
   if (ReadOnly()) return weReadOnlyErr;
+  WEAction before = undo;
+  bool wasTyping = typing;
   Begin(kind);
-  return Replace(body.selStart, body.selEnd, text, length, runs);
+  OSErr err = Replace(body.selStart, body.selEnd, text, length, runs);
+  if (err != noErr) {  // the last action stays undoable
+    undo = std::move(before);
+    typing = wasTyping;
+  }
+  return err;
 }
 
 // Typing joins the last action while the caret stands at the end of what
@@ -79,8 +86,8 @@ OSErr WEInstance::TypeDelete(bool forward) {
   bool joins = typed && to - from == 1 && body.selStart == body.selEnd &&
                body.selStart == typed->offset + typed->length;
   if (!joins) {
-    Begin(weAKTyping);
-    OSErr err = Replace(from, to, nullptr, 0, nullptr);
+    body.Select(from, to);
+    OSErr err = ReplaceSelection(weAKTyping, nullptr, 0, nullptr);
     typing = err == noErr;
     return err;
   }
@@ -121,16 +128,22 @@ OSErr WEInstance::Undo() {
   return noErr;
 }
 
+// The copy goes in first, so that a refused growth leaves the text as it
+// was; removing the original never fails.
 OSErr WEInstance::MoveSelection(int32_t to) {
   if (ReadOnly()) return weReadOnlyErr;
   int32_t from = body.selStart, end = body.selEnd, length = end - from;
   WEEdit moved = Capture(from, end);
+  WEAction before = undo;
   Begin(weAKDrag);
-  OSErr err = Replace(from, end, nullptr, 0, nullptr);
-  if (err != noErr) return err;
+  OSErr err = Replace(to, to, moved.text.data(), length, &moved.runs);
+  if (err != noErr) {
+    undo = std::move(before);
+    return err;
+  }
+  int32_t shift = to < from ? length : 0;
+  Replace(from + shift, end + shift, nullptr, 0, nullptr);
   int32_t at = to > end ? to - length : to;
-  err = Replace(at, at, moved.text.data(), length, &moved.runs);
-  if (err != noErr) return err;
   body.Select(at, at + length);
   return noErr;
 }

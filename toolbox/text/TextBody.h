@@ -85,8 +85,12 @@ class TextBody {
   size_t LineCount() const { return Lines().size(); }
   const TextLine& Line(size_t i) const { return Lines()[i]; }
   int32_t LineEnd(size_t i) const;
+  // The last caret position that shows on line i.
+  int32_t LineLastCaret(size_t i) const;
   size_t LineOf(int32_t offset) const;
   int32_t LineTop(size_t i) const { return dest.top + Line(i).top; }
+  // The line at a vertical position (the first above all, the last below).
+  size_t LineAt(int32_t v) const;
   // Sum of the heights of lines first..last-1, pinned to the lines there are.
   int32_t Height(size_t first, size_t last) const;
   // The horizontal position of the caret before offset, in its line or in
@@ -108,10 +112,13 @@ class TextBody {
   bool outlineHilite = false;  // frame an inactive selection
   bool drawOffscreen = false;  // draw each line off-screen, then copy it
   bool inhibitDraw = false;
+  int32_t dropCaret = -1;  // where a dragged selection would land; -1: none
   uint32_t caretTick = 0;
   // Selects; the anchor becomes `start`. Redraws the lines that change.
   void Select(int32_t start, int32_t end);
   void SetActive(bool on);
+  // Shows where a dragged selection would land (-1: nowhere).
+  void ShowDropCaret(int32_t offset);
   // Blinks the caret every caret time.
   void Idle();
   // Draws the lines that meet the area (null: the whole view), within the

@@ -91,6 +91,14 @@ void TextBody::SetActive(bool on) {
   Redraw(LineOf(selStart), LineOf(selEnd), false);
 }
 
+void TextBody::ShowDropCaret(int32_t offset) {
+  if (offset == dropCaret) return;
+  int32_t old = dropCaret;
+  dropCaret = offset;
+  for (int32_t at : {old, offset})
+    if (at >= 0) Redraw(LineOf(at), LineOf(at), false);
+}
+
 void TextBody::Idle() {
   if (!active || selStart != selEnd || TickCount() - caretTick < GetCaretTime()) return;
   caretOn = !caretOn;
@@ -115,7 +123,7 @@ void TextBody::Draw(RgnHandle area) {
     top = std::max<int32_t>(top, r.top);
     bottom = std::min<int32_t>(bottom, r.bottom);
   }
-  DrawRange(LineOf(OffsetAt(LongPt{top, dest.left})), top, bottom, area);
+  DrawRange(LineAt(top), top, bottom, area);
 }
 
 // Draws the lines from `first` that meet the band top..bottom, and erases
@@ -184,8 +192,10 @@ void TextBody::DrawLine(size_t i, const Rect& band) {
   }
   SpaceExtra(0);
   if (!active && outlineHilite && selStart < selEnd) DrawSelection(i, band);
-  if (active && caretOn && selStart == selEnd && LineOf(selStart) == i) {
-    int32_t h = XInLine(i, selStart);
+  bool caret = active && caretOn && selStart == selEnd;
+  for (int32_t at : {caret ? selStart : -1, dropCaret}) {
+    if (at < 0 || LineOf(at) != i) continue;
+    int32_t h = XInLine(i, at);
     PaintIn(ToRect(band.top, h, band.bottom, h + 1), RGBColor{0, 0, 0});
   }
   if (world) {

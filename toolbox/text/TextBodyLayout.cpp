@@ -211,8 +211,13 @@ size_t LineIndex(const std::vector<TextLine>& lines, int32_t offset) {
 }  // namespace
 
 void TextBody::Relayout(int32_t from, int32_t oldEnd, int32_t newEnd) {
-  if (inhibitLayout || stale_) {
+  if (inhibitLayout) {
     stale_ = true;
+    return;
+  }
+  if (stale_) {  // settings changed since the last layout: all of it again
+    LayOutAll();
+    Redraw(0, LineCount() - 1, true);
     return;
   }
   int32_t delta = newEnd - oldEnd, length = Length();
@@ -246,6 +251,14 @@ void TextBody::Relayout(int32_t from, int32_t oldEnd, int32_t newEnd) {
 
 int32_t TextBody::LineEnd(size_t i) const {
   return i + 1 < LineCount() ? Line(i + 1).start : Length();
+}
+
+// Past the end of a line the caret stays before its return, or before the
+// space at which it wrapped.
+int32_t TextBody::LineLastCaret(size_t i) const {
+  int32_t start = Line(i).start, end = LineEnd(i);
+  const uint8_t* text = Chars();
+  return end > start && (text[end - 1] == '\r' || (end < Length() && text[end - 1] == ' ')) ? end - 1 : end;
 }
 
 size_t TextBody::LineOf(int32_t offset) const { return LineIndex(Lines(), offset); }
@@ -287,11 +300,7 @@ int32_t TextBody::XInLine(size_t line, int32_t offset) const {
 }
 
 int32_t TextBody::OffsetInLine(size_t line, int32_t h) const {
-  int32_t start = Line(line).start, end = LineEnd(line);
-  const uint8_t* text = Chars();
-  // Past the end of a line the caret stays before its return, or before
-  // the space at which it wrapped.
-  if (end > start && (text[end - 1] == '\r' || (end < Length() && text[end - 1] == ' '))) --end;
+  int32_t start = Line(line).start, end = LineLastCaret(line);
   int32_t extra, x = 0, target = h - LineLeft(line, &extra);
   CharWalker walker(*this, start);
   for (int32_t i = start; i < end; ++i) {
@@ -302,10 +311,11 @@ int32_t TextBody::OffsetInLine(size_t line, int32_t h) const {
   return end;
 }
 
-int32_t TextBody::OffsetAt(LongPt pt) const {
+size_t TextBody::LineAt(int32_t v) const {
   const std::vector<TextLine>& lines = Lines();
-  int32_t v = pt.v - dest.top;
-  auto it = std::upper_bound(lines.begin(), lines.end(), v, [](int32_t y, const TextLine& l) { return y < l.top; });
-  size_t line = it == lines.begin() ? 0 : size_t(it - lines.begin() - 1);
-  return OffsetInLine(line, pt.h);
+  auto it = std::upper_bound(lines.begin(), lines.end(), v - dest.top,
+                             [](int32_t y, const TextLine& l) { return y < l.top; });
+  return it == lines.begin() ? 0 : size_t(it - lines.begin() - 1);
 }
+
+int32_t TextBody::OffsetAt(LongPt pt) const { return OffsetInLine(LineAt(pt.v), pt.h); }

@@ -26,6 +26,7 @@ TEHandle NewRecord(const Rect* destRect, const Rect* viewRect, bool styled) {
   r.txSize = port->txSize;
   r.txMode = port->txMode;
   r.inPort = port;
+  r.clickLoc = kTENoClick;
   r.record = record;
   record->styled = styled;
   FontInfo info;

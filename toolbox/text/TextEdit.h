@@ -34,6 +34,7 @@ inline TEClickLoopUPP NewTEClickLoopUPP(TEClickLoopProcPtr proc) { return proc; 
 inline void DisposeTEClickLoopUPP(TEClickLoopUPP) {}
 
 constexpr int16_t kTEMaxLength = 32000;
+constexpr int16_t kTENoClick = -2;
 
 class TextEditRecord;
 
@@ -47,7 +48,7 @@ struct TERec {
   Boolean active;
   TEClickLoopUPP clickLoop;
   uint32_t clickTime;  // tick and offset of the last click, for double-clicks
-  int16_t clickLoc;
+  int16_t clickLoc;    // kTENoClick before the first
   int16_t just;  // teFlushDefault, teFlushLeft, teFlushRight, teCenter
   int16_t teLength;
   Handle hText;

@@ -54,10 +54,7 @@ int32_t Moved(const TextBody& body, int32_t from, uint8_t arrow, ArrowStep step)
       return std::max(0, from - 1);
     case kRightArrowCharCode:
       if (step == ArrowStep::word) return NextWordEnd(body, from);
-      if (step == ArrowStep::line) {
-        int32_t end = body.LineEnd(line);
-        return end > body.Line(line).start && (body.Chars()[end - 1] == '\r' || end < length) ? end - 1 : end;
-      }
+      if (step == ArrowStep::line) return body.LineLastCaret(line);
       return std::min(length, from + 1);
     case kUpArrowCharCode:
       if (step == ArrowStep::line || line == 0) return 0;
@@ -93,13 +90,10 @@ void TrackSelection(TextBody& body, Point where, bool extend, bool words, const 
   else if (words)
     WordAt(body, hit, &fromStart, &fromEnd);
   auto selectTo = [&](int32_t offset) {
-    int32_t start = std::min(fromStart, offset), end = std::max(fromEnd, offset);
-    if (words) {
-      int32_t ws, we;
-      WordAt(body, offset, &ws, &we);
-      start = std::min(start, ws);
-      end = std::max(end, offset < fromStart ? fromEnd : we);
-    }
+    int32_t start = offset, end = offset;
+    if (words) WordAt(body, offset, &start, &end);
+    start = std::min(start, fromStart);
+    end = std::max(end, fromEnd);
     if (offset < fromStart)
       body.Select(end, start);
     else
