@@ -101,6 +101,7 @@ int gWheelDelta = 0;
 TEST(SdlHostTest, TranslatesSdlEventsIntoMacEvents) {
   std::unique_ptr<SdlHost> sdl = OpenWithoutDisplay(320, 200);
   ASSERT_TRUE(sdl);
+  gWheelDelta = 0;
   uint32_t id = sdl->WindowID();
   const WindowRef window = reinterpret_cast<WindowRef>(uintptr_t(1));
   gEventSources.windowAt = [](Point) { return reinterpret_cast<WindowRef>(uintptr_t(1)); };
