@@ -175,6 +175,7 @@ TEST_F(AEEvents, MissedKeywordNamesARequiredParameterLeftUnread) {
 
   const int32_t n = 3;
   ASSERT_EQ(AEPutParamPtr(&event, 'numb', typeSInt32, &n, sizeof n), noErr);
+  AEDisposeDesc(&reply);
   ASSERT_EQ(AESend(&event, &reply, kAEWaitReply, 0, 60, nullptr, nullptr), noErr);
   EXPECT_EQ(gMissed, AEKeyword('numb'));
 
@@ -183,6 +184,7 @@ TEST_F(AEEvents, MissedKeywordNamesARequiredParameterLeftUnread) {
   ASSERT_EQ(AECreateList(nullptr, 0, false, &optional), noErr);
   ASSERT_EQ(AEPutPtr(&optional, 0, typeKeyword, &numb, 4), noErr);
   ASSERT_EQ(AEPutAttributeDesc(&event, keyOptionalKeywordAttr, &optional), noErr);
+  AEDisposeDesc(&reply);
   ASSERT_EQ(AESend(&event, &reply, kAEWaitReply, 0, 60, nullptr, nullptr), noErr);
   EXPECT_EQ(gMissed, 0u);
 }

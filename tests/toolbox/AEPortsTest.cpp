@@ -227,13 +227,13 @@ TEST_F(AEPorts, LaunchedProgramStartsWithItsLaunchEvent) {
   ASSERT_EQ(FSPathMakeFSSpec(VYX_AE_PEER, &app), noErr);
   Desc init;
   ASSERT_EQ(AECreateAppleEvent('test', 'init', nullptr, kAutoGenerateReturnID, 0, &init), noErr);
-  std::vector<uint8_t> bytes(size_t(AEGetDescDataSize(&init)));
-  AEGetDescData(&init, bytes.data(), Size(bytes.size()));
-  AppParameters parameters{uint32_t(bytes.size()), bytes.data()};
+  Desc parameters;
+  ASSERT_EQ(AECoerceDesc(&init, typeAppParameters, &parameters), noErr);
+  EXPECT_EQ(size_t(AEGetDescDataSize(&parameters)), sizeof(AppParameters) + AEGetDescDataSize(&init));
   struct Case {
     AppParametersPtr parameters;
     const char* first;
-  } cases[] = {{&parameters, "test/init"}, {nullptr, "aevt/oapp"}};
+  } cases[] = {{reinterpret_cast<AppParametersPtr>(*parameters.dataHandle), "test/init"}, {nullptr, "aevt/oapp"}};
   for (const Case& c : cases) {
     LaunchParamBlockRec launch{};
     launch.launchControlFlags = launchContinue | launchNoFileFlags;

@@ -245,11 +245,32 @@ Boolean PollOutside(uint32_t waitMs) {
   return got || p.awaited.size() + p.incoming.size() < queued;
 }
 
+// The ports of the folder that answer as their names say, other than ours;
+// only those of process `pid` when it is not 0.
+std::vector<PortEntry> AnsweringPorts(pid_t pid) {
+  std::vector<PortEntry> ports;
+  const std::string folder = AEPortFolder();
+  DIR* dir = folder.empty() ? nullptr : opendir(folder.c_str());
+  if (!dir) return ports;
+  while (dirent* entry = readdir(dir)) {
+    PortEntry port;
+    if (!ParsePortName(entry->d_name, &port.pid, &port.signature) || port.pid == getpid()) continue;
+    if (pid && port.pid != pid) continue;
+    port.path = folder + "/" + entry->d_name;
+    const int fd = Connect(port.path, port.pid);
+    if (fd < 0) continue;
+    close(fd);
+    ports.push_back(port);
+  }
+  closedir(dir);
+  std::sort(ports.begin(), ports.end(), [](const PortEntry& a, const PortEntry& b) { return a.pid < b.pid; });
+  return ports;
+}
+
 // The socket of process `pid`, when it listens.
 std::string PortOf(pid_t pid) {
-  for (const PortEntry& entry : LivePorts())
-    if (entry.pid == pid) return entry.path;
-  return "";
+  const std::vector<PortEntry> ports = AnsweringPorts(pid);
+  return ports.empty() ? "" : ports.front().path;
 }
 
 }  // namespace
@@ -302,24 +323,7 @@ void AEStopListening() {
 
 OSType AEListeningSignature() { return P().signature; }
 
-std::vector<PortEntry> LivePorts() {
-  std::vector<PortEntry> ports;
-  const std::string folder = AEPortFolder();
-  DIR* dir = folder.empty() ? nullptr : opendir(folder.c_str());
-  if (!dir) return ports;
-  while (dirent* entry = readdir(dir)) {
-    PortEntry port;
-    if (!ParsePortName(entry->d_name, &port.pid, &port.signature) || port.pid == getpid()) continue;
-    port.path = folder + "/" + entry->d_name;
-    const int fd = Connect(port.path, port.pid);
-    if (fd < 0) continue;
-    close(fd);
-    ports.push_back(port);
-  }
-  closedir(dir);
-  std::sort(ports.begin(), ports.end(), [](const PortEntry& a, const PortEntry& b) { return a.pid < b.pid; });
-  return ports;
-}
+std::vector<PortEntry> LivePorts() { return AnsweringPorts(0); }
 
 void UpdateOutsideWatch() {
   const Ports& p = P();

@@ -8,6 +8,7 @@
 
 #include "toolbox/appleevents/DescData.h"
 #include "toolbox/files/Files.h"
+#include "toolbox/processes/Processes.h"
 #include "toolbox/text/TextEncoding.h"
 
 namespace {
@@ -138,6 +139,11 @@ OSErr CoerceBytes(DescType from, const std::vector<uint8_t>& data, DescType to, 
     DescItems one{DescItem{0, from, data}};
     out->clear();
     WriteItems(one, false, out);
+    return noErr;
+  }
+  if (from == typeAppleEvent && to == typeAppParameters) {
+    *out = Bytes(AppParameters{uint32_t(data.size())});
+    out->insert(out->end(), data.begin(), data.end());
     return noErr;
   }
   if (IsFourChar(from) && IsFourChar(to)) {

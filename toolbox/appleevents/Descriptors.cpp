@@ -28,7 +28,7 @@ OSErr GiveBytes(const DescItem& item, DescType desiredType, DescType* typeCode, 
   if (OSErr err = CoerceBytes(item.type, item.data, desiredType, &out)) return err;
   if (typeCode) *typeCode = desiredType == typeWildCard ? item.type : desiredType;
   if (actualSize) *actualSize = Size(out.size());
-  if (data && maxSize > 0) std::memcpy(data, out.data(), std::min(out.size(), size_t(maxSize)));
+  if (data && maxSize > 0 && !out.empty()) std::memcpy(data, out.data(), std::min(out.size(), size_t(maxSize)));
   return noErr;
 }
 
@@ -185,7 +185,7 @@ Size AEGetDescDataSize(const AEDesc* desc) {
 OSErr AEGetDescData(const AEDesc* desc, void* data, Size maxSize) {
   if (!desc || !data) return paramErr;
   const std::vector<uint8_t> bytes = DescBytes(desc);
-  if (maxSize > 0) std::memcpy(data, bytes.data(), std::min(bytes.size(), size_t(maxSize)));
+  if (maxSize > 0 && !bytes.empty()) std::memcpy(data, bytes.data(), std::min(bytes.size(), size_t(maxSize)));
   return noErr;
 }
 

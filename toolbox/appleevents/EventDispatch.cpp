@@ -28,9 +28,10 @@ std::map<std::pair<AEEventClass, AEEventID>, Handler>& Handlers() {
   return handlers;
 }
 
+// Kept to the end of the process: events still waiting at exit stay reachable.
 std::deque<Pending>& Queue() {
-  static std::deque<Pending> queue;
-  return queue;
+  static auto* queue = new std::deque<Pending>;
+  return *queue;
 }
 
 constexpr int32_t kDefaultTimeoutTicks = 3600;

@@ -134,7 +134,7 @@ OSErr LaunchApplication(LaunchParamBlockRec* params) {
   if (err) return err;
   std::vector<std::string> args;
   if (const AppParameters* event = params->launchAppParameters)
-    args = {kLaunchEventOption, HexOf(event->messageBuffer, event->messageLength)};
+    args = {kLaunchEventOption, HexOf(reinterpret_cast<const uint8_t*>(event + 1), event->messageLength)};
   const pid_t pid = StartDetached(reinterpret_cast<const char*>(path), args, {});
   if (pid <= 0) return fnfErr;
   params->launchProcessSN = ProcessSerialNumber{kPidHigh, uint32_t(pid)};

@@ -33,11 +33,11 @@ struct ProcessInfoRec {
 };
 typedef ProcessInfoRec* ProcessInfoRecPtr;
 
-// The event a program is launched with: the flat form of an Apple event
-// (as its descriptor holds it) after its length.
+// The event a program is launched with, as an Apple event coerced to
+// 'appa' holds it: this length, then that many bytes of the event's flat
+// form.
 struct AppParameters {
   uint32_t messageLength;
-  const uint8_t* messageBuffer;
 };
 typedef AppParameters* AppParametersPtr;
 
