@@ -112,23 +112,27 @@ TEST_F(FinderOpen, OpensTheItemWithTheDesktopsOpener) {
   WriteFileBytes(opener, "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"\n");
   chmod(opener.c_str(), 0700);
   WriteFileBytes(dir.Path("Game; rm x.pgn"), "x");
-
+  mkdir(dir.Path("Games $(x)").c_str(), 0700);
   setenv("PATH", ("relative:" + dir.Path("bin")).c_str(), 1);
-  const FSSpec spec = dir.Spec("Game; rm x.pgn");
-  ASSERT_EQ(FinderOpenObject(&spec, true), noErr);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!PathExists(opener + ".args") && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  char real[PATH_MAX];
-  ASSERT_TRUE(realpath(dir.Path("Game; rm x.pgn").c_str(), real));
-  EXPECT_EQ(ReadFileBytes(opener + ".args"), std::string(real) + "|");
+  for (const char* item : {"Game; rm x.pgn", "Games $(x)"}) {  // a file and a folder
+    unlink((opener + ".args").c_str());
+    const FSSpec spec = dir.Spec(item);
+    ASSERT_EQ(FinderOpenObject(&spec, true), noErr) << item;
+    char real[PATH_MAX];
+    ASSERT_TRUE(realpath(dir.Path(item).c_str(), real));
+    const std::string want = std::string(real) + "|";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ReadFileBytes(opener + ".args") != want && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ReadFileBytes(opener + ".args"), want) << item;
+  }
 
   // No opener on the search path (a relative folder does not count).
   char cwd[PATH_MAX];
   ASSERT_TRUE(getcwd(cwd, sizeof cwd));
   ASSERT_EQ(chdir(dir.Path("bin").c_str()), 0);
   setenv("PATH", ".:/nonexistent", 1);
+  const FSSpec spec = dir.Spec("Game; rm x.pgn");
   EXPECT_EQ(FinderOpenObject(&spec, false), procNotFound);
   ASSERT_EQ(chdir(cwd), 0);
 }

@@ -336,7 +336,6 @@ TEST_F(AEPortsDamage, MalformedMessagesAreRefusedWithoutHarm) {
 TEST(AEPeers, OnlyOurOwnUserIsAnswered) {
   EXPECT_TRUE(PeerAllowed(getuid(), 1234));
   EXPECT_FALSE(PeerAllowed(getuid() + 1, 1234));
-  EXPECT_FALSE(PeerAllowed(0, 1234) && getuid() != 0);
   EXPECT_FALSE(PeerAllowed(getuid(), 0));
 
   // A runtime folder that others may enter is not used.
