@@ -71,8 +71,8 @@ class AEPorts : public AETest {
   }
 
   static OSErr Send(const AppleEvent* event, AppleEvent* reply, AESendMode mode = kAEWaitReply,
-                    int32_t timeout = 600, AEIdleProcPtr idle = nullptr) {
-    return AESend(event, reply, mode, kAENormalPriority, timeout, idle, nullptr);
+                    int32_t timeout = 600, AEIdleProcPtr idle = nullptr, AEFilterProcPtr filter = nullptr) {
+    return AESend(event, reply, mode, kAENormalPriority, timeout, idle, filter);
   }
 
   // The first event the peer handled, as "class/id".
@@ -94,6 +94,18 @@ TEST_F(AEPorts, AnotherCopyAnswersWithItsReply) {
   EXPECT_EQ(AEGetParamPtr(&reply, 'numb', typeSInt32, nullptr, &number, sizeof number, nullptr), noErr);
   EXPECT_EQ(number, 42);
   EXPECT_EQ(ErrorParam(&reply), 0);
+
+  // The sender is who the socket says, whatever the event claims.
+  const ProcessSerialNumber forged{1, 1};
+  Desc forgedEcho, forgedReply;
+  MakeEvent(peer.pid, 'echo', "", &forgedEcho);
+  ASSERT_EQ(AEPutAttributePtr(&forgedEcho, keyOriginalAddressAttr, typeProcessSerialNumber, &forged, 8), noErr);
+  ASSERT_EQ(Send(&forgedEcho, &forgedReply), noErr);
+  ProcessSerialNumber sender{};
+  EXPECT_EQ(AEGetParamPtr(&forgedReply, keyOriginalAddressAttr, typeProcessSerialNumber, nullptr, &sender, 8,
+                          nullptr),
+            noErr);
+  EXPECT_EQ(sender.lowLongOfPSN, uint32_t(getpid()));
 
   Desc fail, failReply, unknown, unknownReply, quiet;
   MakeEvent(peer.pid, 'fail', "", &fail);
@@ -137,17 +149,35 @@ Boolean CountIdle(EventRecord* e, int32_t*, RgnHandle*) {
 }
 Boolean Cancel(EventRecord*, int32_t*, RgnHandle*) { return true; }
 
+int gLocalHandled = 0;
+OSErr CountLocal(const AppleEvent*, AppleEvent*, int32_t) {
+  ++gLocalHandled;
+  return noErr;
+}
+Boolean Accept(EventRecord*, int32_t, int32_t, const AEAddressDesc*) { return true; }
+Boolean Refuse(EventRecord*, int32_t, int32_t, const AEAddressDesc*) { return false; }
+
+// Also: events that come meanwhile are handled when the filter takes them.
 TEST_F(AEPorts, WaitEndsByTimeOutOrIdleProc) {
   Peer peer;
-  Desc slow, reply, again, canceled, echo, echoReply;
+  Install('locl', typeWildCard, CountLocal);
+  gLocalHandled = 0;
+  Desc local, slow, reply, again, canceled, echo, echoReply, self, none;
+  const ProcessSerialNumber current{0, kCurrentProcess};
+  ASSERT_EQ(AECreateDesc(typeProcessSerialNumber, &current, sizeof current, &self), noErr);
+  ASSERT_EQ(AECreateAppleEvent('locl', 'evnt', &self, kAutoGenerateReturnID, 0, &local), noErr);
+  ASSERT_EQ(Send(&local, &none, kAENoReply), noErr);
   MakeEvent(peer.pid, 'slow', "", &slow);
   gIdleCalls = 0;
   const uint32_t start = TickCount();
-  EXPECT_EQ(Send(&slow, &reply, kAEWaitReply, 20, CountIdle), errAETimeout);
+  EXPECT_EQ(Send(&slow, &reply, kAEWaitReply, 20, CountIdle, Refuse), errAETimeout);
   EXPECT_GE(TickCount() - start, 20u);
   EXPECT_GT(gIdleCalls, 0);
+  EXPECT_EQ(gLocalHandled, 0);
   EXPECT_EQ(reply.descriptorType, typeNull);
-  EXPECT_EQ(Send(&slow, &again, kAEWaitReply, 600, Cancel), errAEWaitCanceled);
+  EXPECT_EQ(Send(&slow, &again, kAEWaitReply, 20, CountIdle, Accept), errAETimeout);
+  EXPECT_EQ(gLocalHandled, 1);
+  EXPECT_EQ(Send(&slow, &canceled, kAEWaitReply, 600, Cancel), errAEWaitCanceled);
   // The peer goes on answering once it is done.
   MakeEvent(peer.pid, 'echo', "still there", &echo);
   EXPECT_EQ(Send(&echo, &echoReply), noErr);

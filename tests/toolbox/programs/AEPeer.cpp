@@ -1,7 +1,8 @@
 // A small program that the Apple-event tests talk to: it listens under the
 // signature 'VXPR' and answers
-//   'test' 'echo'  '----' text -> reply '----' "echo: " + text, 'numb' its 'numb' + 1
-//   'test' 'slow'  replies after a second and a half
+//   'test' 'echo'  '----' text -> reply '----' "echo: " + text, 'numb' its 'numb' + 1,
+//                  'from' the sender's address as it arrived
+//   'test' 'slow'  replies after a second
 //   'test' 'fail'  fails with fnfErr
 //   'test' 'last'  reply '----' "class/id" of the first event it handled
 //   'aevt' 'quit'  ends it (so does SIGTERM)
@@ -53,10 +54,15 @@ OSErr Answer(const AppleEvent* event, AppleEvent* reply, int32_t) {
       int32_t number = 0;
       AEGetParamPtr(event, 'numb', typeSInt32, nullptr, &number, sizeof number, nullptr);
       ++number;
+      AEDesc sender{typeNull, nullptr};
       OSErr err = PutText(reply, "echo: " + TextParam(event, keyDirectObject));
-      return err ? err : AEPutParamPtr(reply, 'numb', typeSInt32, &number, sizeof number);
+      if (!err) err = AEPutParamPtr(reply, 'numb', typeSInt32, &number, sizeof number);
+      if (!err) err = AEGetAttributeDesc(event, keyOriginalAddressAttr, typeWildCard, &sender);
+      if (!err) err = AEPutParamDesc(reply, keyOriginalAddressAttr, &sender);
+      AEDisposeDesc(&sender);
+      return err;
     }
-    case 'slow': std::this_thread::sleep_for(std::chrono::milliseconds(1500)); return noErr;
+    case 'slow': std::this_thread::sleep_for(std::chrono::milliseconds(1000)); return noErr;
     case 'fail': return fnfErr;
     case 'last': return PutText(reply, gFirst);
     case 'init': return noErr;
