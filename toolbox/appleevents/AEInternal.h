@@ -30,8 +30,9 @@ bool IdleWhileWaiting(AEIdleProcPtr idleProc, AEFilterProcPtr filterProc);
 
 // Watches for outside events whenever there is anything to watch.
 void UpdateOutsideWatch();
-// A termination signal came since the last call (LaunchEvents.cpp).
-bool TakeTerminationRequest();
+// Queues 'aevt' 'quit' when a termination signal came since the last call
+// (LaunchEvents.cpp); true when it did.
+bool QueueTerminationQuit();
 bool TerminationWatched();
 
 // The 'psn ' of a process and the address descriptor made of it.

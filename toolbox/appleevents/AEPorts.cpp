@@ -220,15 +220,7 @@ void TakeQueuedReply(Connection& c) {
 
 Boolean PollOutside(uint32_t waitMs) {
   Ports& p = P();
-  bool got = false;
-  if (TakeTerminationRequest()) {
-    AppleEvent quit;
-    if (!AECreateAppleEvent(kCoreEventClass, kAEQuitApplication, nullptr, kAutoGenerateReturnID,
-                            kAnyTransactionID, &quit)) {
-      QueueAppleEvent(quit, -1, false);
-      got = true;
-    }
-  }
+  const bool got = QueueTerminationQuit();
   std::vector<pollfd> fds;
   if (p.listener >= 0) fds.push_back(pollfd{p.listener, POLLIN, 0});
   for (const auto* list : {&p.incoming, &p.awaited})

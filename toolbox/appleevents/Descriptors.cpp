@@ -77,17 +77,21 @@ OSErr EditKeyed(AEDesc* desc, bool attributes, Change change) {
   return StoreList(items, desc);
 }
 
-OSErr FindKeyed(const AEDesc* desc, bool attributes, AEKeyword keyword, DescItem* found) {
-  DescItems items;
+// The keyed items of a record, or of an event's parameters or attributes.
+OSErr LoadKeyed(const AEDesc* desc, bool attributes, DescItems* items) {
   if (desc && desc->descriptorType == typeAppleEvent) {
     EventItems event;
     if (OSErr err = LoadEvent(desc, &event)) return err;
-    items = std::move(attributes ? event.attributes : event.parameters);
-  } else if (attributes || !desc || desc->descriptorType != typeAERecord) {
-    return errAEWrongDataType;
-  } else if (OSErr err = LoadList(desc, &items)) {
-    return err;
+    *items = std::move(attributes ? event.attributes : event.parameters);
+    return noErr;
   }
+  if (attributes || !desc || desc->descriptorType != typeAERecord) return errAEWrongDataType;
+  return LoadList(desc, items);
+}
+
+OSErr FindKeyed(const AEDesc* desc, bool attributes, AEKeyword keyword, DescItem* found) {
+  DescItems items;
+  if (OSErr err = LoadKeyed(desc, attributes, &items)) return err;
   const DescItem* item = FindItem(items, keyword);
   if (!item) return errAEDescNotFound;
   *found = *item;
@@ -211,13 +215,8 @@ OSErr AECreateList(const void*, Size, Boolean isRecord, AEDescList* result) {
 OSErr AECountItems(const AEDescList* list, int32_t* count) {
   if (!count) return paramErr;
   DescItems items;
-  if (list && list->descriptorType == typeAppleEvent) {
-    EventItems event;
-    if (OSErr err = LoadEvent(list, &event)) return err;
-    items = std::move(event.parameters);
-  } else if (OSErr err = LoadList(list, &items)) {
-    return err;
-  }
+  const bool keyed = list && list->descriptorType != typeAEList;
+  if (OSErr err = keyed ? LoadKeyed(list, false, &items) : LoadList(list, &items)) return err;
   *count = int32_t(items.size());
   return noErr;
 }

@@ -106,9 +106,12 @@ void AEQuitOnTermination(Boolean on) {
   UpdateOutsideWatch();
 }
 
-bool TakeTerminationRequest() {
+bool QueueTerminationQuit() {
   if (!gTerminated) return false;
   gTerminated = 0;
+  AppleEvent quit;
+  if (NewEvent(kAEQuitApplication, &quit)) return false;
+  QueueAppleEvent(quit, -1, false);
   return true;
 }
 
