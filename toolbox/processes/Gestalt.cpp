@@ -2,11 +2,11 @@
 
 namespace {
 
-// The answers of the newest system the program knows: Mac OS 10.3.9 with the
+// The answers of the newest system the program knows: version 10.3.9 with the
 // Appearance Manager, the Aqua menu layout, the Folder Manager and one
-// script system (Roman). Features this layer does not have (Edition and
-// Help Managers, QuickTime, the Thread, Drag and Text Services Managers)
-// have no answer.
+// script system (Roman). Features this layer does not have (editions,
+// balloon help, movies, threads, dragging, text services, sound) have no
+// answer.
 struct Answer {
   OSType selector;
   int32_t response;
