@@ -10,6 +10,7 @@
 #include "toolbox/appleevents/AEWire.h"
 #include "toolbox/appleevents/AppleEvents.h"
 #include "toolbox/memory/Endian.h"
+#include "toolbox/memory/MacMemory.h"
 #include "toolbox/processes/Processes.h"
 
 namespace {
@@ -229,6 +230,27 @@ TEST(AEDescriptors, RecordsAndEventsKeepKeyedItems) {
   AEReturnID secondID = 0;
   AEGetAttributePtr(&second, keyReturnIDAttr, typeSInt32, nullptr, &secondID, 4, nullptr);
   EXPECT_NE(secondID, returnID);
+}
+
+// Each allocation of building an event fails in turn: the failure is
+// reported and nothing is left behind.
+TEST(AEDescriptors, AllocationFailuresAreReportedAndLeakNothing) {
+  const int32_t before = TBLiveBlocks();
+  for (int32_t n = 0;; ++n) {
+    Desc event, list, copy, param;
+    const int32_t value = 5;
+    TBFailAllocations(n, 1);
+    OSErr err = AECreateAppleEvent('test', 'memo', nullptr, 1, 0, &event);
+    if (!err) err = AECreateList(nullptr, 0, false, &list);
+    if (!err) err = AEPutPtr(&list, 0, typeSInt32, &value, sizeof value);
+    if (!err) err = AEPutParamDesc(&event, keyDirectObject, &list);
+    if (!err) err = AEDuplicateDesc(&event, &copy);
+    if (!err) err = AEGetParamDesc(&copy, keyDirectObject, typeAEList, &param);
+    TBFailAllocations(-1, 0);
+    if (!err) break;
+    EXPECT_EQ(err, memFullErr) << n;
+  }
+  EXPECT_EQ(TBLiveBlocks(), before);
 }
 
 // Flat forms built by hand, big-endian.
