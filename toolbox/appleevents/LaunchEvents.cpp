@@ -99,6 +99,7 @@ OSErr AEPostLaunchEvent(int argc, const char* const* argv) {
 void AEQuitOnTermination(Boolean on) {
   struct sigaction action {};
   action.sa_handler = on ? NoteTermination : SIG_DFL;
+  action.sa_flags = SA_RESTART;  // reads and writes under way go on
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   gWatched = on;
