@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -299,17 +300,21 @@ class AEPortsDamage : public AEPorts {
     EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     return fd;
   }
-  // Events that came in while the loop looked for a while.
-  int Arrived() {
+  // Events that came in until we hung up on the connection `fd`.
+  static int ArrivedUntilHungUp(int fd) {
     int count = 0;
-    for (int i = 0; i < 20; ++i) {
+    pollfd hungUp{fd, POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (poll(&hungUp, 1, 0) == 0 && std::chrono::steady_clock::now() < deadline) {
       EventRecord e;
       if (GetNextEvent(highLevelEventMask, &e)) {
         AEProcessAppleEvent(&e);
         ++count;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    char byte;
+    EXPECT_LE(read(fd, &byte, 1), 0);  // nothing said before hanging up
     return count;
   }
 };
@@ -350,15 +355,13 @@ TEST_F(AEPortsDamage, MalformedMessagesAreRefusedWithoutHarm) {
     const int fd = Connect();
     ASSERT_EQ(write(fd, c.bytes.data(), c.bytes.size()), ssize_t(c.bytes.size())) << c.name;
     shutdown(fd, SHUT_WR);
-    EXPECT_EQ(Arrived(), 0) << c.name;
-    char byte;
-    EXPECT_LE(read(fd, &byte, 1), 0) << c.name;  // we hung up, nothing said
+    EXPECT_EQ(ArrivedUntilHungUp(fd), 0) << c.name;
     close(fd);
   }
   EXPECT_EQ(gHandled, 0);
   const int fd = Connect();
   ASSERT_EQ(write(fd, good.data(), good.size()), ssize_t(good.size()));
-  EXPECT_EQ(Arrived(), 1);
+  EXPECT_EQ(ArrivedUntilHungUp(fd), 1);
   EXPECT_EQ(gHandled, 1);
   close(fd);
 }
