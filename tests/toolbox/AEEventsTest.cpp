@@ -265,6 +265,17 @@ TEST_F(AEEvents, LaunchEventComesFromTheArguments) {
   EXPECT_EQ(Drain(), 0);
 }
 
-TEST_F(AEEvents, InteractionIsGranted) { EXPECT_EQ(AEInteractWithUser(60, nullptr, nullptr), noErr); }
+TEST_F(AEEvents, ComingToTheFrontRaisesTheHostWindow) {
+  const ProcessSerialNumber current{0, kCurrentProcess};
+  EXPECT_EQ(SetFrontProcess(&current), noErr);
+  EXPECT_EQ(host.Raises(), 1);
+  EXPECT_EQ(AEInteractWithUser(60, nullptr, nullptr), noErr);  // always granted
+  EXPECT_EQ(host.Raises(), 2);
+  Desc activate, reply;
+  MakeEvent(kAEMiscStandards, kAEActivate, "", &activate);  // what another copy sends
+  ASSERT_EQ(AESend(&activate, &reply, kAENoReply, 0, 60, nullptr, nullptr), noErr);
+  EXPECT_EQ(Drain(), 1);
+  EXPECT_EQ(host.Raises(), 3);
+}
 
 }  // namespace
