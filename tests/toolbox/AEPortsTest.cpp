@@ -314,7 +314,8 @@ class AEPortsDamage : public AEPorts {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     char byte;
-    EXPECT_LE(read(fd, &byte, 1), 0);  // nothing said before hanging up
+    if (poll(&hungUp, 1, 0) == 1) EXPECT_LE(read(fd, &byte, 1), 0);  // nothing said before hanging up
+    else ADD_FAILURE() << "never hung up";
     return count;
   }
 };
@@ -363,6 +364,19 @@ TEST_F(AEPortsDamage, MalformedMessagesAreRefusedWithoutHarm) {
   ASSERT_EQ(write(fd, good.data(), good.size()), ssize_t(good.size()));
   EXPECT_EQ(ArrivedUntilHungUp(fd), 1);
   EXPECT_EQ(gHandled, 1);
+  close(fd);
+}
+
+TEST_F(AEPortsDamage, ASenderThatStallsIsHungUpOn) {
+  ASSERT_EQ(AEListen('VXTS'), noErr);
+  const int fd = Connect();
+  ASSERT_EQ(write(fd, "VXAE", 4), 4);
+  EventRecord e;
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(GetNextEvent(highLevelEventMask, &e));
+  pollfd hungUp{fd, POLLIN, 0};
+  EXPECT_EQ(poll(&hungUp, 1, 0), 0);  // still being read
+  host.AdvanceClock(601);
+  EXPECT_EQ(ArrivedUntilHungUp(fd), 0);
   close(fd);
 }
 

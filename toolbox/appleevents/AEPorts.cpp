@@ -29,12 +29,14 @@ constexpr size_t kMaxIncoming = 32;     // connections being read at once
 constexpr int kTickMs = 17;
 constexpr int32_t kMaxStartTicks = 600;  // for a launched program to start listening
 constexpr int kSendSeconds = 5;          // for the other end to take a message
+constexpr uint32_t kReadTicks = 600;     // for a sender to finish its message
 
 // A connection whose message is being read.
 struct Connection {
   int fd;
   pid_t pid;
   std::vector<uint8_t> bytes;
+  uint32_t opened = 0;  // ticks
 };
 
 struct Ports {
@@ -187,7 +189,7 @@ void AcceptAll() {
     if (fd < 0) return;
     pid_t pid = 0;
     if (p.incoming.size() >= kMaxIncoming || !PeerOf(fd, &pid)) close(fd);
-    else p.incoming.push_back(Connection{fd, pid, {}});
+    else p.incoming.push_back(Connection{fd, pid, {}, TickCount()});
   }
 }
 
@@ -221,6 +223,12 @@ void TakeQueuedReply(Connection& c) {
 Boolean PollOutside(uint32_t waitMs) {
   Ports& p = P();
   const bool got = QueueTerminationQuit();
+  // A sender that stalls does not keep its place.
+  std::erase_if(p.incoming, [now = TickCount()](const Connection& c) {
+    if (now - c.opened <= kReadTicks) return false;
+    close(c.fd);
+    return true;
+  });
   std::vector<pollfd> fds;
   if (p.listener >= 0) fds.push_back(pollfd{p.listener, POLLIN, 0});
   for (const auto* list : {&p.incoming, &p.awaited})
@@ -232,6 +240,7 @@ Boolean PollOutside(uint32_t waitMs) {
   const size_t queued = p.awaited.size() + p.incoming.size();
   ReadReady(p.incoming, ready, Deliver);
   ReadReady(p.awaited, ready, TakeQueuedReply);
+
   if (p.listener >= 0 && std::find(ready.begin(), ready.end(), p.listener) != ready.end()) AcceptAll();
   UpdateOutsideWatch();
   return got || p.awaited.size() + p.incoming.size() < queued;

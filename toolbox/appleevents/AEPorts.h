@@ -5,6 +5,7 @@
 // else /tmp/vyxboard-<uid>; either must be a folder of our own, not a
 // symbolic link, that nobody else may enter (created 0700 when missing).
 // Both ends of every connection check that the other runs as our user.
+// A sender has ten seconds (600 ticks) to send its whole message.
 #pragma once
 
 #include <sys/types.h>
