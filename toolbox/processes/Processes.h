@@ -14,7 +14,7 @@ struct ProcessSerialNumber {
 };
 typedef ProcessSerialNumber* ProcessSerialNumberPtr;
 
-enum : uint32_t { kNoProcess = 0, kSystemProcess = 1, kCurrentProcess = 2 };
+enum : uint32_t { kNoProcess = 0, kCurrentProcess = 2 };
 
 struct ProcessInfoRec {
   uint32_t processInfoLength;
