@@ -39,7 +39,7 @@ bool Listens(pid_t pid) {
   return false;
 }
 
-ProcessSerialNumber PsnOf(pid_t pid) { return ProcessSerialNumber{1, uint32_t(pid)}; }
+ProcessSerialNumber PsnOf(pid_t pid) { return ProcessSerialNumber{kProcessIDHigh, uint32_t(pid)}; }
 
 // The test program, started as a second copy that listens under 'VXPR'.
 struct Peer {

@@ -333,7 +333,7 @@ void UpdateOutsideWatch() {
 }
 
 OSErr ProcessAddress(pid_t pid, AEAddressDesc* address) {
-  const ProcessSerialNumber psn{1, uint32_t(pid)};
+  const ProcessSerialNumber psn{kProcessIDHigh, uint32_t(pid)};
   return AECreateDesc(typeProcessSerialNumber, &psn, sizeof psn, address);
 }
 

@@ -194,7 +194,7 @@ OSErr AESend(const AppleEvent* event, AppleEvent* reply, AESendMode sendMode, AE
   Boolean local = false;
   SameProcess(&target, &self, &local);
   if (!local) {
-    if (target.highLongOfPSN != 1 || target.lowLongOfPSN == 0) return procNotFound;
+    if (target.highLongOfPSN != kProcessIDHigh || target.lowLongOfPSN == 0) return procNotFound;
     if (timeOutInTicks == kAEDefaultTimeout) timeOutInTicks = kDefaultTimeoutTicks;
     return SendToProcess(pid_t(target.lowLongOfPSN), event, replyMode, timeOutInTicks, idleProc, filterProc,
                          reply);

@@ -13,15 +13,13 @@
 
 namespace {
 
-constexpr uint32_t kPidHigh = 1;  // the high word of a running process's number
-
 // The process a number stands for, when it runs and is ours to see: 0 when not.
 pid_t ProcessOf(const ProcessSerialNumber* psn, OSType* signature) {
   if (psn->highLongOfPSN == 0 && psn->lowLongOfPSN == kCurrentProcess) {
     *signature = AEListeningSignature();
     return getpid();
   }
-  if (psn->highLongOfPSN != kPidHigh) return 0;
+  if (psn->highLongOfPSN != kProcessIDHigh) return 0;
   const pid_t pid = pid_t(psn->lowLongOfPSN);
   if (pid == getpid()) {
     *signature = AEListeningSignature();
@@ -49,7 +47,7 @@ OSErr ProgramFile(pid_t pid, FSSpec* spec) {
 
 OSErr GetCurrentProcess(ProcessSerialNumber* psn) {
   if (!psn) return paramErr;
-  *psn = ProcessSerialNumber{kPidHigh, uint32_t(getpid())};
+  *psn = ProcessSerialNumber{kProcessIDHigh, uint32_t(getpid())};
   return noErr;
 }
 
@@ -60,7 +58,7 @@ OSErr GetProcessInformation(const ProcessSerialNumber* psn, ProcessInfoRec* info
   if (!pid) return procNotFound;
   FSSpec file;
   if (OSErr err = ProgramFile(pid, &file)) return err;
-  info->processNumber = ProcessSerialNumber{kPidHigh, uint32_t(pid)};
+  info->processNumber = ProcessSerialNumber{kProcessIDHigh, uint32_t(pid)};
   info->processType = 'APPL';
   info->processSignature = signature;
   info->processMode = 0;
@@ -84,10 +82,10 @@ OSErr GetNextProcess(ProcessSerialNumber* psn) {
   SameProcess(psn, &current, &self);
   // After this process come the others, by process id.
   const uint32_t after = self ? 0 : psn->lowLongOfPSN;
-  if (!self && psn->highLongOfPSN != kPidHigh) return procNotFound;
+  if (!self && psn->highLongOfPSN != kProcessIDHigh) return procNotFound;
   for (const PortEntry& port : LivePorts())
     if (uint32_t(port.pid) > after) {
-      *psn = ProcessSerialNumber{kPidHigh, uint32_t(port.pid)};
+      *psn = ProcessSerialNumber{kProcessIDHigh, uint32_t(port.pid)};
       return noErr;
     }
   return procNotFound;
@@ -137,7 +135,7 @@ OSErr LaunchApplication(LaunchParamBlockRec* params) {
     args = {kLaunchEventOption, HexOf(reinterpret_cast<const uint8_t*>(event + 1), event->messageLength)};
   const pid_t pid = StartDetached(reinterpret_cast<const char*>(path), args, {});
   if (pid <= 0) return fnfErr;
-  params->launchProcessSN = ProcessSerialNumber{kPidHigh, uint32_t(pid)};
+  params->launchProcessSN = ProcessSerialNumber{kProcessIDHigh, uint32_t(pid)};
   params->launchAvailableSize = 0;
   return noErr;
 }

@@ -15,6 +15,8 @@ struct ProcessSerialNumber {
 typedef ProcessSerialNumber* ProcessSerialNumberPtr;
 
 enum : uint32_t { kNoProcess = 0, kCurrentProcess = 2 };
+// The high word of a running process's number; the low word is its id.
+constexpr uint32_t kProcessIDHigh = 1;
 
 struct ProcessInfoRec {
   uint32_t processInfoLength;
