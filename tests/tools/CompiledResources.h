@@ -13,6 +13,15 @@
 #include "toolbox/memory/MacMemory.h"
 #include "tools/rescomp/ResTypes.h"
 
+// The stored bytes of a resource of the current file, or "<missing>".
+inline std::string ResourceBytes(ResType type, int16_t id) {
+  Handle h = Get1Resource(type, id);
+  if (!h) return "<missing>";
+  std::string bytes = HandleBytes(h);
+  ReleaseResource(h);
+  return bytes;
+}
+
 class CompiledResources {
  public:
   explicit CompiledResources(const std::string& source) {
@@ -29,15 +38,6 @@ class CompiledResources {
   }
   CompiledResources(const CompiledResources&) = delete;
   CompiledResources& operator=(const CompiledResources&) = delete;
-
-  // The stored bytes of a resource, or "<missing>".
-  static std::string Bytes(ResType type, int16_t id) {
-    Handle h = Get1Resource(type, id);
-    if (!h) return "<missing>";
-    std::string bytes = HandleBytes(h);
-    ReleaseResource(h);
-    return bytes;
-  }
 
  private:
   TempFolder dir_;

@@ -21,17 +21,17 @@ TEST(ResourceCompiler, StringsAndRawBytesReadBackByteForByte) {
       "resource 'PREF' 128 { hex \"0001 FF\" \"a0\" }\n"
       "resource 'PREF' 129 { hex \"\" }\n");
   std::string second = "tab\there \"quoted\" \\ \x8E \xC9";
-  EXPECT_EQ(CompiledResources::Bytes('STR#', 128),
+  EXPECT_EQ(ResourceBytes('STR#', 128),
             BE16(3) + "\x03one" + std::string(1, char(second.size())) + second + std::string(1, '\0'));
   Handle h = Get1Resource('STR#', 128);
   ASSERT_NE(h, nullptr);
   Str255 name;
   GetResInfo(h, nullptr, nullptr, name);
   EXPECT_EQ(PText(name), "Caf\x8E");
-  EXPECT_EQ(CompiledResources::Bytes('STR#', -2), BE16(0));
-  EXPECT_EQ(CompiledResources::Bytes('STR ', 1000), "\x06" "Engine");
-  EXPECT_EQ(CompiledResources::Bytes('PREF', 128), std::string("\x00\x01\xFF\xA0", 4));
-  EXPECT_EQ(CompiledResources::Bytes('PREF', 129), "");
+  EXPECT_EQ(ResourceBytes('STR#', -2), BE16(0));
+  EXPECT_EQ(ResourceBytes('STR ', 1000), "\x06" "Engine");
+  EXPECT_EQ(ResourceBytes('PREF', 128), std::string("\x00\x01\xFF\xA0", 4));
+  EXPECT_EQ(ResourceBytes('PREF', 129), "");
 }
 
 TEST(ResourceCompiler, ErrorsNameTheirLine) {

@@ -174,13 +174,13 @@ TEST_F(ResourceTypesOnScreen, AlertsRunFromTheirTemplatesAndItemLists) {
     }
   )");
   AlertTemplate alert;
-  std::string alertBytes = CompiledResources::Bytes('ALRT', 171);
+  std::string alertBytes = ResourceBytes('ALRT', 171);
   ASSERT_TRUE(ParseAlertTemplate(reinterpret_cast<const uint8_t*>(alertBytes.data()), alertBytes.size(), &alert));
   EXPECT_EQ(alert.bounds, (Rect{60, 40, 160, 280}));
   EXPECT_EQ(alert.itemsID, 171);
   EXPECT_EQ(alert.stages, 0x104C);
 
-  std::string list = CompiledResources::Bytes('DITL', 171);
+  std::string list = ResourceBytes('DITL', 171);
   std::vector<DialogItem> items;
   ASSERT_TRUE(ParseItemList(reinterpret_cast<const uint8_t*>(list.data()), list.size(), &items));
   const uint8_t kinds[] = {kButtonDialogItem, kButtonDialogItem, kStaticTextDialogItem, kIconDialogItem, 0, 5, 16,
@@ -211,7 +211,7 @@ TEST_F(ResourceTypesOnScreen, AlertsRunFromTheirTemplatesAndItemLists) {
 TEST(ResourceTypes, DialogTemplatesHoldTheirItemListBeforeTheTitle) {
   CompiledResources compiled(
       "resource 'DLOG' 160 { {80, 60, 180, 420} movableDBoxProc invisible noGoAway 0x01020304 161 \"Notice\" }");
-  EXPECT_EQ(CompiledResources::Bytes('DLOG', 160), std::string("\x00\x50\x00\x3C\x00\xB4\x01\xA4"  // bounds
+  EXPECT_EQ(ResourceBytes('DLOG', 160), std::string("\x00\x50\x00\x3C\x00\xB4\x01\xA4"  // bounds
                                                               "\x00\x05"                          // procID
                                                               "\x00\x00\x00\x00"                  // flags
                                                               "\x01\x02\x03\x04"                  // refCon
