@@ -3,6 +3,7 @@
 #include "CompiledResources.h"
 #include "FileTestSupport.h"
 #include "toolbox/files/Resources.h"
+#include "toolbox/processes/Process.h"
 
 namespace {
 
@@ -89,6 +90,25 @@ TEST(ResourceCompiler, ErrorsNameTheirLine) {
   for (const Case& c : cases) EXPECT_EQ(CompileError(c.source).substr(0, std::string(c.error).size()), c.error) << c.source;
   std::string tooLong = "resource 'STR#' 1 { \"" + std::string(256, 'x') + "\" }";
   EXPECT_EQ(CompileError(tooLong), "a.r:1: a string of the list holds at most 255 characters");
+}
+
+// The program writes its output whole or not at all.
+TEST(ResourceCompiler, ProgramLeavesNoPartialOutput) {
+  TempFolder dir;
+  const std::string good = dir.Path("good.r"), bad = dir.Path("bad.r"), out = dir.Path("out.rsrc");
+  const std::string log = dir.Path("log.txt");
+  WriteFileBytes(good, "resource 'STR ' 1 { \"one\" }\n");
+  WriteFileBytes(bad, "resource 'STR ' 2 {\n  1\n}\n");
+  const ChildIO toLog{.outputPath = log, .errorsToOutput = true};
+  EXPECT_EQ(RunProgram(VYX_RESCOMP, {"-o", out, good, bad}, toLog), 1);
+  EXPECT_EQ(ReadFileBytes(log), bad + ":2: expected the string (a string)\n");
+  EXPECT_FALSE(PathExists(out));
+
+  ASSERT_EQ(RunProgram(VYX_RESCOMP, {"-o", out, good}, toLog), 0) << ReadFileBytes(log);
+  const std::string written = ReadFileBytes(out);
+  EXPECT_NE(written.find("\x03one"), std::string::npos);
+  EXPECT_EQ(RunProgram(VYX_RESCOMP, {"-o", out, bad}, toLog), 1);
+  EXPECT_EQ(ReadFileBytes(out), written) << "an earlier output stays whole";
 }
 
 // The build compiled the sources under resources/ into the application's

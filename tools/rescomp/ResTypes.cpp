@@ -30,6 +30,7 @@ std::string CodeText(uint32_t code) {
 
 bool CompileResource(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error) {
   data->clear();
+  error->clear();
   for (const TypeEncoder& t : kTypes)
     if (t.type == def.type) return t.encode(def, data, error);
   return EncodeHex(def, data, error);
