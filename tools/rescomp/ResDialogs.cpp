@@ -23,17 +23,20 @@
 
 namespace {
 
-enum : uint16_t { kStageBeeps = 0x3, kStageShown = 0x4, kStageSecondDefault = 0x8 };
+// A stage's four bits, as toolbox/dialogs/Alerts.cpp reads them.
+enum : uint16_t { kStageShown = 0x4, kStageSecondDefault = 0x8 };  // beeps in bits 0-1
 constexpr uint16_t kEveryStageShown = 0x4444;
 
+// Item kinds the toolbox's alerts do not show; the framework's item
+// builder makes panes of them.
 enum : uint8_t {
   kCheckBoxItem = 5,
   kRadioButtonItem = 6,
   kControlItem = 7,
   kEditTextItem = 16,
   kPictureItem = 64,
-  kDisabledItem = 0x80,
 };
+constexpr uint8_t kDisabledItem = 0x80;  // bit 7 of the type byte
 
 constexpr NamedValue kItemKinds[] = {
     {"userItem", kUserDialogItem},     {"button", kButtonDialogItem}, {"checkBox", kCheckBoxItem},
