@@ -1,51 +1,38 @@
 #include <gtest/gtest.h>
 
+#include "CompiledResources.h"
 #include "FileTestSupport.h"
-#include "toolbox/memory/Endian.h"
-#include "toolbox/memory/MacMemory.h"
 #include "toolbox/files/Resources.h"
-#include "tools/rescomp/ResTypes.h"
+#include "toolbox/processes/Process.h"
 
 namespace {
 
 std::string BE16(uint16_t v) { return {char(v >> 8), char(v)}; }
 
-// What the Resource Manager reads from an image the compiler wrote.
-std::string ReadBack(const std::vector<uint8_t>& image, ResType type, int16_t id, std::string* name = nullptr) {
-  TempFolder dir;
-  WriteFileBytes(dir.Path("out.rsrc"), std::string(image.begin(), image.end()));
-  FSSpec spec = dir.Spec("out.rsrc");
-  int16_t ref = FSpOpenResFile(&spec, fsRdPerm);
-  EXPECT_GT(ref, 0) << ResError();
-  Handle h = Get1Resource(type, id);
-  std::string bytes = h ? HandleBytes(h) : "<missing>";
-  if (h && name) {
-    Str255 n;
-    GetResInfo(h, nullptr, nullptr, n);
-    *name = PText(n);
-  }
-  CloseResFile(ref);
-  return bytes;
-}
-
-TEST(ResourceCompiler, StringListsReadBackByteForByte) {
-  std::string source =
+TEST(ResourceCompiler, StringsAndRawBytesReadBackByteForByte) {
+  CompiledResources compiled(
       "# comment\n"
       "resource 'STR#' 128 \"Caf\xC3\xA9\" {\n"
       "  \"one\"  # trailing comment\n"
       "  \"tab\\there \\\"quoted\\\" \\\\ \\x8E \xE2\x80\xA6\"\n"
       "  \"\"\n"
       "}\n"
-      "resource 'STR#' -2 { }\n";
-  std::vector<uint8_t> image;
-  std::string error;
-  ASSERT_TRUE(CompileSources({{"test.r", source}}, &image, &error)) << error;
-  std::string name;
+      "resource 'STR#' -2 { }\n"
+      "resource 'STR ' 1000 { \"Engine\" }\n"
+      "resource 'PREF' 128 { hex \"0001 FF\" \"a0\" }\n"
+      "resource 'PREF' 129 { hex \"\" }\n");
   std::string second = "tab\there \"quoted\" \\ \x8E \xC9";
-  EXPECT_EQ(ReadBack(image, 'STR#', 128, &name),
+  EXPECT_EQ(ResourceBytes('STR#', 128),
             BE16(3) + "\x03one" + std::string(1, char(second.size())) + second + std::string(1, '\0'));
-  EXPECT_EQ(name, "Caf\x8E");
-  EXPECT_EQ(ReadBack(image, 'STR#', -2), BE16(0));
+  Handle h = Get1Resource('STR#', 128);
+  ASSERT_NE(h, nullptr);
+  Str255 name;
+  GetResInfo(h, nullptr, nullptr, name);
+  EXPECT_EQ(PText(name), "Caf\x8E");
+  EXPECT_EQ(ResourceBytes('STR#', -2), BE16(0));
+  EXPECT_EQ(ResourceBytes('STR ', 1000), "\x06" "Engine");
+  EXPECT_EQ(ResourceBytes('PREF', 128), std::string("\x00\x01\xFF\xA0", 4));
+  EXPECT_EQ(ResourceBytes('PREF', 129), "");
 }
 
 TEST(ResourceCompiler, ErrorsNameTheirLine) {
@@ -53,27 +40,75 @@ TEST(ResourceCompiler, ErrorsNameTheirLine) {
     const char* source;
     const char* error;
   } cases[] = {
+      // the language
       {"resource 'STR#' 1 {\n  \"x\"\n", "a.r:3: a '{' is not closed"},
-      {"\n\nresource 'MENU' 1 { }", "a.r:3: unknown resource type 'MENU'"},
       {"resource 'STR#' 40000 { }", "a.r:1: expected a resource ID"},
       {"resource 'STR' 1 { }", "a.r:1: a four-character code needs exactly four characters"},
-      {"resource 'STR#' 1 {\n 12\n}", "a.r:2: a string list holds strings"},
       {"resource 'STR#' 1 { \"open", "a.r:1: the quoted text is not closed"},
       {"resource 'STR#' 1 { \"\xE4\xB8\xAD\" }", "a.r:1: a character that Mac Roman cannot show"},
       {"resource 'STR#' 1 { \"\\q\" }", "a.r:1: unknown escape \\q"},
       {"resources 'STR#' 1 { }", "a.r:1: expected 'resource'"},
       {"resource 'STR#' 1 { }\nresource 'STR#' 1 { }", "a.r:2: 'STR#' 1 is defined twice (first at a.r:1)"},
+      {"resource 'STR#' 1 { ; }", "a.r:1: expected a value"},
+      // strings and raw bytes
+      {"resource 'STR#' 1 {\n 12\n}", "a.r:2: expected a string of the list (a string)"},
+      {"resource 'STR ' 1 { \"a\"\n \"b\" }", "a.r:2: unexpected value after the last field"},
+      {"resource 'STR ' 1 { }", "a.r:1: expected the string (a string)"},
+      {"\n\nresource 'ABCD' 1 { \"x\" }", "a.r:3: expected hex \"...\""},
+      {"resource 'ABCD' 1 { hex \"0A1\" }", "a.r:1: the bytes in hex are pairs of hex digits"},
+      {"resource 'ABCD' 1 { hex \"0G\" }", "a.r:1: the bytes in hex are pairs of hex digits"},
+      // menus
+      {"resource 'MENU' 1 { \"File\" { \"\" } }", "a.r:1: an item's text cannot be empty"},
+      {"resource 'MENU' 1 { \"File\" { {\"Quit\" \"QQ\"} } }", "a.r:1: the Command key holds at most 1 character"},
+      {"resource 'MENU' 1 { \"File\" { {\"Quit\" \"Q\" boxMark} } }", "a.r:1: the mark cannot be 'boxMark' (known:"},
+      {"resource 'MENU' 1 { \"File\" { {\"Quit\" \"Q\" noMark {bold wide}} } }", "a.r:1: the style cannot be 'wide'"},
+      {"resource 'MENU' 1 { \"File\" { {\"Quit\" \"Q\" 256} } }", "a.r:1: the mark must be from 0 to 255"},
+      {"resource 'MENU' 1 { \"File\" { {\"Quit\" disabled 1} } }", "a.r:1: unexpected value after the last field"},
+      {"resource 'MENU' 1 { \"File\" }", "a.r:1: expected the menu's items (a { list })"},
+      {"resource 'MBAR' 1 { 128 \"File\" }", "a.r:1: expected a menu ID (a number)"},
+      // windows, dialogs and controls
+      {"resource 'WIND' 1 {\n {0, 0, 10}\n}", "a.r:2: expected a side of a rectangle (a number)"},
+      {"resource 'WIND' 1 { {0, 0, 10, 40000} }", "a.r:1: a side of a rectangle must be from -32768 to 32767"},
+      {"resource 'WIND' 1 { {10, 0, 0, 10} }", "a.r:1: the bounds must have bottom >= top and right >= left"},
+      {"resource 'WIND' 1 { {0, 0, 9, 9} roundProc }", "a.r:1: the window definition cannot be 'roundProc'"},
+      {"resource 'WIND' 1 { {0, 0, 9, 9} 4 shown }", "a.r:1: expected visible or invisible"},
+      {"resource 'WIND' 1 { {0, 0, 9, 9} 4 visible goAway 0x100000000 \"\" }",
+       "a.r:1: the reference constant must be from -2147483648 to 4294967295"},
+      {"resource 'WIND' 1 {\n {0, 0, 9, 9} 4 visible goAway 0\n}", "a.r:2: expected the title (a string)"},
+      {"resource 'DLOG' 1 { {0, 0, 9, 9} 4 visible goAway 0 \"Title\" }",
+       "a.r:1: expected the item list's ID (a number)"},
+      {"resource 'CNTL' 1 { {0, 0, 9, 9} 0 visible 1 0 dialProc 0 \"x\" }",
+       "a.r:1: the control definition cannot be 'dialProc'"},
+      {"resource 'ALRT' 1 { {0, 0, 9, 9} 1 { {shown} {shown} {shown} } }", "a.r:1: expected a stage"},
+      {"resource 'ALRT' 1 { {0, 0, 9, 9} 1 { {shown} {shown} {shown} {4} } }",
+       "a.r:1: the number of beeps must be from 0 to 3"},
+      {"resource 'DITL' 1 { { slider {0, 0, 9, 9} \"x\" } }", "a.r:1: the item kind cannot be 'slider'"},
+      {"resource 'DITL' 1 { { icon {0, 0, 9, 9} \"x\" } }", "a.r:1: expected the item's resource ID (a number)"},
+      {"resource 'DITL' 1 { { userItem {0, 0, 9, 9} \"x\" } }", "a.r:1: unexpected value after the last field"},
+      {"resource 'DITL' 1 { button {0, 0, 9, 9} \"OK\" }", "a.r:1: expected an item"},
   };
-  for (const Case& c : cases) {
-    std::vector<uint8_t> image;
-    std::string error;
-    EXPECT_FALSE(CompileSources({{"a.r", c.source}}, &image, &error)) << c.source;
-    EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error) << c.source;
-  }
-  std::vector<uint8_t> image;
-  std::string error;
+  for (const Case& c : cases) EXPECT_EQ(CompileError(c.source).substr(0, std::string(c.error).size()), c.error) << c.source;
   std::string tooLong = "resource 'STR#' 1 { \"" + std::string(256, 'x') + "\" }";
-  EXPECT_FALSE(CompileSources({{"a.r", tooLong}}, &image, &error));
+  EXPECT_EQ(CompileError(tooLong), "a.r:1: a string of the list holds at most 255 characters");
+}
+
+// The program writes its output whole or not at all.
+TEST(ResourceCompiler, ProgramLeavesNoPartialOutput) {
+  TempFolder dir;
+  const std::string good = dir.Path("good.r"), bad = dir.Path("bad.r"), out = dir.Path("out.rsrc");
+  const std::string log = dir.Path("log.txt");
+  WriteFileBytes(good, "resource 'STR ' 1 { \"one\" }\n");
+  WriteFileBytes(bad, "resource 'STR ' 2 {\n  1\n}\n");
+  const ChildIO toLog{.outputPath = log, .errorsToOutput = true};
+  EXPECT_EQ(RunProgram(VYX_RESCOMP, {"-o", out, good, bad}, toLog), 1);
+  EXPECT_EQ(ReadFileBytes(log), bad + ":2: expected the string (a string)\n");
+  EXPECT_FALSE(PathExists(out));
+
+  ASSERT_EQ(RunProgram(VYX_RESCOMP, {"-o", out, good}, toLog), 0) << ReadFileBytes(log);
+  const std::string written = ReadFileBytes(out);
+  EXPECT_NE(written.find("\x03one"), std::string::npos);
+  EXPECT_EQ(RunProgram(VYX_RESCOMP, {"-o", out, bad}, toLog), 1);
+  EXPECT_EQ(ReadFileBytes(out), written) << "an earlier output stays whole";
 }
 
 // The build compiled the sources under resources/ into the application's

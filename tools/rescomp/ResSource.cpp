@@ -159,11 +159,20 @@ class Parser {
         ResValue item;
         if (!Value(&item)) return false;
         v->items.push_back(std::move(item));
+        SkipSpace();
+        if (Peek() == ',') ++pos_;
       }
       ++pos_;
       return true;
     }
     if (std::isdigit(uint8_t(c)) || c == '-' || c == '+') return Number(v);
+    if (std::isalpha(uint8_t(c)) || c == '_') {
+      size_t start = pos_;
+      while (pos_ < text_.size() && (std::isalnum(uint8_t(text_[pos_])) || text_[pos_] == '_')) ++pos_;
+      v->kind = ResValue::kWord;
+      v->text = text_.substr(start, pos_ - start);
+      return true;
+    }
     return Fail("expected a value");
   }
 

@@ -11,7 +11,9 @@
 // quotes, an ID (-32768..32767), an optional name in double quotes, and a
 // body in braces. The body is a sequence of values, which each resource
 // type reads in its own way: "strings", numbers (decimal or 0x hex, with an
-// optional sign), 'four' character codes and nested { lists }.
+// optional sign), 'four' character codes, words (named constants such as
+// documentProc or button) and nested { lists }. A comma may follow any
+// value inside braces: {40, 40, 240, 440}.
 // Source files are UTF-8; strings and codes become Mac Roman, and a
 // character Mac Roman lacks is an error. Escapes in strings and codes:
 // \" \' \\ \r \n \t and \xHH (a Mac Roman byte).
@@ -23,8 +25,8 @@
 #include <vector>
 
 struct ResValue {
-  enum Kind { kString, kNumber, kCode, kList } kind = kNumber;
-  std::string text;  // strings: Mac Roman bytes
+  enum Kind { kString, kNumber, kCode, kWord, kList } kind = kNumber;
+  std::string text;  // strings: Mac Roman bytes; words: the word
   int64_t number = 0;
   uint32_t code = 0;
   std::vector<ResValue> items;  // lists

@@ -1,41 +1,23 @@
 #include "tools/rescomp/ResTypes.h"
 
-#include <algorithm>
-
-#include "toolbox/memory/Endian.h"
 #include "toolbox/memory/MacTypes.h"
 #include "toolbox/files/ResourceFork.h"
+#include "tools/rescomp/ResEncoders.h"
 
 namespace {
 
 std::string Where(const ResDefinition& def, int line) { return def.file + ":" + std::to_string(line) + ": "; }
 
-// 'STR#': a list of strings: uint16 count, then length-prefixed strings.
-bool StringList(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error) {
-  if (def.body.size() > 32767) {
-    *error = Where(def, def.line) + "a string list holds at most 32767 strings";
-    return false;
-  }
-  data->assign(2, 0);
-  PutBE16(data->data(), uint16_t(def.body.size()));
-  for (const ResValue& v : def.body) {
-    if (v.kind != ResValue::kString || v.text.size() > 255) {
-      *error = Where(def, v.line) + "a string list holds strings of at most 255 characters";
-      return false;
-    }
-    data->push_back(uint8_t(v.text.size()));
-    data->insert(data->end(), v.text.begin(), v.text.end());
-  }
-  return true;
-}
-
-struct TypeCompiler {
+struct TypeEncoder {
   uint32_t type;
-  bool (*compile)(const ResDefinition&, std::vector<uint8_t>*, std::string*);
+  ResEncoder encode;
 };
 
-const TypeCompiler kTypes[] = {
-    {FourCC("STR#"), StringList},
+// Every other type takes its bytes in hex.
+const TypeEncoder kTypes[] = {
+    {FourCC("STR#"), EncodeStringList}, {FourCC("STR "), EncodeString},   {FourCC("MENU"), EncodeMenu},
+    {FourCC("MBAR"), EncodeMenuBar},    {FourCC("WIND"), EncodeWindow},   {FourCC("DLOG"), EncodeDialog},
+    {FourCC("CNTL"), EncodeControl},    {FourCC("ALRT"), EncodeAlert},    {FourCC("DITL"), EncodeItemList},
 };
 
 std::string CodeText(uint32_t code) {
@@ -47,10 +29,11 @@ std::string CodeText(uint32_t code) {
 }  // namespace
 
 bool CompileResource(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error) {
-  for (const TypeCompiler& t : kTypes)
-    if (t.type == def.type) return t.compile(def, data, error);
-  *error = Where(def, def.line) + "unknown resource type '" + CodeText(def.type) + "'";
-  return false;
+  data->clear();
+  error->clear();
+  for (const TypeEncoder& t : kTypes)
+    if (t.type == def.type) return t.encode(def, data, error);
+  return EncodeHex(def, data, error);
 }
 
 bool CompileSources(const std::vector<std::pair<std::string, std::string>>& files, std::vector<uint8_t>* image,

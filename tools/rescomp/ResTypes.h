@@ -1,6 +1,8 @@
-// The resource types the compiler knows: each turns a definition's body
-// into the resource's bytes. A new type is one more entry in the table of
-// ResTypes.cpp.
+// Compiling definitions into resources: each type with an encoder of its
+// own (ResEncoders.h: 'STR#', 'STR ', 'MENU', 'MBAR', 'WIND', 'DLOG',
+// 'CNTL', 'ALRT', 'DITL') turns a body into the resource's bytes; every
+// other type takes its bytes in hex. A new type is one more entry in the
+// table of ResTypes.cpp.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +11,8 @@
 
 #include "tools/rescomp/ResSource.h"
 
-// False with "file:line: message" in *error for an unknown type or a body
-// the type does not accept.
+// False with "file:line: message" in *error for a body the type does not
+// accept.
 bool CompileResource(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
 
 // Compiles source files into a resource-fork image; false with a message
