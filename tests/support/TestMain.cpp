@@ -44,7 +44,8 @@ std::string TestTempDir() {
   fs::path dir = base / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
-  return dir.string();
+  // Resolved, so that paths the program builds compare equal to the tests' own.
+  return fs::canonical(dir).string();
 }
 
 std::string CorpusPath(const char* name) { return std::string(VYX_FIXTURES_DIR) + "/" + name; }
