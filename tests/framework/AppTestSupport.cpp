@@ -43,7 +43,7 @@ void TestDocument::IDocument(CDirectorOwner* owner, std::vector<std::string>* th
   if (windID == kDialogWIND) return;
   auto* thePane = new FocusPane;
   pane = thePane;
-  thePane->IPanorama(window, this, 200, 100, 0, 0, sizElastic, sizElastic);
+  thePane->IPanorama(window, this, 300, 200, 0, 0, sizElastic, sizElastic);
   thePane->SetWantsClicks(true);
   thePane->SetCanBeGopher(true);
 }
@@ -127,9 +127,13 @@ void AppTest::TearDown() {
 }
 
 void AppTest::RunScript() {
+  constexpr int kMaxSteps = 200;  // a step that makes no progress ends the run
+  EventRecord pending;
+  int steps = 0;
   do {
     app->Process1Event();
-  } while (host.InputPending());
+  } while ((host.InputPending() || EventAvail(everyEvent, &pending)) && ++steps < kMaxSteps);
+  EXPECT_LT(steps, kMaxSteps) << "events keep coming";
 }
 
 TestDocument* AppTest::NewDocument(const char* name, int16_t windID) {

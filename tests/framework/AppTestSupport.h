@@ -76,7 +76,8 @@ class AppTest : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Runs loop steps until the scripted input is used up (at least one).
+  // Runs loop steps (at least one) until the scripted input and the event
+  // queue are used up.
   void RunScript();
   TestDocument* NewDocument(const char* name, int16_t windID = kDocWIND);
   // The global point at the middle of a window's content.

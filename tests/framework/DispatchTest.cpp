@@ -1,0 +1,123 @@
+// Event dispatch: keys, function keys, clicks through the desktop, and
+// activation following the Window Manager's events.
+#include "AppTestSupport.h"
+#include "framework/CBartender.h"
+#include "framework/CDesktop.h"
+#include "framework/CSwitchboard.h"
+#include "toolbox/events/KeyCodes.h"
+
+namespace {
+
+class DispatchTest : public AppTest {};
+
+// Records keys and the commands it does not pass on.
+class KeyTaker : public CBureaucrat {
+  DECLARE_CLASS(KeyTaker)
+
+ public:
+  std::vector<std::string> seen;
+  Boolean undoable = false;
+  void DoKeyDown(char c, unsigned char, EventRecord*) override { seen.push_back(std::string("key ") + c); }
+  void DoCommand(int32_t command) override { seen.push_back("command " + std::to_string(command)); }
+  void UpdateMenus() override {
+    CBureaucrat::UpdateMenus();
+    if (undoable) gBartender->EnableCmd(16);
+  }
+};
+REGISTER_CLASS(KeyTaker, CBureaucrat);
+
+TEST_F(DispatchTest, KeysGoToTheGopherAndFunctionKeysAreEditCommands) {
+  auto* taker = new KeyTaker;
+  taker->IBureaucrat(app);
+  ASSERT_TRUE(taker->BecomeGopher(true));
+  host.KeyDown(kVK_F2, 0x10);  // Cut is disabled: nothing
+  host.KeyUp(kVK_F2, 0x10);
+  host.TypeChar('k', cmdKey);  // no item has Command-K
+  host.TypeChar('a');
+  RunScript();
+  EXPECT_EQ(taker->seen, (std::vector<std::string>{"key k", "key a"}));
+
+  taker->seen.clear();
+  taker->undoable = true;
+  host.KeyDown(kVK_F1, 0x10);
+  host.KeyUp(kVK_F1, 0x10);
+  host.TypeChar('n', cmdKey);
+  RunScript();
+  EXPECT_EQ(taker->seen, (std::vector<std::string>{"command 16", "command 2"}));
+  taker->Dispose();
+}
+
+TEST_F(DispatchTest, ActivationFollowsTheWindowManagersEvents) {
+  TestDocument* a = NewDocument("a");
+  TestDocument* b = NewDocument("b");
+  b->GetWindow()->Move(330, 150);
+  RunScript();
+  EXPECT_EQ(gDesktop->GetTopWindow(), b->GetWindow());
+  EXPECT_TRUE(b->GetWindow()->IsActive());
+  EXPECT_FALSE(a->GetWindow()->IsActive());
+  EXPECT_TRUE(b->IsActive());
+
+  // Clicking the back window brings it forward; the click itself is not
+  // given to its pane.
+  host.Click(ContentCentre(a->GetWindow()));
+  RunScript();
+  EXPECT_EQ(gDesktop->GetTopWindow(), a->GetWindow());
+  EXPECT_TRUE(a->GetWindow()->IsActive());
+  EXPECT_FALSE(b->GetWindow()->IsActive());
+  EXPECT_FALSE(b->IsActive());
+  EXPECT_EQ(a->pane->clicks, 0);
+  host.Click(ContentCentre(a->GetWindow()));
+  RunScript();
+  EXPECT_EQ(a->pane->clicks, 1);
+}
+
+TEST_F(DispatchTest, TheGopherOfEachWindowSurvivesWindowSwitches) {
+  TestDocument* a = NewDocument("a");
+  host.Click(ContentCentre(a->GetWindow()));
+  RunScript();
+  EXPECT_EQ(gGopher, a->pane);
+  TestDocument* b = NewDocument("b");
+  b->GetWindow()->Move(330, 150);
+  RunScript();
+  EXPECT_EQ(gGopher, b) << "b's window has no focused pane yet";
+  a->GetWindow()->Select();
+  RunScript();
+  EXPECT_EQ(gGopher, a->pane);
+
+  // Suspended and resumed: the same window and gopher come back.
+  host.Focus(false);
+  RunScript();
+  EXPECT_TRUE(gInBackground);
+  EXPECT_EQ(gGopher, app);
+  EXPECT_FALSE(a->GetWindow()->IsActive());
+  host.Focus(true);
+  RunScript();
+  EXPECT_FALSE(gInBackground);
+  EXPECT_TRUE(a->GetWindow()->IsActive());
+  EXPECT_EQ(gGopher, a->pane);
+  (void)b;
+}
+
+TEST_F(DispatchTest, AVisibleModalWindowKeepsTheClicks) {
+  TestDocument* doc = NewDocument("doc");
+  TestDocument* dialog = NewDocument("dialog", kDialogWIND);
+  dialog->GetWindow()->SetModal(true);
+  dialog->GetWindow()->Move(400, 300);
+  dialog->GetWindow()->Select();
+  RunScript();
+  EXPECT_EQ(gDesktop->GetTopWindow(), dialog->GetWindow());
+  host.Click(ContentCentre(doc->GetWindow()));
+  host.Click(Point{470, 630});  // the desktop
+  RunScript();
+  EXPECT_EQ(host.Beeps(), 2);
+  EXPECT_EQ(gDesktop->GetTopWindow(), dialog->GetWindow());
+  EXPECT_EQ(doc->pane->clicks, 0);
+
+  // Selecting the document puts it right behind the modal window.
+  doc->GetWindow()->Select();
+  EXPECT_EQ(gDesktop->NthWindow(1), dialog->GetWindow());
+  EXPECT_EQ(gDesktop->NthWindow(2), doc->GetWindow());
+  EXPECT_EQ(gDesktop->GetTopWindow(), dialog->GetWindow());
+}
+
+}  // namespace
