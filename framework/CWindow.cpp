@@ -113,10 +113,12 @@ void CWindow::InitWindow(CDesktop* desktop) {
 
 void CWindow::Dispose() {
   WindowRef macWindow = GetMacWindow();
-  if (visible) Hide();
-  auto* desktop = static_cast<CDesktop*>(itsEnclosure);
-  if (desktop) desktop->RemoveWind(this);
-  if (macWindow) RemoveMouseWheelHandler(macWindow);
+  // A window whose system window could not be made never joined the desktop.
+  if (macWindow) {
+    if (visible) Hide();
+    if (auto* desktop = static_cast<CDesktop*>(itsEnclosure)) desktop->RemoveWind(this);
+    RemoveMouseWheelHandler(macWindow);
+  }
   CView::Dispose();
   if (macWindow) DisposeWindow(macWindow);
 }
