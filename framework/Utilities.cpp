@@ -42,7 +42,8 @@ void DrawAtPen(CFStringRef string) {
   GetPen(&pen);
   Rect box{int16_t(pen.v - baseline - size.v), pen.h, int16_t(pen.v - baseline), int16_t(pen.h + size.h)};
   DrawThemeTextBox(string, kThemeCurrentPortFont, kThemeStateActive, false, &box, teFlushDefault, nullptr);
-  Move(size.h, 0);
+  // Where the theme's drawing left the pen is its own affair.
+  MoveTo(int16_t(pen.h + size.h), pen.v);
 }
 
 }  // namespace
