@@ -63,14 +63,13 @@ Boolean TestDocument::Close(Boolean quitting) {
     log->push_back(name + ":refused");
     return false;
   }
+  if (agreesButStays) return true;
   std::string closed = name + ":closed";
   std::vector<std::string>* theLog = log;
   Boolean result = CDirector::Close(quitting);
   if (result) theLog->push_back(closed);
   return result;
 }
-
-Boolean TestDocument::Quit() { return agreesButStays ? true : CDirector::Quit(); }
 
 void TestApp::CreateDocument() {
   auto* doc = new TestDocument;

@@ -39,7 +39,7 @@ class TestDocument : public CDirector {
   std::vector<std::string>* log = nullptr;
   std::string name;
   Boolean refuses = false;       // Close answers false
-  Boolean agreesButStays = false;  // Quit answers true and nothing closes
+  Boolean agreesButStays = false;  // Quit and Close answer true and nothing closes
   FocusPane* pane = nullptr;
 
   // A document window from kDocWIND (or an invisible dialog-like window)
@@ -49,7 +49,6 @@ class TestDocument : public CDirector {
   void DoCommand(int32_t command) override;
   void UpdateMenus() override;
   Boolean Close(Boolean quitting) override;
-  Boolean Quit() override;
 };
 
 class TestApp : public CApplication {

@@ -157,6 +157,47 @@ TEST_F(WindowsTest, DirectorsCloseTheirSubDirectorsAndRefusalsStop) {
   EXPECT_EQ(app->NumDirectors(), 0);
 }
 
+TEST_F(WindowsTest, ASubDirectorThatAgreesButStaysIsNotAskedForEver) {
+  auto* holder = new Holder;
+  holder->IDirector(app);
+  auto* stuck = new TestDocument;
+  stuck->IDocument(holder, &app->log, "stuck");
+  stuck->agreesButStays = true;
+  EXPECT_FALSE(holder->Close(false));
+  EXPECT_EQ(holder->NumDirectors(), 1);
+  EXPECT_FALSE(holder->closing);
+}
+
+TEST_F(WindowsTest, AFailureWhileClosingLeavesTheDirector) {
+  struct Failing : TestDocument {
+    Boolean Close(Boolean) override { Failure(ioErr, 0); }
+  };
+  auto* holder = new Holder;
+  holder->IDirector(app);
+  auto* failing = new Failing;
+  failing->IDocument(holder, &app->log, "failing");
+  int16_t failed = 0;
+  TRY { holder->Close(false); }
+  CATCH(code) { failed = code; }
+  ENDTRY
+  EXPECT_EQ(failed, ioErr);
+  EXPECT_FALSE(holder->closing);
+  EXPECT_EQ(app->NumDirectors(), 1);
+}
+
+TEST_F(WindowsTest, InTheBackgroundSelectingActivatesTheDirectorAtOnce) {
+  TestDocument* a = NewDocument("a");
+  TestDocument* b = NewDocument("b");
+  RunScript();
+  app->Suspend();
+  EXPECT_TRUE(gInBackground);
+  a->GetWindow()->Select();
+  EXPECT_EQ(gDesktop->GetTopWindow(), a->GetWindow());
+  EXPECT_TRUE(a->IsActive());
+  EXPECT_FALSE(b->IsActive());
+  app->Resume();
+}
+
 TEST_F(WindowsTest, ActivationMovesADirectorToTheFrontOfItsOwner) {
   TestDocument* a = NewDocument("a");
   TestDocument* b = NewDocument("b");
