@@ -2,6 +2,7 @@
 // opens its first window, a New chosen with the mouse from the menu bar
 // opens a second, and the program quits by itself.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -29,7 +30,7 @@ TEST(FrameworkDemoTest, OpensAWindowFromTheMenuBarAndQuits) {
   // GL drivers leave allocations that the leak checker cannot name.
   ASSERT_TRUE(demo.Start("/usr/bin/env",
                          {"SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0", VYX_FRAMEWORK_DEMO,
-                          "--choose-new", "--quit-after-ticks", "600"},
+                          "--choose-new", "--quit-after-ticks", "900"},
                          {.pipeOutput = true}));
   std::string line;
   for (const char* expected : {"window 1", "menu open", "window 2"}) {
@@ -37,17 +38,21 @@ TEST(FrameworkDemoTest, OpensAWindowFromTheMenuBarAndQuits) {
     EXPECT_EQ(line, expected);
   }
 
+  // The new window is staggered to the first place, (4, bar + 22), and
+  // shows the board's corner squares once its update has been drawn.
+  const int left = 4, top = 22 + 22;
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;
-  ASSERT_TRUE(GrabNamedXWindow(kHostTitle, &width, &height, &pixels));
-  ASSERT_EQ(width, kScreenWidth);
-  ASSERT_EQ(height, kScreenHeight);
   auto at = [&](int h, int v) { return pixels[size_t(v) * size_t(width) + size_t(h)] & 0xFFFFFF; };
+  for (int tries = 0; tries < 50; ++tries) {
+    ASSERT_TRUE(GrabNamedXWindow(kHostTitle, &width, &height, &pixels));
+    ASSERT_EQ(width, kScreenWidth);
+    ASSERT_EQ(height, kScreenHeight);
+    if (at(left + 5, top + 5) == kLightSquare) break;
+    usleep(100000);
+  }
   EXPECT_EQ(at(kScreenWidth - 10, 5), kBarFill) << "the menu bar";
   EXPECT_EQ(at(kScreenWidth - 10, kScreenHeight - 10), kDesktopColor);
-  // The new window is staggered to the first place, (4, bar + 22), and
-  // shows the board's corner squares.
-  const int left = 4, top = 22 + 22;
   EXPECT_EQ(at(left + 5, top + 5), kLightSquare);
   EXPECT_EQ(at(left + 45, top + 5), kDarkSquare);
   EXPECT_EQ(at(left - 1, top + 40), kActiveBorderColor) << "the front window's frame";
