@@ -13,10 +13,3 @@ extern FSSpec gEnginesUserFolder;  // the user's engines
 extern FSSpec gSampleGamesFolder;
 extern FSSpec gGamesFolder;
 extern FSSpec gUserFolder;
-
-// Copies the contents of the sample-games folder, sidecars included, into
-// the games folder with the system's copy program, started by its path with
-// an argument vector (no shell). Waits for it: noErr when the copy
-// succeeded, the folders' error when a path cannot be made, ioErr when the
-// copy failed.
-OSErr CopySampleGames();

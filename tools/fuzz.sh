@@ -32,7 +32,7 @@ ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j "$jobs"
 
 fuzzers=("$@")
 [ ${#fuzzers[@]} -eq 0 ] && fuzzers=(GameText Setup MoveText OpeningBook EndgameTables ResourceFork AppleDouble
-                                     Picture WindowTemplate ItemList StyleScrap ElementFiles ResourceSource)
+                                     AppleEvent Picture WindowTemplate ItemList StyleScrap ElementFiles ResourceSource ViewTemplate)
 
 seeds=$build/seeds
 rm -rf "$seeds"
@@ -90,6 +90,9 @@ done
 raw ElementFiles pool '\002\000\003\010Sicilian\005Dutch\003Pirc'
 raw ElementFiles hash '\011\000\000\000\005\245\245\000\000\000\001\000\000\000\007\000\000\000\007'
 raw ElementFiles elements '\000\001\002\003\004\005\006\007\010\011\012'
+
+# An event 'test' 'echo' with the text "hi", asking for a reply.
+raw AppleEvent echo 'VXAE\000\001\000\001\000\000\000\001\000\000\000\066\000\000\000\002evcltype\000\000\000\004tsetevidtype\000\000\000\004ohce\000\000\000\001----TEXT\000\000\000\002hi'
 
 # A zoomable document window with a close box, titled "Board".
 raw WindowTemplate board '\000\074\000\050\000\240\000\310\000\010\001\000\001\000\000\000\000\000\005Board'

@@ -1,14 +1,49 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "FileTestSupport.h"
 #include "foundation/AppFolders.h"
+#include "foundation/AppleEventUtils.h"
 #include "foundation/FileUtils.h"
 
 namespace {
 
+// True when none of this process's children is a zombie.
+bool NoZombieChildren() {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    const size_t end = stat.rfind(')');
+    if (end == std::string::npos || end + 4 >= stat.size()) continue;
+    char state = stat[end + 2];
+    const int parent = std::atoi(stat.c_str() + end + 4);
+    if (parent == getpid() && state == 'Z') return false;
+  }
+  return true;
+}
+
+// Polls `done` for up to ten seconds.
+template <typename Done>
+bool Eventually(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 // Names that a shell would read as commands are copied as they stand.
-TEST(CopySampleGames, CopiesTheFolderWithSidecars) {
+TEST(CopySampleGames, CopiesTheFolderWithSidecarsInTheBackground) {
   TempFolder dir;
   FSSpec sample{}, games{};  // GetFolderRef sets volume and ID only
   ASSERT_EQ(GetFolderRef(PStr("Sample Games; touch pwned"), &dir.ref, false, true, &sample), noErr);
@@ -19,21 +54,20 @@ TEST(CopySampleGames, CopiesTheFolderWithSidecars) {
   WriteFileBytes(from + "/-rf", "a name like an option");
   gSampleGamesFolder = sample;
   gGamesFolder = games;
-  EXPECT_EQ(CopySampleGames(), noErr);
-  EXPECT_EQ(ReadFileBytes(to + "/Open Games.pgn"), "[Event \"a\"]");
-  EXPECT_EQ(ReadFileBytes(to + "/._Open Games.pgn"), "sidecar");
-  EXPECT_TRUE(PathExists(to + "/-rf"));
+  CopySampleGames();
+  EXPECT_TRUE(Eventually([&] {
+    return ReadFileBytes(to + "/Open Games.pgn") == "[Event \"a\"]" &&
+           ReadFileBytes(to + "/._Open Games.pgn") == "sidecar" && PathExists(to + "/-rf") && NoZombieChildren();
+  }));
   EXPECT_FALSE(PathExists("pwned"));
   EXPECT_FALSE(PathExists(dir.Path("pwned")));
 
-  gSampleGamesFolder = FSSpec{};  // not found at start-up
-  EXPECT_EQ(CopySampleGames(), dirNFErr);
-
-  // A copy that fails is reported: a folder cannot replace a file.
-  gSampleGamesFolder = sample;
-  mkdir((from + "/Openings").c_str(), 0755);
-  WriteFileBytes(to + "/Openings", "a file");
-  EXPECT_EQ(CopySampleGames(), ioErr);
+  // Without a folder nothing is started.
+  std::filesystem::remove_all(to + "/-rf");
+  gSampleGamesFolder = FSSpec{};
+  CopySampleGames();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(PathExists(to + "/-rf"));
   gSampleGamesFolder = gGamesFolder = FSSpec{};
 }
 

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "TestSupport.h"
+#include "toolbox/processes/Gestalt.h"
 #include "toolbox/processes/Process.h"
 
 namespace {
@@ -89,6 +94,54 @@ TEST(Process, AChildThatOutlivesItsTimeoutIsKilled) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(RunProgram("/bin/sleep", {"30"}, {}, 100), -1);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+// The program's own process is gone once it has ended: reaped, not a zombie.
+TEST(Process, DetachedProgramsAreReapedWhenTheyEnd) {
+  const std::string out = TestTempDir() + "/out.txt";
+  const pid_t pid = StartDetached("/bin/echo", {"ran"}, {.outputPath = out});
+  ASSERT_GT(pid, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (kill(pid, 0) == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_NE(kill(pid, 0), 0);
+  EXPECT_EQ(FileText(out), "ran\n");
+  EXPECT_EQ(StartDetached("/no/such/program", {}), -1);
+  EXPECT_EQ(StartDetached("/bin/cat", {}, {.pipeInput = true}), -1);
+}
+
+TEST(Process, ProgramsAreFoundInTheAbsoluteFoldersOfThePath) {
+  const std::string dir = TestTempDir();
+  const std::string tool = dir + "/tool";
+  std::ofstream(tool) << "#!/bin/sh\n";
+  chmod(tool.c_str(), 0755);
+  std::ofstream(dir + "/plain") << "not executable";
+  const std::string old = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", ("relative::/nonexistent:" + dir).c_str(), 1);
+  EXPECT_EQ(FindProgram("tool"), tool);
+  EXPECT_EQ(FindProgram("plain"), "");
+  EXPECT_EQ(FindProgram("missing"), "");
+  EXPECT_EQ(FindProgram(dir + "/tool"), "");  // a name, never a path
+  EXPECT_EQ(FindProgram(""), "");
+  setenv("PATH", old.c_str(), 1);
+}
+
+TEST(Gestalt, AnswersForWhatTheSystemHas) {
+  struct Case {
+    OSType selector;
+    OSErr err;
+    int32_t response;
+  } cases[] = {
+      {'sysv', noErr, 0x1039}, {'appr', noErr, 1}, {'menu', noErr, 2}, {'fold', noErr, 1}, {'scr#', noErr, 1},
+      {'qtim', gestaltUndefSelectorErr, 0}, {'thds', gestaltUndefSelectorErr, 0},
+      {'help', gestaltUndefSelectorErr, 0},
+  };
+  for (const Case& c : cases) {
+    int32_t response = 0;
+    EXPECT_EQ(Gestalt(c.selector, &response), c.err) << c.selector;
+    EXPECT_EQ(response, c.response) << c.selector;
+  }
+  EXPECT_EQ(Gestalt('sysv', nullptr), paramErr);
 }
 
 }  // namespace

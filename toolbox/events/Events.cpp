@@ -20,6 +20,7 @@ constexpr uint32_t kKeyRepThresh = 6;  // ticks between repeats
 constexpr uint32_t kDoubleTime = 30;
 constexpr uint32_t kCaretTime = 30;
 constexpr uint32_t kMaxSleep = 0x7FFFFFFF;
+constexpr uint32_t kTickMs = 17;
 
 struct Handler {
   EventHandlerProcPtr proc;
@@ -99,10 +100,11 @@ void TakeHostEvent(const HostEvent& h) {
   }
 }
 
-// Takes every input the host has ready, without waiting.
+// Takes every input the host and the outside have ready, without waiting.
 void Pump() {
   HostEvent h;
   while (GetHost()->WaitEvent(&h, 0)) TakeHostEvent(h);
+  if (gEventSources.outside) gEventSources.outside(0);
 }
 
 // A poll of the mouse: what was drawn is shown, the host counts a turn of a
@@ -188,6 +190,12 @@ Boolean GetEvent(EventMask mask, EventRecord* event, uint32_t sleep, RgnHandle m
     if (left <= 0) break;
     State& s = S();
     if (s.keyHeld && (mask & autoKeyMask)) left = std::max(0, std::min(left, int32_t(s.nextRepeat - now)));
+    // Outside events are looked for once a tick; a host that can deliver
+    // no input leaves the waiting to them.
+    if (gEventSources.outside) {
+      if (gEventSources.outside(host->InputPending() ? 0 : kTickMs)) continue;
+      left = std::min(left, 1);
+    }
     HostEvent h;
     if (host->WaitEvent(&h, uint32_t(left))) {
       TakeHostEvent(h);

@@ -110,12 +110,17 @@ void SysBeep(int16_t duration);
 // Sources of the events that belong to windows; installed by the window
 // layer. activate gives the next activate event and takes it when remove is
 // true; update gives the next window that needs drawing (it stays pending
-// until drawn).
+// until drawn). outside, installed by the Apple Event Manager while it
+// expects events from outside the process, queues those that came and
+// returns true when there were any; it waits for them at most waitMs
+// milliseconds of real time, which it is asked to do only while the host can
+// deliver no input.
 typedef struct OpaqueWindowPtr* WindowRef;
 struct EventSources {
   Boolean (*activate)(EventRecord* event, Boolean remove) = nullptr;
   Boolean (*update)(EventRecord* event) = nullptr;
   WindowRef (*windowAt)(Point global) = nullptr;
+  Boolean (*outside)(uint32_t waitMs) = nullptr;
 };
 extern EventSources gEventSources;
 

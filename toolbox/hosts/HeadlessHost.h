@@ -31,6 +31,7 @@ class HeadlessHost : public Host {
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& utf8) override { clipboard_ = utf8; }
   void Beep() override { ++beeps_; }
+  void BringToFront() override { ++raises_; }
 
   // ---- Script ----
   void ScriptWait(uint32_t ticks);  // later inputs come this much later
@@ -52,6 +53,7 @@ class HeadlessHost : public Host {
   uint32_t Now() const { return now_; }
   void AdvanceClock(uint32_t ticks) { now_ += ticks; }
   int Beeps() const { return beeps_; }
+  int Raises() const { return raises_; }  // times the program was brought to the front
   int Frames() const { return frames_; }
   bool CursorVisible() const { return cursorVisible_; }
   const Cursor& LastCursor() const { return cursor_; }
@@ -71,6 +73,7 @@ class HeadlessHost : public Host {
   std::deque<HostEvent> script_;
   std::string clipboard_;
   int beeps_ = 0;
+  int raises_ = 0;
   int frames_ = 0;
   bool cursorVisible_ = true;
   Cursor cursor_{};

@@ -54,6 +54,8 @@ class Host {
   virtual std::string ClipboardText() = 0;
   virtual void SetClipboardText(const std::string& utf8) = 0;
   virtual void Beep() = 0;
+  // Raises the program's window above those of other programs.
+  virtual void BringToFront() {}
 };
 
 // The installed host. When none was installed, a headless host of

@@ -336,3 +336,5 @@ void SdlHost::SetClipboardText(const std::string& utf8) { SDL_SetClipboardText(u
 
 // SDL has no system sound; the window flashes instead.
 void SdlHost::Beep() { SDL_FlashWindow(impl_->window, SDL_FLASH_BRIEFLY); }
+
+void SdlHost::BringToFront() { SDL_RaiseWindow(impl_->window); }

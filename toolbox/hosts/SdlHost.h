@@ -22,6 +22,7 @@ class SdlHost : public Host {
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& utf8) override;
   void Beep() override;
+  void BringToFront() override;
 
   // The SDL id of the window, for tests that look at what was shown.
   uint32_t WindowID() const;

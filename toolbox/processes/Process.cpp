@@ -1,13 +1,17 @@
 #include "toolbox/processes/Process.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
+#include <memory>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -116,4 +120,26 @@ int ChildProcess::Wait(int timeoutMs) {
 int RunProgram(const std::string& path, const std::vector<std::string>& args, const ChildIO& io, int timeoutMs) {
   ChildProcess child;
   return child.Start(path, args, io) ? child.Wait(timeoutMs) : -1;
+}
+
+pid_t StartDetached(const std::string& path, const std::vector<std::string>& args, const ChildIO& io) {
+  if (io.pipeInput || io.pipeOutput) return -1;
+  auto child = std::make_unique<ChildProcess>();
+  if (!child->Start(path, args, io)) return -1;
+  const pid_t pid = child->Pid();
+  std::thread([reaped = std::move(child)] { reaped->Wait(); }).detach();
+  return pid;
+}
+
+std::string FindProgram(const std::string& name) {
+  const char* searchPath = std::getenv("PATH");
+  if (name.empty() || name.find('/') != std::string::npos || !searchPath) return "";
+  std::stringstream folders(searchPath);
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    if (folder.empty() || folder[0] != '/') continue;
+    const std::string path = folder + "/" + name;
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0) return path;
+  }
+  return "";
 }

@@ -28,6 +28,7 @@ class ChildProcess {
   // Starts `path` with `args` (argv[0] is `path`); false when it could not.
   bool Start(const std::string& path, const std::vector<std::string>& args, const ChildIO& io = {});
   bool Running() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
 
   int Input() const { return input_; }    // write end of the child's standard input, or -1
   int Output() const { return output_; }  // read end of the child's standard output, or -1
@@ -50,3 +51,12 @@ class ChildProcess {
 // not exit normally or outlived timeoutMs (>= 0) and was killed.
 int RunProgram(const std::string& path, const std::vector<std::string>& args, const ChildIO& io = {},
                int timeoutMs = -1);
+
+// Starts a program that runs on its own: nobody waits for it, and it is
+// reaped when it ends. Its process id, or -1 when it could not start.
+// io must not ask for pipes.
+pid_t StartDetached(const std::string& path, const std::vector<std::string>& args, const ChildIO& io = {});
+
+// The program `name` in the folders of $PATH (absolute ones only), as an
+// executable file's path; empty when there is none.
+std::string FindProgram(const std::string& name);
