@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "foundation/Alerts.h"
+#include "foundation/CArray.h"
 #include "foundation/CList.h"
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
+#include "framework/CAppleEvent.h"
 #include "framework/CBartender.h"
 #include "framework/CChore.h"
 #include "framework/CDecorator.h"
@@ -14,7 +16,9 @@
 #include "framework/CSwitchboard.h"
 #include "framework/CWindow.h"
 #include "framework/Utilities.h"
+#include "toolbox/files/Files.h"
 #include "toolbox/files/Resources.h"
+#include "toolbox/processes/Gestalt.h"
 #include "toolbox/quickdraw/Cursors.h"
 #include "toolbox/quickdraw/Regions.h"
 
@@ -36,6 +40,7 @@ RgnHandle gUtilRgn = nullptr;
 namespace {
 
 constexpr int32_t kNoWish = 0x7FFFFFFF;
+constexpr int32_t kForever = 0x7FFFFFFF;  // ticks an interaction request may wait
 constexpr int16_t kFrameworkTexts = 128;
 constexpr int16_t kUndoText = 3;
 
@@ -45,6 +50,7 @@ enum : int32_t {
   cmdNew = 2,
   cmdOpen = 3,
   cmdClose = 4,
+  cmdPrint = 9,
   cmdUndo = 16,
   cmdCut = 18,
   cmdCopy = 19,
@@ -148,14 +154,42 @@ void CApplication::InitMemory(int16_t, int32_t aRainyDayFund, int32_t aCriticalB
   if (!rainyDay) Failure(memFullErr, 0);
 }
 
-// Our platform layer has the appearance, the wheel and the file dialogs
-// of the newest systems the program was made for.
+namespace {
+
+// A capability bit: set when the selector answers and, unless the mask is
+// 0, its answer has one of the mask's bits.
+struct Capability {
+  OSType selector;
+  int32_t mask;
+  uint8_t SystemRecord::*field;
+  uint8_t bit;
+};
+constexpr Capability kCapabilities[] = {
+    {'edtn', 0, &SystemRecord::flags, 0x01},     {'help', 0, &SystemRecord::flags, 0x02},
+    {'appr', 0x01, &SystemRecord::flags, kSystemAppearance},
+    {'menu', 0x02, &SystemRecord::flags, kSystemAquaMenus},
+    {'qtim', 0, &SystemRecord::flags, 0x40},     {'snd ', 0x20, &SystemRecord::flags, 0x80},
+    {'ttsc', 0x01, &SystemRecord::flags2, 0x01}, {'tmTE', 0x01, &SystemRecord::flags2, 0x04},
+    {'thds', 0x01, &SystemRecord::flags2, 0x40},
+};
+
+bool Answers(OSType selector, int32_t* response) { return Gestalt(selector, response) == noErr; }
+
+}  // namespace
+
+// The platform layer always has the file dialogs.
 void CApplication::InspectSystem() {
   gSystem = SystemRecord{};
-  gSystem.flags = 0x04 | 0x08 | kSystemAppearance | kSystemAquaMenus;
+  gSystem.flags = 0x04 | 0x08;
   gSystem.flags2 = kSystemNavigation;
-  gSystem.scriptCount = 1;
-  gSystem.systemVersion = 0x1039;
+  int32_t response = 0, other = 0;
+  for (const Capability& c : kCapabilities)
+    if (Answers(c.selector, &response) && (c.mask == 0 || (response & c.mask))) gSystem.*c.field |= c.bit;
+  if (Answers('tsmv', &response) && response > 0) gSystem.flags2 |= 0x02;
+  if (Answers('drag', &response) && (response & 1) && Answers('teat', &other) && (other & 1)) gSystem.flags2 |= 0x08;
+  if (Answers('help', &response) && response < 0) gSystem.flags2 |= 0x20;
+  if (Answers('scr#', &response)) gSystem.scriptCount = int16_t(response);
+  if (Answers('sysv', &response)) gSystem.systemVersion = int16_t(response);
 }
 
 void CApplication::MakeDesktop() {
@@ -266,6 +300,67 @@ void CApplication::Idle(EventRecord*) {
   ENDTRY
   chores->Dispose();
   gSleepTime = sleep;
+}
+
+CAppleEvent* CApplication::PackageAppleEvent(const AppleEvent* event, const AppleEvent* reply, int32_t refCon,
+                                             AEEventClass eventClass, AEEventID eventID) {
+  auto* object = new CAppleEvent;
+  object->IAppleEvent(event, reply, refCon, eventClass, eventID);
+  return object;
+}
+
+void CApplication::DoAppleEvent(CAppleEvent* event) {
+  if (event->GetEventClass() != kCoreEventClass) return;
+  switch (event->GetEventID()) {
+    case kAEOpenApplication:
+      if (!event->GotRequiredParams()) break;
+      gGopher->DoCommand(cmdNew);
+      event->SetErrorResult(noErr);
+      break;
+    case kAEOpenDocuments: DoOpenOrPrintDocEvent(event); break;
+    case kAEPrintDocuments:
+      if (OSErr err = event->RequestInteraction(kForever)) {
+        event->SetErrorResult(err);
+        break;
+      }
+      DoOpenOrPrintDocEvent(event);
+      break;
+    case kAEQuitApplication: {
+      if (!event->GotRequiredParams()) break;
+      OSErr err = event->RequestInteraction(kForever);
+      if (err == noErr) Quit();
+      event->SetErrorResult(err);
+      break;
+    }
+    default: break;
+  }
+}
+
+// The files' specifications are items of the layer's FSSpec size.
+void CApplication::DoOpenOrPrintDocEvent(CAppleEvent* event) {
+  ShowWatch();
+  CArray* files = event->ExtractFromDescList(keyDirectObject, typeFSS, int32_t(sizeof(FSSpec)));
+  TRY {
+    if (event->GotRequiredParams()) {
+      Boolean print = event->GetEventID() == kAEPrintDocuments;
+      for (int32_t i = 1; i <= files->GetNumItems(); ++i) {
+        FSSpec spec;
+        files->GetArrayItem(&spec, i);
+        OpenDocument(&spec);
+        if (!print) continue;
+        gDesktop->UpdateWindows();
+        gGopher->DoCommand(cmdPrint);
+        gGopher->DoCommand(cmdClose);
+      }
+      event->SetErrorResult(noErr);
+    }
+  }
+  CATCH(code) {
+    files->Dispose();
+    RERAISE;
+  }
+  ENDTRY
+  files->Dispose();
 }
 
 void CApplication::JumpToEventLoop() { Failure(kFailCancelled, 0); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/CDirectorOwner.h"
+#include "toolbox/appleevents/AppleEvents.h"
 
 class CAppleEvent;
 class CChore;
@@ -69,6 +70,9 @@ class CApplication : public CDirectorOwner {
   // The bartender; menu 1 is never dimmed.
   virtual void SetUpMenus();
   virtual void ForceClassReferences() {}
+  // A new wrapper for one received event.
+  virtual CAppleEvent* PackageAppleEvent(const AppleEvent* event, const AppleEvent* reply, int32_t refCon,
+                                         AEEventClass eventClass, AEEventID eventID);
   virtual void RequestMemory(Boolean fCanFail) { canFail = fCanFail; }
   virtual void SetCriticalOperation(Boolean critical) { criticalOperation = critical; }
   // Returns when the loop has ended.
@@ -89,6 +93,8 @@ class CApplication : public CDirectorOwner {
   virtual void CreateDocument() {}
   virtual void OpenDocument(FSSpec* spec);
   virtual Boolean ChooseFile(FSSpec* spec);
+  // Opens, and for 'pdoc' prints and closes, each file of the event.
+  virtual void DoOpenOrPrintDocEvent(CAppleEvent* event);
   // The assigner keeps the chore and cancels it before disposing it. The
   // next wait for an event polls.
   virtual void AssignIdleChore(CChore* chore);
@@ -105,6 +111,8 @@ class CApplication : public CDirectorOwner {
   // 1 quits, 2 makes a document, 3 opens one.
   void DoCommand(int32_t command) override;
   void UpdateMenus() override;
+  // The core events of class 'aevt'; others stay unhandled (-1708).
+  void DoAppleEvent(CAppleEvent* event) override;
   void Suspend() override;
   void Resume() override;
   // Closes the windows from the front; false when a director refuses or a

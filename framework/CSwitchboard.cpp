@@ -1,5 +1,7 @@
 #include "framework/CSwitchboard.h"
 
+#include "foundation/Failure.h"
+#include "framework/CAppleEvent.h"
 #include "framework/CApplication.h"
 #include "framework/CBartender.h"
 #include "framework/CDesktop.h"
@@ -27,9 +29,21 @@ CWindow* EventWindow(const EventRecord* event) { return GetCWindowOf(reinterpret
 
 }  // namespace
 
-void CSwitchboard::ISwitchboard() { mouseRgn = NewRgn(); }
+OSErr AppleEventHandler(const AppleEvent* event, AppleEvent* reply, int32_t refCon) {
+  return gApplication->itsSwitchboard->DoAppleEvent(event, reply, refCon);
+}
+
+Boolean AppleEventIdleProc(EventRecord* event, int32_t* sleep, RgnHandle* mouseRgn) {
+  return gApplication->itsSwitchboard->AppleEventIdle(event, sleep, mouseRgn);
+}
+
+void CSwitchboard::ISwitchboard() {
+  mouseRgn = NewRgn();
+  FailOSErr(AEInstallEventHandler(typeWildCard, typeWildCard, AppleEventHandler, 0, false));
+}
 
 void CSwitchboard::Dispose() {
+  AERemoveEventHandler(typeWildCard, typeWildCard, AppleEventHandler, false);
   if (mouseRgn) DisposeRgn(mouseRgn);
   mouseRgn = nullptr;
   CObject::Dispose();
@@ -172,4 +186,36 @@ void CSwitchboard::DoResume(EventRecord*) { gApplication->Resume(); }
 
 void CSwitchboard::DoIdle(EventRecord* event) { gApplication->Idle(event); }
 
-void CSwitchboard::DoHighLevelEvent(const EventRecord*) {}
+void CSwitchboard::DoHighLevelEvent(const EventRecord* event) { AEProcessAppleEvent(event); }
+
+// A failure never passes out: it becomes the sender's error.
+OSErr CSwitchboard::DoAppleEvent(const AppleEvent* event, AppleEvent* reply, int32_t refCon) {
+  OSErr result = noErr;
+  CAppleEvent* object = nullptr;
+  TRY {
+    AEEventClass eventClass = 0;
+    AEEventID eventID = 0;
+    FailOSErr(AEGetAttributePtr(event, keyEventClassAttr, typeType, nullptr, &eventClass, sizeof eventClass, nullptr));
+    FailOSErr(AEGetAttributePtr(event, keyEventIDAttr, typeType, nullptr, &eventID, sizeof eventID, nullptr));
+    object = gApplication->PackageAppleEvent(event, reply, refCon, eventClass, eventID);
+    gGopher->DoAppleEvent(object);
+    result = object->GetErrorResult();
+  }
+  CATCH(code) { result = code; }
+  ENDTRY
+  if (object) object->Dispose();
+  return result;
+}
+
+Boolean CSwitchboard::AppleEventIdle(EventRecord* event, int32_t* sleep, RgnHandle* theMouseRgn) {
+  if (event->what != nullEvent) {
+    DispatchEvent(event);
+  } else {
+    gDesktop->Prepare();
+    gDesktop->DispatchCursor(event->where, mouseRgn);
+    DoIdle(event);
+  }
+  *theMouseRgn = mouseRgn;
+  *sleep = gSleepTime;
+  return AbortInQueue();
+}

@@ -5,6 +5,7 @@
 #include "framework/CBartender.h"
 #include "framework/CDecorator.h"
 #include "framework/CDesktop.h"
+#include "toolbox/files/Files.h"
 #include "toolbox/menus/MenuDrawing.h"
 
 REGISTER_CLASS(FocusPane, CPanorama);
@@ -75,6 +76,14 @@ void TestApp::CreateDocument() {
   auto* doc = new TestDocument;
   doc->IDocument(this, &log, "doc" + std::to_string(++documents));
   gDecorator->PlaceNewWindow(doc->GetWindow());
+}
+
+void TestApp::OpenDocument(FSSpec* spec) {
+  std::string name(reinterpret_cast<const char*>(spec->name + 1), spec->name[0]);
+  log.push_back("app:open " + name);
+  auto* doc = new TestDocument;
+  doc->IDocument(this, &log, name);
+  doc->BecomeGopher(true);
 }
 
 void TestApp::DoCommand(int32_t command) {

@@ -60,6 +60,8 @@ class TestApp : public CApplication {
 
   // New makes a document, placed by the decorator.
   void CreateDocument() override;
+  // A document named after the file, which becomes the gopher.
+  void OpenDocument(FSSpec* spec) override;
   void DoCommand(int32_t command) override;
   void UpdateMenus() override;
 };

@@ -37,7 +37,10 @@ TEST_F(ApplicationTest, StartUpMakesTheSingleInstances) {
   EXPECT_EQ(app->GetPhase(), 0);
   EXPECT_TRUE(app->running);
   EXPECT_EQ(gSleepTime, 0);
-  EXPECT_TRUE(gSystem.flags & kSystemAquaMenus);
+  EXPECT_EQ(gSystem.flags, 0x04 | 0x08 | kSystemAppearance | kSystemAquaMenus) << "what the layer's Gestalt answers";
+  EXPECT_EQ(gSystem.flags2, kSystemNavigation);
+  EXPECT_EQ(gSystem.scriptCount, 1);
+  EXPECT_EQ(gSystem.systemVersion, 0x1039);
   EXPECT_EQ(gBartender->FindMacMenu(kFileMenu), GetMenuHandle(kFileMenu)) << "the bar's menus are in the menu list";
 }
 

@@ -1,7 +1,8 @@
 // A developer's look at the application framework on the SDL host: the
 // application object runs its event loop over a menu bar built from a small
 // resource file the program writes for itself, and opens document windows
-// that show a chess board.
+// that show a chess board. The open-application event opens the first
+// window; closing the host window quits.
 //
 //   framework-demo [--choose-new] [--quit-after-ticks N]
 //
@@ -30,6 +31,7 @@
 #include "framework/CDirector.h"
 #include "framework/CPane.h"
 #include "framework/CWindow.h"
+#include "toolbox/appleevents/AppleEvents.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/files/Resources.h"
 #include "toolbox/hosts/SdlHost.h"
@@ -231,10 +233,6 @@ class DemoApp : public CApplication {
  public:
   int windows;
 
-  void StartUpAction(int16_t numPreloads) override {
-    CApplication::StartUpAction(numPreloads);
-    CreateDocument();
-  }
   void CreateDocument() override {
     auto* doc = new DemoDocument;
     doc->IDemoDocument(this);
@@ -298,6 +296,9 @@ int main(int argc, char** argv) {
       DeadlineChore* deadline = nullptr;
       TRY {
         app->IApplication(10, 30000, 25000, 20000);
+        // The open-application event makes the first window.
+        FailOSErr(AEPostLaunchEvent(0, nullptr));
+        AEQuitOnTermination(true);
         if (options.quitAfterTicks) {
           deadline = new DeadlineChore;
           deadline->deadline = TickCount() + options.quitAfterTicks;
@@ -316,6 +317,7 @@ int main(int argc, char** argv) {
         status = 1;
       }
       ENDTRY
+      AEQuitOnTermination(false);
       if (deadline) {
         app->CancelIdleChore(deadline);
         deadline->Dispose();
