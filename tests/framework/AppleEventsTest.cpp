@@ -101,6 +101,24 @@ TEST_F(AppleEventsTest, OpenAndPrintDocumentsTakeEachFile) {
                                                 "Four:closed"}));
 }
 
+TEST_F(AppleEventsTest, AFileThatCannotBeReadFailsTheWholeEvent) {
+  Desc event;
+  Make(kCoreEventClass, kAEOpenDocuments, &event);
+  Desc list;
+  ASSERT_EQ(AECreateList(nullptr, 0, false, &list), noErr);
+  for (int i = 1; i <= 5; ++i) {
+    FSSpec spec{};
+    int16_t number = int16_t(i);
+    if (i == 3)
+      ASSERT_EQ(AEPutPtr(&list, 0, typeSInt16, &number, sizeof number), noErr);  // no file
+    else
+      ASSERT_EQ(AEPutPtr(&list, 0, typeFSS, &spec, sizeof spec), noErr);
+  }
+  ASSERT_EQ(AEPutParamDesc(&event, keyDirectObject, &list), noErr);
+  EXPECT_EQ(Send(&event), errAECoercionFail);
+  EXPECT_TRUE(app->log.empty()) << "nothing opened";
+}
+
 TEST_F(AppleEventsTest, QuitClosesTheWindowsAndEndsTheLoop) {
   NewDocument("doc");
   Desc event;
