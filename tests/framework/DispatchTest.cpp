@@ -98,6 +98,17 @@ TEST_F(DispatchTest, TheGopherOfEachWindowSurvivesWindowSwitches) {
   (void)b;
 }
 
+TEST_F(DispatchTest, AnotherWindowsUpdateIsTakenSoItDoesNotComeBack) {
+  const Rect bounds{100, 100, 200, 300};
+  WindowRef foreign = NewCWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x01X"), true,
+                                 documentProc, nullptr, false, nullptr);
+  ASSERT_NE(foreign, nullptr);
+  RunScript();  // would not end while the update kept coming
+  EventRecord e;
+  EXPECT_FALSE(EventAvail(updateMask, &e));
+  DisposeWindow(foreign);
+}
+
 TEST_F(DispatchTest, AVisibleModalWindowKeepsTheClicks) {
   TestDocument* doc = NewDocument("doc");
   TestDocument* dialog = NewDocument("dialog", kDialogWIND);
