@@ -116,6 +116,10 @@ void AppTest::SetUp() {
               {'MENU', kTestMenu,
                MenuBytes(kTestMenu, "Test",
                          {{"Ping #1000", 0, 'P'}, {"Fail#1001", 0, 'F'}, {"Plain"}, {"Too big#99999"}})},
+              {'MENU', kExtraMenu,
+               MenuBytes(kExtraMenu, "Extra", {{"Recent", 0, hMenuCmd, uint8_t(kRecentMenu)}, {"Marked#500"}})},
+              {'MENU', kRecentMenu, MenuBytes(kRecentMenu, "Recent", {{"First#501"}, {"Second"}})},
+              {'MENU', kMoreMenu, MenuBytes(kMoreMenu, "More", {{"Third#502"}})},
               {'WIND', kDocWIND, WindBytes(Rect{60, 20, 260, 320}, zoomDocProc, true, "Document")},
               {'WIND', kDialogWIND, WindBytes(Rect{60, 20, 160, 220}, movableDBoxProc, false, "Dialog")},
               {'STR#', 128, StrListBytes({"", "", "Undo", "Redo"})}});

@@ -19,6 +19,8 @@
 
 // Menu IDs and own commands of the test's menu bar.
 enum : int16_t { kAppMenu = 1, kFileMenu = 2, kEditMenu = 3, kTestMenu = 4 };
+// Menus outside the bar: one with a submenu item, its submenu, and one more.
+enum : int16_t { kExtraMenu = 20, kRecentMenu = 21, kMoreMenu = 22 };
 enum : int32_t { cmdPing = 1000, cmdFail = 1001, cmdNewDialog = 1002 };
 // Window templates: a visible document and an invisible dialog-like one.
 enum : int16_t { kDocWIND = 200, kDialogWIND = 201 };

@@ -114,6 +114,37 @@ TEST_F(MenusTest, UseCountsAndCommandInsertion) {
   EXPECT_EQ(GetMenuHandle(kTestMenu), nullptr);
 }
 
+TEST_F(MenusTest, SubmenusComeAndGoWithTheirMenu) {
+  gBartender->AddMenu(kExtraMenu, true, 0);
+  ASSERT_NE(gBartender->FindMacMenu(kRecentMenu), nullptr) << "loaded with its parent";
+  EXPECT_EQ(gBartender->FindCmdNumber(kRecentMenu, 1), 501);
+  MenuRef extra = gBartender->FindMacMenu(kExtraMenu);
+
+  // Unchecking leaves the submenu item's mark, which is the submenu's ID.
+  gBartender->SetUnchecking(kExtraMenu, true);
+  gBartender->CheckMarkCmd(500, true);
+  gBartender->UpdateAllMenus();
+  CharParameter mark = 0;
+  GetItemMark(extra, 1, &mark);
+  EXPECT_EQ(mark, kRecentMenu);
+  GetItemMark(extra, 2, &mark);
+  EXPECT_EQ(mark, noMark);
+
+  unsigned char more[] = "\x04More";
+  gBartender->InsertHierMenu(kMoreMenu, 600, kExtraMenu, 5);
+  EXPECT_EQ(CountMenuItems(extra), 3);
+  EXPECT_EQ(gBartender->FindCmdNumber(kExtraMenu, 3), 600);
+  EXPECT_EQ(gBartender->FindItemText(kExtraMenu, more), 3);
+  GetItemMark(extra, 3, &mark);
+  EXPECT_EQ(mark, kMoreMenu);
+
+  gBartender->RemoveMenu(kExtraMenu);
+  for (int16_t id : {kExtraMenu, kRecentMenu, kMoreMenu}) {
+    EXPECT_EQ(gBartender->FindMacMenu(id), nullptr) << id;
+    EXPECT_EQ(GetMenuHandle(id), nullptr) << id;
+  }
+}
+
 TEST_F(MenusTest, TitleChangesInOneEventCostOneRedraw) {
   gBartender->EnableMenu(kEditMenu);
   EXPECT_FALSE(gBartender->redrawPending) << "already enabled";
