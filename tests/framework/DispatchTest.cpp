@@ -1,10 +1,12 @@
 // Event dispatch: keys, function keys, clicks through the desktop, and
 // activation following the Window Manager's events.
 #include "AppTestSupport.h"
+#include "ViewTestSupport.h"
 #include "framework/CBartender.h"
 #include "framework/CDesktop.h"
 #include "framework/CSwitchboard.h"
 #include "toolbox/events/KeyCodes.h"
+#include "toolbox/quickdraw/Regions.h"
 
 namespace {
 
@@ -107,6 +109,29 @@ TEST_F(DispatchTest, AnotherWindowsUpdateIsTakenSoItDoesNotComeBack) {
   EventRecord e;
   EXPECT_FALSE(EventAvail(updateMask, &e));
   DisposeWindow(foreign);
+}
+
+TEST_F(DispatchTest, TheCursorRegionFollowsWhatIsUnderTheMouse) {
+  TestDocument* doc = NewDocument("doc");
+  RunScript();
+  RgnHandle region = app->itsSwitchboard->mouseRgn;
+  Rect box;
+  gDesktop->DispatchCursor(Point{5, 300}, region);
+  EXPECT_EQ(*GetRegionBounds(region, &box), (Rect{0, 0, GetMBarHeight(), 640})) << "the menu bar";
+  gDesktop->DispatchCursor(Point{470, 630}, region);
+  Point inside = ContentCentre(doc->GetWindow());
+  EXPECT_TRUE(PtInRgn(Point{470, 630}, region));
+  EXPECT_FALSE(PtInRgn(inside, region)) << "the desktop minus the top window's content";
+  gInBackground = true;
+  SetEmptyRgn(region);
+  gDesktop->DispatchCursor(Point{5, 300}, region);
+  EXPECT_TRUE(EmptyRgn(region)) << "nothing in the background";
+  gInBackground = false;
+}
+
+TEST_F(DispatchTest, DoubleClicksOnTheDesktopAllowFourPixels) {
+  EXPECT_TRUE(gDesktop->HitSamePart(Point{100, 100}, Point{104, 96}));
+  EXPECT_FALSE(gDesktop->HitSamePart(Point{100, 100}, Point{105, 100}));
 }
 
 TEST_F(DispatchTest, AVisibleModalWindowKeepsTheClicks) {
