@@ -25,20 +25,8 @@
 REGISTER_CLASS(CApplication, CDirectorOwner);
 
 namespace {
+
 constexpr OSType kUnknownSignature = 0x3F3F3F3F;  // four question marks
-}
-
-CApplication* gApplication = nullptr;
-int32_t gSleepTime = 0;
-Boolean gInBackground = false;
-OSType gSignature = kUnknownSignature;
-SystemRecord gSystem{};
-CursHandle gIBeamCursor = nullptr;
-CursHandle gWatchCursor = nullptr;
-RgnHandle gUtilRgn = nullptr;
-
-namespace {
-
 constexpr int32_t kNoWish = 0x7FFFFFFF;
 constexpr int32_t kForever = 0x7FFFFFFF;  // ticks an interaction request may wait
 constexpr int16_t kFrameworkTexts = 128;
@@ -56,7 +44,6 @@ enum : int32_t {
   cmdCopy = 19,
   cmdPaste = 20,
   cmdClear = 21,
-  cmdToggleClip = 22,
 };
 
 Boolean ApplicationMemoryMode() { return gApplication->canFail; }
@@ -69,6 +56,15 @@ void ShowWatch() {
 }
 
 }  // namespace
+
+CApplication* gApplication = nullptr;
+int32_t gSleepTime = 0;
+Boolean gInBackground = false;
+OSType gSignature = kUnknownSignature;
+SystemRecord gSystem{};
+CursHandle gIBeamCursor = nullptr;
+CursHandle gWatchCursor = nullptr;
+RgnHandle gUtilRgn = nullptr;
 
 void CApplication::IApplication(int16_t masters, int32_t aRainyDayFund, int32_t aCriticalBalance,
                                 int32_t aToolboxBalance) {
@@ -407,11 +403,9 @@ void CApplication::UpdateMenus() {
   CWindow* top = gDesktop ? gDesktop->GetTopWindow() : nullptr;
   Boolean modal = top && top->IsModal();
   gBartender->EnableCmd(cmdQuit);
-  if (gInBackground) {
+  // Show Clipboard (22) comes with the clipboard.
+  if (gInBackground)
     for (int32_t command : {cmdClose, cmdUndo, cmdCut, cmdCopy, cmdPaste, cmdClear}) gBartender->EnableCmd(command);
-  } else if (!modal) {
-    gBartender->EnableCmd(cmdToggleClip);
-  }
   if (!modal) {
     gBartender->EnableCmd(cmdNew);
     gBartender->EnableCmd(cmdOpen);
