@@ -36,26 +36,26 @@ ScriptedChore* MakeChore(std::function<void(int32_t*)> action, int* disposals = 
 using ChoresTest = ChainTest;
 
 TEST_F(ChoresTest, IdleSleepIsTheLeastWishCappedAtTenSeconds) {
-  app->Idle();
+  app->Idle(nullptr);
   EXPECT_EQ(gSleepTime, 600);
 
   ScriptedChore* clock = MakeChore([](int32_t* sleep) { *sleep = 30; });
   app->AssignIdleChore(clock);
   EXPECT_EQ(gSleepTime, 0);  // assigning makes the next wait poll
-  app->Idle();
+  app->Idle(nullptr);
   EXPECT_EQ(gSleepTime, 30);
 
   // A bureaucrat on the chain from the gopher up wishes less.
   LoggingBureaucrat* pane = Make(app, "pane");
   pane->sleepWish = 12;
   ASSERT_TRUE(pane->BecomeGopher(true));
-  app->Idle();
+  app->Idle(nullptr);
   EXPECT_EQ(gSleepTime, 12);
 
   pane->Dispose();
   app->CancelIdleChore(clock);
   clock->Dispose();
-  app->Idle();
+  app->Idle(nullptr);
   EXPECT_EQ(gSleepTime, 600);
 }
 
@@ -69,9 +69,9 @@ TEST_F(ChoresTest, AChoreCancellingItselfLeavesTheOthersOfThePass) {
   ScriptedChore* second = MakeChore([&](int32_t*) { ++runs; });
   app->AssignIdleChore(first);
   app->AssignIdleChore(second);
-  app->Idle();
+  app->Idle(nullptr);
   EXPECT_EQ(runs, 2);
-  app->Idle();
+  app->Idle(nullptr);
   EXPECT_EQ(runs, 3);  // only the second is left
   app->CancelIdleChore(second);
   first->Dispose();

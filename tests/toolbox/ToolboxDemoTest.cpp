@@ -2,10 +2,7 @@
 // screen with the menu bar, a pulled-down menu, both windows' frames and
 // titles and the front window's controls.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -21,21 +18,6 @@
 namespace {
 
 constexpr uint32_t kTicks = 300;  // the demo's run, 5 s
-
-// Reads a line from fd, waiting at most timeoutMs in all; false on end of
-// input or timeout.
-bool ReadLine(int fd, int timeoutMs, std::string* line) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  line->clear();
-  for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd p{fd, POLLIN, 0};
-    char c;
-    if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0 || read(fd, &c, 1) != 1) return false;
-    if (c == '\n') return true;
-    *line += c;
-  }
-}
 
 Rect Offset(Rect r, const Rect& content) {
   OffsetRect(&r, content.left, content.top);

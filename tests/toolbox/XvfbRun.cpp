@@ -1,7 +1,9 @@
 #include "XvfbRun.h"
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,4 +32,17 @@ int RunTestUnderXvfb(const std::string& test, int timeoutMs, std::string* output
   text << in.rdbuf();
   *output = text.str();
   return status;
+}
+
+bool ReadLine(int fd, int timeoutMs, std::string* line) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  line->clear();
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    char c;
+    if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0 || read(fd, &c, 1) != 1) return false;
+    if (c == '\n') return true;
+    *line += c;
+  }
 }

@@ -12,3 +12,6 @@ bool XvfbAvailable();
 // and waits for it; its exit status (-1 when it could not run or outlived
 // timeoutMs), its output and errors in *output.
 int RunTestUnderXvfb(const std::string& test, int timeoutMs, std::string* output);
+// Reads a line from fd (a child's output), waiting at most timeoutMs in
+// all; false on end of input or timeout.
+bool ReadLine(int fd, int timeoutMs, std::string* line);

@@ -74,3 +74,12 @@ int16_t TruncString(int16_t width, Str255 theString, TruncCode truncWhere) {
   theString[0] = uint8_t(length);
   return result;
 }
+
+void StringToNum(ConstStr255Param theString, int32_t* theNum) {
+  int i = 1, end = theString[0] + 1;
+  bool negative = false;
+  if (i < end && (theString[i] == '-' || theString[i] == '+')) negative = theString[i++] == '-';
+  uint32_t value = 0;
+  for (; i < end && theString[i] >= '0' && theString[i] <= '9'; ++i) value = value * 10 + (theString[i] - '0');
+  *theNum = int32_t(negative ? 0u - value : value);
+}

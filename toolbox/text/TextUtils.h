@@ -24,3 +24,8 @@ int16_t PixelToChar(const void* textBuf, int32_t textLength, Fixed slop, Fixed p
 // out (at the end or in the middle). *length is updated.
 int16_t TruncText(int16_t width, Ptr textPtr, int16_t* length, TruncCode truncWhere);
 int16_t TruncString(int16_t width, Str255 theString, TruncCode truncWhere);
+
+// The signed decimal number at the start of a length-prefixed string: an
+// optional sign, then digits up to the first other character. No digits
+// give 0; the value wraps to 32 bits.
+void StringToNum(ConstStr255Param theString, int32_t* theNum);
