@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "TestSupport.h"
 #include "foundation/Alerts.h"
@@ -41,6 +43,14 @@ std::string TestTempDir() {
   std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "global";
   for (char& c : name)
     if (c == '/') c = '_';
+  // File names hold at most 63 bytes: a long test name keeps its start and
+  // gains a hash of the whole, so names stay apart.
+  constexpr size_t kMaxName = 63, kKept = 52;
+  if (name.size() > kMaxName) {
+    char tail[12];
+    std::snprintf(tail, sizeof tail, "-%08zx", std::hash<std::string>{}(name) & 0xFFFFFFFFu);
+    name = name.substr(0, kKept) + tail;
+  }
   fs::path dir = base / name;
   fs::remove_all(dir);
   fs::create_directories(dir);

@@ -351,3 +351,11 @@ TEST(Files, FindFolderUsesTheXDGFolders) {
 }
 
 }  // namespace
+
+// The scratch folder of a test whose name is longer than a file name may be.
+TEST(Files, ScratchFolderOfATestWhoseNameIsLongerThanAFileNameMayBeHoldsFiles) {
+  TempFolder dir;
+  FSSpec spec = dir.Spec("game.pgn");
+  EXPECT_EQ(FSpCreate(&spec, FourCC("TEXT"), FourCC("BOOK"), 0), noErr);
+  EXPECT_TRUE(PathExists(dir.Path("game.pgn")));
+}
