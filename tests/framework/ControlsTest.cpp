@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ViewTestSupport.h"
+#include "framework/CApplication.h"
+#include "framework/CButton.h"
+#include "framework/CRadioGroupPane.h"
+
+namespace {
+
+// The supervisor of the controls: records the commands and value changes
+// that reach it.
+class ControlLog : public CBureaucrat {
+  DECLARE_CLASS(ControlLog)
+
+ public:
+  std::vector<std::string> entries;
+  void DoCommand(int32_t command) override { entries.push_back("command " + std::to_string(command)); }
+  void ProviderChanged(CCollaborator*, int32_t reason, void* info) override {
+    if (reason == CControl::reasonValueChanged)
+      entries.push_back("value " + std::to_string(*static_cast<int16_t*>(info)));
+  }
+};
+
+REGISTER_CLASS(ControlLog, CBureaucrat);
+
+class ControlsTest : public WindowFixture {
+ protected:
+  ControlLog* log = nullptr;
+  SystemRecord savedSystem = gSystem;
+
+  void SetUp() override {
+    WindowFixture::SetUp();
+    gSystem = SystemRecord{};
+    log = new ControlLog;
+    log->IBureaucrat(nullptr);
+  }
+  void TearDown() override {
+    WindowFixture::TearDown();
+    log->Dispose();
+    gSystem = savedSystem;
+  }
+
+  template <typename Button>
+  Button* Make(CView* enclosure, int16_t procID, int32_t v, int32_t command, CBureaucrat* supervisor = nullptr) {
+    auto* b = new Button;
+    b->INewButton(100, 18, 10, v, reinterpret_cast<const unsigned char*>("\x04Item"), true, procID, enclosure,
+                  supervisor ? supervisor : log);
+    b->SetClickCmd(command);
+    return b;
+  }
+
+  // Presses at window point `from`, moves to `to` and releases there; the
+  // window takes the press as the event loop would.
+  void Press(Point from, Point to) {
+    auto global = [](Point p) { return Point{int16_t(p.v + kContent.top), int16_t(p.h + kContent.left)}; };
+    host.MouseDown(global(from));
+    host.ScriptWait(2);
+    host.MouseMove(global(to));
+    host.ScriptWait(2);
+    host.MouseUp(global(to));
+    EventRecord e;
+    ASSERT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
+    window->DispatchClick(&e);
+  }
+  static Point Middle(CControl* c) {
+    Rect r;
+    GetControlBounds(c->macControl, &r);
+    return Point{int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)};
+  }
+};
+
+TEST_F(ControlsTest, ButtonClicksSendTheirCommands) {
+  auto* push = Make<CButton>(window, pushButProc, 10, 500);
+  auto* check = Make<CCheckBox>(window, checkBoxProc, 40, 501);
+  Point outside{int16_t(Middle(push).v + 40), int16_t(Middle(push).h + 150)};
+  Press(Middle(push), Middle(push));
+  Press(Middle(push), outside);  // released outside: nothing
+  Press(Middle(check), Middle(check));
+  EXPECT_TRUE(check->IsChecked());
+  Press(Middle(check), Middle(check));
+  EXPECT_FALSE(check->IsChecked());
+  EXPECT_EQ(log->entries,
+            (std::vector<std::string>{"command 500", "value 1", "command 501", "value 0", "command 501"}));
+}
+
+TEST_F(ControlsTest, SimulateClickOnlyWhileActive) {
+  auto* push = Make<CButton>(window, pushButProc, 10, 500);
+  push->Deactivate();
+  EXPECT_FALSE(IsControlActive(push->macControl));
+  push->SimulateClick();
+  EXPECT_TRUE(log->entries.empty());
+  push->Activate();
+  push->SimulateClick();
+  EXPECT_EQ(log->entries, std::vector<std::string>{"command 500"});
+  EXPECT_EQ(GetControlHilite(push->macControl), kControlNoPart);
+}
+
+TEST_F(ControlsTest, RadioGroupKeepsOneStation) {
+  auto* group = new CRadioGroupPane;
+  group->IRadioGroupPane(window, log, 180, 100, 0, 0, sizFixedLeft, sizFixedTop);
+  group->SetWantsClicks(true);
+  CRadioControl* radios[3];
+  for (int i = 0; i < 3; ++i) {
+    radios[i] = Make<CRadioControl>(group, radioButProc, 10 + 25 * i, 600 + i, group);
+    radios[i]->SetID(i + 1);
+  }
+  Press(Middle(radios[0]), Middle(radios[0]));
+  EXPECT_EQ(group->GetStationID(), 1);
+  Press(Middle(radios[0]), Middle(radios[0]));  // already on: no command
+  radios[2]->SetValue(1);                       // by program: the old station goes off
+  EXPECT_EQ(radios[0]->GetValue(), 0);
+  EXPECT_EQ(group->GetStationID(), 3);
+  EXPECT_EQ(log->entries, (std::vector<std::string>{"value 1", "command 600", "value 0", "value 1"}));
+
+  group->SetStationID(2);
+  EXPECT_EQ(radios[2]->GetValue(), 0);
+  EXPECT_EQ(radios[1]->GetValue(), 1);
+  group->SetStationID(0);  // no view has ID 0
+  EXPECT_EQ(radios[1]->GetValue(), 0);
+  EXPECT_EQ(group->station, nullptr);
+
+  group->SetStationID(1);
+  radios[0]->Dispose();
+  EXPECT_EQ(group->station, nullptr);
+}
+
+TEST_F(ControlsTest, ControlFollowsItsPane) {
+  auto* push = Make<CButton>(window, pushButProc, 10, 500);
+  UpdateWindow();
+  push->Offset(20, 30, false);
+  Rect r;
+  GetControlBounds(push->macControl, &r);
+  EXPECT_EQ(r, (Rect{40, 30, 58, 130}));
+  EXPECT_TRUE(NothingPending());  // moving without redraw leaves nothing to draw
+  push->Hide();
+  EXPECT_FALSE(IsControlVisible(push->macControl));
+  EXPECT_EQ(PendingUpdate(), (Rect{40, 30, 58, 130}));
+}
+
+TEST_F(ControlsTest, AquaButtonPaneIsTaller) {
+  gSystem.flags = kSystemAquaMenus;
+  auto* push = Make<CButton>(window, pushButProc, 10, 500);
+  Rect r;
+  GetControlBounds(push->macControl, &r);
+  EXPECT_EQ(push->height, 21);
+  EXPECT_EQ(r.bottom - r.top, 18);
+  Rect wider{0, 0, 0, 20};
+  push->ChangeSize(&wider, false);
+  GetControlBounds(push->macControl, &r);
+  EXPECT_EQ(r, (Rect{10, 10, 31, 130}));
+}
+
+}  // namespace
