@@ -52,19 +52,6 @@ class ControlsTest : public WindowFixture {
     return b;
   }
 
-  // Presses at window point `from`, moves to `to` and releases there; the
-  // window takes the press as the event loop would.
-  void Press(Point from, Point to) {
-    auto global = [](Point p) { return Point{int16_t(p.v + kContent.top), int16_t(p.h + kContent.left)}; };
-    host.MouseDown(global(from));
-    host.ScriptWait(2);
-    host.MouseMove(global(to));
-    host.ScriptWait(2);
-    host.MouseUp(global(to));
-    EventRecord e;
-    ASSERT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
-    window->DispatchClick(&e);
-  }
   static Point Middle(CControl* c) {
     Rect r;
     GetControlBounds(c->macControl, &r);
@@ -76,11 +63,11 @@ TEST_F(ControlsTest, ButtonClicksSendTheirCommands) {
   auto* push = Make<CButton>(window, pushButProc, 10, 500);
   auto* check = Make<CCheckBox>(window, checkBoxProc, 40, 501);
   Point outside{int16_t(Middle(push).v + 40), int16_t(Middle(push).h + 150)};
-  Press(Middle(push), Middle(push));
-  Press(Middle(push), outside);  // released outside: nothing
-  Press(Middle(check), Middle(check));
+  Drag(Middle(push), Middle(push));
+  Drag(Middle(push), outside);  // released outside: nothing
+  Drag(Middle(check), Middle(check));
   EXPECT_TRUE(check->IsChecked());
-  Press(Middle(check), Middle(check));
+  Drag(Middle(check), Middle(check));
   EXPECT_FALSE(check->IsChecked());
   EXPECT_EQ(log->entries,
             (std::vector<std::string>{"command 500", "value 1", "command 501", "value 0", "command 501"}));
@@ -107,9 +94,9 @@ TEST_F(ControlsTest, RadioGroupKeepsOneStation) {
     radios[i] = Make<CRadioControl>(group, radioButProc, 10 + 25 * i, 600 + i, group);
     radios[i]->SetID(i + 1);
   }
-  Press(Middle(radios[0]), Middle(radios[0]));
+  Drag(Middle(radios[0]), Middle(radios[0]));
   EXPECT_EQ(group->GetStationID(), 1);
-  Press(Middle(radios[0]), Middle(radios[0]));  // already on: no command
+  Drag(Middle(radios[0]), Middle(radios[0]));  // already on: no command
   radios[2]->SetValue(1);                       // by program: the old station goes off
   EXPECT_EQ(radios[0]->GetValue(), 0);
   EXPECT_EQ(group->GetStationID(), 3);
