@@ -6,6 +6,7 @@
 #include "ViewTestSupport.h"
 #include "framework/CApplication.h"
 #include "framework/CButton.h"
+#include "framework/CProgressBar.h"
 #include "framework/CRadioGroupPane.h"
 
 namespace {
@@ -138,6 +139,43 @@ TEST_F(ControlsTest, AquaButtonPaneIsTaller) {
   push->ChangeSize(&wider, false);
   GetControlBounds(push->macControl, &r);
   EXPECT_EQ(r, (Rect{10, 10, 31, 130}));
+}
+
+TEST_F(ControlsTest, SelfDrawnProgressBarShowsItsShare) {
+  auto* bar = new CProgressBar;
+  bar->IProgressBar(window, log, 102, 20, 10, 100, sizFixedLeft, sizFixedTop);
+  EXPECT_FALSE(bar->IsVisible());
+  bar->Show();
+  UpdateWindow();
+  EXPECT_FALSE(IsControlVisible(bar->macControl));
+  bar->SetValue(50);
+  const uint32_t done = 0x444444, rest = 0xCCCCFF;
+  const int16_t v = 100 + 8;
+  EXPECT_EQ(At(10 + 1, v), done);
+  EXPECT_EQ(At(10 + 50, v), done);  // 50 pixels: left 1, right 51
+  EXPECT_NE(At(10 + 51, v), done);
+  EXPECT_EQ(At(10 + 52, v), rest);
+  EXPECT_EQ(At(10 + 100, v), rest);
+
+  bar->Hide();
+  bar->SetValue(80);  // ignored while hidden
+  EXPECT_EQ(bar->barValue, 50);
+  bar->Show();
+  UpdateWindow();
+  EXPECT_EQ(At(10 + 50, v), done);
+  EXPECT_EQ(At(10 + 60, v), rest);
+  EXPECT_TRUE(log->entries.empty());
+}
+
+TEST_F(ControlsTest, SystemProgressBarTakesItsValue) {
+  gSystem.flags = kSystemAppearance;
+  auto* bar = new CProgressBar;
+  bar->IProgressBar(window, log, 102, 20, 10, 100, sizFixedLeft, sizFixedTop);
+  bar->Show();
+  EXPECT_TRUE(IsControlVisible(bar->macControl));
+  bar->SetValue(30);
+  EXPECT_EQ(GetControlValue(bar->macControl), 30);
+  EXPECT_EQ(log->entries, std::vector<std::string>{"value 30"});
 }
 
 }  // namespace
