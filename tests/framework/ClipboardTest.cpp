@@ -95,7 +95,8 @@ TEST_F(ClipboardTest, WithNeitherPictureNorTextTheWindowIsEmpty) {
 }
 
 TEST_F(ClipboardTest, MissingFlavourIsAnAnswerNotAFailure) {
-  Handle data = NewHandle(1);
+  char* notABlock = nullptr;
+  Handle data = &notABlock;  // must be overwritten
   EXPECT_FALSE(gClipboard->GetData('PICT', &data));
   EXPECT_EQ(data, nullptr);
   EXPECT_EQ(gClipboard->scrapSize, -102);
