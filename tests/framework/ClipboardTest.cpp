@@ -84,7 +84,7 @@ TEST_F(ClipboardTest, ShowsThePictureBeforeTheText) {
   EXPECT_GT(gClipboard->itsScrollPane->itsVertSBar->GetMaxValue(), 0);
 }
 
-TEST_F(ClipboardTest, WithNeitherPictureNorTextTheWindowIsEmpty) {
+TEST_F(ClipboardTest, NoPictureNorTextLeavesItEmpty) {
   Handle game = NewHandle(4);
   Put('GAME', game);
   app->DoCommand(cmdToggle);
@@ -94,7 +94,7 @@ TEST_F(ClipboardTest, WithNeitherPictureNorTextTheWindowIsEmpty) {
   EXPECT_EQ(gClipboard->DataSize('GAME'), 4);
 }
 
-TEST_F(ClipboardTest, MissingFlavourIsAnAnswerNotAFailure) {
+TEST_F(ClipboardTest, MissingFlavourIsNoFailure) {
   char* notABlock = nullptr;
   Handle data = &notABlock;  // must be overwritten
   EXPECT_FALSE(gClipboard->GetData('PICT', &data));
@@ -111,7 +111,7 @@ TEST_F(ClipboardTest, MissingFlavourIsAnAnswerNotAFailure) {
   EXPECT_EQ(gClipboard->Status(), 2);
 }
 
-TEST_F(ClipboardTest, ToggleBringsAHiddenOrCoveredWindowForward) {
+TEST_F(ClipboardTest, ToggleBringsACoveredWindowUp) {
   app->DoCommand(cmdToggle);
   TestDocument* doc = NewDocument("doc");
   doc->GetWindow()->Select();
@@ -139,7 +139,7 @@ TEST_F(ClipboardTest, QuittingHidesTheWindowAndGoesOn) {
   EXPECT_EQ(app->log.back(), "doc:closed");
 }
 
-TEST_F(ClipboardTest, BackgroundChangesShowOnlyWhenToggled) {
+TEST_F(ClipboardTest, BackgroundChangesWaitForToggle) {
   Put('PICT', RedPicture());
   app->DoCommand(cmdToggle);
   CPanorama* shown = gClipboard->itsContents;

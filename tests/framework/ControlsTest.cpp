@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "ViewTestSupport.h"
 #include "framework/CApplication.h"
 #include "framework/CButton.h"
+#include "framework/CPaneBorder.h"
 #include "framework/CProgressBar.h"
 #include "framework/CRadioGroupPane.h"
 
@@ -139,6 +141,29 @@ TEST_F(ControlsTest, AquaButtonPaneIsTaller) {
   push->ChangeSize(&wider, false);
   GetControlBounds(push->macControl, &r);
   EXPECT_EQ(r, (Rect{10, 10, 31, 130}));
+}
+
+TEST_F(ControlsTest, DefaultButtonLook) {
+  auto* ok = Make<CButton>(window, pushButProc, 10, 500);
+  ok->SetDefault(true);  // without the Appearance Manager: a rounded border
+  ASSERT_NE(ok->itsBorder, nullptr);
+  EXPECT_EQ(ok->itsBorder->GetBorderFlags(), CPaneBorder::kBorderRounded);
+  Pattern grey, pattern;
+  ok->Deactivate();
+  ok->itsBorder->GetPattern(&pattern);
+  EXPECT_EQ(std::memcmp(&pattern, GetQDGlobalsGray(&grey), sizeof pattern), 0);
+  ok->SetDefault(false);
+  EXPECT_EQ(ok->itsBorder, nullptr);
+
+  gSystem.flags = kSystemAppearance;
+  auto* other = Make<CButton>(window, pushButProc, 40, 501);
+  other->SetDefault(true);
+  ControlRef marked = nullptr;
+  GetWindowDefaultButton(window->GetMacWindow(), &marked);
+  EXPECT_EQ(marked, other->macControl);
+  other->SetDefault(false);
+  GetWindowDefaultButton(window->GetMacWindow(), &marked);
+  EXPECT_EQ(marked, nullptr);
 }
 
 TEST_F(ControlsTest, SelfDrawnProgressBarShowsItsShare) {

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "ResFileFixture.h"
 #include "TestSupport.h"
 #include "ViewTestSupport.h"
 #include "framework/CScrollBar.h"
@@ -9,6 +10,7 @@
 #include "framework/CSizeBox.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/files/Resources.h"
+#include "toolbox/memory/Endian.h"
 
 namespace {
 
@@ -64,7 +66,7 @@ class ScrollPanesTest : public WindowFixture {
   }
 };
 
-TEST_F(ScrollPanesTest, BarsScaleLongContentToTheirRange) {
+TEST_F(ScrollPanesTest, BarsScaleLongContent) {
   Make(100, 100000);
   pane->SetSteps(1, 1);
   pane->AdjustScrollMax();
@@ -151,7 +153,7 @@ TEST_F(ScrollPanesTest, ClicksInTheBarScroll) {
   EXPECT_EQ(VPos() % 132, 0);
 }
 
-TEST_F(ScrollPanesTest, ThumbAtTheEndScrollsExactlyToTheEnd) {
+TEST_F(ScrollPanesTest, ThumbAtTheEndScrollsToTheEnd) {
   Make(100, 100000);
   Rect bar = Bounds(pane->itsVertSBar);
   Drag(Thumb(), Point{int16_t(bar.bottom + 10), Thumb().h});
@@ -180,7 +182,7 @@ TEST_F(ScrollPanesTest, ThumbFreezesFarFromTheBar) {
   EXPECT_EQ(VPos(), (30 * 867 + 43) / 87);
 }
 
-TEST_F(ScrollPanesTest, ThumbDragBackToItsStartCallsNothing) {
+TEST_F(ScrollPanesTest, ThumbBackToStartCallsNothing) {
   Make(100, 1000);
   pane->itsVertSBar->SetThumbFunc(CountThumbCalls);
   Drag(Thumb(), Thumb());
@@ -213,6 +215,46 @@ TEST_F(ScrollPanesTest, ResizingKeepsBarsInStep) {
   EXPECT_EQ(pane->itsVertSBar->GetMaxValue(), 1000 - 173);
   EXPECT_EQ(pane->hSpan, 213);
   EXPECT_EQ(pane->itsHorizSBar->GetMaxValue(), 1000 - 213);
+}
+
+TEST_F(ScrollPanesTest, TemplateGivesStepsAndBars) {
+  std::vector<uint8_t> t;
+  for (int16_t w : {1, 1, 1, /*size*/ 200, 150, /*at*/ 0, 0, /*sizing*/ 5, 5, /*autoRefresh*/ 1, /*printClip*/ 1,
+                    /*steps*/ 0, 12, /*overlaps*/ 3, 4, /*bars*/ 0, 1, /*size box*/ 1})
+    AppendBE16(t, uint16_t(w));
+  ResFiles files;
+  files.Open("scroll-view.rsrc", {{'View', 128, t}});
+  pane = new CScrollPane;
+  pane->IViewRes('View', 128, window, window);
+  EXPECT_EQ(pane->itsHorizSBar, nullptr);
+  ASSERT_NE(pane->itsVertSBar, nullptr);
+  EXPECT_NE(pane->itsSizeBox, nullptr);
+  EXPECT_EQ(Bounds(pane->itsVertSBar), (Rect{0, 184, 135, 200}));
+  EXPECT_EQ(pane->hUnit, 0);  // until a panorama comes
+  panorama = MakePane(pane, 10, 10, 0, 0, sizElastic, sizElastic);
+  panorama->FitToEnclosure(true, true);
+  LongRect bounds{0, 0, 1000, 100};
+  panorama->SetBounds(&bounds);
+  pane->InstallPanorama(panorama);
+  int16_t h, v;
+  pane->GetSteps(&h, &v);
+  EXPECT_EQ(h, 1);  // raised to the unit
+  EXPECT_EQ(v, 12);
+  EXPECT_EQ(pane->vOverlap, 4);
+  pane->DoVertScroll(kControlPageDownPart);
+  EXPECT_EQ(VPos(), pane->vSpan - 4);
+}
+
+TEST_F(ScrollPanesTest, InactiveWindowGreysItsBars) {
+  Make(500, 500);
+  window->Deactivate();
+  EXPECT_EQ(GetControlHilite(pane->itsVertSBar->macControl), kControlInactivePart);
+  EXPECT_EQ(TestControl(pane->itsHorizSBar->macControl, Point{140, 100}), kControlNoPart);
+  EXPECT_FALSE(pane->itsSizeBox->IsActive());
+  window->Activate();
+  EXPECT_EQ(GetControlHilite(pane->itsVertSBar->macControl), kControlNoPart);
+  EXPECT_EQ(TestControl(pane->itsHorizSBar->macControl, Point{140, 100}), kControlPageDownPart);
+  EXPECT_TRUE(pane->itsSizeBox->IsActive());
 }
 
 }  // namespace
