@@ -88,6 +88,8 @@ void CControl::Deactivate() {
   ForceNextPrepare();
   Prepare();
   PenHidden([this] { HiliteControl(macControl, kControlInactivePart); });
+  // Drawing shows the control: a hidden pane's stays hidden.
+  if (!ReallyVisible()) return;
   Rect inside;
   FrameToWindR(&aperture, &inside);
   DrawAll(&inside);

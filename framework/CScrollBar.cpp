@@ -96,6 +96,7 @@ void CScrollBar::Deactivate() {
   HidePen();
   HiliteControl(macControl, kControlInactivePart);
   ShowPen();
+  if (!ReallyVisible()) return;
   Rect r = WindowInterior();
   DrawAll(&r);
 }

@@ -128,6 +128,8 @@ TEST_F(ControlsTest, ControlFollowsItsPane) {
   push->Hide();
   EXPECT_FALSE(IsControlVisible(push->macControl));
   EXPECT_EQ(PendingUpdate(), (Rect{40, 30, 58, 130}));
+  push->Deactivate();
+  EXPECT_FALSE(IsControlVisible(push->macControl));
 }
 
 TEST_F(ControlsTest, AquaButtonPaneIsTaller) {
