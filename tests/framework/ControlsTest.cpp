@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "ViewTestSupport.h"
+#include "foundation/Failure.h"
 #include "framework/CApplication.h"
 #include "framework/CButton.h"
 #include "framework/CPaneBorder.h"
 #include "framework/CProgressBar.h"
 #include "framework/CRadioGroupPane.h"
+#include "framework/CScrollBar.h"
+#include "toolbox/files/Resources.h"
 
 namespace {
 
@@ -203,6 +206,18 @@ TEST_F(ControlsTest, SystemProgressBarTakesItsValue) {
   bar->SetValue(30);
   EXPECT_EQ(GetControlValue(bar->macControl), 30);
   EXPECT_EQ(log->entries, std::vector<std::string>{"value 30"});
+}
+
+TEST_F(ControlsTest, ScrollBarNeedsItsTemplate) {
+  ASSERT_EQ(GetResource('CNTL', CScrollBar::kTemplateID), nullptr);
+  auto* bar = new CScrollBar;
+  int16_t failed = 0;
+  TRY { bar->IScrollBar(window, window, vertical, 100, 0, 0); }
+  CATCH(code) { failed = code; }
+  ENDTRY
+  EXPECT_EQ(failed, resNotFound);
+  bar->Dispose();
+  EXPECT_EQ(window->NumSubviews(), 0);
 }
 
 }  // namespace
