@@ -10,6 +10,7 @@
 #include "framework/CAppleEvent.h"
 #include "framework/CBartender.h"
 #include "framework/CChore.h"
+#include "framework/CClipboard.h"
 #include "framework/CDecorator.h"
 #include "framework/CDesktop.h"
 #include "framework/CDirector.h"
@@ -44,6 +45,7 @@ enum : int32_t {
   cmdCopy = 19,
   cmdPaste = 20,
   cmdClear = 21,
+  cmdToggleClipboard = CClipboard::cmdToggleClipboard,
 };
 
 Boolean ApplicationMemoryMode() { return gApplication->canFail; }
@@ -87,6 +89,7 @@ void CApplication::IApplication(int16_t masters, int32_t aRainyDayFund, int32_t 
   gWatchCursor = GetCursor(watchCursor);
   gUtilRgn = NewRgn();
   MakeDesktop();
+  MakeClipboard();
   MakeDecorator();
   SetUpFileParameters();
   SetUpMenus();
@@ -192,6 +195,12 @@ void CApplication::MakeDesktop() {
   auto* desktop = new CDesktop;
   gDesktop = desktop;
   desktop->IDesktop(this);
+}
+
+void CApplication::MakeClipboard() {
+  auto* clipboard = new CClipboard;
+  gClipboard = clipboard;
+  clipboard->IClipboard(this, true);
 }
 
 void CApplication::MakeDecorator() {
@@ -395,6 +404,9 @@ void CApplication::DoCommand(int32_t command) {
       OpenDocument(&spec);
       break;
     }
+    case cmdToggleClipboard:
+      if (gClipboard) gClipboard->Toggle();
+      break;
     default: break;
   }
 }
@@ -403,9 +415,10 @@ void CApplication::UpdateMenus() {
   CWindow* top = gDesktop ? gDesktop->GetTopWindow() : nullptr;
   Boolean modal = top && top->IsModal();
   gBartender->EnableCmd(cmdQuit);
-  // Show Clipboard (22) comes with the clipboard.
   if (gInBackground)
     for (int32_t command : {cmdClose, cmdUndo, cmdCut, cmdCopy, cmdPaste, cmdClear}) gBartender->EnableCmd(command);
+  else if (!modal)
+    gBartender->EnableCmd(cmdToggleClipboard);
   if (!modal) {
     gBartender->EnableCmd(cmdNew);
     gBartender->EnableCmd(cmdOpen);

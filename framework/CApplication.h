@@ -61,6 +61,8 @@ class CApplication : public CDirectorOwner {
   virtual void RemovePatches() {}
   virtual void InspectSystem();
   virtual void MakeDesktop();
+  // gClipboard, with its window.
+  virtual void MakeClipboard();
   virtual void MakeDecorator();
   virtual void MakeSwitchboard();
   // From menu bar 1.
@@ -108,7 +110,8 @@ class CApplication : public CDirectorOwner {
   void DoKeyDown(char character, unsigned char keyCode, EventRecord* event) override;
   void DoAutoKey(char character, unsigned char keyCode, EventRecord* event) override;
   void DoKeyUp(char character, unsigned char keyCode, EventRecord* event) override;
-  // 1 quits, 2 makes a document, 3 opens one.
+  // 1 quits, 2 makes a document, 3 opens one, 22 shows or hides the
+  // clipboard.
   void DoCommand(int32_t command) override;
   void UpdateMenus() override;
   // The core events of class 'aevt'; others stay unhandled (-1708).

@@ -1,5 +1,5 @@
 # The framework's own resources: its changing menu texts, the names of
-# undoable actions, the clipboard window and its alerts.
+# undoable actions, the clipboard window, the scroll bar and the alerts.
 
 # Menu texts the framework sets as things change.
 resource 'STR#' 128 "Framework menu texts" {
@@ -32,6 +32,9 @@ resource 'WIND' 200 "Clipboard" {
   0
   "Clipboard"
 }
+
+# The scroll bar of scroll panes, which place and size it.
+resource 'CNTL' 300 "Scroll bar" { {0, 0, 16, 100} 0 visible 0 0 scrollBarProc 0 "" }
 
 # Alerts. Item 1 is the default button (OK, command 100), item 2 the
 # Cancel button (101) and item 3 a third button (102); the text shows ^0 to

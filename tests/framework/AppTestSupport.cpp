@@ -103,6 +103,10 @@ void AppTest::SetUp() {
   gGopher = nullptr;
   gSleepTime = 0;
   gInBackground = false;
+  FSSpec spec;
+  ASSERT_EQ(FSPathMakeFSSpec(AppResourcePath().c_str(), &spec), noErr);
+  appResources = FSpOpenResFile(&spec, fsRdPerm);
+  ASSERT_GT(appResources, 0);
   files.Open("App.rsrc",
              {{'MBAR', 1, MBarBytes({kAppMenu, kFileMenu, kEditMenu, kTestMenu})},
               {'MENU', kAppMenu, MenuBytes(kAppMenu, "App", {{"About"}})},
@@ -112,7 +116,7 @@ void AppTest::SetUp() {
               {'MENU', kEditMenu,
                MenuBytes(kEditMenu, "Edit",
                          {{"Undo#16", 0, 'Z'}, {"-"}, {"Cut#18", 0, 'X'}, {"Copy#19", 0, 'C'}, {"Paste#20", 0, 'V'},
-                          {"Clear#21"}})},
+                          {"Clear#21"}, {"-"}, {"Show Clipboard#22"}})},
               {'MENU', kTestMenu,
                MenuBytes(kTestMenu, "Test",
                          {{"Ping #1000", 0, 'P'}, {"Fail#1001", 0, 'F'}, {"Plain"}, {"Too big#99999"}})},
@@ -122,7 +126,7 @@ void AppTest::SetUp() {
               {'MENU', kMoreMenu, MenuBytes(kMoreMenu, "More", {{"Third#502"}})},
               {'WIND', kDocWIND, WindBytes(Rect{60, 20, 260, 320}, zoomDocProc, true, "Document")},
               {'WIND', kDialogWIND, WindBytes(Rect{60, 20, 160, 220}, movableDBoxProc, false, "Dialog")},
-              {'STR#', 128, StrListBytes({"", "", "Undo", "Redo"})}});
+              {'STR#', 128, StrListBytes({"", "", "Undo", "Redo", "", "Show Clipboard", "Hide Clipboard"})}});
   app = new TestApp;
   app->IApplication(10, 30000, 25000, 20000);
 }
@@ -135,6 +139,7 @@ void AppTest::TearDown() {
   EXPECT_EQ(gBartender, nullptr);
   gInBackground = false;
   ClearMenuBar();
+  CloseResFile(appResources);
   SetHost(nullptr);
 }
 

@@ -23,7 +23,9 @@ enum : int16_t { kAppMenu = 1, kFileMenu = 2, kEditMenu = 3, kTestMenu = 4 };
 enum : int16_t { kExtraMenu = 20, kRecentMenu = 21, kMoreMenu = 22 };
 enum : int32_t { cmdPing = 1000, cmdFail = 1001, cmdNewDialog = 1002 };
 // Window templates: a visible document and an invisible dialog-like one.
-enum : int16_t { kDocWIND = 200, kDialogWIND = 201 };
+// The clipboard's window (200) and the scroll bar come from the
+// application's resources.
+enum : int16_t { kDocWIND = 210, kDialogWIND = 201 };
 
 // A pane that can take the focus and records its clicks.
 class FocusPane : public CPanorama {
@@ -73,6 +75,7 @@ class TestApp : public CApplication {
 class AppTest : public testing::Test {
  protected:
   HeadlessHost host{640, 480};
+  int16_t appResources = 0;
   ResFiles files;
   TestApp* app = nullptr;
 

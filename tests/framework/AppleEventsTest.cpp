@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AppTestSupport.h"
+#include "framework/CClipboard.h"
 #include "foundation/Failure.h"
 #include "framework/CAppleEvent.h"
 #include "framework/CDesktop.h"
@@ -125,7 +126,8 @@ TEST_F(AppleEventsTest, QuitClosesTheWindowsAndEndsTheLoop) {
   Make(kCoreEventClass, kAEQuitApplication, &event);
   EXPECT_EQ(Send(&event), 0);
   EXPECT_FALSE(app->running);
-  EXPECT_EQ(gDesktop->NumWindows(), 0);
+  EXPECT_EQ(gDesktop->NumWindows(), 1);  // the clipboard's, hidden
+  EXPECT_FALSE(gClipboard->GetWindow()->IsVisible());
 }
 
 TEST_F(AppleEventsTest, TheHostsQuitRequestEndsTheRun) {

@@ -1,6 +1,7 @@
 // The application's start-up, its event loop and quitting, driven by
 // scripted input on the headless host.
 #include "AppTestSupport.h"
+#include "framework/CClipboard.h"
 #include "foundation/Failure.h"
 #include "framework/CBartender.h"
 #include "framework/CChore.h"
@@ -76,7 +77,8 @@ TEST_F(ApplicationTest, RunOpensFromTheMenuAndQuitsByKey) {
   EXPECT_EQ(app->GetPhase(), 2);
   EXPECT_FALSE(app->running);
   EXPECT_EQ(app->log, (std::vector<std::string>{"app:command 2", "doc1:command 1", "app:command 1", "doc1:closed"}));
-  EXPECT_EQ(gDesktop->NumWindows(), 0);
+  EXPECT_EQ(gDesktop->NumWindows(), 1);  // the clipboard's, hidden
+  EXPECT_FALSE(gClipboard->GetWindow()->IsVisible());
   EXPECT_EQ(host.PendingInput(), 0u);
 }
 

@@ -38,9 +38,10 @@ TEST(FrameworkDemoTest, OpensAWindowFromTheMenuBarAndQuits) {
     EXPECT_EQ(line, expected);
   }
 
-  // The new window is staggered to the first place, (4, bar + 22), and
+  // The first window and the clipboard's hidden one stay, so the new
+  // window is staggered to the second place, (4 + 8, bar + 22 + 16), and
   // shows the board's corner squares once its update has been drawn.
-  const int left = 4, top = 22 + 22;
+  const int left = 4 + 8, top = 22 + 22 + 16;
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;
   auto at = [&](int h, int v) { return pixels[size_t(v) * size_t(width) + size_t(h)] & 0xFFFFFF; };

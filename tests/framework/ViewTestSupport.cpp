@@ -80,3 +80,15 @@ void WindowFixture::ClickAt(Point windowPt, uint32_t when) {
   e.where = Point{int16_t(windowPt.v + kContent.top), int16_t(windowPt.h + kContent.left)};
   gLastMouseDown = e;
 }
+
+void WindowFixture::Drag(Point from, Point to, uint32_t hold) {
+  auto global = [](Point p) { return Point{int16_t(p.v + kContent.top), int16_t(p.h + kContent.left)}; };
+  host.MouseDown(global(from));
+  host.ScriptWait(hold);
+  host.MouseMove(global(to));
+  host.ScriptWait(hold);
+  host.MouseUp(global(to));
+  EventRecord e;
+  ASSERT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
+  window->DispatchClick(&e);
+}

@@ -61,6 +61,10 @@ class WindowFixture : public DisplayTest {
   uint32_t At(int16_t h, int16_t v);
   // A mouse-down at a window point, dispatched as the window would.
   void ClickAt(Point windowPt, uint32_t when);
+  // Presses at window point `from`, holds `hold` ticks, moves to `to`,
+  // holds as long and releases there; the window takes the press as the
+  // event loop would.
+  void Drag(Point from, Point to, uint32_t hold = 2);
 };
 
 inline bool operator==(const LongRect& a, const LongRect& b) { return EqualLongRect(&a, &b); }

@@ -128,7 +128,7 @@ TEST_F(WindowsTest, AMissingTemplateFailsAndLeavesNoWindow) {
   CATCH(code) { failed = code; }
   ENDTRY
   EXPECT_EQ(failed, resNotFound);
-  EXPECT_EQ(gDesktop->NumWindows(), 0);
+  EXPECT_EQ(gDesktop->NumWindows(), 1);  // the clipboard's
   doc->Dispose();
 }
 
@@ -154,7 +154,7 @@ TEST_F(WindowsTest, DirectorsCloseTheirSubDirectorsAndRefusalsStop) {
   // The last sub-director leaving closes the window-less holder.
   second->refuses = false;
   second->DoCommand(4);
-  EXPECT_EQ(app->NumDirectors(), 0);
+  EXPECT_EQ(app->NumDirectors(), 1);  // the clipboard
 }
 
 TEST_F(WindowsTest, ASubDirectorThatAgreesButStaysIsNotAskedForEver) {
@@ -182,7 +182,7 @@ TEST_F(WindowsTest, AFailureWhileClosingLeavesTheDirector) {
   ENDTRY
   EXPECT_EQ(failed, ioErr);
   EXPECT_FALSE(holder->closing);
-  EXPECT_EQ(app->NumDirectors(), 1);
+  EXPECT_EQ(app->NumDirectors(), 2);  // the holder and the clipboard
 }
 
 TEST_F(WindowsTest, InTheBackgroundSelectingActivatesTheDirectorAtOnce) {

@@ -30,5 +30,7 @@ enum { kNewItem = 1 };  // of the File menu, the bar's second
 // Document windows: content of the template, global.
 constexpr int16_t kDocWIND = 128;
 constexpr Rect kDocContent{60, 20, 300, 340};
+// The clipboard's window, hidden until shown.
+constexpr Rect kClipboardContent{80, 360, 280, 600};
 
 }  // namespace framework_demo

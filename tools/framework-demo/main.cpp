@@ -26,10 +26,12 @@
 #include "framework/CApplication.h"
 #include "framework/CBartender.h"
 #include "framework/CChore.h"
+#include "framework/CClipboard.h"
 #include "framework/CDecorator.h"
 #include "framework/CDesktop.h"
 #include "framework/CDirector.h"
 #include "framework/CPane.h"
+#include "framework/CScrollBar.h"
 #include "framework/CWindow.h"
 #include "toolbox/appleevents/AppleEvents.h"
 #include "toolbox/files/Files.h"
@@ -93,14 +95,24 @@ std::vector<uint8_t> MenuBarResource() {
   return out;
 }
 
-std::vector<uint8_t> WindowResource() {
+std::vector<uint8_t> WindowResource(const Rect& r, bool visible, const char* title) {
   std::vector<uint8_t> out;
-  const Rect& r = kDocContent;
   for (int16_t v : {r.top, r.left, r.bottom, r.right, int16_t(zoomDocProc)}) AppendBE16(out, uint16_t(v));
-  AppendBE16(out, 0x0100);  // visible
+  AppendBE16(out, visible ? 0x0100 : 0);
   AppendBE16(out, 0x0100);  // close box
   AppendBE32(out, 0);
-  AppendPascal(out, "Board");
+  AppendPascal(out, title);
+  return out;
+}
+
+// The scroll bar of the clipboard window's scroll pane, which places it.
+std::vector<uint8_t> ScrollBarResource() {
+  std::vector<uint8_t> out;
+  for (uint16_t v : {0, 0, 16, 100, 0}) AppendBE16(out, v);  // bounds, value
+  AppendBE16(out, 0x0100);                                   // visible
+  for (uint16_t v : {0, 0, int(scrollBarProc)}) AppendBE16(out, v);  // max, min, procID
+  AppendBE32(out, 0);
+  AppendPascal(out, "");
   return out;
 }
 
@@ -110,7 +122,7 @@ void Add(ResType type, int16_t id, const std::vector<uint8_t>& bytes) {
   AddResource(h, type, id, nullptr);
 }
 
-// The menus and the window template in a resource file of a folder of our
+// The menus and the window templates in a resource file of a folder of our
 // own, which stays open while the program runs.
 class DemoResources {
  public:
@@ -136,7 +148,9 @@ class DemoResources {
     }
     Add('MBAR', 1, MenuBarResource());
     for (const MenuSpec& spec : kMenus) Add('MENU', spec.id, MenuResource(spec));
-    Add('WIND', kDocWIND, WindowResource());
+    Add('WIND', kDocWIND, WindowResource(kDocContent, true, "Board"));
+    Add('WIND', CClipboard::kWindowID, WindowResource(kClipboardContent, false, "Clipboard"));
+    Add('CNTL', CScrollBar::kTemplateID, ScrollBarResource());
     return true;
   }
   ~DemoResources() {
