@@ -54,7 +54,7 @@ class DocumentsTest : public DocTest {
   }
 };
 
-TEST_F(DocumentsTest, CloseAsksOnlyWhenDirtyAndActsOnTheAnswer) {
+TEST_F(DocumentsTest, CloseAsksOnlyWhenDirty) {
   TextDoc* clean = OpenTextDoc("clean", "kept");
   EXPECT_TRUE(clean->Close(false));
   EXPECT_TRUE(nav.saveChangesAsked.empty());
@@ -90,7 +90,7 @@ TEST_F(DocumentsTest, CloseAsksOnlyWhenDirtyAndActsOnTheAnswer) {
   }
 }
 
-TEST_F(DocumentsTest, ASaveChangesDialogThatCannotBeShownCancels) {
+TEST_F(DocumentsTest, UnshownQuestionCancels) {
   TextDoc* doc = NewTextDoc("text");
   doc->dirty = true;
   gNavResponder = nullptr;  // the question's window, with no input to answer it
@@ -99,7 +99,7 @@ TEST_F(DocumentsTest, ASaveChangesDialogThatCannotBeShownCancels) {
   doc->dirty = false;
 }
 
-TEST_F(DocumentsTest, CancelDuringQuitKeepsThisAndLaterDocuments) {
+TEST_F(DocumentsTest, QuitCancelKeepsLaterDocs) {
   TextDoc* back = NewTextDoc("back");
   TextDoc* middle = NewTextDoc("middle");
   TextDoc* front = NewTextDoc("front");
@@ -117,7 +117,7 @@ TEST_F(DocumentsTest, CancelDuringQuitKeepsThisAndLaterDocuments) {
   middle->dirty = back->dirty = false;
 }
 
-TEST_F(DocumentsTest, ASubDirectorThatRefusesKeepsTheDocumentAndItsFile) {
+TEST_F(DocumentsTest, RefusingSubDirectorKeepsFile) {
   TextDoc* doc = OpenTextDoc("parent", "text");
   auto* file = static_cast<CDataFile*>(doc->itsFile);
   file->Open(fsRdPerm);
@@ -133,7 +133,7 @@ TEST_F(DocumentsTest, ASubDirectorThatRefusesKeepsTheDocumentAndItsFile) {
   EXPECT_FALSE(IsOpen(doc));
 }
 
-TEST_F(DocumentsTest, SaveAsWritesTheChosenFileWhichBecomesTheDocuments) {
+TEST_F(DocumentsTest, SaveAsAdoptsTheChosenFile) {
   TextDoc* doc = NewTextDoc("first");
   doc->dirty = true;
   // Save without a file asks for one; a cancelled dialog saves nothing.
@@ -171,7 +171,7 @@ TEST_F(DocumentsTest, SaveAsWritesTheChosenFileWhichBecomesTheDocuments) {
 
 // Every write that fails part-way leaves the file as it was, leaves no
 // new or temporary file, and keeps the document changed.
-TEST_F(DocumentsTest, AFailedSaveLeavesTheOldFileWhole) {
+TEST_F(DocumentsTest, FailedSaveKeepsOldFileWhole) {
   TextDoc* doc = OpenTextDoc("Kept", "the old contents");
   doc->text = std::string(100000, 'x');
   doc->dirty = true;
@@ -210,7 +210,7 @@ TEST_F(DocumentsTest, AFailedSaveLeavesTheOldFileWhole) {
   doc->dirty = false;
 }
 
-TEST_F(DocumentsTest, RevertAsksFirstAndMenusFollowTheState) {
+TEST_F(DocumentsTest, RevertAsksAndMenusFollow) {
   TextDoc* doc = OpenTextDoc("Revertible", "saved");
   doc->GetWindow()->Select();
   RunScript();
@@ -249,7 +249,7 @@ TEST_F(DocumentsTest, RevertAsksFirstAndMenusFollowTheState) {
   untitled->dirty = false;
 }
 
-TEST_F(DocumentsTest, UndoRedoAlternatesAndANewTaskReplacesTheOld) {
+TEST_F(DocumentsTest, UndoRedoAlternates) {
   TextDoc* doc = NewTextDoc("");
   doc->GetWindow()->Select();
   RunScript();
