@@ -247,7 +247,7 @@ void CPrinter::DoPrint() {
   ClosePrintMgr();
 }
 
-// Pages beyond the document's print nothing.
+// A range wholly beyond the document's pages prints nothing.
 void CPrinter::PrintDialogDone(Boolean accepted) {
   TRY {
     if (accepted) {
@@ -257,6 +257,7 @@ void CPrinter::PrintDialogDone(Boolean accepted) {
       if (!err) err = PMGetLastPage(printSettings, &last);
       int16_t columns, rows;
       GetStripCount(&columns, &rows);
+      if (first > last) std::swap(first, last);
       last = std::min(last, uint32_t(columns) * uint32_t(rows));
       if (err)
         ReportError(err);
