@@ -132,7 +132,7 @@ Boolean CDocument::DoSaveFileAs() {
 
 void CDocument::UpdateUndo() {
   Str255 text, action;
-  if (!active) {
+  if (!active || !lastTask) {
     GetIndString(text, kFrameworkTexts, kUndoPrefix);
   } else {
     GetIndString(text, kFrameworkTexts, undone ? kRedoPrefix : kUndoPrefix);
@@ -232,7 +232,9 @@ void CDocument::SaveContents(const FSSpec* spec, OSType fileType, Handle content
       file->CreateNew(gSignature, fileType);
       created = true;
     }
-    file->Open(fsRdWrPerm);
+    // Shared: the document may hold the file open for writing; its paths
+    // then see the new contents.
+    file->Open(fsRdWrShPerm);
     file->WriteAll(contents);
     file->Close();
   }

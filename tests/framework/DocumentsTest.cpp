@@ -173,6 +173,8 @@ TEST_F(DocumentsTest, SaveAsAdoptsTheChosenFile) {
 // new or temporary file, and keeps the document changed.
 TEST_F(DocumentsTest, FailedSaveKeepsOldFileWhole) {
   TextDoc* doc = OpenTextDoc("Kept", "the old contents");
+  auto* file = static_cast<CDataFile*>(doc->itsFile);
+  file->Open(fsRdWrPerm);  // a document may keep its file open for writing; Save As closes it
   doc->text = std::string(100000, 'x');
   doc->dirty = true;
   for (const char* target : {"Kept", "New"}) {
@@ -203,10 +205,14 @@ TEST_F(DocumentsTest, FailedSaveKeepsOldFileWhole) {
     }
     EXPECT_GT(failures, 0) << target;
     EXPECT_FALSE(doc->dirty);
+    if (doc->itsFile == file) {
+      EXPECT_EQ(file->GetLength(), int32_t(doc->text.size())) << "the open path follows";
+    }
     doc->dirty = true;
   }
   EXPECT_EQ(FileText("New"), doc->text);
   EXPECT_EQ(FileText("Kept"), doc->text);
+
   doc->dirty = false;
 }
 
