@@ -46,6 +46,9 @@ void CPrinter::IPrinter(CDocument* document, void*) {
 }
 
 void CPrinter::Dispose() {
+  ClosePrintMgr();
+  if (pageFormat) PMRelease(pageFormat);
+  pageFormat = nullptr;
   __ForgetObject(itsStripWidths);
   __ForgetObject(itsStripHeights);
   CObject::Dispose();

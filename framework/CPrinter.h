@@ -35,6 +35,7 @@ class CPrinter : public CObject {
 
   // data is not used.
   void IPrinter(CDocument* document, void* data);
+  // Releases the job and the page format too.
   void Dispose() override;
 
   // Prints the range the user accepted and closes the job.

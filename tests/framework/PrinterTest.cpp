@@ -244,6 +244,7 @@ TEST_F(PrinterTest, NoPrintingSystemShowsAlert250) {
   ASSERT_EQ(PMRelease(stale), noErr);
   for (int32_t command : {8, 9}) {
     ScriptedAlerts::log.clear();
+    if (printer->pageFormat) PMRelease(printer->pageFormat);
     printer->pageFormat = stale;  // refused by every job
     doc->DoCommand(command);
     ASSERT_EQ(ScriptedAlerts::log.size(), 1u) << command;
