@@ -26,9 +26,15 @@ class BarPanorama : public CPanorama {
  public:
   int32_t columns = 1, rows = 1;
   int32_t printed = 0;
+  int32_t failOnPage = 0;  // the Draw call that fails with -108; 0 none
+  int32_t donePrinting = 0;
 
+  void DonePrinting() override {
+    ++donePrinting;
+    CPanorama::DonePrinting();
+  }
   void Draw(const Rect* area) override {
-    ++printed;
+    if (++printed == failOnPage) Failure(memFullErr, 0);
     for (int32_t c = 0; c < columns; ++c)
       for (int32_t r = 0; r < rows; ++r) {
         int32_t bar = (c * rows + r) % kBarsPerPage + 1;
@@ -211,7 +217,7 @@ TEST_F(PrinterTest, TallContentPrintsTheRightPages) {
     EXPECT_EQ(PrintedPageNumber(Pdf(), page), uint32_t((43 + page - 1) % kBarsPerPage + 1)) << page;
 }
 
-TEST_F(PrinterTest, RangesAreLimitedAndCancelPrintsNothing) {
+TEST_F(PrinterTest, RangesLimitedCancelPrintsNone) {
   TextDoc* doc = BarDoc(1, 4, nullptr);
   Answer(false);
   doc->DoCommand(9);
@@ -234,6 +240,34 @@ TEST_F(PrinterTest, RangesAreLimitedAndCancelPrintsNothing) {
       EXPECT_EQ(PdfInfoNumber(Pdf(), "Pages"), c.pages) << c.first;
     }
   }
+}
+
+TEST_F(PrinterTest, AFailedPageEndsTheDocumentOnce) {
+  BarPanorama* pane = nullptr;
+  TextDoc* doc = BarDoc(1, 4, &pane);
+  pane->failOnPage = 2;
+  Answer(true);
+  int16_t failed = 0;
+  TRY { doc->DoCommand(9); }
+  CATCH(code) { failed = code; }
+  ENDTRY
+  EXPECT_EQ(failed, memFullErr);
+  EXPECT_EQ(pane->donePrinting, 1);
+  EXPECT_FALSE(pane->printing);
+  EXPECT_EQ(doc->itsPrinter->printSession, nullptr);
+  EXPECT_FALSE(fs::exists(Pdf()));
+
+  // Another director's pane prints through this document for a while.
+  BarPanorama* other = nullptr;
+  BarDoc(1, 1, &other);
+  CPrinter* own = doc->itsPrinter;
+  doc->AboutToPrintSubDirector(other, nullptr);
+  EXPECT_EQ(doc->itsMainPane, other);
+  EXPECT_EQ(doc->itsPrinter, own);
+  doc->DonePrintingSubDirector();
+  EXPECT_EQ(doc->itsMainPane, pane);
+  EXPECT_EQ(doc->savedMainPane, nullptr);
+  EXPECT_EQ(doc->savedPrinter, nullptr);
 }
 
 TEST_F(PrinterTest, NoPrintingSystemShowsAlert250) {
