@@ -1,7 +1,6 @@
 #include "framework/CDocument.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "foundation/Alerts.h"
 #include "foundation/CDataFile.h"
