@@ -146,6 +146,9 @@ class CPane : public CView {
   void InstallInEnclosure();
   // The window's port with origin (0, 0).
   void PrepareWindowPort() const;
+  // Where the pane draws: the page's port (current) while printing, else
+  // the window's.
+  GrafPtr DrawingPort() const;
   // The border's rectangle around the frame, window coordinates.
   Rect BorderRect() const;
   // The part of the 32-bit origin the port's origin leaves out.

@@ -91,7 +91,7 @@ void CPane::DrawAll(const Rect* area) {
   Rect qdArea = *area;
   if (usingLongCoord) {
     Rect bounds;
-    GetPortBounds(macPort, &bounds);
+    GetPortBounds(DrawingPort(), &bounds);
     OffsetRect(&qdArea, bounds.left, bounds.top);
   } else {
     OffsetRect(&qdArea, int16_t(hOrigin), int16_t(vOrigin));
@@ -123,7 +123,6 @@ void DrawSubpane(CPane* pane, const Rect* area, Boolean printing) {
     Rect clip;
     if (SectRect(&ring, area, &clip)) {
       if (printing) {
-        SetPort(pane->GetMacPort());
         SetOrigin(0, 0);
       } else if (CWindow* window = pane->GetWindow()) {
         window->Prepare();
@@ -219,8 +218,15 @@ void CPane::DonePrinting() {
   ForEachSubpane(this, [](CPane* pane) { pane->DonePrinting(); });
 }
 
+GrafPtr CPane::DrawingPort() const {
+  if (!printing) return macPort;
+  GrafPtr port;
+  GetPort(&port);
+  return port;
+}
+
+// The page's port is current and stays so.
 void CPane::PrepareToPrint() {
-  SetPort(macPort);
   if (usingLongCoord)
     SetOrigin(int16_t(hOrigin % kLongCoordStep), int16_t(vOrigin % kLongCoordStep));
   else
@@ -231,7 +237,7 @@ void CPane::PrepareToPrint() {
     case clipPage:
       if (usingLongCoord) {
         Rect bounds;
-        GetPortBounds(macPort, &bounds);
+        GetPortBounds(DrawingPort(), &bounds);
         clip = cPageArea;
         OffsetRect(&clip, bounds.left, bounds.top);
       } else {

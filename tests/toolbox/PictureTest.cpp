@@ -142,6 +142,26 @@ TEST_F(PictureTest, PlaybackMapsTheFrameOntoTheDestination) {
   KillPicture(pic);
 }
 
+// Drawing after SetOrigin plays back where it was drawn.
+TEST_F(PictureTest, OriginChangesAreRecorded) {
+  World w(32, Rect{0, 0, 40, 40});
+  SetGWorld(w, nullptr);
+  Rect frame{0, 0, 40, 40}, first{5, 5, 10, 10}, moved{25 + 50, 25 + 100, 30 + 50, 30 + 100};
+  PicHandle pic = OpenPicture(&frame);
+  PaintRect(&first);
+  SetOrigin(100, 50);
+  PaintRect(&moved);
+  SetOrigin(0, 0);
+  ClosePicture();
+  World replay(32, frame);
+  SetGWorld(replay, nullptr);
+  DrawPicture(pic, &frame);
+  EXPECT_EQ(Probe(7, 7), kBlack);
+  EXPECT_EQ(Probe(27, 27), kBlack);
+  EXPECT_EQ(Probe(17, 17), kWhite);
+  KillPicture(pic);
+}
+
 // Text of the default size (0) grows with the picture like text of any
 // other size.
 TEST_F(PictureTest, ScaledPlaybackScalesTheDefaultTextSize) {

@@ -269,7 +269,12 @@ class Player {
       }
       case kPictPnMode: PenMode(in.Word()); return in.ok;
       case kPictOvSize: ovSize_ = in.GetPoint(); return in.ok;
-      case kPictOrigin: in.Skip(4); return in.ok;
+      case kPictOrigin: {
+        // Later coordinates are relative to the moved origin.
+        int16_t dh = int16_t(in.Word()), dv = int16_t(in.Word());
+        OffsetRect(&frame_, dh, dv);
+        return in.ok;
+      }
       case 0x0006: in.Skip(4); return in.ok;          // space extra
       case 0x0015: case 0x0016: in.Word(); return in.ok;  // fractional pen, char extra
       case 0x000E: ForeColor(int32_t(in.Long())); return in.ok;

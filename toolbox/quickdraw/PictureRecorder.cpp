@@ -82,6 +82,14 @@ void SyncFillPattern(PictureRecorder& rec, int16_t opcode, ConstPatternParam fil
 
 }  // namespace
 
+void RecordOrigin(int16_t dh, int16_t dv) {
+  PictureRecorder* rec = Recorder();
+  if (!rec) return;
+  rec->out.Word(kPictOrigin);
+  rec->out.Word(uint16_t(dh));
+  rec->out.Word(uint16_t(dv));
+}
+
 void RecordShape(int16_t opcode, const Rect& r, ConstPatternParam fillPat) {
   PictureRecorder* rec = Synced();
   if (!rec) return;

@@ -15,6 +15,9 @@ enum : int16_t {
   kOpFrameRgn = 0x80,
 };
 
+// The port's origin moved by (dh, dv): later coordinates are relative to
+// the moved origin.
+void RecordOrigin(int16_t dh, int16_t dv);
 void RecordShape(int16_t opcode, const Rect& r, ConstPatternParam fillPat);
 void RecordOvalSize(int16_t ovalWidth, int16_t ovalHeight);
 void RecordRegionShape(int16_t opcode, RgnHandle rgn, ConstPatternParam fillPat);

@@ -1,3 +1,4 @@
+#include "toolbox/quickdraw/PictureRecording.h"
 #include "toolbox/quickdraw/PortInternals.h"
 #include "toolbox/quickdraw/QDRaster.h"
 #include "toolbox/quickdraw/QuickDraw.h"
@@ -124,6 +125,7 @@ void SetOrigin(int16_t h, int16_t v) {
   port->pixTop += dv;
   SyncPortPixMap(port);
   pixman_region32_translate(Pix(port->visRgn), dh, dv);
+  RecordOrigin(int16_t(dh), int16_t(dv));
 }
 
 void ClipRect(const Rect* r) { RectRgn(CurrentPort()->clipRgn, r); }
