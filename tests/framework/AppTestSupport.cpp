@@ -126,7 +126,7 @@ void AppTest::SetUp() {
               {'MENU', kMoreMenu, MenuBytes(kMoreMenu, "More", {{"Third#502"}})},
               {'WIND', kDocWIND, WindBytes(Rect{60, 20, 260, 320}, zoomDocProc, true, "Document")},
               {'WIND', kDialogWIND, WindBytes(Rect{60, 20, 160, 220}, movableDBoxProc, false, "Dialog")},
-              {'STR#', 128, StrListBytes({"", "", "Undo", "Redo", "", "Show Clipboard", "Hide Clipboard"})}});
+              {'STR#', 128, StrListBytes({"Undo", "Redo", "Undo ", "Redo ", "Can't Undo", "Show Clipboard", "Hide Clipboard"})}});
   app = new TestApp;
   app->IApplication(10, 30000, 25000, 20000);
 }

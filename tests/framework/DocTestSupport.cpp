@@ -61,16 +61,7 @@ void LoggedTask::Dispose() {
 
 void DocTest::SetUp() {
   AppTest::SetUp();
-  FSSpec spec;
-  ASSERT_EQ(FSPathMakeFSSpec(AppResourcePath().c_str(), &spec), noErr);
-  appResources = FSpOpenResFile(&spec, fsRdPerm);
-  ASSERT_GT(appResources, 0);
   NavSetStartFolder(dir.ref.vRefNum, dir.ref.parID);
-}
-
-void DocTest::TearDown() {
-  AppTest::TearDown();
-  if (appResources > 0) CloseResFile(appResources);
 }
 
 TextDoc* DocTest::NewTextDoc(const char* text, Boolean printable) {

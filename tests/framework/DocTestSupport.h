@@ -40,11 +40,9 @@ class LoggedTask : public CTask {
 class DocTest : public AppTest {
  protected:
   TempFolder dir;  // the scratch folder, emptied before AppTest writes to it
-  int16_t appResources = 0;
   ScriptedNav nav;
 
   void SetUp() override;
-  void TearDown() override;
 
   TextDoc* NewTextDoc(const char* text, Boolean printable = false);
   // A document opened from a new file of the scratch folder.

@@ -85,7 +85,7 @@ TEST_F(MenusTest, UpdatesDimThenLetTheChainEnable) {
   EXPECT_TRUE(IsMenuItemEnabled(gBartender->FindMacMenu(kAppMenu), 1)) << "menu 1 is never dimmed";
   Str255 undo;
   gBartender->GetCmdText(16, undo);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(undo + 1), undo[0]), "Undo");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(undo + 1), undo[0]), "Undo ");
 
   NewDocument("doc");
   RunScript();
