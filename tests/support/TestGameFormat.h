@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -49,11 +50,10 @@ class TestGameFormat : public GameSource {
   Handle ReadGame(int32_t n) override {
     int32_t offset, length;
     index->GetOffset(n, &offset, &length);
-    char buffer[kTestMaxRecord];
     int32_t want = length > 0 && length < kTestMaxRecord ? length : kTestMaxRecord;
-    if (std::fseek(stream, offset, SEEK_SET) != 0) return nullptr;
-    size_t got = std::fread(buffer, 1, size_t(want), stream);
-    if (got == 0 || buffer[0] != '#') return nullptr;
+    const char* buffer = Bytes(offset, want);
+    size_t got = size_t(std::min(want, blockStart + blockLength - offset));
+    if (!buffer || got == 0 || buffer[0] != '#') return nullptr;
     const char* end = static_cast<const char*>(std::memchr(buffer, '\n', got));
     int32_t size = end ? int32_t(end - buffer + 1) : int32_t(got);
     index->lastLength = size;
@@ -84,6 +84,7 @@ class TestGameFormat : public GameSource {
   }
 
   int32_t WriteGame(Handle data) override {
+    blockLength = 0;
     if (std::fseek(stream, 0, SEEK_END) != 0) return -1;
     int32_t offset = int32_t(std::ftell(stream));
     size_t size = size_t(GetHandleSize(data));
@@ -92,5 +93,22 @@ class TestGameFormat : public GameSource {
     index->lastLength = int32_t(size);
     index->dataSize = offset + int32_t(size);
     return index->nGames;
+  }
+
+ private:
+  // The data file is read through one block, refilled when a record is
+  // not wholly inside it (the rebuild reads it in sequence).
+  static constexpr int32_t kBlock = 1 << 16;
+  char block[kBlock];
+  int32_t blockStart = 0;
+  int32_t blockLength = 0;
+
+  const char* Bytes(int32_t offset, int32_t want) {
+    if (offset < blockStart || offset + want > blockStart + blockLength) {
+      if (std::fseek(stream, offset, SEEK_SET) != 0) return nullptr;
+      blockStart = offset;
+      blockLength = int32_t(std::fread(block, 1, kBlock, stream));
+    }
+    return offset < blockStart + blockLength ? block + (offset - blockStart) : nullptr;
   }
 };
