@@ -1,5 +1,6 @@
 # The framework's own resources: its changing menu texts, the names of
-# undoable actions, the clipboard window and its alerts.
+# undoable actions, the clipboard window and its alerts, and the alerts of
+# documents and printing.
 
 # Menu texts the framework sets as things change.
 resource 'STR#' 128 "Framework menu texts" {
@@ -73,6 +74,14 @@ resource 'DLOG' 180 { {80, 80, 206, 440} movableDBoxProc invisible noGoAway 0 18
 resource 'DITL' 180 {
   { button {96, 266, 116, 346} "OK" }
   { staticText {10, 70, 86, 346} "^0^1^2^3" disabled }
+}
+
+# 150: before Revert; item 1 reverts.
+resource 'ALRT' 150 { {80, 80, 206, 440} 150 { {shown 1} {shown 1} {shown 1} {shown 1} } }
+resource 'DITL' 150 {
+  { button {96, 266, 116, 346} "Revert" }
+  { button {96, 176, 116, 256} "Cancel" }
+  { staticText {10, 70, 86, 346} "Go back to the saved version of this document? The changes made since it was saved will be lost." disabled }
 }
 
 # 250: printing cannot start; shown as a stop alert.
