@@ -1,0 +1,143 @@
+#include "database/CDatabase.h"
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+#include "chess/CChessObj.h"
+#include "database/DatabaseFormats.h"
+#include "database/DatabaseHooks.h"
+#include "foundation/AppFolders.h"
+#include "foundation/CDataFile.h"
+#include "foundation/CList.h"
+#include "foundation/Failure.h"
+#include "foundation/FileUtils.h"
+#include "foundation/MemoryUtils.h"
+
+REGISTER_CLASS(CDatabase, CDocument);
+
+namespace {
+std::map<OSType, DatabaseFactory>& Factories() {
+  static std::map<OSType, DatabaseFactory> factories;
+  return factories;
+}
+
+// Errors of a write probe that mean the data file is read-only.
+bool MeansReadOnly(OSErr err) {
+  return err == -5000 || err == permErr || err == wrPermErr || err == fLckdErr || err == vLckdErr ||
+         err == wPrErr;
+}
+}  // namespace
+
+void RegisterDatabaseFormat(OSType type, DatabaseFactory factory) {
+  if (factory) Factories()[type] = factory;
+  else Factories().erase(type);
+}
+
+CDatabase* NewDatabaseObject(OSType type, CDirectorOwner* application) {
+  if (DatabaseFormatNo(type) == 0) return nullptr;
+  auto found = Factories().find(type);
+  return found == Factories().end() ? nullptr : found->second(application);
+}
+
+void CDatabase::IDatabase(CDirectorOwner* application, int16_t format) {
+  IDocument(application, false);
+  for (CList** list : {&gameDocs, &openingPanes, &viewUsers}) {
+    *list = new CList;
+    (*list)->IList();
+  }
+  const DatabaseFormat& row = kDatabaseFormatTable[format - 1];
+  formatNo = gameDataType = format;
+  macFileType = row.finderType;
+  dataSuffix = row.suffix;
+  offsetsKind = row.offsetsKind;
+  offsetsSuffix = row.offsetsSuffix;
+  avgGameSize = row.avgGameSize;
+  hasOffsetsFile = offsetsKind != 'OFST';
+}
+
+void CDatabase::Dispose() {
+  __ForgetObject(gameIndex);
+  __ForgetObject(gameDocs);
+  __ForgetObject(openingPanes);
+  __ForgetObject(viewUsers);
+  if (dataStream) std::fclose(dataStream);
+  dataStream = nullptr;
+  CDocument::Dispose();
+}
+
+void CDatabase::NewFile() { ASSERT(false); }
+
+OSErr CDatabase::ProbeWriteAccess() {
+  int16_t ref = 0;
+  OSErr err = FSpOpenDF(&dbSpec, fsRdWrPerm, &ref);
+  if (err == noErr) FSClose(ref);
+  return err;
+}
+
+void CDatabase::OpenFile(FSSpec* spec) {
+  dbSpec = *spec;
+  std::memcpy(dbName, dbSpec.name, dbSpec.name[0] + 1u);
+  auto* file = new CDataFile;
+  itsFile = file;
+  file->IDataFile(&dbSpec);
+  if (!file->ExistsOnDisk()) file->CreateNew(gSignature, macFileType);
+  if (MeansReadOnly(ProbeWriteAccess())) readOnly = true;
+  file->Open(fsRdPerm);
+  dataStream = fopen_spec(&dbSpec, readOnly ? "rb" : "r+b");
+  if (!ASSERT_HOLDS(dataStream)) Failure(ioErr);
+  gameIndex = new CGameIndex;
+  gameIndex->IGameIndex(this, dbSpec, dataStream, formatNo, avgGameSize, readOnly);
+  gameIndex->MakeIndex();
+}
+
+Boolean CDatabase::DoSave() {
+  if (gameIndex) gameIndex->SaveIndex();
+  return true;
+}
+
+Boolean CDatabase::Close(Boolean quitting) {
+  bool running = gameIndex && gameIndex->opRunning;
+  bool optionDown = gDatabaseHooks.optionKeyDown && gDatabaseHooks.optionKeyDown();
+  if (running && !quitting && !optionDown) return false;
+  if (!running) DoSave();
+  if (!(gameDocs->IsEmpty() && openingPanes->IsEmpty() && viewUsers->IsEmpty())) return true;
+  if (itsFile) itsFile->Close();
+  if (dataStream) std::fclose(dataStream);
+  dataStream = nullptr;
+  return CDocument::Close(quitting);
+}
+
+void CDatabase::ParseHeader(Handle data, GameInfo& header, int16_t mode) {
+  auto* game = new CChessObj;
+  game->ParseGameData(data, gameDataType, mode);
+  header = game->info;
+  game->Dispose();
+}
+
+Handle CDatabase::FormatGame(CChessObj*) { return nullptr; }
+
+void CDatabase::GetGameObj(int32_t n, CChessObj* game) {
+  errno = 0;
+  Handle data = ReadGame(n);
+  if (!data || GetHandleSize(data) == 0) {
+    __ForgetHandle(&data);
+    Failure(errno ? int16_t(errno) : int16_t(kFailBadChessBaseRecord));
+  }
+  game->ParseGameData(data, gameDataType, 2);
+  DisposeHandle(data);
+}
+
+int32_t CDatabase::PutGameObj(CChessObj* game, Boolean bracket) {
+  Handle data = FormatGame(game);
+  if (!data) return -1;
+  GameInfo header = game->info;
+  int32_t n = gameIndex->PutGameData(data, header, bracket);
+  DisposeHandle(data);
+  return n;
+}
+
+int16_t CDatabase::GetDBFlags() {
+  if (!gameIndex) return 64;
+  return int16_t(64 | (gameIndex->hasMainIndex ? 1 : 0) | (gameIndex->hasPosIndex ? 2 : 0));
+}
