@@ -64,7 +64,10 @@ class Index : public HookedTest {
     int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
     ASSERT_GT(ref, 0);
     Handle old = Get1Resource(type, 0);
-    if (old) RemoveResource(old);
+    if (old) {
+      RemoveResource(old);
+      DisposeHandle(old);  // no longer a resource: ours
+    }
     Handle h = NewHandle(Size(bytes.size()));
     std::memcpy(*h, bytes.data(), bytes.size());
     AddResource(h, type, 0, nullptr);
@@ -126,7 +129,9 @@ TEST_F(Index, FaultsOfTheStoredIndexLeadToARebuild) {
       {"names pool missing", [](Index& t) {
          FSSpec spec = t.dir.Spec(t.name);
          int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
-         RemoveResource(Get1Resource('NMiX', 0));
+         Handle names = Get1Resource('NMiX', 0);
+         RemoveResource(names);
+         DisposeHandle(names);
          CloseResFile(ref);
        }, {5}},
   };
