@@ -3,13 +3,12 @@
 // the index size on disk, the peak memory, the time to load and validate
 // the saved index, and a fingerprint of the index (games, result counts).
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "TestGameFormat.h"
@@ -25,9 +24,13 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-long FileSize(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 ? long(st.st_size) : 0;
+// Bytes of every file of the folder but the data file.
+long IndexBytes(const std::string& folder, const std::string& dataPath) {
+  long bytes = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file() && entry.path() != dataPath) bytes += long(entry.file_size());
+  }
+  return bytes;
 }
 
 void WriteGames(const std::string& path) {
@@ -46,10 +49,9 @@ int main() {
   char folderTemplate[] = "/tmp/vyx-database-index-XXXXXX";
   const char* tmp = std::getenv("VYX_TEST_TMP");
   std::string folder = tmp ? std::string(tmp) + "/database-index-bench" : mkdtemp(folderTemplate);
-  mkdir(folder.c_str(), 0700);
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
   std::string dataPath = folder + "/" + kName;
-  std::remove(dataPath.c_str());
-  std::remove((folder + "/._" + kName).c_str());
   WriteGames(dataPath);
   FSSpec spec;
   if (FSPathMakeFSSpec(dataPath.c_str(), &spec) != noErr) {
@@ -63,6 +65,7 @@ int main() {
   db.index->LoadIndex();  // no index yet: rebuilds and saves
   double rebuild = Seconds(start);
   int32_t games = db.index->nGames;
+  spec = db.index->dataSpec;  // over 80,000 games: moved into its package
   db.Close();
 
   start = std::chrono::steady_clock::now();
@@ -77,11 +80,11 @@ int main() {
   struct rusage usage;
   getrusage(RUSAGE_SELF, &usage);
   std::printf("rebuild: %.0f entries/s (%.2f s)\n", games / rebuild, rebuild);
-  std::printf("index on disk: %ld bytes (data %ld bytes)\n", FileSize(folder + "/._" + kName), FileSize(dataPath));
+  std::string packedData = folder + "/" + kName + ".vdb/" + kName;
+  long dataBytes = long(std::filesystem::file_size(std::filesystem::exists(packedData) ? packedData : dataPath));
+  std::printf("index on disk: %ld bytes (data %ld bytes)\n", IndexBytes(folder, packedData), dataBytes);
   std::printf("reopen (load and validate): %.1f ms%s\n", reopen * 1000, ready ? "" : "  NOT READY");
   std::printf("peak memory: %ld KB\n", usage.ru_maxrss);
-  std::remove(dataPath.c_str());
-  std::remove((folder + "/._" + kName).c_str());
-  rmdir(folder.c_str());
+  std::filesystem::remove_all(folder);
   return ready ? 0 : 1;
 }

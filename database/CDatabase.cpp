@@ -92,7 +92,11 @@ void CDatabase::OpenFile(FSSpec* spec) {
 }
 
 Boolean CDatabase::DoSave() {
-  if (gameIndex) gameIndex->SaveIndex();
+  if (!gameIndex) return true;
+  gameIndex->SaveIndex();
+  // Saving may have moved the data file into its package or out of it.
+  dbSpec.parID = gameIndex->dataSpec.parID;
+  if (auto* file = static_cast<CFile*>(itsFile)) file->dirID = dbSpec.parID;
   return true;
 }
 

@@ -65,24 +65,34 @@ CIndexFile* CGameIndex::NewElementFile(ResType type, const char* suffix, int32_t
 void CGameIndex::MakeIndex() {
   dataSize = 0;
   if (dataStream && std::fseek(dataStream, 0, SEEK_END) == 0) dataSize = int32_t(std::ftell(dataStream));
-  indexResFile = new CResFile;
-  indexResFile->IResFile(&dataSpec);
-  isMultifile = dataSize == 0 && !indexResFile->HasResFork() && gDatabasePrefs.separateIndexFiles;
+  isBundled = InPackage();
+  auto* dataFork = new CResFile;
+  dataFork->IResFile(&dataSpec);
+  isMultifile = isBundled || (dataSize == 0 && !dataFork->HasResFork() && gDatabasePrefs.separateIndexFiles);
+  dataFork->Dispose();
+  MakeIndexObjects();
+}
+
+CStringFile* CGameIndex::NewNamesPool() {
+  auto* pool = new CStringFile;
   if (isMultifile) {
-    FSSpec idd = FileSpec(".idd");
-    indexResFile->IResFile(&idd);
+    FSSpec idn = FileSpec(".idn");
+    pool->IStringFile(&idn, 'NMiX', -1);
+  } else {
+    pool->IStringFile(static_cast<CFile*>(indexResFile), 'NMiX', 0);
   }
+  return pool;
+}
+
+void CGameIndex::MakeIndexObjects() {
+  FSSpec resSpec = isMultifile ? FileSpec(".idd") : dataSpec;
+  indexResFile = new CResFile;
+  indexResFile->IResFile(&resSpec);
   int32_t window = indexCaching ? 0 : kIndexWindow;
   summaryFile = NewElementFile('DBAS', nullptr, 0, kSummarySize);
   deletedSet = NewElementFile('DelG', nullptr, 0, 1);
   mainIndex = NewElementFile('GMiX', ".idm", window, kEntrySize);
-  namesPool = new CStringFile;
-  if (isMultifile) {
-    FSSpec idn = FileSpec(".idn");
-    namesPool->IStringFile(&idn, 'NMiX', -1);
-  } else {
-    namesPool->IStringFile(static_cast<CFile*>(indexResFile), 'NMiX', 0);
-  }
+  namesPool = NewNamesPool();
 }
 
 static void CreateMissing(const FSSpec& spec) {
@@ -165,7 +175,11 @@ void CGameIndex::SetSummary(int mode) {
 void CGameIndex::SaveIndex() {
   if (readOnly || !loaded) return;
   SetSummary(2);
-  if (!(summaryFile->dirty || deletedSet->dirty || mainIndex->dirty || namesPool->dirty)) return;
+  if (summaryFile->dirty || deletedSet->dirty || mainIndex->dirty || namesPool->dirty) SaveParts();
+  SetMultifile(WantsMultifile());
+}
+
+void CGameIndex::SaveParts() {
   if (!indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
   auto saveAll = [this] {
     summaryFile->Save();

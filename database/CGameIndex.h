@@ -69,6 +69,7 @@ class CGameIndex : public CObject {
 
   // Index objects.
   Boolean isMultifile;
+  Boolean isBundled;
   CResFile* indexResFile;
   CIndexFile* summaryFile;
   CIndexFile* deletedSet;
@@ -118,6 +119,10 @@ class CGameIndex : public CObject {
   void ForgetIndex();
   void RemoveIndex();
   void SetIndexSize(int32_t n);
+  // Moves the index into the multifile layout (and the package) or back.
+  void SetMultifile(bool on);
+  // Moves the data and index files into the package folder or out of it.
+  void SetBundled(bool on);
   void BeginDBUpdate();
   void EndDBUpdate();
 
@@ -156,6 +161,12 @@ class CGameIndex : public CObject {
 
  private:
   bool Ready(int32_t n);
+  bool WantsMultifile() const;
+  bool InPackage() const;
+  void MakeIndexObjects();
+  CStringFile* NewNamesPool();
+  void SaveParts();
+  void LoadParts();
   bool IsRebuilding() const { return indexState == kIndexRebuilding; }
   CIndexFile* NewElementFile(ResType type, const char* suffix, int32_t window, int32_t unit);
   void AdjustResult(int32_t n, int delta);

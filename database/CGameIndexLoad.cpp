@@ -37,16 +37,7 @@ void CGameIndex::LoadIndex() {
   indexState = kIndexLoading;
   TRY {
     if (gDatabaseHooks.optionKeyDown && gDatabaseHooks.optionKeyDown()) Failure(resNotFound);
-    if (!indexResFile->HasResFork()) Failure(resNotFound);
-    if (!indexResFile->IsOpen()) indexResFile->Open(fsCurPerm);
-    hasMainIndex = hasNames = true;
-    summaryFile->Load();
-    SetSummary(1);
-    deletedSet->Load();
-    mainIndex->SetSizeUnit(hasPosIndex ? kEntryPosSize : kEntrySize);
-    mainIndex->Load();
-    namesPool->Load();
-    if (indexCaching) indexResFile->Close();
+    LoadParts();
     indexState = kIndexLoaded;
   }
   CATCH(code) {
@@ -60,6 +51,19 @@ void CGameIndex::LoadIndex() {
   ForgetIndex();
   MakeIndex();
   DoRebuildIndex();
+}
+
+void CGameIndex::LoadParts() {
+  if (!indexResFile->HasResFork()) Failure(resNotFound);
+  if (!indexResFile->IsOpen()) indexResFile->Open(fsCurPerm);
+  hasMainIndex = hasNames = true;
+  summaryFile->Load();
+  SetSummary(1);
+  deletedSet->Load();
+  mainIndex->SetSizeUnit(hasPosIndex ? kEntryPosSize : kEntrySize);
+  mainIndex->Load();
+  namesPool->Load();
+  if (indexCaching) indexResFile->Close();
 }
 
 void CGameIndex::ValidateIndex() {

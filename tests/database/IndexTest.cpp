@@ -367,24 +367,64 @@ TEST_F(Index, EmptyReadIsAFailureNotAGame) {
   EXPECT_EQ(CaughtCode([&] { x->GetGameHeader(1, header); }), 13);
 }
 
-TEST_F(Index, AlikeNamesKeepSeparateIndexFiles) {
+FSSpec PathSpec(const std::string& path) {
+  FSSpec spec;
+  EXPECT_EQ(FSPathMakeFSSpec(path.c_str(), &spec), noErr) << path;
+  return spec;
+}
+
+TEST_F(Index, PackagesOfAlikeNamesStayApart) {
   gDatabasePrefs.separateIndexFiles = true;
   name = "x.pgn";
-  Loaded("");
-  db.index->SaveIndex();
+  Loaded(Games(3));  // saved after the rebuild: moves into its package
   db.Close();
   name = "x.g30";
-  Loaded("");
+  Loaded(Games(2));
   db.Close();
-  for (const char* file : {"x.pgn.idm", "x.pgn.idn", "x.g30.idm", "x.g30.idn", "._x.pgn.idd", "._x.g30.idd"}) {
+  for (const char* file : {"x.pgn.vdb/x.pgn", "x.pgn.vdb/x.pgn.idd", "x.pgn.vdb/x.pgn.idm", "x.pgn.vdb/x.pgn.idn",
+                           "x.g30.vdb/x.g30", "x.g30.vdb/x.g30.idm"}) {
     EXPECT_TRUE(PathExists(dir.Path(file))) << file;
   }
-  name = "x.pgn";
-  CGameIndex* x = Open();
-  EXPECT_TRUE(x->isMultifile);
-  x->NewIndex();  // clears only its own files
+  EXPECT_FALSE(PathExists(dir.Path("x.pgn")));
+  db.Open(PathSpec(dir.Path("x.pgn.vdb/x.pgn")));
+  db.index->LoadIndex();
+  EXPECT_TRUE(db.index->isBundled && db.index->isMultifile);
+  EXPECT_EQ(db.index->nGames, 3);
+  EXPECT_EQ(Rebuilds(), 2);
+  db.index->NewIndex();  // clears only its own files
   db.Close();
-  EXPECT_TRUE(PathExists(dir.Path("x.g30.idm")));
+  EXPECT_TRUE(PathExists(dir.Path("x.g30.vdb/x.g30.idm")));
+}
+
+TEST_F(Index, LeavingThePackageKeepsAFolderWithOtherFiles) {
+  name = "y.pgn";
+  gDatabasePrefs.separateIndexFiles = true;
+  Loaded(Games(4));
+  std::string data = ReadFileBytes(dir.Path("y.pgn.vdb/y.pgn"));
+  db.index->MarkGame(1);
+  gDatabasePrefs.separateIndexFiles = false;
+  db.index->SaveIndex();  // back to the single-file layout, out of the package
+  EXPECT_FALSE(db.index->isMultifile || db.index->isBundled);
+  EXPECT_TRUE(PathExists(dir.Path("y.pgn")));
+  EXPECT_FALSE(PathExists(dir.Path("y.pgn.vdb")));
+  EXPECT_FALSE(PathExists(dir.Path("y.pgn.idd")));
+  EXPECT_FALSE(PathExists(dir.Path("y.pgn.idm")));
+  EXPECT_TRUE(db.index->IsMarked(1));
+
+  gDatabasePrefs.separateIndexFiles = true;
+  db.index->SaveIndex();
+  WriteFileBytes(dir.Path("y.pgn.vdb/notes.txt"), "mine");
+  gDatabasePrefs.separateIndexFiles = false;
+  db.index->SaveIndex();
+  EXPECT_EQ(ReadFileBytes(dir.Path("y.pgn.vdb/notes.txt")), "mine");  // left in place, not trashed
+  EXPECT_EQ(ReadFileBytes(dir.Path("y.pgn")), data);
+  db.Close();
+  reports.clear();
+  CGameIndex* x = Open();
+  x->LoadIndex();
+  EXPECT_EQ(Rebuilds(), 0);
+  EXPECT_EQ(x->nGames, 4);
+  EXPECT_TRUE(x->IsMarked(1));
 }
 
 }  // namespace
