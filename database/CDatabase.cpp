@@ -6,6 +6,7 @@
 
 #include "chess/CChessObj.h"
 #include "database/DatabaseFormats.h"
+#include "database/CIndexChessObj.h"
 #include "database/DatabaseHooks.h"
 #include "foundation/AppFolders.h"
 #include "foundation/CDataFile.h"
@@ -112,9 +113,22 @@ Boolean CDatabase::Close(Boolean quitting) {
   return CDocument::Close(quitting);
 }
 
+void CDatabase::ParseGame(Handle data, CChessObj* game, int16_t mode) {
+  auto* indexed = new CIndexChessObj;
+  indexed->parsePlyLimit = game->parsePlyLimit;
+  indexed->ParseGameData(data, gameDataType, mode);
+  GameInfo parsed = indexed->info;
+  indexed->EndParse();
+  game->Become(indexed);
+  if (mode != 0) return;
+  // Header only: the header as parsed, classified by its own ECO.
+  game->info = parsed;
+  if (game->info.eco == 0) game->info.eco = parsed.headerEco;
+}
+
 void CDatabase::ParseHeader(Handle data, GameInfo& header, int16_t mode) {
   auto* game = new CChessObj;
-  game->ParseGameData(data, gameDataType, mode);
+  ParseGame(data, game, mode);
   header = game->info;
   game->Dispose();
 }
@@ -128,7 +142,7 @@ void CDatabase::GetGameObj(int32_t n, CChessObj* game) {
     __ForgetHandle(&data);
     Failure(errno ? int16_t(errno) : int16_t(kFailBadChessBaseRecord));
   }
-  game->ParseGameData(data, gameDataType, 2);
+  ParseGame(data, game, 2);
   DisposeHandle(data);
 }
 

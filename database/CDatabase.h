@@ -61,6 +61,9 @@ class CDatabase : public CDocument, public GameSource {
   // Appends the game and writes its entry; -1 when the index is not ready,
   // the format cannot encode the game or its write fails.
   virtual int32_t PutGameObj(CChessObj* game, Boolean bracket);
+  // Stored data into the game object by gameDataType, collecting its
+  // position index; mode 0 header only.
+  virtual void ParseGame(Handle data, CChessObj* game, int16_t mode);
   // Encoded stored data of the game by gameDataType; null when none.
   virtual Handle FormatGame(CChessObj* game);
   // 64, plus 1 with own entries and 2 with position indexes.

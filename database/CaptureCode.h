@@ -45,6 +45,7 @@ class CaptureWriter {
   void PutCapPiece(int value);
   // Writes byte 0.
   void Finish();
+  bool Begun() const { return pos_ != nullptr; }
 
  private:
   PosIndex* pos_ = nullptr;

@@ -4,6 +4,7 @@
 #include "DatabaseTestSupport.h"
 #include "TestSupport.h"
 #include "chess/CChessObj.h"
+#include "chess/GameDataReaders.h"
 #include "database/CDatabase.h"
 #include "foundation/CList.h"
 
@@ -167,6 +168,33 @@ TEST_F(Database, CloseWaitsForOperationsAndUsers) {
   option = false;
   EXPECT_TRUE(db->Close(false));
   EXPECT_EQ(owner->NumDirectors(), 0);
+}
+
+TEST_F(Database, ParsedGamesCarryTheirPositionIndex) {
+  gGameDataReaders.text = [](Handle data, CChessObj* game, int16_t mode) {
+    game->ParseGame(data, mode);
+    return mode;
+  };
+  CDatabase* db = OpenDB("parse.pgn");
+  const char* text = "[White \"A\"]\n[Black \"B\"]\n[ECO \"C60\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 *\n";
+  Handle data = NewHandle(Size(std::strlen(text)));
+  std::memcpy(*data, text, std::strlen(text));
+  struct Case {
+    int16_t mode;
+    bool moves;
+  };
+  for (Case c : {Case{2, true}, Case{0, false}}) {
+    auto* game = new CChessObj;
+    db->ParseGame(data, game, c.mode);
+    EXPECT_STREQ(game->info.white, "A");
+    EXPECT_EQ(game->info.posIndexValid, c.moves ? 1 : 0);  // header only: the header as read
+    EXPECT_EQ(game->lineEnd == 5, c.moves) << c.mode;
+    EXPECT_NE(game->info.eco, 0) << c.mode;
+    game->Dispose();
+  }
+  DisposeHandle(data);
+  db->Close(false);
+  gGameDataReaders.text = nullptr;
 }
 
 TEST_F(Database, EmptyOrFailedReadIsAFailure) {
