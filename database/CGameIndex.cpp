@@ -193,6 +193,38 @@ void CGameIndex::SaveParts() {
   saveAll();
 }
 
+bool CGameIndex::LoadSummary() {
+  if (!gDatabasePrefs.quickOpen || !indexResFile || !indexResFile->HasResFork()) return false;
+  if (loaded) return true;
+  bool read = false;
+  TRY {
+    if (!indexResFile->IsOpen()) indexResFile->Open(fsCurPerm);
+    summaryFile->Load();
+    SetSummary(1);
+    hasMainIndex = true;
+    read = true;
+  }
+  CATCH(code) {
+    if (code == memFullErr) RERAISE;
+  }
+  ENDTRY
+  // Only the members keep the summary: the index stays unloaded.
+  __ForgetObject(summaryFile);
+  summaryFile = NewElementFile('DBAS', nullptr, 0, kSummarySize);
+  loaded = false;
+  return read;
+}
+
+void CGameIndex::SetIndexCaching(bool on) {
+  if (on == bool(indexCaching)) return;
+  SaveIndex();
+  ForgetIndex();
+  indexCaching = on;
+  MakeIndex();
+  indexState = kIndexNone;
+  LoadIndex();
+}
+
 void CGameIndex::ForgetIndex() {
   __ForgetObject(summaryFile);
   __ForgetObject(deletedSet);

@@ -115,6 +115,11 @@ class CGameIndex : public CObject {
   void MakeIndex();
   void NewIndex();
   void SetSummary(int mode);
+  // The stored summary into the members, the index left unloaded; false
+  // without quick opening or without a readable summary.
+  bool LoadSummary();
+  // Full caching of the main index on or off (a window of 500 entries).
+  void SetIndexCaching(bool on);
   void SaveIndex();
   void ForgetIndex();
   void RemoveIndex();

@@ -367,6 +367,44 @@ TEST_F(Index, EmptyReadIsAFailureNotAGame) {
   EXPECT_EQ(CaughtCode([&] { x->GetGameHeader(1, header); }), 13);
 }
 
+TEST_F(Index, QuickOpenFromTheSummary) {
+  Loaded(Games(9));
+  db.index->DeleteGame(2);
+  db.Close();
+  struct Case {
+    bool quickOpen;
+    bool damaged;
+    bool read;
+  };
+  for (Case c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+    if (c.damaged) PutResource('DBAS', "short");
+    gDatabasePrefs.quickOpen = c.quickOpen;
+    CGameIndex* x = Open();
+    EXPECT_EQ(x->LoadSummary(), c.read);
+    EXPECT_FALSE(x->loaded);
+    if (c.read) {
+      EXPECT_EQ(x->nGames, 9);
+      EXPECT_EQ(x->delGames, 1);
+    }
+    db.Close();
+  }
+}
+
+TEST_F(Index, CachingSwitchedOffReadsThroughAWindow) {
+  CGameIndex* x = Loaded(Games(700));
+  x->MarkGame(650);
+  x->SetIndexCaching(false);
+  EXPECT_FALSE(x->mainIndex->fullyCached);
+  EXPECT_EQ(x->indexState, kIndexReady);
+  EXPECT_TRUE(x->IsMarked(650));
+  EXPECT_EQ(NameOf(x, 3), "White3");
+  EXPECT_EQ(NameOf(x, 699), "White699");
+  x->UnmarkGame(650);
+  x->SetIndexCaching(true);
+  EXPECT_FALSE(x->IsMarked(650));
+  EXPECT_EQ(Rebuilds(), 1);
+}
+
 FSSpec PathSpec(const std::string& path) {
   FSSpec spec;
   EXPECT_EQ(FSPathMakeFSSpec(path.c_str(), &spec), noErr) << path;
