@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 #include "chess/CChessObj.h"
 #include "database/DatabaseFormats.h"
@@ -12,6 +13,7 @@
 #include "foundation/CDataFile.h"
 #include "foundation/CList.h"
 #include "foundation/Failure.h"
+#include "foundation/FileNames.h"
 #include "foundation/FileUtils.h"
 #include "foundation/MemoryUtils.h"
 
@@ -158,4 +160,26 @@ int32_t CDatabase::PutGameObj(CChessObj* game, Boolean bracket) {
 int16_t CDatabase::GetDBFlags() {
   if (!gameIndex) return 64;
   return int16_t(64 | (gameIndex->hasMainIndex ? 1 : 0) | (gameIndex->hasPosIndex ? 2 : 0));
+}
+
+void CDatabase::MakeName(FSSpec* spec, int32_t selectedRows) {
+  constexpr size_t kMaxStem = 26;
+  Str255 name;
+  GetName(name);
+  char stem[256], suffix[256];
+  SplitName(name, stem, suffix);
+  std::string_view text = stem;
+  if (text.starts_with("View: ")) text.remove_prefix(6);
+  size_t open = text.rfind('(');
+  bool countEnding = text.ends_with("database)") || text.ends_with("databases)");
+  if (countEnding && open != std::string_view::npos && open > 0) text = text.substr(0, open - 1);
+  char ending[32] = "";
+  if (selectedRows >= 0) {
+    std::snprintf(ending, sizeof ending, "~%d %s", selectedRows, selectedRows == 1 ? "game" : "games");
+  }
+  size_t endingLength = std::strlen(ending);
+  if (text.size() + endingLength > kMaxStem) text = text.substr(0, kMaxStem - endingLength);
+  spec->name[0] = uint8_t(text.size() + endingLength);
+  std::memcpy(spec->name + 1, text.data(), text.size());
+  std::memcpy(spec->name + 1 + text.size(), ending, endingLength);
 }

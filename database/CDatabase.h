@@ -54,6 +54,10 @@ class CDatabase : public CDocument, public GameSource {
   // saves the index; closes only when no game, pane or view uses it.
   Boolean Close(Boolean quitting) override;
   Boolean DoSave() override;
+  // A proposed name for a new database made from this one, into the spec:
+  // the stem of its name (without "View: " and a "(n databases)" ending),
+  // with "~n games" for n selected rows when n >= 0, at most 26 characters.
+  void MakeName(FSSpec* spec, int32_t selectedRows);
 
   // The game's stored data parsed into the game object; an empty or
   // failed read fails with errno, or 13 when errno is 0.

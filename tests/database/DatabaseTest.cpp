@@ -6,6 +6,7 @@
 #include "chess/CChessObj.h"
 #include "chess/GameDataReaders.h"
 #include "database/CDatabase.h"
+#include "foundation/CDataFile.h"
 #include "foundation/CList.h"
 
 namespace {
@@ -195,6 +196,33 @@ TEST_F(Database, ParsedGamesCarryTheirPositionIndex) {
   DisposeHandle(data);
   db->Close(false);
   gGameDataReaders.text = nullptr;
+}
+
+TEST_F(Database, ProposedNames) {
+  struct Case {
+    const char* file;
+    int32_t rows;
+    const char* proposed;
+  };
+  const Case cases[] = {
+      {"View: Open (3 databases).pgn", 12, "Open~12 games"},
+      {"View: Open (3 databases).pgn", 1, "Open~1 game"},
+      {"Club (1 database).pgn", -1, "Club"},
+      {"(2 databases).pgn", -1, "(2 databases)"},
+      {"games.pgn", -1, "games"},
+      {"A very long database name indeed.pgn", -1, "A very long database name "},
+      {"A very long database name indeed.pgn", 345, "A very long data~345 games"},
+  };
+  for (const Case& c : cases) {
+    CDatabase* db = NewDatabaseObject('.PGN', owner);
+    auto* file = new CDataFile;  // named only: the names need not exist
+    FSSpec spec = dir.Spec(c.file);
+    file->IDataFile(&spec);
+    db->itsFile = file;
+    db->MakeName(&spec, c.rows);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(spec.name + 1), spec.name[0]), c.proposed) << c.file;
+    db->Dispose();
+  }
 }
 
 TEST_F(Database, EmptyOrFailedReadIsAFailure) {
