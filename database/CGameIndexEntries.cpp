@@ -91,9 +91,9 @@ int32_t CGameIndex::PutIndexInfo(int32_t n, GameInfo& header) {
   e.headerEco = (header.flags & kInfoEcoDiffers) ? header.headerEco : 0;
   e.flags = header.flags;
   e.sigHash = header.hash76;
-  std::vector<uint8_t> bytes(size_t(mainIndex->sizeUnit));
-  WriteEntry(e, &header.posIndex, bytes.data(), mainIndex->sizeUnit);
-  mainIndex->SetElement(n, bytes.data());
+  uint8_t bytes[kEntryPosSize];
+  WriteEntry(e, &header.posIndex, bytes, mainIndex->sizeUnit);
+  mainIndex->SetElement(n, bytes);
   if (deleted) DeleteGame(n);
   else resultCounts[ResultSlot(header.result)] += 1;
   return nGames;

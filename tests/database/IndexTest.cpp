@@ -276,6 +276,26 @@ TEST_F(Index, EntryFieldsThroughTheHeader) {
   EXPECT_EQ(Rebuilds(), 1);
 }
 
+TEST_F(Index, PositionIndexesInTheEntries) {
+  gDatabasePrefs.buildPosIndex = true;
+  Loaded(Games(6));
+  gDatabasePrefs.buildPosIndex = false;  // the stored summary decides from here on
+  CGameIndex* x = Reopen();
+  x->LoadIndex();
+  EXPECT_EQ(Rebuilds(), 1);
+  ASSERT_TRUE(x->hasPosIndex);
+  EXPECT_EQ(x->mainIndex->sizeUnit, kEntryPosSize);
+  EXPECT_EQ(Resource('GMiX').size(), 6u * kEntryPosSize);
+  GameInfo header;
+  x->GetIndexInfo(4, header, true);
+  EXPECT_EQ(header.posIndexValid, 1);
+  EXPECT_EQ(header.posIndex.whiteFlags, ResultOf(4));
+  EXPECT_EQ(header.posIndex.visited[5], 0x10u | 40u << 8);
+  EXPECT_EQ(header.posIndex.capture[11], uint8_t(1904));
+  x->GetIndexInfo(4, header, false);
+  EXPECT_EQ(header.posIndexValid, 0);
+}
+
 TEST_F(Index, MarksChangeOnlyWhatDiffers) {
   CGameIndex* x = Loaded(Games(5));
   x->SaveIndex();

@@ -1,7 +1,8 @@
 // A tiny line-based game format for the database tests and benchmarks: one
 // game per line, "#White|Black|Event|year|result|plies|elo\n". A record that
 // does not start with '#' cannot be read; one with missing fields parses as
-// damaged (header flag 0x08, no plies).
+// damaged (header flag 0x08, no plies). Its position index is made up from
+// the fields.
 #pragma once
 
 #include <cstdio>
@@ -81,6 +82,9 @@ class TestGameFormat : public GameSource {
     header.whiteElo = header.blackElo = int16_t(elo);
     header.eco = 1;
     header.hash76 = uint32_t(year * 7919 + plies);
+    header.posIndex.whiteFlags = int16_t(result);
+    header.posIndex.visited[5] = 0x10u | uint32_t(plies) << 8;  // e1 and the plies
+    header.posIndex.capture[11] = uint8_t(year);
   }
 
   int32_t WriteGame(Handle data) override {
