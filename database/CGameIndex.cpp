@@ -10,6 +10,8 @@
 #include "foundation/FileNames.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Logging.h"
+#include "toolbox/files/Resources.h"
+#include "toolbox/memory/MacMemory.h"
 
 REGISTER_CLASS(CGameIndex, CObject);
 
@@ -238,7 +240,19 @@ void CGameIndex::RemoveIndex() {
   if (indexResFile->HasResFork() && !indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
   mainIndex->Remove();
   namesPool->Remove();
-  if (indexResFile->IsOpen()) indexResFile->Update();
+  if (indexResFile->IsOpen()) {
+    // Index parts of earlier versions.
+    int16_t current = CurResFile();
+    indexResFile->MakeCurrent();
+    for (ResType type : {'DBiY', 'DBiZ', 'VYiX', 'GIiX', 'Mark', 'OFST'}) {
+      if (Handle old = Get1Resource(type, 0)) {
+        RemoveResource(old);
+        DisposeHandle(old);
+      }
+    }
+    indexResFile->Update();
+    UseResFile(current);
+  }
   hasMainIndex = hasNames = hasPosIndex = false;
 }
 

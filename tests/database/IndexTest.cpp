@@ -220,6 +220,24 @@ TEST_F(Index, UnreadableRecordsAreSkippedByteByByte) {
   EXPECT_EQ(x->dataSize, int32_t(data.size()));
 }
 
+TEST_F(Index, RebuildEstimatesAndDropsOldIndexParts) {
+  std::string data = Games(50);
+  Loaded(data);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.front().done, -1);
+  EXPECT_EQ(reports.front().total, int32_t(data.size()) / (kTestAvgGameSize * 4 / 5));
+  db.Close();
+  PutResource('VYiX', "old");
+  PutResource('OFST', "old");
+  CGameIndex* x = Open();
+  x->LoadIndex();
+  x->DoRebuildIndex();
+  db.Close();
+  EXPECT_EQ(Resource('VYiX'), "");
+  EXPECT_EQ(Resource('OFST'), "");
+  EXPECT_EQ(Resource('DBAS').size(), 80u);
+}
+
 TEST_F(Index, RebuildLeavesTheDataFileAlone) {
   std::string data = Games(10) + "#damaged\n" + Games(2, 10);
   Loaded(data);
