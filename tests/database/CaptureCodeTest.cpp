@@ -44,7 +44,7 @@ TEST(CaptureCode, GroupsOfEachCapture) {
   }
 }
 
-TEST(CaptureCode, RoomOverflowAndTheReaderStaysInside) {
+TEST(CaptureCode, OverflowAndTheReaderStaysInside) {
   struct Case {
     bool standard;
     int fitting;  // two-group captures that fit: 88 or 56 bits
@@ -71,7 +71,7 @@ TEST(CaptureCode, RoomOverflowAndTheReaderStaysInside) {
   }
 }
 
-TEST(CaptureCode, DamagedCountNeverReadsPastTheRoom) {
+TEST(CaptureCode, DamagedCountStaysInTheRoom) {
   PosIndex pos{};
   pos.capture[0] = 63 << 2 | 1;  // 63 captures claimed in a set-up code
   for (int i = 1; i < 8; ++i) pos.capture[i] = 0xFF;

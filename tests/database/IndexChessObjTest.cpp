@@ -25,7 +25,7 @@ PosIndex Indexed(const char* text, int16_t* status = nullptr) {
   return pos;
 }
 
-TEST(IndexChessObj, CastlingMarksTheFlagsAndTheMaps) {
+TEST(IndexChessObj, CastlingFlagsAndMaps) {
   PosIndex pos = Indexed("1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. O-O *");
   EXPECT_EQ(pos.whiteFlags & 0x03, 0x01);
   EXPECT_EQ(pos.blackFlags & 0x03, 0);
@@ -34,7 +34,7 @@ TEST(IndexChessObj, CastlingMarksTheFlagsAndTheMaps) {
   EXPECT_EQ(pos.capture[0], 0);                         // no captures, standard start
 }
 
-TEST(IndexChessObj, MateCapturesAndAGameWithoutMoves) {
+TEST(IndexChessObj, MateCapturesAndNoMoves) {
   PosIndex mate = Indexed("1. f3 e5 2. g4 Qh4# 0-1");
   EXPECT_EQ(mate.whiteFlags & 0x0C, 0x04);
   PosIndex takes = Indexed("1. e4 d5 2. exd5 Qxd5 3. Nc3 Qxg2 *");

@@ -345,7 +345,7 @@ TEST_F(Index, DeletedSetGrowsAndCountsFollow) {
   EXPECT_FALSE(x->IsDeleted(11));
 }
 
-TEST_F(Index, ReplacementChainsAndUndeletingAReplacedGame) {
+TEST_F(Index, ReplacedGamesChainAndUndelete) {
   CGameIndex* x = Loaded(Games(6));
   // Game 1 replaced by 3, 3 by 5; game 4 points backwards.
   auto replace = [x](int32_t n, uint32_t by) {
@@ -379,7 +379,7 @@ TEST_F(Index, SignatureHashOfAGameWithoutPlies) {
   EXPECT_NE(x->GetSigHash(1), 0u);
 }
 
-TEST_F(Index, ReadOnlyDataFileListsGamesAndWritesNothing) {
+TEST_F(Index, ReadOnlyDataWritesNothing) {
   Loaded(Games(4));
   db.Close();
   std::string summary = Resource('DBAS');
@@ -472,7 +472,7 @@ TEST_F(Index, PackagesOfAlikeNamesStayApart) {
   EXPECT_TRUE(PathExists(dir.Path("x.g30.vdb/x.g30.idm")));
 }
 
-TEST_F(Index, LeavingThePackageKeepsAFolderWithOtherFiles) {
+TEST_F(Index, PackageWithOtherFilesStays) {
   name = "y.pgn";
   gDatabasePrefs.separateIndexFiles = true;
   Loaded(Games(4));
