@@ -225,6 +225,18 @@ TEST_F(Database, ProposedNames) {
   }
 }
 
+TEST_F(Database, FailedWriteAddsNoEntry) {
+  CDatabase* db = OpenDB("full.pgn");
+  db->gameIndex->LoadIndex();
+  ASSERT_EQ(AddGame(db, "Anna", 1), 0);
+  std::fclose(db->dataStream);
+  db->dataStream = std::fopen(dir.Path("full.pgn").c_str(), "rb");  // every write fails
+  EXPECT_EQ(AddGame(db, "Boris", 1), -1);
+  EXPECT_EQ(db->gameIndex->nGames, 1);
+  EXPECT_EQ(db->gameIndex->resultCounts[0], 1);
+  db->Close(false);
+}
+
 TEST_F(Database, EmptyOrFailedReadIsAFailure) {
   WriteFileBytes(dir.Path("bad.pgn"), TestGameLine("A", "B", 2000, 1) + TestGameLine("C", "D", 2001, 3));
   CDatabase* db = OpenDB("bad.pgn");
