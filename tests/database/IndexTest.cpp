@@ -428,6 +428,26 @@ TEST_F(Index, QuickOpenFromTheSummary) {
   }
 }
 
+TEST_F(Index, LargeSummariesLoadInFileOrder) {
+  Loaded(Games(3));
+  db.Close();
+  gDatabasePrefs.quickOpen = true;
+  const int32_t cases[][2] = {{3, 2}, {100000, 2}, {100001, 4}};  // games, sort type read
+  for (auto [games, sortType] : cases) {
+    DBSummary summary{};
+    ReadSummary(reinterpret_cast<const uint8_t*>(Resource('DBAS').data()), summary);
+    summary.nGames = games;
+    summary.sortTypePlus1 = 3;
+    uint8_t bytes[kSummarySize];
+    WriteSummary(summary, bytes);
+    PutResource('DBAS', std::string(reinterpret_cast<char*>(bytes), kSummarySize));
+    CGameIndex* x = Open();
+    ASSERT_TRUE(x->LoadSummary());
+    EXPECT_EQ(x->sortType, sortType) << games;
+    db.Close();
+  }
+}
+
 TEST_F(Index, CachingSwitchedOffReadsThroughAWindow) {
   CGameIndex* x = Loaded(Games(700));
   x->MarkGame(650);
