@@ -62,7 +62,6 @@ void ShowWatch() {
 CApplication* gApplication = nullptr;
 int32_t gSleepTime = 0;
 Boolean gInBackground = false;
-OSType gSignature = kUnknownSignature;
 SystemRecord gSystem{};
 CursHandle gIBeamCursor = nullptr;
 CursHandle gWatchCursor = nullptr;

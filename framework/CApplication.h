@@ -127,7 +127,7 @@ extern CApplication* gApplication;
 // Ticks the next wait for an event may sleep; 0 polls.
 extern int32_t gSleepTime;
 extern Boolean gInBackground;
-extern OSType gSignature;
+extern OSType gSignature;  // defined by the foundation (AppFolders)
 extern SystemRecord gSystem;
 extern CursHandle gIBeamCursor;
 extern CursHandle gWatchCursor;

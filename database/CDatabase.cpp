@@ -1,0 +1,185 @@
+#include "database/CDatabase.h"
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <string_view>
+
+#include "chess/CChessObj.h"
+#include "database/DatabaseFormats.h"
+#include "database/CIndexChessObj.h"
+#include "database/DatabaseHooks.h"
+#include "foundation/AppFolders.h"
+#include "foundation/CDataFile.h"
+#include "foundation/CList.h"
+#include "foundation/Failure.h"
+#include "foundation/FileNames.h"
+#include "foundation/FileUtils.h"
+#include "foundation/MemoryUtils.h"
+
+REGISTER_CLASS(CDatabase, CDocument);
+
+namespace {
+std::map<OSType, DatabaseFactory>& Factories() {
+  static std::map<OSType, DatabaseFactory> factories;
+  return factories;
+}
+
+// Errors of a write probe that mean the data file is read-only.
+bool MeansReadOnly(OSErr err) {
+  return err == -5000 || err == permErr || err == wrPermErr || err == fLckdErr || err == vLckdErr ||
+         err == wPrErr;
+}
+}  // namespace
+
+void RegisterDatabaseFormat(OSType type, DatabaseFactory factory) {
+  if (factory) Factories()[type] = factory;
+  else Factories().erase(type);
+}
+
+CDatabase* NewDatabaseObject(OSType type, CDirectorOwner* application) {
+  if (DatabaseFormatNo(type) == 0) return nullptr;
+  auto found = Factories().find(type);
+  return found == Factories().end() ? nullptr : found->second(application);
+}
+
+void CDatabase::IDatabase(CDirectorOwner* application, int16_t format) {
+  IDocument(application, false);
+  for (CList** list : {&gameDocs, &openingPanes, &viewUsers}) {
+    *list = new CList;
+    (*list)->IList();
+  }
+  const DatabaseFormat& row = kDatabaseFormatTable[format - 1];
+  formatNo = gameDataType = format;
+  macFileType = row.finderType;
+  dataSuffix = row.suffix;
+  offsetsKind = row.offsetsKind;
+  offsetsSuffix = row.offsetsSuffix;
+  avgGameSize = row.avgGameSize;
+  hasOffsetsFile = offsetsKind != 'OFST';
+}
+
+void CDatabase::Dispose() {
+  __ForgetObject(gameIndex);
+  __ForgetObject(gameDocs);
+  __ForgetObject(openingPanes);
+  __ForgetObject(viewUsers);
+  if (dataStream) std::fclose(dataStream);
+  dataStream = nullptr;
+  CDocument::Dispose();
+}
+
+void CDatabase::NewFile() { ASSERT(false); }
+
+OSErr CDatabase::ProbeWriteAccess() {
+  int16_t ref = 0;
+  OSErr err = FSpOpenDF(&dbSpec, fsRdWrPerm, &ref);
+  if (err == noErr) FSClose(ref);
+  return err;
+}
+
+void CDatabase::OpenFile(FSSpec* spec) {
+  dbSpec = *spec;
+  std::memcpy(dbName, dbSpec.name, dbSpec.name[0] + 1u);
+  auto* file = new CDataFile;
+  itsFile = file;
+  file->IDataFile(&dbSpec);
+  if (!file->ExistsOnDisk()) file->CreateNew(gSignature, macFileType);
+  if (MeansReadOnly(ProbeWriteAccess())) readOnly = true;
+  file->Open(fsRdPerm);
+  dataStream = fopen_spec(&dbSpec, readOnly ? "rb" : "r+b");
+  if (!ASSERT_HOLDS(dataStream)) Failure(ioErr);
+  gameIndex = new CGameIndex;
+  gameIndex->IGameIndex(this, dbSpec, dataStream, formatNo, avgGameSize, readOnly);
+  gameIndex->MakeIndex();
+}
+
+Boolean CDatabase::DoSave() {
+  if (!gameIndex) return true;
+  gameIndex->SaveIndex();
+  // Saving may have moved the data file into its package or out of it.
+  dbSpec.parID = gameIndex->dataSpec.parID;
+  if (auto* file = static_cast<CFile*>(itsFile)) file->dirID = dbSpec.parID;
+  return true;
+}
+
+Boolean CDatabase::Close(Boolean quitting) {
+  bool running = gameIndex && gameIndex->opRunning;
+  bool optionDown = gDatabaseHooks.optionKeyDown && gDatabaseHooks.optionKeyDown();
+  if (running && !quitting && !optionDown) return false;
+  if (!running) DoSave();
+  if (!(gameDocs->IsEmpty() && openingPanes->IsEmpty() && viewUsers->IsEmpty())) return true;
+  if (itsFile) itsFile->Close();
+  if (dataStream) std::fclose(dataStream);
+  dataStream = nullptr;
+  return CDocument::Close(quitting);
+}
+
+void CDatabase::ParseGame(Handle data, CChessObj* game, int16_t mode) {
+  auto* indexed = new CIndexChessObj;
+  indexed->parsePlyLimit = game->parsePlyLimit;
+  indexed->ParseGameData(data, gameDataType, mode);
+  GameInfo parsed = indexed->info;
+  indexed->EndParse();
+  game->Become(indexed);
+  if (mode != 0) return;
+  // Header only: the header as parsed, classified by its own ECO.
+  game->info = parsed;
+  if (game->info.eco == 0) game->info.eco = parsed.headerEco;
+}
+
+void CDatabase::ParseHeader(Handle data, GameInfo& header, int16_t mode) {
+  auto* game = new CChessObj;
+  ParseGame(data, game, mode);
+  header = game->info;
+  game->Dispose();
+}
+
+Handle CDatabase::FormatGame(CChessObj*) { return nullptr; }
+
+void CDatabase::GetGameObj(int32_t n, CChessObj* game) {
+  errno = 0;
+  Handle data = ReadGame(n);
+  if (!data || GetHandleSize(data) == 0) {
+    __ForgetHandle(&data);
+    Failure(errno ? int16_t(errno) : int16_t(kFailBadChessBaseRecord));
+  }
+  ParseGame(data, game, 2);
+  DisposeHandle(data);
+}
+
+int32_t CDatabase::PutGameObj(CChessObj* game, Boolean bracket) {
+  Handle data = FormatGame(game);
+  if (!data) return -1;
+  GameInfo header = game->info;
+  int32_t n = gameIndex->PutGameData(data, header, bracket);
+  DisposeHandle(data);
+  return n;
+}
+
+int16_t CDatabase::GetDBFlags() {
+  if (!gameIndex) return 64;
+  return int16_t(64 | (gameIndex->hasMainIndex ? 1 : 0) | (gameIndex->hasPosIndex ? 2 : 0));
+}
+
+void CDatabase::MakeName(FSSpec* spec, int32_t selectedRows) {
+  constexpr size_t kMaxStem = 26;
+  Str255 name;
+  GetName(name);
+  char stem[256], suffix[256];
+  SplitName(name, stem, suffix);
+  std::string_view text = stem;
+  if (text.starts_with("View: ")) text.remove_prefix(6);
+  size_t open = text.rfind('(');
+  bool countEnding = text.ends_with("database)") || text.ends_with("databases)");
+  if (countEnding && open != std::string_view::npos && open > 0) text = text.substr(0, open - 1);
+  char ending[32] = "";
+  if (selectedRows >= 0) {
+    std::snprintf(ending, sizeof ending, "~%d %s", selectedRows, selectedRows == 1 ? "game" : "games");
+  }
+  size_t endingLength = std::strlen(ending);
+  if (text.size() + endingLength > kMaxStem) text = text.substr(0, kMaxStem - endingLength);
+  spec->name[0] = uint8_t(text.size() + endingLength);
+  std::memcpy(spec->name + 1, text.data(), text.size());
+  std::memcpy(spec->name + 1 + text.size(), ending, endingLength);
+}

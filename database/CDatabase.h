@@ -1,0 +1,83 @@
+// The document of one game collection and the base of every format class:
+// its data file, its index (CGameIndex) and the dispatch through which a
+// game travels between the data file and a game object. Windows, game
+// documents and views reach it through their own lists.
+#pragma once
+
+#include <cstdio>
+
+#include "database/CGameIndex.h"
+#include "framework/CDocument.h"
+
+class CChessObj;
+class CList;
+class CDatabase;
+
+// Makes and initialises the database object of a format class.
+typedef CDatabase* (*DatabaseFactory)(CDirectorOwner* application);
+// A format class registers itself for its type code (null: unregisters).
+void RegisterDatabaseFormat(OSType type, DatabaseFactory factory);
+// The database object for a type code; null for a code outside the format
+// table or without a registered class.
+CDatabase* NewDatabaseObject(OSType type, CDirectorOwner* application);
+
+class CDatabase : public CDocument, public GameSource {
+  DECLARE_CLASS(CDatabase)
+
+ public:
+  FSSpec dbSpec;
+  Str255 dbName;
+  int16_t formatNo;
+  int16_t gameDataType;
+  OSType macFileType;
+  const char* dataSuffix;
+  OSType offsetsKind;
+  const char* offsetsSuffix;
+  int32_t avgGameSize;
+  Boolean hasOffsetsFile;
+  Boolean readOnly;
+  Boolean isView;
+  FILE* dataStream;
+  CGameIndex* gameIndex;
+  CList* gameDocs;
+  CList* openingPanes;
+  CList* viewUsers;
+
+  // Not printable, empty lists; then the columns of format `format`.
+  void IDatabase(CDirectorOwner* application, int16_t format);
+  void Dispose() override;
+  void NewFile() override;
+  // Opens the data file (created when missing; read-only when write access
+  // is refused) and makes the index objects.
+  void OpenFile(FSSpec* spec) override;
+  // Refused while an operation runs, unless quitting or Option is down;
+  // saves the index; closes only when no game, pane or view uses it.
+  Boolean Close(Boolean quitting) override;
+  Boolean DoSave() override;
+  // A proposed name for a new database made from this one, into the spec:
+  // the stem of its name (without "View: " and a "(n databases)" ending),
+  // with "~n games" for n selected rows when n >= 0, at most 26 characters.
+  void MakeName(FSSpec* spec, int32_t selectedRows);
+
+  // The game's stored data parsed into the game object; an empty or
+  // failed read fails with errno, or 13 when errno is 0.
+  virtual void GetGameObj(int32_t n, CChessObj* game);
+  // Appends the game and writes its entry; -1 when the index is not ready,
+  // the format cannot encode the game or its write fails.
+  virtual int32_t PutGameObj(CChessObj* game, Boolean bracket);
+  // Stored data into the game object by gameDataType, collecting its
+  // position index; mode 0 header only.
+  virtual void ParseGame(Handle data, CChessObj* game, int16_t mode);
+  // Encoded stored data of the game by gameDataType; null when none.
+  virtual Handle FormatGame(CChessObj* game);
+  // 64, plus 1 with own entries and 2 with position indexes.
+  virtual int16_t GetDBFlags();
+
+  Handle ReadGame(int32_t) override { return nullptr; }
+  int32_t WriteGame(Handle) override { return -1; }
+  void ParseHeader(Handle data, GameInfo& header, int16_t mode) override;
+
+ protected:
+  // The File Manager's answer to opening the data fork for writing.
+  virtual OSErr ProbeWriteAccess();
+};

@@ -1,0 +1,270 @@
+#include "database/CGameIndex.h"
+
+#include <cstring>
+
+#include "database/DatabaseHooks.h"
+#include "foundation/AppFolders.h"
+#include "foundation/CIndexFile.h"
+#include "foundation/CResFile.h"
+#include "foundation/CStringFile.h"
+#include "foundation/FileNames.h"
+#include "foundation/FileUtils.h"
+#include "foundation/Logging.h"
+#include "toolbox/files/Resources.h"
+#include "toolbox/memory/MacMemory.h"
+
+REGISTER_CLASS(CGameIndex, CObject);
+
+namespace {
+constexpr int32_t kIndexWindow = 500;
+constexpr OSType kIndexFileType = 'BINA';
+constexpr int kSortFileOrder = 4;
+}  // namespace
+
+bool IsWritingOperation(int16_t kind) {
+  return kind == 2 || kind == 5 || kind == 8 || kind == 9 || kind == 11 || kind == 14;
+}
+
+void CGameIndex::IGameIndex(GameSource* games, const FSSpec& spec, FILE* stream, int16_t format,
+                            int32_t avgSize, Boolean readOnlyData) {
+  source = games;
+  dataSpec = spec;
+  dataStream = stream;
+  formatNo = format;
+  avgGameSize = avgSize;
+  readOnly = readOnlyData;
+  indexCaching = true;
+  sortType = kSortFileOrder;
+}
+
+void CGameIndex::Dispose() {
+  ForgetIndex();
+  CObject::Dispose();
+}
+
+// A file beside the data file named after it: the whole data-file name plus
+// the suffix, so that "x.pgn" and "x.g30" never share an index file.
+FSSpec CGameIndex::FileSpec(const char* suffix) const {
+  FSSpec spec = dataSpec;
+  size_t add = std::strlen(suffix);
+  size_t keep = spec.name[0] + add > 63 ? 63 - add : spec.name[0];
+  std::memcpy(spec.name + 1 + keep, suffix, add);
+  spec.name[0] = uint8_t(keep + add);
+  return spec;
+}
+
+CIndexFile* CGameIndex::NewElementFile(ResType type, const char* suffix, int32_t window, int32_t unit) {
+  auto* file = new CIndexFile;
+  if (isMultifile && suffix) {
+    FSSpec spec = FileSpec(suffix);
+    file->IIndexFile(&spec, type, -1, window, unit);
+  } else {
+    file->IIndexFile(indexResFile, type, 0, window, unit);
+  }
+  return file;
+}
+
+void CGameIndex::MakeIndex() {
+  dataSize = 0;
+  if (dataStream && std::fseek(dataStream, 0, SEEK_END) == 0) dataSize = int32_t(std::ftell(dataStream));
+  isBundled = InPackage();
+  auto* dataFork = new CResFile;
+  dataFork->IResFile(&dataSpec);
+  isMultifile = isBundled || (dataSize == 0 && !dataFork->HasResFork() && gDatabasePrefs.separateIndexFiles);
+  dataFork->Dispose();
+  MakeIndexObjects();
+}
+
+CStringFile* CGameIndex::NewNamesPool() {
+  auto* pool = new CStringFile;
+  if (isMultifile) {
+    FSSpec idn = FileSpec(".idn");
+    pool->IStringFile(&idn, 'NMiX', -1);
+  } else {
+    pool->IStringFile(static_cast<CFile*>(indexResFile), 'NMiX', 0);
+  }
+  return pool;
+}
+
+void CGameIndex::MakeIndexObjects() {
+  FSSpec resSpec = isMultifile ? FileSpec(".idd") : dataSpec;
+  indexResFile = new CResFile;
+  indexResFile->IResFile(&resSpec);
+  int32_t window = indexCaching ? 0 : kIndexWindow;
+  summaryFile = NewElementFile('DBAS', nullptr, 0, kSummarySize);
+  deletedSet = NewElementFile('DelG', nullptr, 0, 1);
+  mainIndex = NewElementFile('GMiX', ".idm", window, kEntrySize);
+  namesPool = NewNamesPool();
+}
+
+static void CreateMissing(const FSSpec& spec) {
+  if (FileExists(&spec)) return;
+  FailOSErr(FSpCreate(&spec, gSignature, kIndexFileType, 0));
+}
+
+void CGameIndex::NewIndex() {
+  indexSize = 0;
+  RemoveIndex();
+  if (!indexResFile->HasResFork()) indexResFile->CreateNew(gSignature, kIndexFileType);
+  if (!indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
+  hasMainIndex = hasNames = true;
+  hasPosIndex = gDatabasePrefs.buildPosIndex;
+  if (isMultifile) {
+    CreateMissing(FileSpec(".idm"));
+    CreateMissing(FileSpec(".idn"));
+  }
+  summaryFile->Empty();
+  SetSummary(0);
+  if (dataSize > 0) {
+    // The deleted set of an existing database survives a rebuild.
+    TRY { deletedSet->Load(); }
+    CATCH(code) {}
+    ENDTRY
+  }
+  if (!deletedSet->data) deletedSet->Empty();
+  mainIndex->SetSizeUnit(hasPosIndex ? kEntryPosSize : kEntrySize);
+  mainIndex->Empty();
+  namesPool->Empty();
+}
+
+void CGameIndex::SetSummary(int mode) {
+  if (mode == 0) {
+    summaryFile->SetSize(1);
+    loaded = true;
+    nGames = delGames = 0;
+    std::memset(resultCounts, 0, sizeof resultCounts);
+    std::memset(windowRect, 0, sizeof windowRect);
+    namesAsGiven = statsChanged = listReversed = false;
+    lineEnding = dataSize == 0 ? int16_t(gDatabasePrefs.newLineEnding + 1) : 0;
+    sortType = gDatabasePrefs.newSortType;
+    return;
+  }
+  auto* stored = static_cast<uint8_t*>(summaryFile->GetElement(0));
+  DBSummary s{};
+  if (mode == 1) {
+    loaded = true;
+    ReadSummary(stored, s);
+    indexSize = nGames = s.nGames;
+    delGames = s.delGames;
+    std::memcpy(resultCounts, s.resultCounts, sizeof resultCounts);
+    std::memcpy(windowRect, s.windowRect, sizeof windowRect);
+    namesAsGiven = (s.flags & kSummaryNamesAsGiven) != 0;
+    hasPosIndex = (s.flags & kSummaryPosIndex) != 0;
+    lineEnding = int16_t((s.flags & kSummaryLineEndMask) >> kSummaryLineEndShift);
+    statsChanged = (s.flags & kSummaryStatsChanged) != 0;
+    listReversed = (s.flags & kSummaryListReversed) != 0;
+    sortType = nGames > 100000 ? kSortFileOrder : int16_t(s.sortTypePlus1 - 1);
+    if (s.formatNo != formatNo) printd("Mismatched file format: %d [index] v %d [real]\n", s.formatNo, formatNo);
+    return;
+  }
+  s.version = kSummaryVersion;
+  s.formatNo = formatNo;
+  // A stopped rebuild is saved as mismatched, so that the next open rebuilds.
+  s.dataSize = rebuildStopped ? 0 : dataSize;
+  s.nGames = nGames;
+  s.delGames = delGames;
+  std::memcpy(s.resultCounts, resultCounts, sizeof resultCounts);
+  std::memcpy(s.windowRect, windowRect, sizeof windowRect);
+  s.sortTypePlus1 = int16_t(sortType + 1);
+  s.flags = (namesAsGiven ? kSummaryNamesAsGiven : 0) | (hasPosIndex ? kSummaryPosIndex : 0) |
+            ((lineEnding << kSummaryLineEndShift) & kSummaryLineEndMask) |
+            (statsChanged ? kSummaryStatsChanged : 0) | (listReversed ? kSummaryListReversed : 0);
+  uint8_t bytes[kSummarySize];
+  WriteSummary(s, bytes);
+  summaryFile->SetElement(0, bytes);  // marks the file changed only when the bytes differ
+}
+
+void CGameIndex::SaveIndex() {
+  if (readOnly || !loaded) return;
+  SetSummary(2);
+  if (summaryFile->dirty || deletedSet->dirty || mainIndex->dirty || namesPool->dirty) SaveParts();
+  SetMultifile(WantsMultifile());
+}
+
+void CGameIndex::SaveParts() {
+  if (!indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
+  auto saveAll = [this] {
+    summaryFile->Save();
+    deletedSet->Save();
+    if (hasMainIndex) mainIndex->Save();
+    if (hasNames) namesPool->Save();
+    indexResFile->Update();
+  };
+  saveAll();
+  SetIndexSize(nGames);
+  saveAll();
+}
+
+bool CGameIndex::LoadSummary() {
+  if (!gDatabasePrefs.quickOpen || !indexResFile || !indexResFile->HasResFork()) return false;
+  if (loaded) return true;
+  bool read = false;
+  TRY {
+    if (!indexResFile->IsOpen()) indexResFile->Open(fsCurPerm);
+    summaryFile->Load();
+    SetSummary(1);
+    hasMainIndex = true;
+    read = true;
+  }
+  CATCH(code) {
+    if (code == memFullErr) RERAISE;
+  }
+  ENDTRY
+  // Only the members keep the summary: the index stays unloaded.
+  __ForgetObject(summaryFile);
+  summaryFile = NewElementFile('DBAS', nullptr, 0, kSummarySize);
+  loaded = false;
+  return read;
+}
+
+void CGameIndex::SetIndexCaching(bool on) {
+  if (on == bool(indexCaching)) return;
+  SaveIndex();
+  ForgetIndex();
+  indexCaching = on;
+  MakeIndex();
+  indexState = kIndexNone;
+  LoadIndex();
+}
+
+void CGameIndex::ForgetIndex() {
+  __ForgetObject(summaryFile);
+  __ForgetObject(deletedSet);
+  __ForgetObject(mainIndex);
+  __ForgetObject(namesPool);
+  loaded = false;
+  __ForgetObject(indexResFile);
+}
+
+void CGameIndex::RemoveIndex() {
+  if (indexResFile->HasResFork() && !indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
+  mainIndex->Remove();
+  namesPool->Remove();
+  if (indexResFile->IsOpen()) {
+    // Index parts of earlier versions.
+    int16_t current = CurResFile();
+    indexResFile->MakeCurrent();
+    for (ResType type : {'DBiY', 'DBiZ', 'VYiX', 'GIiX', 'Mark', 'OFST'}) {
+      if (Handle old = Get1Resource(type, 0)) {
+        RemoveResource(old);
+        DisposeHandle(old);
+      }
+    }
+    indexResFile->Update();
+    UseResFile(current);
+  }
+  hasMainIndex = hasNames = hasPosIndex = false;
+}
+
+void CGameIndex::SetIndexSize(int32_t n) {
+  indexSize = n;
+  if (n != nGames) summaryFile->dirty = true;
+  if (hasMainIndex) mainIndex->SetSize(indexSize);
+}
+
+void CGameIndex::BeginDBUpdate() {
+  ASSERT(!doingUpdate);
+  doingUpdate = true;
+}
+
+void CGameIndex::EndDBUpdate() { doingUpdate = false; }

@@ -1,0 +1,182 @@
+// The index beside a database's data file and the long operations that walk
+// it: summary, deleted set, main index of one entry per game and the names
+// pool, with their loading, validation and sequential rebuild, and the
+// progress protocol of long operations.
+//
+// Layouts: single-file keeps every part as a resource with id 0 in the data
+// file's resource fork; multifile keeps the summary and the deleted set in
+// the resource fork of "<data>.idd" and the main index and names in the data
+// forks of "<data>.idm" and "<data>.idn".
+//
+// The games themselves come from a GameSource: the database's format.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include "chess/GameInfo.h"
+#include "database/IndexRecords.h"
+#include "foundation/CObject.h"
+#include "toolbox/files/Files.h"
+#include "toolbox/memory/MacTypes.h"
+
+class CResFile;
+class CIndexFile;
+class CStringFile;
+
+class GameSource {
+ public:
+  // A new handle with the stored data of game n, its place from GetOffset;
+  // null when no record can be read there (errno 13: a damaged record).
+  virtual Handle ReadGame(int32_t n) = 0;
+  // The header of stored data; mode 0 header only, else moves too. Problems
+  // are recorded as header flag 0x08.
+  virtual void ParseHeader(Handle data, GameInfo& header, int16_t mode) = 0;
+  // Appends stored data; the new game's number, -1 when it cannot.
+  virtual int32_t WriteGame(Handle data) = 0;
+  virtual void SetOffset(int32_t, int32_t, int32_t) {}
+
+ protected:
+  ~GameSource() = default;
+};
+
+enum IndexState : int16_t {
+  kIndexNone = 0,
+  kIndexMismatched = 1,
+  kIndexCorrupt = 2,
+  kIndexRebuildRequested = 3,
+  kIndexRebuilding = 4,
+  kIndexLoading = 5,
+  kIndexLoaded = 6,
+  kIndexReady = 7,
+};
+
+// Kinds of long operations; the writing kinds bracket index updates.
+enum : int16_t { kOpRebuild = 2, kOpSearch = 3, kOpSort = 4, kOpAdd = 5, kOpPaste = 8 };
+bool IsWritingOperation(int16_t kind);
+
+class CGameIndex : public CObject {
+  DECLARE_CLASS(CGameIndex)
+
+ public:
+  // Format and data file (set by IGameIndex).
+  GameSource* source;
+  FSSpec dataSpec;
+  FILE* dataStream;  // not owned
+  int16_t formatNo;
+  int32_t avgGameSize;
+  Boolean readOnly;
+
+  // Index objects.
+  Boolean isMultifile;
+  Boolean isBundled;
+  CResFile* indexResFile;
+  CIndexFile* summaryFile;
+  CIndexFile* deletedSet;
+  CIndexFile* mainIndex;
+  CStringFile* namesPool;
+  Boolean loaded;  // the summary is in memory (`index` non-null)
+  int32_t dataSize;
+  int32_t indexSize;
+  Boolean indexCaching;
+  int16_t indexState;
+  Boolean hasMainIndex, hasNames, hasPosIndex;
+  Boolean doingUpdate;
+
+  // Summary mirror.
+  int32_t nGames;
+  int32_t delGames;
+  int32_t resultCounts[4];
+  int16_t windowRect[4];
+  Boolean namesAsGiven;
+  int16_t lineEnding;
+  Boolean statsChanged;
+  int16_t sortType;
+  Boolean listReversed;
+  Boolean rebuildStopped;  // a stopped rebuild: saved as mismatched
+
+  // Game last looked up, read or written; the rebuild's cursor.
+  int32_t lastOffset;
+  int32_t lastLength;
+
+  // Long operations.
+  Boolean opRunning;
+  int16_t opKind;
+  Boolean cancelRequested;
+  int32_t dupSkipped;
+  uint32_t lastProgressTick;
+
+  void IGameIndex(GameSource* games, const FSSpec& spec, FILE* stream, int16_t format, int32_t avgSize,
+                  Boolean readOnlyData);
+  void Dispose() override;
+
+  // Container.
+  FSSpec FileSpec(const char* suffix) const;
+  void MakeIndex();
+  void NewIndex();
+  void SetSummary(int mode);
+  // The stored summary into the members, the index left unloaded; false
+  // without quick opening or without a readable summary.
+  bool LoadSummary();
+  // Full caching of the main index on or off (a window of 500 entries).
+  void SetIndexCaching(bool on);
+  void SaveIndex();
+  void ForgetIndex();
+  void RemoveIndex();
+  void SetIndexSize(int32_t n);
+  // Moves the index into the multifile layout (and the package) or back.
+  void SetMultifile(bool on);
+  // Moves the data and index files into the package folder or out of it.
+  void SetBundled(bool on);
+  void BeginDBUpdate();
+  void EndDBUpdate();
+
+  // Loading, validation, rebuild.
+  void LoadIndex();
+  void ValidateIndex();
+  void DoRebuildIndex();
+  void RebuildIndex();
+
+  // Entries.
+  const uint8_t* GetEntry(int32_t n);
+  int32_t GetOffset(int32_t n, int32_t* offset, int32_t* length);
+  void GetIndexInfo(int32_t n, GameInfo& header, bool withPosIndex);
+  int32_t PutIndexInfo(int32_t n, GameInfo& header);
+  void MarkGame(int32_t n);
+  void UnmarkGame(int32_t n);
+  bool IsMarked(int32_t n);
+  void DeleteGame(int32_t n);
+  void UndeleteGame(int32_t n);
+  bool IsDeleted(int32_t n);
+  int32_t ReplacedGameNo(int32_t n);
+  uint32_t GetSigHash(int32_t n);
+  // False when the entry holds no position index (40-byte entries).
+  bool GetPosIndex(int32_t n, PosIndex& posIndex);
+  // The header of stored game n; a read that yields nothing fails with
+  // errno, or 13 when errno is 0.
+  void GetGameHeader(int32_t n, GameInfo& header);
+  // Appends a game and writes its entry; -1 (nothing written) when the
+  // index is not ready or the format refuses the data.
+  int32_t PutGameData(Handle data, GameInfo& header, bool bracket);
+
+  // Progress protocol.
+  void BeginOperation(int16_t kind, int32_t total);
+  void ShowProgress(int16_t kind, int32_t done, int32_t total);
+  void EndOperation(int16_t kind, int32_t n);
+
+ private:
+  bool Ready(int32_t n);
+  bool WantsMultifile() const;
+  bool InPackage() const;
+  void MakeIndexObjects();
+  CStringFile* NewNamesPool();
+  void SaveParts();
+  void LoadParts();
+  bool IsRebuilding() const { return indexState == kIndexRebuilding; }
+  CIndexFile* NewElementFile(ResType type, const char* suffix, int32_t window, int32_t unit);
+  void AdjustResult(int32_t n, int delta);
+  void CheckEntries(bool recount);
+  std::vector<int32_t> MarkedOffsets();
+  void RebuildLoop(const std::vector<int32_t>& marked);
+  void IndexOneGame(int32_t i, Handle data, const std::vector<int32_t>& marked);
+};

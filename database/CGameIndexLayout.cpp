@@ -1,0 +1,113 @@
+// Moving the index between its two layouts, and the database into and out
+// of its package folder ("<data>.vdb").
+#include <cstring>
+
+#include "database/CGameIndex.h"
+#include "database/DatabaseHooks.h"
+#include "foundation/AppFolders.h"
+#include "foundation/CIndexFile.h"
+#include "foundation/CResFile.h"
+#include "foundation/CStringFile.h"
+#include "foundation/Failure.h"
+#include "foundation/FileNames.h"
+#include "foundation/FileUtils.h"
+
+namespace {
+constexpr int32_t kMultifileGames = 80000;
+const char* const kMultifileSuffixes[] = {".idd", ".idm", ".idn"};
+
+// The part's copy in the new place takes the old one's.
+template <typename Part>
+void MovePart(Part*& part, Part* moved) {
+  moved->Load();
+  part->Remove();
+  part->Dispose();
+  part = moved;
+}
+}  // namespace
+
+bool CGameIndex::WantsMultifile() const {
+  return gDatabasePrefs.separateIndexFiles || nGames > kMultifileGames;
+}
+
+bool CGameIndex::InPackage() const {
+  FSSpec folder;
+  return GetFolderSpec(&dataSpec, &folder) == noErr && FileSuffix(folder.name) == '.VDB';
+}
+
+void CGameIndex::SetMultifile(bool on) {
+  if (on == bool(isMultifile)) {
+    SetBundled(on);
+    return;
+  }
+  if (on) SetBundled(true);
+  SetSummary(2);
+  if (!indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
+  CResFile* oldResFile = indexResFile;
+  isMultifile = on;
+  FSSpec resSpec = on ? FileSpec(".idd") : dataSpec;
+  indexResFile = new CResFile;
+  indexResFile->IResFile(&resSpec);
+  if (!indexResFile->HasResFork()) indexResFile->CreateNew(gSignature, 'BINA');
+  indexResFile->Open(fsRdWrPerm);
+  if (on) {
+    for (const char* suffix : {".idm", ".idn"}) {
+      FSSpec spec = FileSpec(suffix);
+      if (!FileExists(&spec)) FailOSErr(FSpCreate(&spec, gSignature, 'BINA', 0));
+    }
+  }
+  int32_t window = mainIndex->fullyCached ? 0 : mainIndex->cacheSize;
+  auto copyOf = [](CIndexFile* from, CIndexFile* to) {
+    to->CopyFrom(from);
+    return to;
+  };
+  MovePart(summaryFile, copyOf(summaryFile, NewElementFile('DBAS', nullptr, 0, kSummarySize)));
+  MovePart(deletedSet, copyOf(deletedSet, NewElementFile('DelG', nullptr, 0, 1)));
+  MovePart(mainIndex, copyOf(mainIndex, NewElementFile('GMiX', ".idm", window, mainIndex->sizeUnit)));
+  auto* names = NewNamesPool();
+  names->CopyFrom(namesPool);
+  MovePart(namesPool, names);
+  oldResFile->Close();
+  oldResFile->Dispose();
+  if (!on) {
+    FSSpec idd = FileSpec(".idd");
+    OSErr err = FSpDelete(&idd);
+    if (err != fnfErr) FailOSErr(err);
+  }
+  indexResFile->Update();
+  SetBundled(on);
+}
+
+void CGameIndex::SetBundled(bool on) {
+  bool wanted = on || gDatabasePrefs.separateIndexFiles;
+  if (wanted == bool(isBundled)) return;
+  FSSpec folder;
+  FailOSErr(GetFolderSpec(&dataSpec, &folder));
+  FSSpec target;  // the folder the files go to
+  int32_t targetID;
+  if (wanted) {
+    target = FileSpec(".vdb");
+    FailOSErr(FSpDirCreate(&target, 0, &targetID));
+  } else {
+    FailOSErr(GetFolderSpec(&folder, &target));
+    targetID = folder.parID;
+  }
+  std::vector<FSSpec> files = {dataSpec};
+  for (const char* suffix : kMultifileSuffixes) {
+    FSSpec spec = FileSpec(suffix);
+    if (FileExists(&spec)) files.push_back(spec);
+  }
+  for (const FSSpec& spec : files) FailOSErr(FSpCatMove(&spec, &target));
+  // The index objects are made again on the files' new place; everything
+  // was saved before the move.
+  if (indexResFile->IsOpen()) indexResFile->Close();
+  int32_t games = nGames;
+  ForgetIndex();
+  dataSpec.parID = targetID;
+  isBundled = wanted;
+  MakeIndexObjects();
+  LoadParts();
+  nGames = games;  // a rebuild's count, when one runs
+  // A package that still holds other files stays where it is, with them.
+  if (!wanted) FSpDelete(&folder);
+}

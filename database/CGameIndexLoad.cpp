@@ -1,0 +1,213 @@
+// Loading and checking the index against its data file, and the sequential
+// rebuild from the data file.
+#include <algorithm>
+#include <cstring>
+
+#include "database/CGameIndex.h"
+#include "database/DatabaseHooks.h"
+#include "foundation/CIndexFile.h"
+#include "foundation/CResFile.h"
+#include "foundation/CStringFile.h"
+#include "foundation/Failure.h"
+#include "foundation/Logging.h"
+#include "foundation/MemoryUtils.h"
+#include "toolbox/files/Resources.h"
+#include "toolbox/memory/Endian.h"
+
+namespace {
+constexpr int32_t kMaxEstimate = 4000000;
+constexpr int16_t kRebuildButton = 100;
+constexpr int kOwnFormat = 1;
+constexpr int kChessBaseFormat = 2;
+constexpr int32_t kShowListAt = 100;
+
+int16_t AskRebuild(int16_t state) {
+  return gDatabaseHooks.rebuildAlert ? gDatabaseHooks.rebuildAlert(state) : kRebuildButton;
+}
+}  // namespace
+
+void CGameIndex::LoadIndex() {
+  if (loaded) return;
+  if (dataSize == 0 && !indexResFile->HasResFork()) {
+    NewIndex();
+    indexState = kIndexReady;
+    return;
+  }
+  int16_t current = CurResFile();
+  indexState = kIndexLoading;
+  TRY {
+    if (gDatabaseHooks.optionKeyDown && gDatabaseHooks.optionKeyDown()) Failure(resNotFound);
+    LoadParts();
+    indexState = kIndexLoaded;
+  }
+  CATCH(code) {
+    if (code == memFullErr) RERAISE;
+  }
+  ENDTRY
+  ValidateIndex();
+  UseResFile(current);
+  if (indexState == kIndexReady) return;
+  if (indexResFile->IsOpen()) indexResFile->Close();
+  ForgetIndex();
+  MakeIndex();
+  DoRebuildIndex();
+}
+
+void CGameIndex::LoadParts() {
+  if (!indexResFile->HasResFork()) Failure(resNotFound);
+  if (!indexResFile->IsOpen()) indexResFile->Open(fsCurPerm);
+  hasMainIndex = hasNames = true;
+  summaryFile->Load();
+  SetSummary(1);
+  deletedSet->Load();
+  mainIndex->SetSizeUnit(hasPosIndex ? kEntryPosSize : kEntrySize);
+  mainIndex->Load();
+  namesPool->Load();
+  if (indexCaching) indexResFile->Close();
+}
+
+void CGameIndex::ValidateIndex() {
+  if (indexState != kIndexLoaded) return;
+  auto* stored = static_cast<const uint8_t*>(summaryFile->GetElement(0));
+  int32_t version = int32_t(GetBE32(stored));
+  int32_t storedSize = int32_t(GetBE32(stored + 4));
+  if (version != kSummaryVersion) {
+    printd("Mismatched version: %d [index] v %d [real]\n", version, kSummaryVersion);
+    indexState = kIndexMismatched;
+    return;
+  }
+  if (storedSize != dataSize) {
+    printd("Mismatched dataSize: %d [index] v %d [real]\n", storedSize, dataSize);
+    indexState = kIndexMismatched;
+    return;
+  }
+  if (nGames < 0 || mainIndex->GetSize() != nGames) {
+    printd("Invalid gameCount: %d v %d\n", nGames, mainIndex->GetSize());
+    printd("Corrupt index\n");
+    indexState = kIndexCorrupt;
+    return;
+  }
+  int32_t counted = 0;
+  for (int32_t n = 0; n < nGames && n / 8 < deletedSet->GetSize(); ++n) {
+    counted += (static_cast<const uint8_t*>(deletedSet->GetElement(n / 8))[0] >> (n % 8)) & 1;
+  }
+  if (counted != delGames) {
+    printd("adjusting delGames from %d to %d\n", delGames, counted);
+    delGames = counted;
+  }
+  indexState = kIndexReady;
+  int32_t sum = resultCounts[0] + resultCounts[1] + resultCounts[2] + resultCounts[3];
+  bool repair = sum != nGames - delGames;
+  if (repair) {
+    printd("invalid stats %d+%d+%d+%d (=%d) != %d-%d - repairing\n", resultCounts[0], resultCounts[1],
+           resultCounts[2], resultCounts[3], sum, nGames, delGames);
+    std::memset(resultCounts, 0, sizeof resultCounts);
+  }
+  if (indexCaching || repair) CheckEntries(repair);
+}
+
+// Every entry's name ids lie in the pool and its offset in the data file,
+// ascending; with `recount` the result counts are made again.
+void CGameIndex::CheckEntries(bool recount) {
+  int32_t poolLength = namesPool->GetSize();
+  int32_t previous = 0;
+  for (int32_t n = 0; n < nGames; ++n) {
+    IndexEntry e;
+    ReadEntry(GetEntry(n), e);
+    bool idsFit = e.white >= 0 && e.white < poolLength && e.black >= 0 && e.black < poolLength &&
+                  e.event >= 0 && e.event < poolLength;
+    if (!idsFit || e.offset < previous || e.offset > dataSize) {
+      printd("Corrupt entry no. %d\n", n);
+      indexState = kIndexCorrupt;
+      return;
+    }
+    previous = e.offset;
+    bool deleted = n / 8 < deletedSet->GetSize() &&
+                   ((static_cast<const uint8_t*>(deletedSet->GetElement(n / 8))[0] >> (n % 8)) & 1);
+    if (recount && !deleted) resultCounts[ResultSlot(EntryResult(e.pliesResult))] += 1;
+  }
+}
+
+// Data offsets of the marked games, to mark them again after a rebuild.
+std::vector<int32_t> CGameIndex::MarkedOffsets() {
+  std::vector<int32_t> marked;
+  if (!loaded || !hasMainIndex) return marked;
+  for (int32_t n = 0; n < std::min(nGames, mainIndex->GetSize()); ++n) {
+    const uint8_t* entry = GetEntry(n);
+    if (GetBE16(entry + 32) & kEntryMarked) marked.push_back(int32_t(GetBE32(entry)));
+  }
+  std::sort(marked.begin(), marked.end());
+  return marked;
+}
+
+void CGameIndex::DoRebuildIndex() {
+  if (indexState == kIndexReady && AskRebuild(kIndexReady) != kRebuildButton) return;
+  opRunning = true;
+  TRY {
+    opKind = kOpRebuild;
+    std::vector<int32_t> marked = MarkedOffsets();
+    if (loaded) SaveIndex();
+    ForgetIndex();
+    MakeIndex();
+    bool asks = indexState != kIndexCorrupt && indexState != kIndexRebuildRequested && indexState != kIndexReady;
+    if (asks && dataSize > 0 && AskRebuild(indexState) != kRebuildButton) Failure(kFailCancelled);
+    RebuildLoop(marked);
+    opRunning = false;
+  }
+  CATCH(code) {
+    opRunning = false;
+    opKind = 0;
+    RERAISE;
+  }
+  ENDTRY
+}
+
+void CGameIndex::RebuildIndex() { RebuildLoop({}); }
+
+void CGameIndex::RebuildLoop(const std::vector<int32_t>& marked) {
+  indexState = kIndexRebuilding;
+  rebuildStopped = false;
+  NewIndex();
+  nGames = std::min(dataSize / (avgGameSize * 4 / 5), kMaxEstimate);
+  SetIndexSize(nGames);
+  int32_t i = 0;
+  TRY {
+    BeginOperation(kOpRebuild, nGames);
+    lastOffset = lastLength = 0;
+    while (lastOffset + lastLength < dataSize && !cancelRequested) {
+      nGames = i + 1;
+      ShowProgress(kOpRebuild, i, i + (dataSize - lastOffset) / avgGameSize);
+      Handle data = source->ReadGame(i);
+      if (!data) {
+        lastLength = 1;
+        source->SetOffset(i - 1, lastOffset, 1);
+        continue;
+      }
+      GameInfo header{};
+      source->ParseHeader(data, header, hasPosIndex ? 1 : 0);
+      if (!hasPosIndex && (header.eco == 0 || header.resultPly == 0)) source->ParseHeader(data, header, 1);
+      DisposeHandle(data);
+      bool garbage = (header.flags & kInfoParseError) && header.resultPly == 0 &&
+                     (formatNo == kOwnFormat || formatNo == kChessBaseFormat);
+      if (garbage) {
+        lastLength = 1;
+        continue;
+      }
+      PutIndexInfo(i, header);
+      if (std::binary_search(marked.begin(), marked.end(), lastOffset)) MarkGame(i);
+      source->SetOffset(i, lastOffset, lastLength);
+      i += 1;
+    }
+    nGames = i;
+    rebuildStopped = lastOffset + lastLength < dataSize;
+    EndOperation(kOpRebuild, nGames);
+  }
+  CATCH(code) {
+    nGames = i;
+    rebuildStopped = true;
+    EndOperation(kOpRebuild, nGames);
+    RERAISE;
+  }
+  ENDTRY
+  indexState = kIndexReady;
+}

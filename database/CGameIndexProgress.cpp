@@ -1,0 +1,50 @@
+// The progress protocol of long operations: throttled reports to the
+// display hook, a cancel poll and one event-loop step per passing report.
+#include "database/CGameIndex.h"
+#include "database/DatabaseHooks.h"
+
+namespace {
+constexpr uint32_t kReportTicks = 10;
+constexpr uint32_t kBackgroundReportTicks = 5;
+constexpr int16_t kDuplicatesAlert = 160;
+constexpr int32_t kReportSkippedDuplicates = 0x100;
+constexpr int32_t kOneDuplicateMessage = 40003;
+constexpr int32_t kDuplicatesMessage = 40001;
+
+uint32_t Ticks() { return gDatabaseHooks.tickCount ? gDatabaseHooks.tickCount() : 0; }
+}  // namespace
+
+void CGameIndex::BeginOperation(int16_t kind, int32_t total) {
+  cancelRequested = false;
+  opRunning = true;
+  opKind = kind;
+  dupSkipped = 0;
+  ShowProgress(kind, -1, total);
+  if (IsWritingOperation(kind)) BeginDBUpdate();
+}
+
+void CGameIndex::ShowProgress(int16_t kind, int32_t done, int32_t total) {
+  bool background = gDatabaseHooks.inBackground && gDatabaseHooks.inBackground();
+  uint32_t interval = background ? kBackgroundReportTicks : kReportTicks;
+  if (done >= 0 && done < total - 1 && Ticks() < lastProgressTick + interval) return;
+  if (gDatabaseHooks.showProgress) gDatabaseHooks.showProgress(this, kind, done, total);
+  if (done == -1) opKind = kind;
+  if (gDatabaseHooks.abortInQueue && gDatabaseHooks.abortInQueue()) cancelRequested = true;
+  if (done < 0) return;
+  if (gDatabaseHooks.eventStep) gDatabaseHooks.eventStep();
+  lastProgressTick = Ticks();
+}
+
+void CGameIndex::EndOperation(int16_t kind, int32_t n) {
+  if (IsWritingOperation(kind)) {
+    EndDBUpdate();
+    SaveIndex();
+  }
+  ShowProgress(opKind, -2, n);
+  bool report = (gDatabasePrefs.duplicateOptions & kReportSkippedDuplicates) != 0;
+  if (dupSkipped > 0 && report && gDatabaseHooks.alert) {
+    gDatabaseHooks.alert(kDuplicatesAlert, dupSkipped == 1 ? kOneDuplicateMessage : kDuplicatesMessage, dupSkipped);
+  }
+  opRunning = false;
+  opKind = 0;
+}

@@ -1,0 +1,107 @@
+#include "database/CIndexChessObj.h"
+
+#include "chess/GameStatus.h"
+#include "chess/Position.h"
+
+REGISTER_CLASS(CIndexChessObj, CChessObj);
+
+namespace {
+constexpr int kE1 = 4;
+constexpr int16_t kCastledKingSide = 0x01, kCastledQueenSide = 0x02, kMated = 0x04, kStalemated = 0x08;
+constexpr int16_t kBrilliant = 0x10, kBlunder = 0x20, kPromoted = 0x40, kUnderPromoted = 0xC0;
+constexpr int16_t kBehind2 = 0x100, kBehind4 = 0x300;
+constexpr int kBrilliantMark = 1, kBlunderMark = 6;
+
+// Piece material for the lead: rook 5, knight 3, bishop 3, queen 9.
+int16_t Value(int piece) {
+  static constexpr int16_t kValues[7] = {0, 0, 5, 3, 3, 9, 0};
+  return piece >= 1 && piece <= 12 ? kValues[(piece - 1) % 6 + 1] : 0;
+}
+}  // namespace
+
+void CIndexChessObj::SetBoard(const Board* start) {
+  CChessObj::SetBoard(start);
+  info.posIndex = PosIndex{};
+  whiteMaterial = blackMaterial = 0;
+  startMaterial = 0;
+  if (start) {
+    info.eco = info.headerEco = 0;
+    for (int side = 0; side < 2; ++side) {
+      for (int sq = 0; sq < 64; ++sq) {
+        int piece = start->square[sq];
+        if (piece < 1 || piece > 12 || (piece > 6) != (side == 1)) continue;
+        AddPieceToMap(info.posIndex, piece, sq, false);
+        startMaterial += MaterialWeight(piece);
+        Material(side) = int16_t(Material(side) + Value(piece));
+      }
+    }
+  } else {
+    info.eco = 1;
+    lastBookPly = 0;
+  }
+  writer_.Begin(info.posIndex, start == nullptr, startMaterial);
+}
+
+void CIndexChessObj::MakeMove(Move move) {
+  // Only moves that extend the main line are indexed.
+  if (leavePly != -1 || curPly != lineEnd) {
+    CChessObj::MakeMove(move);
+    return;
+  }
+  PrepEngine();
+  int side = turn, from = MoveFrom(move), to = MoveTo(move);
+  int fromRank = from / 8;
+  bool promotion = IsSpecial(move) && fromRank == SeventhRank(side);
+  bool castling = IsSpecial(move) && fromRank == (side == 0 ? 0 : 7);
+  int piece = board[from];
+  if (castling) Flags(side) |= to > from ? kCastledKingSide : kCastledQueenSide;
+  if (promotion) {
+    Flags(side) |= MovePromo(move) == kPromoQueen ? kPromoted : kUnderPromoted;
+    piece = PromotedPiece(MovePromo(move), side);
+  }
+  AddPieceToMap(info.posIndex, piece, to, standardStart);
+  if (castling) AddPieceToMap(info.posIndex, RookOf(side), (from + to) / 2, standardStart);
+  int captured = board[to];
+  if (!captured && to == enpas && IsPawn(board[from])) captured = PawnOf(1 - side);
+  if (promotion) {
+    writer_.PutCapPiece(captured + 16 * piece);
+    Material(1 - side) = int16_t(Material(1 - side) - Value(captured));
+    Material(side) = int16_t(Material(side) + Value(piece));
+  } else if (IsCapture(move)) {
+    writer_.PutCapPiece(captured);
+    Material(1 - side) = int16_t(Material(1 - side) - Value(captured));
+  } else if (!incheck) {
+    int lead = Material(side) - Material(1 - side);
+    if (lead >= 4) Flags(1 - side) |= kBehind4;
+    else if (lead >= 2) Flags(1 - side) |= kBehind2;
+  }
+  if (parsePlyLimit > 0 && curPly > parsePlyLimit) stopParse = true;
+  CChessObj::MakeMove(move);
+}
+
+void CIndexChessObj::SetEval(EvalCode eval) {
+  CChessObj::SetEval(eval);
+  int mark = (eval & kEvalMarkMask) >> kEvalMarkShift;
+  if (mark != kBrilliantMark && mark != kBlunderMark) return;
+  PrepEngine();
+  Flags(turn) |= mark == kBrilliantMark ? kBrilliant : kBlunder;
+}
+
+void CIndexChessObj::EndParse() {
+  if (!writer_.Begun()) writer_.Begin(info.posIndex, standardStart, startMaterial);  // nothing was parsed
+  int16_t ply = curPly;
+  GotoPly(lineEnd);
+  int16_t status = GetStatus();
+  PrepEngine();
+  if (status & kStatusNoMoves) Flags(turn) |= (status & kStatusCheck) ? kMated : kStalemated;
+  GotoPly(ply);
+  UpdateStats(true);
+  if (firstPly == lineEnd) info.eco = 0;
+  if (info.headerEco) {
+    if (info.headerEco == info.eco) info.flags &= int16_t(~0x800);
+    else info.flags |= kInfoEcoDiffers;
+  }
+  writer_.Finish();
+  AddPieceToMap(info.posIndex, kWKing, kE1, false);
+  info.posIndexValid = 1;
+}

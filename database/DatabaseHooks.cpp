@@ -1,0 +1,4 @@
+#include "database/DatabaseHooks.h"
+
+DatabaseHooks gDatabaseHooks;
+DatabasePrefs gDatabasePrefs;

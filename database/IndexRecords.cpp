@@ -1,0 +1,77 @@
+#include "database/IndexRecords.h"
+
+#include <cstring>
+
+#include "toolbox/memory/Endian.h"
+
+void ReadSummary(const uint8_t* p, DBSummary& s) {
+  s.version = int32_t(GetBE32(p));
+  s.dataSize = int32_t(GetBE32(p + 4));
+  s.formatNo = int16_t(GetBE16(p + 8));
+  s.nGames = int32_t(GetBE32(p + 12));
+  s.delGames = int32_t(GetBE32(p + 16));
+  for (int i = 0; i < 4; ++i) s.resultCounts[i] = int32_t(GetBE32(p + 20 + 4 * i));
+  s.flags = int32_t(GetBE32(p + 36));
+  for (int i = 0; i < 4; ++i) s.windowRect[i] = int16_t(GetBE16(p + 40 + 2 * i));
+  s.sortTypePlus1 = int16_t(GetBE16(p + 48));
+}
+
+void WriteSummary(const DBSummary& s, uint8_t* p) {
+  std::memset(p, 0, kSummarySize);
+  PutBE32(p, uint32_t(s.version));
+  PutBE32(p + 4, uint32_t(s.dataSize));
+  PutBE16(p + 8, uint16_t(s.formatNo));
+  PutBE32(p + 12, uint32_t(s.nGames));
+  PutBE32(p + 16, uint32_t(s.delGames));
+  for (int i = 0; i < 4; ++i) PutBE32(p + 20 + 4 * i, uint32_t(s.resultCounts[i]));
+  PutBE32(p + 36, uint32_t(s.flags));
+  for (int i = 0; i < 4; ++i) PutBE16(p + 40 + 2 * i, uint16_t(s.windowRect[i]));
+  PutBE16(p + 48, uint16_t(s.sortTypePlus1));
+}
+
+void ReadEntry(const uint8_t* p, IndexEntry& e) {
+  e.offset = int32_t(GetBE32(p));
+  e.white = int32_t(GetBE32(p + 4));
+  e.black = int32_t(GetBE32(p + 8));
+  e.event = int32_t(GetBE32(p + 12));
+  e.whiteElo = int16_t(GetBE16(p + 16));
+  e.blackElo = int16_t(GetBE16(p + 18));
+  e.year = int16_t(GetBE16(p + 20));
+  e.monthDay = int16_t(GetBE16(p + 22));
+  e.round = int16_t(GetBE16(p + 24));
+  e.pliesResult = int16_t(GetBE16(p + 26));
+  e.ecoWord = int16_t(GetBE16(p + 28));
+  e.headerEco = int16_t(GetBE16(p + 30));
+  e.flags = int16_t(GetBE16(p + 32));
+  e.sigHash = GetBE32(p + 36);
+}
+
+void WriteEntry(const IndexEntry& e, const PosIndex* pos, uint8_t* p, int size) {
+  std::memset(p, 0, size_t(size));
+  PutBE32(p, uint32_t(e.offset));
+  PutBE32(p + 4, uint32_t(e.white));
+  PutBE32(p + 8, uint32_t(e.black));
+  PutBE32(p + 12, uint32_t(e.event));
+  PutBE16(p + 16, uint16_t(e.whiteElo));
+  PutBE16(p + 18, uint16_t(e.blackElo));
+  PutBE16(p + 20, uint16_t(e.year));
+  PutBE16(p + 22, uint16_t(e.monthDay));
+  PutBE16(p + 24, uint16_t(e.round));
+  PutBE16(p + 26, uint16_t(e.pliesResult));
+  PutBE16(p + 28, uint16_t(e.ecoWord));
+  PutBE16(p + 30, uint16_t(e.headerEco));
+  PutBE16(p + 32, uint16_t(e.flags));
+  PutBE32(p + 36, e.sigHash);
+  if (size < kEntryPosSize || !pos) return;
+  PutBE16(p + 40, uint16_t(pos->whiteFlags));
+  PutBE16(p + 42, uint16_t(pos->blackFlags));
+  for (int i = 0; i < 12; ++i) PutBE32(p + 44 + 4 * i, pos->visited[i]);
+  std::memcpy(p + 92, pos->capture, sizeof pos->capture);
+}
+
+void ReadEntryPosIndex(const uint8_t* p, PosIndex& pos) {
+  pos.whiteFlags = int16_t(GetBE16(p + 40));
+  pos.blackFlags = int16_t(GetBE16(p + 42));
+  for (int i = 0; i < 12; ++i) pos.visited[i] = GetBE32(p + 44 + 4 * i);
+  std::memcpy(pos.capture, p + 92, sizeof pos.capture);
+}

@@ -1,0 +1,103 @@
+// The stored records of a database index: the summary ('DBAS' 0) and the
+// entry of one game ('GMiX'). Every integer is big-endian.
+//
+// Summary, 80 bytes:
+//   0  int32     version, 3
+//   4  int32     length of the data file when the index was saved
+//   8  int16     format number
+//  10  2         0
+//  12  int32     games, deleted ones included
+//  16  int32     deleted games
+//  20  int32[4]  undeleted games per result slot
+//  36  int32     flags (kSummary... bits; bits 2-3 the line ending)
+//  40  int16[4]  window rectangle: top, left, bottom, right
+//  48  int16     sort type plus 1
+//  50  30        0
+//
+// Entry, 40 bytes, or 104 with a position index:
+//   0  int32   offset of the game's data
+//   4  int32   White, Black, Event: string ids in the names pool
+//  16  int16   White Elo, Black Elo
+//  20  int16   year
+//  22  int16   month * 32 + day
+//  24  int16   round
+//  26  int16   ply count * 32 + result code
+//  28  int16   variation * 1024 + ECO (Chess960 number with flag 0x100)
+//  30  int16   ECO of the game's header, only with flag 0x400
+//  32  int16   flags (the header's, kEntry... below)
+//  34  int16   0
+//  36  uint32  signature hash; in a replaced game the replacing game's number
+//  40  int16   White's and Black's position flags
+//  44  uint32[12] visited maps
+//  92  12      capture code, byte for byte
+#pragma once
+
+#include <cstdint>
+
+#include "chess/GameInfo.h"
+
+constexpr int32_t kSummaryVersion = 3;
+constexpr int kSummarySize = 80;
+constexpr int kEntrySize = 40;
+constexpr int kEntryPosSize = 104;
+
+enum : int32_t {
+  kSummaryNamesAsGiven = 0x01,
+  kSummaryPosIndex = 0x02,
+  kSummaryLineEndShift = 2,
+  kSummaryLineEndMask = 0x0C,
+  kSummaryStatsChanged = 0x10,
+  kSummaryListReversed = 0x20,
+};
+
+struct DBSummary {
+  int32_t version;
+  int32_t dataSize;
+  int16_t formatNo;
+  int32_t nGames;
+  int32_t delGames;
+  int32_t resultCounts[4];
+  int32_t flags;
+  int16_t windowRect[4];
+  int16_t sortTypePlus1;
+  bool operator==(const DBSummary&) const = default;
+};
+
+void ReadSummary(const uint8_t* stored, DBSummary& summary);
+void WriteSummary(const DBSummary& summary, uint8_t* stored);
+
+enum : int16_t {
+  kEntryMarked = 0x20,
+  kEntryDeleted = 0x40,
+  kEntryReplaced = 0x2000,
+};
+
+struct IndexEntry {
+  int32_t offset;
+  int32_t white, black, event;
+  int16_t whiteElo, blackElo;
+  int16_t year;
+  int16_t monthDay;
+  int16_t round;
+  int16_t pliesResult;
+  int16_t ecoWord;
+  int16_t headerEco;
+  int16_t flags;
+  uint32_t sigHash;
+  bool operator==(const IndexEntry&) const = default;
+};
+
+// The fields of an entry of `size` bytes (40 or 104); the position index is
+// left out here, it is read on its own (ReadEntryPosIndex).
+void ReadEntry(const uint8_t* stored, IndexEntry& entry);
+// Writes 40 bytes, and with a 104-byte unit the position index after them.
+void WriteEntry(const IndexEntry& entry, const PosIndex* posIndex, uint8_t* stored, int size);
+// Bytes 40..103 of a 104-byte entry in host order.
+void ReadEntryPosIndex(const uint8_t* stored, PosIndex& posIndex);
+
+constexpr int16_t EntryResult(int16_t pliesResult) { return int16_t(pliesResult & 31); }
+constexpr int16_t EntryPlies(int16_t pliesResult) { return int16_t(uint16_t(pliesResult) >> 5); }
+
+// Result slot of a result code: 1 White wins 0, 3 draw 1, 2 Black wins 2,
+// anything else 3.
+constexpr int ResultSlot(int result) { return result == 1 ? 0 : result == 3 ? 1 : result == 2 ? 2 : 3; }

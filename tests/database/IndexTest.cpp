@@ -1,0 +1,526 @@
+#include <cstring>
+#include <functional>
+
+#include "DatabaseTestSupport.h"
+#include "TestSupport.h"
+#include "foundation/CIndexFile.h"
+#include "foundation/CStringFile.h"
+#include "toolbox/files/Resources.h"
+#include "toolbox/memory/Endian.h"
+
+namespace {
+
+// Results by game number: 1, 2, 3, 0, 1, 2, ...
+int ResultOf(int i) { return (i + 1) % 4; }
+
+std::string Games(int count, int from = 0) {
+  std::string text;
+  for (int i = from; i < from + count; ++i) {
+    text += TestGameLine("White" + std::to_string(i), "Black" + std::to_string(i % 7), 1900 + i, ResultOf(i));
+  }
+  return text;
+}
+
+class Index : public HookedTest {
+ public:
+  TempFolder dir;
+  TestGameFormat db;
+  const char* name = "games.pgn";
+
+  void TearDown() override {
+    db.Close();
+    HookedTest::TearDown();
+  }
+  // Writes the data file and opens it; the index is made on first use.
+  CGameIndex* Create(const std::string& data) {
+    WriteFileBytes(dir.Path(name), data);
+    return Open();
+  }
+  CGameIndex* Open(bool readOnly = false) {
+    db.Open(dir.Spec(name), readOnly);
+    return db.index;
+  }
+  CGameIndex* Reopen() {
+    db.Close();
+    return Open();
+  }
+  CGameIndex* Loaded(const std::string& data) {
+    CGameIndex* x = Create(data);
+    x->LoadIndex();
+    return x;
+  }
+  // The stored index resource, as bytes.
+  std::string Resource(ResType type) {
+    FSSpec spec = dir.Spec(name);
+    int16_t ref = FSpOpenResFile(&spec, fsRdPerm);
+    EXPECT_GT(ref, 0);
+    Handle h = Get1Resource(type, 0);
+    std::string bytes = h ? std::string(*h, size_t(GetHandleSize(h))) : std::string();
+    CloseResFile(ref);
+    return bytes;
+  }
+  void PutResource(ResType type, const std::string& bytes) {
+    FSSpec spec = dir.Spec(name);
+    int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_GT(ref, 0);
+    Handle old = Get1Resource(type, 0);
+    if (old) {
+      RemoveResource(old);
+      DisposeHandle(old);  // no longer a resource: ours
+    }
+    Handle h = NewHandle(Size(bytes.size()));
+    std::memcpy(*h, bytes.data(), bytes.size());
+    AddResource(h, type, 0, nullptr);
+    CloseResFile(ref);
+  }
+  std::string NameOf(CGameIndex* x, int32_t n) {
+    GameInfo header;
+    x->GetIndexInfo(n, header, false);
+    return header.white;
+  }
+};
+
+TEST_F(Index, BuiltThenReopenedReadyWithoutRebuild) {
+  CGameIndex* x = Loaded(Games(30));
+  EXPECT_EQ(questions, std::vector<int16_t>{5});  // a data file without index asks first
+  EXPECT_EQ(Rebuilds(), 1);
+  ASSERT_EQ(x->indexState, kIndexReady);
+  EXPECT_EQ(x->nGames, 30);
+  EXPECT_EQ(x->resultCounts[0] + x->resultCounts[1] + x->resultCounts[2] + x->resultCounts[3], 30);
+  EXPECT_EQ(x->resultCounts[0], 8);  // results 1 at 0, 4, 8, ...
+
+  x = Reopen();
+  x->LoadIndex();
+  EXPECT_EQ(Rebuilds(), 1);
+  EXPECT_EQ(x->indexState, kIndexReady);
+  EXPECT_EQ(x->nGames, 30);
+  GameInfo header;
+  x->GetIndexInfo(29, header, false);
+  EXPECT_STREQ(header.white, "White29");
+  EXPECT_STREQ(header.black, "Black1");
+  EXPECT_EQ(header.year, 1929);
+  EXPECT_EQ(header.result, ResultOf(29));
+  EXPECT_EQ(header.resultPly, 40);
+  int32_t offset, length;
+  EXPECT_EQ(x->GetOffset(29, &offset, &length), int32_t(Games(1, 29).size()));
+  EXPECT_EQ(offset, int32_t(Games(29).size()));
+  EXPECT_EQ(Resource('DBAS').size(), 80u);
+  EXPECT_EQ(Resource('GMiX').size(), 30u * 40);
+}
+
+TEST_F(Index, FaultsOfTheStoredIndexLeadToARebuild) {
+  struct Case {
+    const char* what;
+    std::function<void(Index&)> damage;
+    std::vector<int16_t> asked;  // states the question came in
+  };
+  const std::vector<Case> cases = {
+      {"data grew by a byte",
+       [](Index& t) { WriteFileBytes(t.dir.Path(t.name), ReadFileBytes(t.dir.Path(t.name)) + "x"); }, {1}},
+      {"version", [](Index& t) { std::string s = t.Resource('DBAS'); s[3] = 2; t.PutResource('DBAS', s); }, {1}},
+      {"truncated summary",
+       [](Index& t) { t.PutResource('DBAS', t.Resource('DBAS').substr(0, 40)); }, {5}},
+      {"truncated entries",
+       [](Index& t) { std::string s = t.Resource('GMiX'); t.PutResource('GMiX', s.substr(0, s.size() - 41)); }, {}},
+      {"name id past the pool",
+       [](Index& t) { std::string s = t.Resource('GMiX'); s[4 + 40 * 3] = 0x7F; t.PutResource('GMiX', s); }, {}},
+      {"offsets not ascending",
+       [](Index& t) { std::string s = t.Resource('GMiX'); s[40 * 5 + 2] = 0x40; t.PutResource('GMiX', s); }, {}},
+      {"names pool missing", [](Index& t) {
+         FSSpec spec = t.dir.Spec(t.name);
+         int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
+         Handle names = Get1Resource('NMiX', 0);
+         RemoveResource(names);
+         DisposeHandle(names);
+         CloseResFile(ref);
+       }, {5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.Close();
+    Loaded(Games(12));
+    db.Close();
+    c.damage(*this);
+    questions.clear();
+    reports.clear();
+    CGameIndex* x = Open();
+    x->LoadIndex();
+    EXPECT_EQ(questions, c.asked);
+    EXPECT_EQ(Rebuilds(), 1);
+    EXPECT_EQ(x->indexState, kIndexReady);
+    EXPECT_EQ(x->nGames, 12);
+    EXPECT_EQ(NameOf(x, 3), "White3");
+  }
+}
+
+TEST_F(Index, CountingFaultsAreRepairedInPlace) {
+  Loaded(Games(20));
+  db.Close();
+  std::string summary = Resource('DBAS');
+  summary[19] = 2;   // deleted games: 2, but the set holds 3
+  summary[23] = 99;  // White wins: 99
+  PutResource('DBAS', summary);
+  PutResource('DelG', std::string("\x07", 1));
+  reports.clear();
+  CGameIndex* x = Open();
+  x->LoadIndex();
+  EXPECT_EQ(Rebuilds(), 0);
+  EXPECT_EQ(x->delGames, 3);
+  // Games 0..2 deleted: results 1, 2, 3 leave the counts; 17 games remain.
+  EXPECT_EQ(x->resultCounts[0], 4);
+  EXPECT_EQ(x->resultCounts[0] + x->resultCounts[1] + x->resultCounts[2] + x->resultCounts[3], 17);
+}
+
+TEST_F(Index, DeletedGamesAndMarksSurviveARebuild) {
+  CGameIndex* x = Loaded(Games(25));
+  x->DeleteGame(3);
+  x->DeleteGame(20);
+  x->MarkGame(7);
+  x->MarkGame(24);
+  questions.clear();
+  x->DoRebuildIndex();
+  EXPECT_EQ(questions, std::vector<int16_t>{7});
+  EXPECT_EQ(x->nGames, 25);
+  EXPECT_EQ(x->delGames, 2);
+  for (int32_t n = 0; n < 25; ++n) {
+    EXPECT_EQ(x->IsDeleted(n), n == 3 || n == 20) << n;
+    EXPECT_EQ(x->IsMarked(n), n == 7 || n == 24) << n;
+  }
+  EXPECT_EQ(x->resultCounts[0] + x->resultCounts[1] + x->resultCounts[2] + x->resultCounts[3], 23);
+  x = Reopen();
+  x->LoadIndex();
+  EXPECT_TRUE(x->IsDeleted(20));
+  EXPECT_TRUE(x->IsMarked(24));
+}
+
+TEST_F(Index, StoppedRebuildIsRebuiltAtTheNextOpen) {
+  tickStep = 10;
+  cancelAfterSteps = 5;
+  CGameIndex* x = Loaded(Games(40));
+  EXPECT_LT(x->nGames, 40);
+  EXPECT_GT(x->nGames, 0);
+  cancelAfterSteps = -1;
+  reports.clear();
+  x = Reopen();
+  x->LoadIndex();
+  EXPECT_EQ(Rebuilds(), 1);
+  EXPECT_EQ(x->nGames, 40);
+}
+
+TEST_F(Index, UnreadableRecordsAreSkippedByteByByte) {
+  std::string data = "junk" + Games(3) + "\n\n" + Games(2, 3);
+  CGameIndex* x = Loaded(data);
+  ASSERT_EQ(x->nGames, 5);
+  int32_t offset, length;
+  x->GetOffset(0, &offset, &length);
+  EXPECT_EQ(offset, 4);
+  x->GetOffset(3, &offset, &length);
+  EXPECT_EQ(offset, int32_t(4 + Games(3).size() + 2));
+  EXPECT_EQ(NameOf(x, 4), "White4");
+  EXPECT_EQ(x->dataSize, int32_t(data.size()));
+}
+
+TEST_F(Index, RebuildEstimatesAndDropsOldIndexParts) {
+  std::string data = Games(50);
+  Loaded(data);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.front().done, -1);
+  EXPECT_EQ(reports.front().total, int32_t(data.size()) / (kTestAvgGameSize * 4 / 5));
+  db.Close();
+  PutResource('VYiX', "old");
+  PutResource('OFST', "old");
+  CGameIndex* x = Open();
+  x->LoadIndex();
+  x->DoRebuildIndex();
+  db.Close();
+  EXPECT_EQ(Resource('VYiX'), "");
+  EXPECT_EQ(Resource('OFST'), "");
+  EXPECT_EQ(Resource('DBAS').size(), 80u);
+}
+
+TEST_F(Index, RebuildLeavesTheDataFileAlone) {
+  std::string data = Games(10) + "#damaged\n" + Games(2, 10);
+  Loaded(data);
+  db.index->DoRebuildIndex();
+  db.Close();
+  EXPECT_EQ(ReadFileBytes(dir.Path(name)), data);
+}
+
+TEST_F(Index, EntryFieldsThroughTheHeader) {
+  CGameIndex* x = Loaded(Games(2));
+  GameInfo header{};
+  std::strcpy(header.white, std::string(70, 'w').c_str());
+  std::strcpy(header.black, "Low");
+  header.whiteElo = 2200;
+  header.blackElo = 1000;
+  header.month = 12;
+  header.day = 31;
+  header.result = 2;
+  header.resultPly = 61;
+  header.eco = 377;
+  header.openingVar = 5;
+  header.flags = kInfoEcoDiffers;
+  header.headerEco = 12;
+  x->namesAsGiven = true;
+  std::string line = TestGameLine("x", "y", 2000, 2);
+  Handle data = NewHandle(Size(line.size()));
+  std::memcpy(*data, line.data(), line.size());
+  int32_t n = x->PutGameData(data, header, true);
+  DisposeHandle(data);
+  ASSERT_EQ(n, 2);
+  GameInfo back;
+  x->GetIndexInfo(n, back, true);
+  EXPECT_EQ(std::string(back.white), std::string(63, 'w'));
+  EXPECT_EQ(back.whiteElo, 2200);
+  EXPECT_EQ(back.blackElo, 0);  // 1000 or less reads as none
+  EXPECT_EQ(back.month, 12);
+  EXPECT_EQ(back.day, 31);
+  EXPECT_EQ(back.resultPly, 61);
+  EXPECT_EQ(back.eco, 377);
+  EXPECT_EQ(back.openingVar, 5);
+  EXPECT_EQ(back.headerEco, 12);
+  EXPECT_EQ(back.posIndexValid, 0);  // 40-byte entries hold no position index
+  PosIndex pos;
+  EXPECT_FALSE(x->GetPosIndex(n, pos));
+  const unsigned char* stored = x->namesPool->GetPString(GetBE32(x->GetEntry(n) + 4));
+  EXPECT_EQ(stored[0], 64);
+  int32_t offset, length;
+  x->GetOffset(n, &offset, &length);
+  EXPECT_EQ(offset, int32_t(Games(2).size()));
+  EXPECT_EQ(length, int32_t(line.size()));
+  x = Reopen();
+  x->LoadIndex();
+  EXPECT_EQ(x->nGames, 3);
+  EXPECT_EQ(Rebuilds(), 1);
+}
+
+TEST_F(Index, PositionIndexesInTheEntries) {
+  gDatabasePrefs.buildPosIndex = true;
+  Loaded(Games(6));
+  gDatabasePrefs.buildPosIndex = false;  // the stored summary decides from here on
+  CGameIndex* x = Reopen();
+  x->LoadIndex();
+  EXPECT_EQ(Rebuilds(), 1);
+  ASSERT_TRUE(x->hasPosIndex);
+  EXPECT_EQ(x->mainIndex->sizeUnit, kEntryPosSize);
+  EXPECT_EQ(Resource('GMiX').size(), 6u * kEntryPosSize);
+  GameInfo header;
+  x->GetIndexInfo(4, header, true);
+  EXPECT_EQ(header.posIndexValid, 1);
+  EXPECT_EQ(header.posIndex.whiteFlags, ResultOf(4));
+  EXPECT_EQ(header.posIndex.visited[5], 0x10u | 40u << 8);
+  EXPECT_EQ(header.posIndex.capture[11], uint8_t(1904));
+  x->GetIndexInfo(4, header, false);
+  EXPECT_EQ(header.posIndexValid, 0);
+}
+
+TEST_F(Index, MarksChangeOnlyWhatDiffers) {
+  CGameIndex* x = Loaded(Games(5));
+  x->SaveIndex();
+  x->UnmarkGame(2);
+  EXPECT_FALSE(x->mainIndex->dirty);
+  x->MarkGame(2);
+  EXPECT_TRUE(x->mainIndex->dirty);
+  x->SaveIndex();
+  x->MarkGame(2);
+  EXPECT_FALSE(x->mainIndex->dirty);
+  EXPECT_TRUE(x->IsMarked(2));
+  x->SetSummary(2);
+  x->SetSummary(2);
+  EXPECT_FALSE(x->summaryFile->dirty);
+}
+
+TEST_F(Index, DeletedSetGrowsAndCountsFollow) {
+  CGameIndex* x = Loaded(Games(12));
+  EXPECT_EQ(x->deletedSet->GetSize(), 0);
+  x->DeleteGame(8);
+  EXPECT_EQ(x->deletedSet->GetSize(), 2);
+  x->DeleteGame(8);
+  EXPECT_EQ(x->delGames, 1);
+  EXPECT_TRUE(x->statsChanged);  // game 8 was a White win
+  EXPECT_EQ(x->resultCounts[0], 2);
+  x->UndeleteGame(8);
+  EXPECT_EQ(x->delGames, 0);
+  EXPECT_EQ(x->resultCounts[0], 3);
+  EXPECT_FALSE(x->IsDeleted(11));
+}
+
+TEST_F(Index, ReplacedGamesChainAndUndelete) {
+  CGameIndex* x = Loaded(Games(6));
+  // Game 1 replaced by 3, 3 by 5; game 4 points backwards.
+  auto replace = [x](int32_t n, uint32_t by) {
+    uint8_t entry[kEntrySize];
+    std::memcpy(entry, x->GetEntry(n), kEntrySize);
+    PutBE16(entry + 32, GetBE16(entry + 32) | kEntryReplaced);
+    PutBE32(entry + 36, by);
+    x->mainIndex->SetElement(n, entry);
+    x->DeleteGame(n);
+  };
+  replace(1, 3);
+  replace(3, 5);
+  replace(4, 2);
+  EXPECT_EQ(x->ReplacedGameNo(1), 5);
+  EXPECT_EQ(x->ReplacedGameNo(4), 4);
+  EXPECT_EQ(x->ReplacedGameNo(0), 0);
+  int32_t before = x->resultCounts[ResultSlot(ResultOf(1))];
+  x->UndeleteGame(1);
+  EXPECT_EQ(x->resultCounts[ResultSlot(ResultOf(1))], before + 1);
+  GameInfo header;
+  x->GetIndexInfo(1, header, false);
+  EXPECT_EQ(header.flags & kEntryReplaced, 0);
+  EXPECT_NE(header.hash76, 3u);
+  int32_t sum = x->resultCounts[0] + x->resultCounts[1] + x->resultCounts[2] + x->resultCounts[3];
+  EXPECT_EQ(sum, x->nGames - x->delGames);
+}
+
+TEST_F(Index, SignatureHashOfAGameWithoutPlies) {
+  CGameIndex* x = Loaded(TestGameLine("a", "b", 2001, 1, 0) + Games(1));
+  EXPECT_EQ(x->GetSigHash(0), 0u);
+  EXPECT_NE(x->GetSigHash(1), 0u);
+}
+
+TEST_F(Index, ReadOnlyDataWritesNothing) {
+  Loaded(Games(4));
+  db.Close();
+  std::string summary = Resource('DBAS');
+  CGameIndex* x = Open(true);
+  x->LoadIndex();
+  EXPECT_EQ(NameOf(x, 2), "White2");
+  x->MarkGame(2);
+  x->SaveIndex();
+  Handle data = NewHandle(4);
+  GameInfo header{};
+  EXPECT_EQ(x->PutGameData(data, header, true), -1);
+  DisposeHandle(data);
+  db.Close();
+  EXPECT_EQ(Resource('DBAS'), summary);
+}
+
+TEST_F(Index, EmptyReadIsAFailureNotAGame) {
+  CGameIndex* x = Loaded(Games(3));
+  std::fclose(db.stream);
+  WriteFileBytes(dir.Path(name), std::string(Games(3).size(), ' '));
+  db.stream = fopen_spec(&x->dataSpec, "r+b");
+  GameInfo header;
+  EXPECT_EQ(CaughtCode([&] { x->GetGameHeader(1, header); }), 13);
+}
+
+TEST_F(Index, QuickOpenFromTheSummary) {
+  Loaded(Games(9));
+  db.index->DeleteGame(2);
+  db.Close();
+  struct Case {
+    bool quickOpen;
+    bool damaged;
+    bool read;
+  };
+  for (Case c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+    if (c.damaged) PutResource('DBAS', "short");
+    gDatabasePrefs.quickOpen = c.quickOpen;
+    CGameIndex* x = Open();
+    EXPECT_EQ(x->LoadSummary(), c.read);
+    EXPECT_FALSE(x->loaded);
+    if (c.read) {
+      EXPECT_EQ(x->nGames, 9);
+      EXPECT_EQ(x->delGames, 1);
+    }
+    db.Close();
+  }
+}
+
+TEST_F(Index, LargeSummariesLoadInFileOrder) {
+  Loaded(Games(3));
+  db.Close();
+  gDatabasePrefs.quickOpen = true;
+  const int32_t cases[][2] = {{3, 2}, {100000, 2}, {100001, 4}};  // games, sort type read
+  for (auto [games, sortType] : cases) {
+    DBSummary summary{};
+    ReadSummary(reinterpret_cast<const uint8_t*>(Resource('DBAS').data()), summary);
+    summary.nGames = games;
+    summary.sortTypePlus1 = 3;
+    uint8_t bytes[kSummarySize];
+    WriteSummary(summary, bytes);
+    PutResource('DBAS', std::string(reinterpret_cast<char*>(bytes), kSummarySize));
+    CGameIndex* x = Open();
+    ASSERT_TRUE(x->LoadSummary());
+    EXPECT_EQ(x->sortType, sortType) << games;
+    db.Close();
+  }
+}
+
+TEST_F(Index, CachingSwitchedOffReadsThroughAWindow) {
+  CGameIndex* x = Loaded(Games(700));
+  x->MarkGame(650);
+  x->SetIndexCaching(false);
+  EXPECT_FALSE(x->mainIndex->fullyCached);
+  EXPECT_EQ(x->indexState, kIndexReady);
+  EXPECT_TRUE(x->IsMarked(650));
+  EXPECT_EQ(NameOf(x, 3), "White3");
+  EXPECT_EQ(NameOf(x, 699), "White699");
+  x->UnmarkGame(650);
+  x->SetIndexCaching(true);
+  EXPECT_FALSE(x->IsMarked(650));
+  EXPECT_EQ(Rebuilds(), 1);
+}
+
+FSSpec PathSpec(const std::string& path) {
+  FSSpec spec;
+  EXPECT_EQ(FSPathMakeFSSpec(path.c_str(), &spec), noErr) << path;
+  return spec;
+}
+
+TEST_F(Index, PackagesOfAlikeNamesStayApart) {
+  gDatabasePrefs.separateIndexFiles = true;
+  name = "x.pgn";
+  Loaded(Games(3));  // saved after the rebuild: moves into its package
+  db.Close();
+  name = "x.g30";
+  Loaded(Games(2));
+  db.Close();
+  for (const char* file : {"x.pgn.vdb/x.pgn", "x.pgn.vdb/x.pgn.idd", "x.pgn.vdb/x.pgn.idm", "x.pgn.vdb/x.pgn.idn",
+                           "x.g30.vdb/x.g30", "x.g30.vdb/x.g30.idm"}) {
+    EXPECT_TRUE(PathExists(dir.Path(file))) << file;
+  }
+  EXPECT_FALSE(PathExists(dir.Path("x.pgn")));
+  db.Open(PathSpec(dir.Path("x.pgn.vdb/x.pgn")));
+  db.index->LoadIndex();
+  EXPECT_TRUE(db.index->isBundled && db.index->isMultifile);
+  EXPECT_EQ(db.index->nGames, 3);
+  EXPECT_EQ(Rebuilds(), 2);
+  db.index->NewIndex();  // clears only its own files
+  db.Close();
+  EXPECT_TRUE(PathExists(dir.Path("x.g30.vdb/x.g30.idm")));
+}
+
+TEST_F(Index, PackageWithOtherFilesStays) {
+  name = "y.pgn";
+  gDatabasePrefs.separateIndexFiles = true;
+  Loaded(Games(4));
+  std::string data = ReadFileBytes(dir.Path("y.pgn.vdb/y.pgn"));
+  db.index->MarkGame(1);
+  gDatabasePrefs.separateIndexFiles = false;
+  db.index->SaveIndex();  // back to the single-file layout, out of the package
+  EXPECT_FALSE(db.index->isMultifile || db.index->isBundled);
+  EXPECT_TRUE(PathExists(dir.Path("y.pgn")));
+  EXPECT_FALSE(PathExists(dir.Path("y.pgn.vdb")));
+  EXPECT_FALSE(PathExists(dir.Path("y.pgn.idd")));
+  EXPECT_FALSE(PathExists(dir.Path("y.pgn.idm")));
+  EXPECT_TRUE(db.index->IsMarked(1));
+
+  gDatabasePrefs.separateIndexFiles = true;
+  db.index->SaveIndex();
+  WriteFileBytes(dir.Path("y.pgn.vdb/notes.txt"), "mine");
+  gDatabasePrefs.separateIndexFiles = false;
+  db.index->SaveIndex();
+  EXPECT_EQ(ReadFileBytes(dir.Path("y.pgn.vdb/notes.txt")), "mine");  // left in place, not trashed
+  EXPECT_EQ(ReadFileBytes(dir.Path("y.pgn")), data);
+  db.Close();
+  reports.clear();
+  CGameIndex* x = Open();
+  x->LoadIndex();
+  EXPECT_EQ(Rebuilds(), 0);
+  EXPECT_EQ(x->nGames, 4);
+  EXPECT_TRUE(x->IsMarked(1));
+}
+
+}  // namespace
