@@ -16,6 +16,7 @@
 #include "framework/CDirector.h"
 #include "framework/CSwitchboard.h"
 #include "framework/CWindow.h"
+#include "framework/Commands.h"
 #include "framework/Utilities.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/files/Resources.h"
@@ -30,32 +31,11 @@ namespace {
 constexpr OSType kUnknownSignature = 0x3F3F3F3F;  // four question marks
 constexpr int32_t kNoWish = 0x7FFFFFFF;
 constexpr int32_t kForever = 0x7FFFFFFF;  // ticks an interaction request may wait
-constexpr int16_t kFrameworkTexts = 128;
-constexpr int16_t kUndoText = 3;
-
-// The framework's commands.
-enum : int32_t {
-  cmdQuit = 1,
-  cmdNew = 2,
-  cmdOpen = 3,
-  cmdClose = 4,
-  cmdPrint = 9,
-  cmdUndo = 16,
-  cmdCut = 18,
-  cmdCopy = 19,
-  cmdPaste = 20,
-  cmdClear = 21,
-  cmdToggleClipboard = CClipboard::cmdToggleClipboard,
-};
 
 Boolean ApplicationMemoryMode() { return gApplication->canFail; }
 void RequestApplicationMemory(Boolean canFail) { gApplication->RequestMemory(canFail); }
 void QuitApplication() { gApplication->Quit(); }
 void ExitApplication() { gApplication->Exit(); }
-
-void ShowWatch() {
-  if (gWatchCursor) SetCursor(*gWatchCursor);
-}
 
 }  // namespace
 
@@ -66,6 +46,10 @@ SystemRecord gSystem{};
 CursHandle gIBeamCursor = nullptr;
 CursHandle gWatchCursor = nullptr;
 RgnHandle gUtilRgn = nullptr;
+
+void ShowWatch() {
+  if (gWatchCursor) SetCursor(*gWatchCursor);
+}
 
 void CApplication::IApplication(int16_t masters, int32_t aRainyDayFund, int32_t aCriticalBalance,
                                 int32_t aToolboxBalance) {
@@ -423,7 +407,7 @@ void CApplication::UpdateMenus() {
     gBartender->EnableCmd(cmdOpen);
   }
   Str255 undo;
-  GetIndString(undo, kFrameworkTexts, kUndoText);
+  GetIndString(undo, kFrameworkTexts, kUndoPrefix);
   if (undo[0] > 0) gBartender->SetCmdText(cmdUndo, undo);
 }
 

@@ -132,3 +132,6 @@ extern SystemRecord gSystem;
 extern CursHandle gIBeamCursor;
 extern CursHandle gWatchCursor;
 extern RgnHandle gUtilRgn;
+
+// Shows the watch cursor, once start-up has loaded it.
+void ShowWatch();

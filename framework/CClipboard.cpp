@@ -8,6 +8,7 @@
 #include "framework/CPicture.h"
 #include "framework/CScrollPane.h"
 #include "framework/CWindow.h"
+#include "framework/Commands.h"
 #include "toolbox/files/Resources.h"
 #include "toolbox/memory/MacMemory.h"
 #include "toolbox/scrap/Scrap.h"
@@ -18,9 +19,6 @@ CClipboard* gClipboard = nullptr;
 int16_t gClipTextWidth = 1000;
 
 namespace {
-
-constexpr int16_t kFrameworkTexts = 128;
-enum : int16_t { kShowClipboardText = 6, kHideClipboardText = 7 };
 
 ScrapRef CurrentScrap() {
   ScrapRef scrap = nullptr;

@@ -14,7 +14,6 @@ class CClipboard : public CDirector {
 
  public:
   static constexpr int16_t kWindowID = 200;
-  static constexpr int32_t cmdToggleClipboard = 22;
 
   CPanorama* itsContents;     // shows the scrap; rebuilt at every display update; null none
   CScrollPane* itsScrollPane;  // fills the window; null without one

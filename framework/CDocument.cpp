@@ -13,6 +13,7 @@
 #include "framework/CPrinter.h"
 #include "framework/CTask.h"
 #include "framework/CWindow.h"
+#include "framework/Commands.h"
 #include "framework/FileDialogs.h"
 #include "toolbox/files/Resources.h"
 #include "toolbox/quickdraw/Cursors.h"
@@ -21,28 +22,10 @@ REGISTER_CLASS(CDocument, CDirector);
 
 namespace {
 
-enum : int32_t {
-  cmdClose = 4,
-  cmdSave = 5,
-  cmdSaveAs = 6,
-  cmdRevert = 7,
-  cmdPageSetup = 8,
-  cmdPrint = 9,
-  cmdUndo = 16,
-};
-
 constexpr int16_t kRevertAlert = 150;
-constexpr int16_t kFrameworkTexts = 128;
-constexpr int16_t kUndoPrefix = 3;
-constexpr int16_t kRedoPrefix = 4;
-constexpr int16_t kUndoActionNames = 130;
 constexpr int16_t kMaxPages = 999;
 constexpr uint8_t kMaxConfirmName = 31;  // characters of the name the save question shows
 constexpr OSType kSaveFileType = FourCC("TEXT");
-
-void ShowWatch() {
-  if (gWatchCursor) SetCursor(*gWatchCursor);
-}
 
 bool SameFile(CFile* file, const FSSpec* spec) {
   FSSpec own;

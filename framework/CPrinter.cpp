@@ -254,7 +254,7 @@ void CPrinter::DoPrint() {
 void CPrinter::PrintDialogDone(Boolean accepted) {
   TRY {
     if (accepted) {
-      if (gWatchCursor) SetCursor(*gWatchCursor);
+      ShowWatch();
       uint32_t first = 0, last = 0;
       OSStatus err = PMGetFirstPage(printSettings, &first);
       if (!err) err = PMGetLastPage(printSettings, &last);

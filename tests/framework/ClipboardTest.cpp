@@ -11,6 +11,7 @@
 #include "framework/CPicture.h"
 #include "framework/CScrollBar.h"
 #include "framework/CScrollPane.h"
+#include "framework/Commands.h"
 #include "toolbox/memory/MacMemory.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/scrap/Scrap.h"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr uint32_t kRed = 0xFF0000;
-constexpr int32_t cmdToggle = CClipboard::cmdToggleClipboard;
+constexpr int32_t cmdToggle = cmdToggleClipboard;
 
 class ClipboardTest : public AppTest {
  protected:

@@ -1,0 +1,29 @@
+// The framework's own command numbers and the string lists of its texts.
+#pragma once
+
+#include <cstdint>
+
+enum : int32_t {
+  cmdQuit = 1,
+  cmdNew = 2,
+  cmdOpen = 3,
+  cmdClose = 4,
+  cmdSave = 5,
+  cmdSaveAs = 6,
+  cmdRevert = 7,
+  cmdPageSetup = 8,
+  cmdPrint = 9,
+  cmdUndo = 16,
+  cmdCut = 18,
+  cmdCopy = 19,
+  cmdPaste = 20,
+  cmdClear = 21,
+  cmdToggleClipboard = 22,
+};
+
+// String list 128: the menu texts that change.
+constexpr int16_t kFrameworkTexts = 128;
+enum : int16_t { kUndoPrefix = 3, kRedoPrefix = 4, kShowClipboardText = 6, kHideClipboardText = 7 };
+
+// String list 130: the names of undoable actions, by a task's name index.
+constexpr int16_t kUndoActionNames = 130;
