@@ -5,18 +5,6 @@
 
 #include "toolbox/memory/MacTypes.h"
 
-struct LongPt {
-  int32_t v;
-  int32_t h;
-};
-
-struct LongRect {
-  int32_t top;
-  int32_t left;
-  int32_t bottom;
-  int32_t right;
-};
-
 void QDToLongPt(Point qdPt, LongPt* longPt);
 void LongToQDPt(const LongPt* longPt, Point* qdPt);
 void SetLongPt(LongPt* pt, int32_t h, int32_t v);

@@ -47,6 +47,19 @@ struct Rect {
 
 typedef Rect* RectPtr;
 
+// 32-bit points and rectangles, for coordinates beyond 16 bits.
+struct LongPt {
+  int32_t v;
+  int32_t h;
+};
+
+struct LongRect {
+  int32_t top;
+  int32_t left;
+  int32_t bottom;
+  int32_t right;
+};
+
 enum : OSErr {
   noErr = 0,
   paramErr = -50,

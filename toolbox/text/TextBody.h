@@ -16,18 +16,6 @@
 
 #include "toolbox/text/StyleRuns.h"
 
-struct LongPt {
-  int32_t v;
-  int32_t h;
-};
-
-struct LongRect {
-  int32_t top;
-  int32_t left;
-  int32_t bottom;
-  int32_t right;
-};
-
 struct TextLine {
   int32_t start;
   int32_t top;     // from the destination rectangle's top
