@@ -166,7 +166,10 @@ class CGameIndex : public CObject {
 
  private:
   bool Ready(int32_t n);
-  bool WantsMultifile() const;
+  bool WantsMultifile(int32_t games) const;
+  // Saves the summary, deleted set, main index and names into the open
+  // resource file (opened when closed) and updates it.
+  void SavePartFiles();
   bool InPackage() const;
   void MakeIndexObjects();
   CStringFile* NewNamesPool();

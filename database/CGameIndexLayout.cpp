@@ -26,8 +26,8 @@ void MovePart(Part*& part, Part* moved) {
 }
 }  // namespace
 
-bool CGameIndex::WantsMultifile() const {
-  return gDatabasePrefs.separateIndexFiles || nGames > kMultifileGames;
+bool CGameIndex::WantsMultifile(int32_t games) const {
+  return gDatabasePrefs.separateIndexFiles || games > kMultifileGames;
 }
 
 bool CGameIndex::InPackage() const {
@@ -97,10 +97,11 @@ void CGameIndex::SetBundled(bool on) {
     FSSpec spec = FileSpec(suffix);
     if (FileExists(&spec)) files.push_back(spec);
   }
-  for (const FSSpec& spec : files) FailOSErr(FSpCatMove(&spec, &target));
-  // The index objects are made again on the files' new place; everything
+  // The index objects are made again on the files' new place, from what
   // was saved before the move.
-  if (indexResFile->IsOpen()) indexResFile->Close();
+  SavePartFiles();
+  indexResFile->Close();
+  for (const FSSpec& spec : files) FailOSErr(FSpCatMove(&spec, &target));
   int32_t games = nGames;
   ForgetIndex();
   dataSpec.parID = targetID;

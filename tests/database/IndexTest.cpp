@@ -492,6 +492,28 @@ TEST_F(Index, PackagesOfAlikeNamesStayApart) {
   EXPECT_TRUE(PathExists(dir.Path("x.g30.vdb/x.g30.idm")));
 }
 
+// Past the resource fork's 16 MB at about 160,000 games: the first rebuild
+// leaves the single-file layout before the fork fills.
+TEST_F(Index, LargeFirstRebuildFitsItsLayout) {
+  constexpr int kGames = 170000;
+  name = "big.pgn";
+  gDatabasePrefs.buildPosIndex = true;  // 104-byte entries
+  CGameIndex* x = Loaded(Games(kGames));
+  ASSERT_EQ(x->indexState, kIndexReady);
+  EXPECT_EQ(x->nGames, kGames);
+  EXPECT_TRUE(x->isMultifile && x->isBundled);
+  EXPECT_TRUE(PathExists(dir.Path("big.pgn.vdb/big.pgn.idm")));
+  db.Close();
+  db.Open(PathSpec(dir.Path("big.pgn.vdb/big.pgn")));
+  x = db.index;
+  x->LoadIndex();
+  EXPECT_EQ(Rebuilds(), 1);
+  EXPECT_EQ(x->nGames, kGames);
+  GameInfo header;
+  x->GetIndexInfo(kGames - 1, header, false);
+  EXPECT_EQ(std::string(header.white), "White" + std::to_string(kGames - 1));
+}
+
 TEST_F(Index, PackageWithOtherFilesStays) {
   name = "y.pgn";
   gDatabasePrefs.separateIndexFiles = true;
