@@ -112,6 +112,9 @@ class CGameIndex : public CObject {
 
   // Container.
   FSSpec FileSpec(const char* suffix) const;
+  // The index files take names after the data file's new name (the data
+  // file itself is renamed by the caller); so does a package folder.
+  void RenameIndex(ConstStr63Param newName);
   void MakeIndex();
   void NewIndex();
   void SetSummary(int mode);

@@ -112,3 +112,29 @@ void CGameIndex::SetBundled(bool on) {
   // A package that still holds other files stays where it is, with them.
   if (!wanted) FSpDelete(&folder);
 }
+
+void CGameIndex::RenameIndex(ConstStr63Param newName) {
+  const FSSpec oldSpec = dataSpec;
+  std::memcpy(dataSpec.name, newName, size_t(newName[0]) + 1);
+  TRY {
+    if (isMultifile) {
+      indexResFile->ChangeName(FileSpec(".idd").name);
+      mainIndex->ChangeName(FileSpec(".idm").name);
+      namesPool->ChangeName(FileSpec(".idn").name);
+    } else {
+      std::memcpy(indexResFile->fileName, newName, size_t(newName[0]) + 1);
+    }
+  }
+  CATCH(code) {
+    dataSpec = oldSpec;
+    RERAISE;
+  }
+  ENDTRY
+  if (!isBundled) return;
+  FSSpec folder;
+  FailOSErr(GetFolderSpec(&dataSpec, &folder));
+  FSSpec package = FileSpec(".vdb");
+  if (std::memcmp(folder.name, package.name, size_t(package.name[0]) + 1) != 0) {
+    FailOSErr(FSpRename(&folder, package.name));
+  }
+}

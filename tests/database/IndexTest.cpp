@@ -514,6 +514,33 @@ TEST_F(Index, LargeFirstRebuildFitsItsLayout) {
   EXPECT_EQ(std::string(header.white), "White" + std::to_string(kGames - 1));
 }
 
+// After the data file is renamed, the index follows it in either layout
+// and opens again under the new name without a rebuild.
+TEST_F(Index, RenamedIndexFollowsItsDataFile) {
+  for (bool separate : {false, true}) {
+    TempFolder folder;
+    gDatabasePrefs.separateIndexFiles = separate;
+    WriteFileBytes(folder.Path("old.pgn"), Games(5));
+    db.Open(folder.Spec("old.pgn"));
+    db.index->LoadIndex();
+    db.index->MarkGame(2);
+    db.index->SaveIndex();
+    FSSpec data = PathSpec(folder.Path(separate ? "old.pgn.vdb/old.pgn" : "old.pgn"));
+    ASSERT_EQ(FSpRename(&data, PStr("new.pgn")), noErr);
+    db.index->RenameIndex(PStr("new.pgn"));
+    db.Close();
+    db.Open(PathSpec(folder.Path(separate ? "new.pgn.vdb/new.pgn" : "new.pgn")));
+    db.index->LoadIndex();
+    EXPECT_EQ(Rebuilds(), 1) << separate;
+    reports.clear();
+    EXPECT_EQ(db.index->nGames, 5);
+    EXPECT_TRUE(db.index->IsMarked(2));
+    EXPECT_EQ(PathExists(folder.Path("new.pgn.vdb/new.pgn.idm")), separate);
+    EXPECT_FALSE(PathExists(folder.Path("old.pgn.vdb")));
+    db.Close();
+  }
+}
+
 TEST_F(Index, PackageWithOtherFilesStays) {
   name = "y.pgn";
   gDatabasePrefs.separateIndexFiles = true;
