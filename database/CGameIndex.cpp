@@ -241,6 +241,11 @@ void CGameIndex::RemoveIndex() {
   if (indexResFile->HasResFork() && !indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
   mainIndex->Remove();
   namesPool->Remove();
+  if (isMultifile) {
+    FSSpec idq = FileSpec(".idq");
+    OSErr err = FSpDelete(&idq);
+    if (err != fnfErr) FailOSErr(err);
+  }
   if (indexResFile->IsOpen()) {
     // Index parts of earlier versions.
     int16_t current = CurResFile();

@@ -14,7 +14,8 @@
 
 namespace {
 constexpr int32_t kMultifileGames = 80000;
-const char* const kMultifileSuffixes[] = {".idd", ".idm", ".idn"};
+// ".idq" is another program's file, followed but never written.
+const char* const kMultifileSuffixes[] = {".idd", ".idm", ".idn", ".idq"};
 
 // The part's copy in the new place takes the old one's.
 template <typename Part>
@@ -115,12 +116,14 @@ void CGameIndex::SetBundled(bool on) {
 
 void CGameIndex::RenameIndex(ConstStr63Param newName) {
   const FSSpec oldSpec = dataSpec;
+  FSSpec idq = FileSpec(".idq");
   std::memcpy(dataSpec.name, newName, size_t(newName[0]) + 1);
   TRY {
     if (isMultifile) {
       indexResFile->ChangeName(FileSpec(".idd").name);
       mainIndex->ChangeName(FileSpec(".idm").name);
       namesPool->ChangeName(FileSpec(".idn").name);
+      if (FileExists(&idq)) FailOSErr(FSpRename(&idq, FileSpec(".idq").name));
     } else {
       std::memcpy(indexResFile->fileName, newName, size_t(newName[0]) + 1);
     }

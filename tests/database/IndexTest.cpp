@@ -515,7 +515,8 @@ TEST_F(Index, LargeFirstRebuildFitsItsLayout) {
 }
 
 // After the data file is renamed, the index follows it in either layout
-// and opens again under the new name without a rebuild.
+// (with the ".idq" file beside it) and opens again under the new name
+// without a rebuild.
 TEST_F(Index, RenamedIndexFollowsItsDataFile) {
   for (bool separate : {false, true}) {
     TempFolder folder;
@@ -525,6 +526,7 @@ TEST_F(Index, RenamedIndexFollowsItsDataFile) {
     db.index->LoadIndex();
     db.index->MarkGame(2);
     db.index->SaveIndex();
+    if (separate) WriteFileBytes(folder.Path("old.pgn.vdb/old.pgn.idq"), "theirs");
     FSSpec data = PathSpec(folder.Path(separate ? "old.pgn.vdb/old.pgn" : "old.pgn"));
     ASSERT_EQ(FSpRename(&data, PStr("new.pgn")), noErr);
     db.index->RenameIndex(PStr("new.pgn"));
@@ -536,7 +538,10 @@ TEST_F(Index, RenamedIndexFollowsItsDataFile) {
     EXPECT_EQ(db.index->nGames, 5);
     EXPECT_TRUE(db.index->IsMarked(2));
     EXPECT_EQ(PathExists(folder.Path("new.pgn.vdb/new.pgn.idm")), separate);
+    EXPECT_EQ(PathExists(folder.Path("new.pgn.vdb/new.pgn.idq")), separate);
     EXPECT_FALSE(PathExists(folder.Path("old.pgn.vdb")));
+    db.index->RemoveIndex();  // the ".idq" file goes with the index
+    EXPECT_FALSE(PathExists(folder.Path("new.pgn.vdb/new.pgn.idq")));
     db.Close();
   }
 }
