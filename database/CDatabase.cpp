@@ -19,6 +19,8 @@
 
 REGISTER_CLASS(CDatabase, CDocument);
 
+Boolean gNoIndexing = false;
+
 namespace {
 std::map<OSType, DatabaseFactory>& Factories() {
   static std::map<OSType, DatabaseFactory> factories;
@@ -116,6 +118,10 @@ Boolean CDatabase::Close(Boolean quitting) {
 }
 
 void CDatabase::ParseGame(Handle data, CChessObj* game, int16_t mode) {
+  if (gNoIndexing) {
+    game->ParseGameData(data, gameDataType, mode);
+    return;
+  }
   auto* indexed = new CIndexChessObj;
   indexed->parsePlyLimit = game->parsePlyLimit;
   indexed->ParseGameData(data, gameDataType, mode);

@@ -11,6 +11,9 @@
 
 class CChessObj;
 class CList;
+// Set while a search replays games: parsed games collect no position index.
+extern Boolean gNoIndexing;
+
 class CDatabase;
 
 // Makes and initialises the database object of a format class.

@@ -178,21 +178,22 @@ void CGameIndex::SaveIndex() {
   if (readOnly || !loaded) return;
   SetSummary(2);
   if (summaryFile->dirty || deletedSet->dirty || mainIndex->dirty || namesPool->dirty) SaveParts();
-  SetMultifile(WantsMultifile());
+  SetMultifile(WantsMultifile(nGames));
 }
 
 void CGameIndex::SaveParts() {
-  if (!indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
-  auto saveAll = [this] {
-    summaryFile->Save();
-    deletedSet->Save();
-    if (hasMainIndex) mainIndex->Save();
-    if (hasNames) namesPool->Save();
-    indexResFile->Update();
-  };
-  saveAll();
+  SavePartFiles();
   SetIndexSize(nGames);
-  saveAll();
+  SavePartFiles();
+}
+
+void CGameIndex::SavePartFiles() {
+  if (!indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
+  summaryFile->Save();
+  deletedSet->Save();
+  if (hasMainIndex) mainIndex->Save();
+  if (hasNames) namesPool->Save();
+  indexResFile->Update();
 }
 
 bool CGameIndex::LoadSummary() {
@@ -240,6 +241,11 @@ void CGameIndex::RemoveIndex() {
   if (indexResFile->HasResFork() && !indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
   mainIndex->Remove();
   namesPool->Remove();
+  if (isMultifile) {
+    FSSpec idq = FileSpec(".idq");
+    OSErr err = FSpDelete(&idq);
+    if (err != fnfErr) FailOSErr(err);
+  }
   if (indexResFile->IsOpen()) {
     // Index parts of earlier versions.
     int16_t current = CurResFile();
@@ -256,10 +262,14 @@ void CGameIndex::RemoveIndex() {
   hasMainIndex = hasNames = hasPosIndex = false;
 }
 
+// The layout follows the size: a large index leaves the single-file layout
+// before it grows, and returns to it only once it has shrunk.
 void CGameIndex::SetIndexSize(int32_t n) {
   indexSize = n;
   if (n != nGames) summaryFile->dirty = true;
+  if (!isMultifile) SetMultifile(WantsMultifile(indexSize));
   if (hasMainIndex) mainIndex->SetSize(indexSize);
+  if (isMultifile) SetMultifile(WantsMultifile(indexSize));
 }
 
 void CGameIndex::BeginDBUpdate() {

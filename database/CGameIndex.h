@@ -112,6 +112,9 @@ class CGameIndex : public CObject {
 
   // Container.
   FSSpec FileSpec(const char* suffix) const;
+  // The index files take names after the data file's new name (the data
+  // file itself is renamed by the caller); so does a package folder.
+  void RenameIndex(ConstStr63Param newName);
   void MakeIndex();
   void NewIndex();
   void SetSummary(int mode);
@@ -166,7 +169,10 @@ class CGameIndex : public CObject {
 
  private:
   bool Ready(int32_t n);
-  bool WantsMultifile() const;
+  bool WantsMultifile(int32_t games) const;
+  // Saves the summary, deleted set, main index and names into the open
+  // resource file (opened when closed) and updates it.
+  void SavePartFiles();
   bool InPackage() const;
   void MakeIndexObjects();
   CStringFile* NewNamesPool();

@@ -14,7 +14,8 @@
 
 namespace {
 constexpr int32_t kMultifileGames = 80000;
-const char* const kMultifileSuffixes[] = {".idd", ".idm", ".idn"};
+// ".idq" is another program's file, followed but never written.
+const char* const kMultifileSuffixes[] = {".idd", ".idm", ".idn", ".idq"};
 
 // The part's copy in the new place takes the old one's.
 template <typename Part>
@@ -26,8 +27,8 @@ void MovePart(Part*& part, Part* moved) {
 }
 }  // namespace
 
-bool CGameIndex::WantsMultifile() const {
-  return gDatabasePrefs.separateIndexFiles || nGames > kMultifileGames;
+bool CGameIndex::WantsMultifile(int32_t games) const {
+  return gDatabasePrefs.separateIndexFiles || games > kMultifileGames;
 }
 
 bool CGameIndex::InPackage() const {
@@ -97,10 +98,11 @@ void CGameIndex::SetBundled(bool on) {
     FSSpec spec = FileSpec(suffix);
     if (FileExists(&spec)) files.push_back(spec);
   }
-  for (const FSSpec& spec : files) FailOSErr(FSpCatMove(&spec, &target));
-  // The index objects are made again on the files' new place; everything
+  // The index objects are made again on the files' new place, from what
   // was saved before the move.
-  if (indexResFile->IsOpen()) indexResFile->Close();
+  SavePartFiles();
+  indexResFile->Close();
+  for (const FSSpec& spec : files) FailOSErr(FSpCatMove(&spec, &target));
   int32_t games = nGames;
   ForgetIndex();
   dataSpec.parID = targetID;
@@ -110,4 +112,32 @@ void CGameIndex::SetBundled(bool on) {
   nGames = games;  // a rebuild's count, when one runs
   // A package that still holds other files stays where it is, with them.
   if (!wanted) FSpDelete(&folder);
+}
+
+void CGameIndex::RenameIndex(ConstStr63Param newName) {
+  const FSSpec oldSpec = dataSpec;
+  FSSpec idq = FileSpec(".idq");
+  std::memcpy(dataSpec.name, newName, size_t(newName[0]) + 1);
+  TRY {
+    if (isMultifile) {
+      indexResFile->ChangeName(FileSpec(".idd").name);
+      mainIndex->ChangeName(FileSpec(".idm").name);
+      namesPool->ChangeName(FileSpec(".idn").name);
+      if (FileExists(&idq)) FailOSErr(FSpRename(&idq, FileSpec(".idq").name));
+    } else {
+      std::memcpy(indexResFile->fileName, newName, size_t(newName[0]) + 1);
+    }
+  }
+  CATCH(code) {
+    dataSpec = oldSpec;
+    RERAISE;
+  }
+  ENDTRY
+  if (!isBundled) return;
+  FSSpec folder;
+  FailOSErr(GetFolderSpec(&dataSpec, &folder));
+  FSSpec package = FileSpec(".vdb");
+  if (std::memcmp(folder.name, package.name, size_t(package.name[0]) + 1) != 0) {
+    FailOSErr(FSpRename(&folder, package.name));
+  }
 }

@@ -16,9 +16,12 @@ REGISTER_CLASS(CIndexFile, CObject);
 
 namespace {
 
-// Room kept behind fully cached resource data when it grows, so that
-// appending one element at a time seldom moves the block.
-constexpr Size kResourceSlack = 100000;
+// The block size for fully cached resource data of `bytes`: an eighth more
+// (at least 100,000 bytes), so that appending one element at a time seldom
+// moves the block.
+Size GrownBytes(Size bytes) {
+  return bytes + std::max<Size>(100000, bytes / 8);
+}
 
 // Puts the current resource file back when the step ends, by return or by
 // failure.
@@ -197,8 +200,11 @@ void CIndexFile::SaveResource() {
   resFile->MakeCurrent();
   HandleLock lock(data);
   if (fullyCached) {
+    const Size bytes = Size(maxBlocks) * sizeUnit;
     LookUpResource();
-    WritePartialResource(dataResource, 0, *data, maxBlocks * sizeUnit);
+    const Size storedBytes = GetResourceSizeOnDisk(dataResource);
+    if (storedBytes != bytes) ResizeResource(storedBytes, bytes);
+    WritePartialResource(dataResource, 0, *data, bytes);
   } else {
     if (base < 0) return;
     ASSERT_OR_FAIL(base < maxBlocks && dataResource);
@@ -288,20 +294,20 @@ void CIndexFile::SetSize(int32_t n) {
   const int32_t old = maxBlocks;
   const Size oldBytes = Size(old) * sizeUnit;
   const Size bytes = Size(n) * sizeUnit;
-  Save();
   if (fullyCached) {
+    // Only the cache changes; a stored resource takes its size at Save.
     ASSERT_OR_FAIL(data && sizeUnit);
     if (bytes > oldBytes) {
-      if (!usesResFile) ResizeHandleOrFail(data, bytes);
-      else if (GetHandleSize(data) < bytes) ResizeHandleOrFail(data, bytes + kResourceSlack);
+      if (GetHandleSize(data) < bytes) ResizeHandleOrFail(data, usesResFile ? GrownBytes(bytes) : bytes);
       std::memset(*data + oldBytes, 0, size_t(bytes - oldBytes));
+    } else {
+      ResizeHandleOrFail(data, bytes);
     }
     dirty = true;
-    if (usesResFile && dataResource) ResizeResource(oldBytes, bytes);
-    if (bytes < oldBytes) ResizeHandleOrFail(data, bytes);  // once nothing can fail
     maxBlocks = n;
     return;
   }
+  Save();
   if (usesResFile) {
     ASSERT_OR_FAIL(dataResource);
     ResizeResource(oldBytes, bytes);

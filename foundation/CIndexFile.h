@@ -73,7 +73,8 @@ class CIndexFile : public CObject {
 
   Handle GetData();
   int32_t GetSize() const { return maxBlocks; }
-  // Sets the element count; new elements are zero.
+  // Sets the element count; new elements are zero. A fully cached file
+  // changes in memory only: its stored size follows at Save.
   void SetSize(int32_t n);
   // Element i (0-based), valid until the next element operation. An index
   // outside 0..maxBlocks-1 fails with paramErr.

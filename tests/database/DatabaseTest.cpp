@@ -182,17 +182,21 @@ TEST_F(Database, ParsedGamesCarryTheirPositionIndex) {
   std::memcpy(*data, text, std::strlen(text));
   struct Case {
     int16_t mode;
+    bool noIndexing;
     bool moves;
+    bool posIndex;
   };
-  for (Case c : {Case{2, true}, Case{0, false}}) {
+  for (Case c : {Case{2, false, true, true}, Case{0, false, false, false}, Case{2, true, true, false}}) {
+    gNoIndexing = c.noIndexing;  // a search's replay: the moves alone
     auto* game = new CChessObj;
     db->ParseGame(data, game, c.mode);
     EXPECT_STREQ(game->info.white, "A");
-    EXPECT_EQ(game->info.posIndexValid, c.moves ? 1 : 0);  // header only: the header as read
+    EXPECT_EQ(game->info.posIndexValid, c.posIndex ? 1 : 0) << c.mode;  // header only: the header as read
     EXPECT_EQ(game->lineEnd == 5, c.moves) << c.mode;
     EXPECT_NE(game->info.eco, 0) << c.mode;
     game->Dispose();
   }
+  gNoIndexing = false;
   DisposeHandle(data);
   db->Close(false);
   gGameDataReaders.text = nullptr;

@@ -492,6 +492,60 @@ TEST_F(Index, PackagesOfAlikeNamesStayApart) {
   EXPECT_TRUE(PathExists(dir.Path("x.g30.vdb/x.g30.idm")));
 }
 
+// Past the resource fork's 16 MB at about 160,000 games: the first rebuild
+// leaves the single-file layout before the fork fills.
+TEST_F(Index, LargeFirstRebuildFitsItsLayout) {
+  constexpr int kGames = 170000;
+  name = "big.pgn";
+  gDatabasePrefs.buildPosIndex = true;  // 104-byte entries
+  CGameIndex* x = Loaded(Games(kGames));
+  ASSERT_EQ(x->indexState, kIndexReady);
+  EXPECT_EQ(x->nGames, kGames);
+  EXPECT_TRUE(x->isMultifile && x->isBundled);
+  EXPECT_TRUE(PathExists(dir.Path("big.pgn.vdb/big.pgn.idm")));
+  db.Close();
+  db.Open(PathSpec(dir.Path("big.pgn.vdb/big.pgn")));
+  x = db.index;
+  x->LoadIndex();
+  EXPECT_EQ(Rebuilds(), 1);
+  EXPECT_EQ(x->nGames, kGames);
+  GameInfo header;
+  x->GetIndexInfo(kGames - 1, header, false);
+  EXPECT_EQ(std::string(header.white), "White" + std::to_string(kGames - 1));
+}
+
+// After the data file is renamed, the index follows it in either layout
+// (with the ".idq" file beside it) and opens again under the new name
+// without a rebuild.
+TEST_F(Index, RenamedIndexFollowsItsDataFile) {
+  for (bool separate : {false, true}) {
+    TempFolder folder;
+    gDatabasePrefs.separateIndexFiles = separate;
+    WriteFileBytes(folder.Path("old.pgn"), Games(5));
+    db.Open(folder.Spec("old.pgn"));
+    db.index->LoadIndex();
+    db.index->MarkGame(2);
+    db.index->SaveIndex();
+    if (separate) WriteFileBytes(folder.Path("old.pgn.vdb/old.pgn.idq"), "theirs");
+    FSSpec data = PathSpec(folder.Path(separate ? "old.pgn.vdb/old.pgn" : "old.pgn"));
+    ASSERT_EQ(FSpRename(&data, PStr("new.pgn")), noErr);
+    db.index->RenameIndex(PStr("new.pgn"));
+    db.Close();
+    db.Open(PathSpec(folder.Path(separate ? "new.pgn.vdb/new.pgn" : "new.pgn")));
+    db.index->LoadIndex();
+    EXPECT_EQ(Rebuilds(), 1) << separate;
+    reports.clear();
+    EXPECT_EQ(db.index->nGames, 5);
+    EXPECT_TRUE(db.index->IsMarked(2));
+    EXPECT_EQ(PathExists(folder.Path("new.pgn.vdb/new.pgn.idm")), separate);
+    EXPECT_EQ(PathExists(folder.Path("new.pgn.vdb/new.pgn.idq")), separate);
+    EXPECT_FALSE(PathExists(folder.Path("old.pgn.vdb")));
+    db.index->RemoveIndex();  // the ".idq" file goes with the index
+    EXPECT_FALSE(PathExists(folder.Path("new.pgn.vdb/new.pgn.idq")));
+    db.Close();
+  }
+}
+
 TEST_F(Index, PackageWithOtherFilesStays) {
   name = "y.pgn";
   gDatabasePrefs.separateIndexFiles = true;

@@ -258,7 +258,8 @@ TEST_P(HashFileForms, WriteFailureInGrowth) {
     ASSERT_EQ(table->GetSize(), size) << n;
     expectAll(n);
   }
-  EXPECT_EQ(n > 0, store.form != Form::Memory);  // memory tables write nothing
+  // Cached tables write at Save only, memory tables never.
+  EXPECT_EQ(n > 0, store.form == Form::ResourceWindow || store.form == Form::DataWindow);
   expected[crowded].push_back(1000);
   EXPECT_GT(table->GetSize(), size);
   expectAll(n);

@@ -321,6 +321,36 @@ TEST(CIndexFile, CachedResourceOutlivesItsFileClosing) {
   file->Dispose();
 }
 
+// A cached resource grows and shrinks in memory; the stored resource takes
+// its size at Save. A failed Save keeps the stored bytes and the changes.
+TEST(CIndexFile, CachedResourceTakesItsSizeAtSave) {
+  ElementStorage store(Form::ResourceCached);
+  auto* file = new CIndexFile;
+  file->IIndexFile(store.resFile, kElemType, kElemId, 0, kUnit);
+  file->Empty();
+  file->SetElement(0, Elem(0).data());
+  file->Save();
+  std::string expected = Elem(0);
+  for (int32_t i = 1; i < 3000; ++i) {
+    file->SetElement(i, Elem(i).data());
+    expected += Elem(i);
+  }
+  EXPECT_EQ(store.StoredBytes(), Elem(0));
+  TBFailWrites(0, 1000);
+  EXPECT_NE(CaughtCode([&] { file->Save(); }), 0);
+  TBFailWrites(-1, 0);
+  EXPECT_TRUE(file->dirty);
+  store.Reopen();
+  EXPECT_EQ(store.StoredBytes(), Elem(0));
+  file->Save();
+  EXPECT_EQ(store.StoredBytes(), expected);
+  file->SetSize(2);
+  EXPECT_EQ(store.StoredBytes(), expected);
+  file->Save();
+  EXPECT_EQ(store.StoredBytes(), Elem(0) + Elem(1));
+  file->Dispose();
+}
+
 TEST(CIndexFile, DataForkRemoveAndRename) {
   TempFolder dir;
   FSSpec spec = dir.Spec("index");
