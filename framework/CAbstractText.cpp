@@ -22,18 +22,10 @@ int16_t CAbstractText::cFirstTaskIndex = 0;
 
 namespace {
 
-enum : int32_t { cmdCut = 18, cmdCopy = 19, cmdPaste = 20, cmdClear = 21, cmdSelectAll = 23 };
-enum : int32_t { cmdPlain = 30, cmdLastFace = 37, cmdAlignRight = 40, cmdAlignCentre = 42 };
-enum : int32_t { cmdSingle = 50, cmdDouble = 52 };
-enum : int16_t { kFontMenu = 10, kSizeMenu = 11, kStyleMenu = 12 };
 enum : unsigned char { kHomeKey = 115, kPageUpKey = 116, kEndKey = 119, kPageDownKey = 121 };
 enum : unsigned char { kLeftArrowKey = 123, kUpArrowKey = 126 };
 constexpr int16_t kNoFont = -32768;
 constexpr int16_t kFaceBits = 7;
-
-int16_t MenuOfCommand(int32_t command) {
-  return command < 0 ? static_cast<int16_t>(-static_cast<int64_t>(command) / 65536) : 0;
-}
 
 // Runs make on a new task of type T; a failure disposes the task.
 template <typename T, typename Init>
@@ -247,7 +239,7 @@ void CAbstractText::MarkStyleCommands() {
   if (mode & doFace) {
     if (style.tsFace == normal) gBartender->CheckMarkCmd(cmdPlain, true);
     for (int16_t bit = 0; bit < kFaceBits; ++bit)
-      if (style.tsFace & (1 << bit)) gBartender->CheckMarkCmd(cmdPlain + 1 + bit, true);
+      if (style.tsFace & (1 << bit)) gBartender->CheckMarkCmd(cmdBold + bit, true);
   }
   if (int32_t align = GetAlignCmd()) gBartender->CheckMarkCmd(align, true);
   if (int32_t spacing = GetSpacingCmd()) gBartender->CheckMarkCmd(spacing, true);

@@ -23,9 +23,6 @@ CEditText* gEditText = nullptr;
 
 namespace {
 
-enum : int32_t { cmdCut = 18, cmdCopy = 19, cmdPaste = 20, cmdClear = 21 };
-enum : int32_t { cmdAlignRight = 40, cmdAlignLeft = 41, cmdAlignCentre = 42 };
-enum : int32_t { cmdSingle = 50, cmdOneAndHalf = 51, cmdDouble = 52 };
 constexpr char kTab = 9;
 constexpr char kReturn = 13;
 constexpr int32_t kAllLines = 32767;

@@ -12,7 +12,7 @@ REGISTER_CLASS(CTextEditTask, CTask);
 
 namespace {
 
-enum : int32_t { cmdTyping = 0, cmdCut = 18, cmdCopy = 19, cmdClear = 21 };
+constexpr int32_t cmdTyping = 0;
 constexpr char kBackspace = 8;
 constexpr char kRightArrow = 29;
 constexpr unsigned char kFwdDeleteKey = 117;
@@ -31,8 +31,8 @@ void CTextEditTask::ITextEditTask(CAbstractText* text, int32_t command, int16_t 
   if (firstIndex > 0) name = static_cast<int16_t>(command == cmdTyping ? firstIndex : firstIndex + command - 17);
   ITask(name);
   typing = command == cmdTyping;
-  usesClip = command == cmdCut || command == cmdCopy;
-  changesText = command != cmdCopy;
+  usesClip = command == CAbstractText::cmdCut || command == CAbstractText::cmdCopy;
+  changesText = command != CAbstractText::cmdCopy;
   int32_t start, end;
   text->GetSelection(&start, &end);
   newRange = oldRange = Range{nullptr, start, end, start, end};
@@ -175,7 +175,7 @@ void CTextEditTask::SaveRange(int16_t which) {
 void CTextEditTask::DeleteRange(int16_t which) {
   Range& range = RangeOf(which);
   itsText->SetSelection(range.start, range.end, true);
-  itsText->PerformEditCommand(cmdClear);
+  itsText->PerformEditCommand(CAbstractText::cmdClear);
 }
 
 void CTextEditTask::RestoreRange(int16_t which, Boolean forget) {

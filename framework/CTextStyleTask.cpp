@@ -6,17 +6,7 @@
 
 REGISTER_CLASS(CTextStyleTask, CTask);
 
-namespace {
-
-enum : int32_t { cmdPlain = 30, cmdBold = 31, cmdLastFace = 37, cmdAlignRight = 40, cmdAlignCentre = 42 };
-enum : int32_t { cmdSingle = 50, cmdDouble = 52 };
-enum : int16_t { kFontMenu = 10, kSizeMenu = 11 };
-
-int16_t MenuOfCommand(int32_t command) {
-  return command < 0 ? static_cast<int16_t>(-static_cast<int64_t>(command) / 65536) : 0;
-}
-
-}  // namespace
+using Text = CAbstractText;
 
 void CTextStyleTask::ITextStyleTask(CAbstractText* text, int32_t command, int16_t aNameIndex) {
   ITask(aNameIndex);
@@ -40,13 +30,13 @@ void CTextStyleTask::Do() {
   savedAlign = itsText->GetAlignCmd();
   savedSpacing = itsText->GetSpacingCmd();
   Str255 text;
-  switch (MenuOfCommand(styleCmd)) {
-    case kFontMenu:
+  switch (Text::MenuOfCommand(styleCmd)) {
+    case Text::kFontMenu:
       gBartender->GetCmdText(styleCmd, text);
       itsText->SetFontName(text);
       changed = kFont;
       return;
-    case kSizeMenu: {
+    case Text::kSizeMenu: {
       gBartender->GetCmdText(styleCmd, text);
       int32_t size = 0;
       StringToNum(text, &size);
@@ -56,16 +46,16 @@ void CTextStyleTask::Do() {
     }
     default: break;
   }
-  if (styleCmd == cmdPlain) {
+  if (styleCmd == Text::cmdPlain) {
     itsText->SetFontStyle(0);
     changed = kFace;
-  } else if (styleCmd >= cmdBold && styleCmd <= cmdLastFace) {
-    itsText->SetFontStyle(static_cast<int16_t>(1 << (styleCmd - cmdBold)));
+  } else if (styleCmd >= Text::cmdBold && styleCmd <= Text::cmdLastFace) {
+    itsText->SetFontStyle(static_cast<int16_t>(1 << (styleCmd - Text::cmdBold)));
     changed = kFace;
-  } else if (styleCmd >= cmdAlignRight && styleCmd <= cmdAlignCentre) {
+  } else if (styleCmd >= Text::cmdAlignRight && styleCmd <= Text::cmdAlignCentre) {
     itsText->SetAlignCmd(styleCmd);
     changed = kAlign;
-  } else if (styleCmd >= cmdSingle && styleCmd <= cmdDouble) {
+  } else if (styleCmd >= Text::cmdSingle && styleCmd <= Text::cmdDouble) {
     itsText->SetSpacingCmd(styleCmd);
     changed = kSpacing;
   }
