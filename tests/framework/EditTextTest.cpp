@@ -298,3 +298,38 @@ TEST_F(EditTextTest, ClipboardShowsItsTextReadOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Typing past the bottom scrolls the caret into view; End goes to the last
+// line and Home back to the top.
+TEST_F(EditTextTest, ScrollsToCaretAndEnd) {
+  auto* scroll = new CScrollPane;
+  scroll->IScrollPane(doc->itsWindow, doc, 220, 100, 0, 150, sizFixedLeft, sizFixedTop, false, true, false);
+  auto* longText = new CEditText;
+  longText->IEditText(scroll, doc, 1, 1, 0, 0, sizElastic, sizElastic, -1);
+  scroll->InstallPanorama(longText);
+  longText->FitToEnclosure(true, true);
+  std::string lines;
+  for (int i = 0; i < 40; ++i) lines += "line\r";
+  longText->SetTextPtr(lines.data(), int32_t(lines.size()));
+  longText->SetSelection(int32_t(lines.size()), int32_t(lines.size()), false);
+  longText->ScrollToSelection();
+  LongPt at;
+  longText->GetPosition(&at);
+  int32_t bottom = longText->GetHeight(0, longText->GetNumLines());
+  EXPECT_GT(at.v, 0);
+  EXPECT_LE(at.v + longText->height, bottom);
+  EXPECT_GE(at.v + longText->height, bottom - longText->Get1Height(1));
+
+  EventRecord event{};
+  event.what = keyDown;
+  longText->DoKeyDown(0, 115, &event);  // Home
+  longText->GetPosition(&at);
+  EXPECT_EQ(at.v, 0);
+  longText->DoKeyDown(0, 119, &event);  // End
+  longText->GetPosition(&at);
+  EXPECT_EQ(at.v, bottom - scroll->vSpan);
+}
+
+}  // namespace
