@@ -7,6 +7,7 @@
 #include "framework/CApplication.h"
 #include "framework/CBartender.h"
 #include "framework/CClipboard.h"
+#include "framework/CPrinter.h"
 #include "framework/CScrollPane.h"
 #include "framework/CTextEditTask.h"
 #include "framework/CTextStyleTask.h"
@@ -360,4 +361,30 @@ void CAbstractText::SetWholeLines(Boolean whole) {
     }
   }
   CalcAperture();
+}
+
+void CAbstractText::Paginate(CPrinter* printer, int16_t pageWidth, int16_t pageHeight) {
+  if (fixedLineHeights) {
+    int32_t lh = Get1Height(1);
+    if (lh > 0 && lh <= pageHeight) pageHeight = static_cast<int16_t>(lh * (pageHeight / lh));
+    CPanorama::Paginate(printer, pageWidth, pageHeight);
+    return;
+  }
+  printer->ResetPagination();
+  printer->SetHorizPageBreak(1, pageWidth);
+  int32_t pageTop = 0;
+  int32_t running = 0;  // height of the lines on the current page
+  int16_t breaks = 0;
+  int32_t lines = GetNumLines();
+  for (int32_t line = 1; line <= lines; ++line) {
+    int32_t lh = Get1Height(line);
+    // A line taller than a page has a page of its own.
+    if (running > 0 && running + lh > pageHeight) {
+      pageTop += running;
+      printer->SetVertPageBreak(++breaks, pageTop);
+      running = 0;
+    }
+    running += lh;
+  }
+  if (running > 0) printer->SetVertPageBreak(static_cast<int16_t>(breaks + 1), pageTop + pageHeight);
 }

@@ -112,6 +112,8 @@ class CAbstractText : public CPanorama {
   void AdjustCursor(Point where, RgnHandle mouseRgn) override;
   void ResizeFrame(const Rect* delta) override;
   void ScrollToSelection() override;
+  // Pages break between lines.
+  void Paginate(CPrinter* printer, int16_t pageWidth, int16_t pageHeight) override;
 
  protected:
   static Boolean IsStyleCommand(int32_t command);

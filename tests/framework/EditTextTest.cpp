@@ -4,10 +4,12 @@
 #include <string>
 
 #include "DocTestSupport.h"
+#include "foundation/CRunArray.h"
 #include "foundation/Failure.h"
 #include "framework/CBartender.h"
 #include "framework/CClipboard.h"
 #include "framework/CEditText.h"
+#include "framework/CPrinter.h"
 #include "framework/CScrollPane.h"
 #include "framework/CTextEditTask.h"
 #include "toolbox/memory/MacMemory.h"
@@ -330,6 +332,32 @@ TEST_F(EditTextTest, ScrollsToCaretAndEnd) {
   longText->DoKeyDown(0, 119, &event);  // End
   longText->GetPosition(&at);
   EXPECT_EQ(at.v, bottom - scroll->vSpan);
+}
+
+}  // namespace
+
+namespace {
+
+// Pages start at 0, 96, 192: every page of 100 points holds 8 lines of 12.
+TEST_F(EditTextTest, PagesBreakBetweenLines) {
+  TextDoc* printable = NewTextDoc("", true);
+  CPrinter* printer = printable->itsPrinter;
+  (**text->macTE).lineHeight = 12;
+  std::string lines;
+  for (int i = 0; i < 20; ++i) lines += "line\r";
+  lines += "end";
+  Set(lines.c_str());
+  (**text->macTE).lineHeight = 12;
+  for (Boolean fixed : {true, false}) {
+    text->fixedLineHeights = fixed;
+    text->Paginate(printer, 300, 100);
+    int16_t columns, rows;
+    printer->GetStripCount(&columns, &rows);
+    EXPECT_EQ(rows, 3) << fixed;
+    EXPECT_EQ(printer->itsStripHeights->GetValue(1), 96) << fixed;
+    EXPECT_EQ(printer->itsStripHeights->GetValue(2), 96) << fixed;
+  }
+  printable->Dispose();
 }
 
 }  // namespace
