@@ -5,6 +5,7 @@
 #include "framework/CApplication.h"
 #include "framework/CBartender.h"
 #include "framework/CDesktop.h"
+#include "framework/CEditText.h"
 #include "framework/CPicture.h"
 #include "framework/CScrollPane.h"
 #include "framework/CWindow.h"
@@ -212,11 +213,22 @@ CPanorama* CClipboard::MakeClipView(ResType kind, Handle data) {
   return view;
 }
 
-// TODO(text pane): a CEditText made 1 by 1 at (0, 0) in the scroll pane,
-// elastic both ways, line width gClipTextWidth; not editable, selectable
-// or stylable; fitted to the scroll pane and then inset by 2 pixels on
-// every side; its text set from data. Until then text shows nothing.
+// A failure disposes the half-made view and leaves data to the caller.
 CPanorama* CClipboard::MakeTextView(Handle data) {
+  auto* text = new CEditText;
+  TRY {
+    text->IEditText(itsScrollPane, this, 1, 1, 0, 0, sizElastic, sizElastic, gClipTextWidth);
+    text->Specify(false, false, false);
+    text->FitToEnclosure(true, true);
+    Rect inset{2, 2, -2, -2};
+    text->ChangeSize(&inset, false);
+    text->SetTextHandle(data);
+  }
+  CATCH(code) {
+    text->Dispose();
+    RERAISE;
+  }
+  ENDTRY
   DisposeHandle(data);
-  return nullptr;
+  return text;
 }

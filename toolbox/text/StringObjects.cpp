@@ -36,6 +36,12 @@ CFStringRef CFStringCreateWithCString(CFAllocatorRef, const char* text, CFString
   return Create(std::string_view(text, std::strlen(text)), encoding);
 }
 
+CFStringRef CFStringCreateWithBytes(CFAllocatorRef, const uint8_t* bytes, CFIndex length, CFStringEncoding encoding,
+                                    Boolean) {
+  if (length < 0) return nullptr;
+  return Create(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)), encoding);
+}
+
 CFIndex CFStringGetLength(CFStringRef string) {
   CFIndex length = 0;
   size_t pos = 0;

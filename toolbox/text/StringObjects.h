@@ -21,6 +21,8 @@ enum : CFStringEncoding { kCFStringEncodingMacRoman = 0, kCFStringEncodingUTF8 =
 // Null for an encoding other than these two or text that is not valid in it.
 CFStringRef CFStringCreateWithPascalString(CFAllocatorRef alloc, ConstStr255Param text, CFStringEncoding encoding);
 CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char* text, CFStringEncoding encoding);
+CFStringRef CFStringCreateWithBytes(CFAllocatorRef alloc, const uint8_t* bytes, CFIndex length,
+                                    CFStringEncoding encoding, Boolean externalRepresentation);
 // The length in UTF-16 units.
 CFIndex CFStringGetLength(CFStringRef string);
 CFTypeRef CFRetain(CFTypeRef object);
