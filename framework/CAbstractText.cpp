@@ -11,6 +11,7 @@
 #include "framework/CScrollPane.h"
 #include "framework/CTextEditTask.h"
 #include "framework/CTextStyleTask.h"
+#include "framework/Commands.h"
 #include "framework/Utilities.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/memory/MacMemory.h"

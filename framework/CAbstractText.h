@@ -20,11 +20,6 @@ class CAbstractText : public CPanorama {
   static constexpr int32_t kTextEdited = 4;
   static constexpr int32_t kHeightChanged = 120;
 
-  // The edit and style commands.
-  enum : int32_t { cmdCut = 18, cmdCopy = 19, cmdPaste = 20, cmdClear = 21, cmdSelectAll = 23 };
-  enum : int32_t { cmdPlain = 30, cmdBold = 31, cmdLastFace = 37 };
-  enum : int32_t { cmdAlignRight = 40, cmdAlignLeft = 41, cmdAlignCentre = 42 };
-  enum : int32_t { cmdSingle = 50, cmdOneAndHalf = 51, cmdDouble = 52 };
   enum : int16_t { kFontMenu = 10, kSizeMenu = 11, kStyleMenu = 12 };
   // The menu of a position-derived command number; 0 for others.
   static int16_t MenuOfCommand(int32_t command) {

@@ -8,6 +8,7 @@
 #include "framework/CApplication.h"
 #include "framework/CClipboard.h"
 #include "framework/CScrollPane.h"
+#include "framework/Commands.h"
 #include "toolbox/controls/Appearance.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/memory/MacMemory.h"

@@ -6,6 +6,7 @@
 #include "foundation/Failure.h"
 #include "framework/CAbstractText.h"
 #include "framework/CClipboard.h"
+#include "framework/Commands.h"
 #include "toolbox/memory/MacMemory.h"
 
 REGISTER_CLASS(CTextEditTask, CTask);
@@ -31,8 +32,8 @@ void CTextEditTask::ITextEditTask(CAbstractText* text, int32_t command, int16_t 
   if (firstIndex > 0) name = static_cast<int16_t>(command == cmdTyping ? firstIndex : firstIndex + command - 17);
   ITask(name);
   typing = command == cmdTyping;
-  usesClip = command == CAbstractText::cmdCut || command == CAbstractText::cmdCopy;
-  changesText = command != CAbstractText::cmdCopy;
+  usesClip = command == cmdCut || command == cmdCopy;
+  changesText = command != cmdCopy;
   int32_t start, end;
   text->GetSelection(&start, &end);
   newRange = oldRange = Range{nullptr, start, end, start, end};
@@ -175,7 +176,7 @@ void CTextEditTask::SaveRange(int16_t which) {
 void CTextEditTask::DeleteRange(int16_t which) {
   Range& range = RangeOf(which);
   itsText->SetSelection(range.start, range.end, true);
-  itsText->PerformEditCommand(CAbstractText::cmdClear);
+  itsText->PerformEditCommand(cmdClear);
 }
 
 void CTextEditTask::RestoreRange(int16_t which, Boolean forget) {

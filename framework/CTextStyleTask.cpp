@@ -2,6 +2,7 @@
 
 #include "framework/CAbstractText.h"
 #include "framework/CBartender.h"
+#include "framework/Commands.h"
 #include "toolbox/text/TextUtils.h"
 
 REGISTER_CLASS(CTextStyleTask, CTask);
@@ -46,16 +47,16 @@ void CTextStyleTask::Do() {
     }
     default: break;
   }
-  if (styleCmd == Text::cmdPlain) {
+  if (styleCmd == cmdPlain) {
     itsText->SetFontStyle(0);
     changed = kFace;
-  } else if (styleCmd >= Text::cmdBold && styleCmd <= Text::cmdLastFace) {
-    itsText->SetFontStyle(static_cast<int16_t>(1 << (styleCmd - Text::cmdBold)));
+  } else if (styleCmd >= cmdBold && styleCmd <= cmdLastFace) {
+    itsText->SetFontStyle(static_cast<int16_t>(1 << (styleCmd - cmdBold)));
     changed = kFace;
-  } else if (styleCmd >= Text::cmdAlignRight && styleCmd <= Text::cmdAlignCentre) {
+  } else if (styleCmd >= cmdAlignRight && styleCmd <= cmdAlignCentre) {
     itsText->SetAlignCmd(styleCmd);
     changed = kAlign;
-  } else if (styleCmd >= Text::cmdSingle && styleCmd <= Text::cmdDouble) {
+  } else if (styleCmd >= cmdSingle && styleCmd <= cmdDouble) {
     itsText->SetSpacingCmd(styleCmd);
     changed = kSpacing;
   }

@@ -19,6 +19,17 @@ enum : int32_t {
   cmdPaste = 20,
   cmdClear = 21,
   cmdToggleClipboard = 22,
+  cmdSelectAll = 23,
+  // Faces, alignment and line spacing of text.
+  cmdPlain = 30,
+  cmdBold = 31,
+  cmdLastFace = 37,
+  cmdAlignRight = 40,
+  cmdAlignLeft = 41,
+  cmdAlignCentre = 42,
+  cmdSingle = 50,
+  cmdOneAndHalf = 51,
+  cmdDouble = 52,
 };
 
 // String list 128: the menu texts that change.

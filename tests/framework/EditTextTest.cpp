@@ -12,12 +12,12 @@
 #include "framework/CPrinter.h"
 #include "framework/CScrollPane.h"
 #include "framework/CTextEditTask.h"
+#include "framework/Commands.h"
 #include "toolbox/memory/MacMemory.h"
 #include "toolbox/menus/Menus.h"
 
 namespace {
 
-enum : int32_t { cmdUndo = 16, cmdCut = 18, cmdCopy = 19, cmdPaste = 20, cmdClear = 21, cmdSelectAll = 23 };
 enum : int32_t { cmdPlain = 30, cmdBold = 31, cmdItalic = 32, cmdRight = 40, cmdLeft = 41, cmdDouble = 52 };
 constexpr unsigned char kFwdDeleteKey = 117;
 constexpr unsigned char kRightArrowKey = 124;
