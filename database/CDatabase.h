@@ -57,7 +57,7 @@ class CDatabase : public CDocument, public GameSource {
   // saves the index; closes only when no game, pane or view uses it.
   Boolean Close(Boolean quitting) override;
   Boolean DoSave() override;
-  // A proposed name for a new database made from this one, into the spec:
+  // A proposed name for a new database made from this one, written into `spec`:
   // the stem of its name (without "View: " and a "(n databases)" ending),
   // with "~n games" for n selected rows when n >= 0, at most 26 characters.
   void MakeName(FSSpec* spec, int32_t selectedRows);
