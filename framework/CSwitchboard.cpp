@@ -99,8 +99,8 @@ void CSwitchboard::DispatchEvent(EventRecord* event) {
 
 void CSwitchboard::DoMouseDown(EventRecord* event) {
   gDesktop->DispatchCursor(event->where, mouseRgn);
-  gLastMouseDown = *event;
   gDesktop->DispatchClick(event);
+  gLastMouseDown = *event;  // after: the click counting compares with the one before
 }
 
 void CSwitchboard::DoMouseUp(EventRecord* event) {

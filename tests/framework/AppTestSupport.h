@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ResFileFixture.h"
@@ -27,13 +28,19 @@ enum : int32_t { cmdPing = 1000, cmdFail = 1001, cmdNewDialog = 1002 };
 // application's resources.
 enum : int16_t { kDocWIND = 210, kDialogWIND = 201 };
 
-// A pane that can take the focus and records its clicks.
+// A pane that can take the focus and records its clicks and the points
+// the click counting compares.
 class FocusPane : public CPanorama {
   DECLARE_CLASS(FocusPane)
 
  public:
   int clicks = 0;
+  mutable std::vector<std::pair<Point, Point>> comparedPoints;
   void DoClick(Point, EventModifiers, uint32_t) override { ++clicks; }
+  Boolean HitSamePart(Point a, Point b) const override {
+    comparedPoints.emplace_back(a, b);
+    return true;
+  }
 };
 
 class TestDocument : public CDirector {

@@ -134,6 +134,22 @@ TEST_F(DispatchTest, DoubleClicksOnTheDesktopAllowFourPixels) {
   EXPECT_FALSE(gDesktop->HitSamePart(Point{100, 100}, Point{105, 100}));
 }
 
+TEST_F(DispatchTest, ASecondClickIsComparedWithTheFirst) {
+  TestDocument* doc = NewDocument("doc");
+  RunScript();
+  Point first = ContentCentre(doc->GetWindow());
+  Point second{int16_t(first.v + 3), int16_t(first.h + 7)};
+  host.Click(first);
+  RunScript();
+  host.Click(second);
+  RunScript();
+  // Both points in the window's coordinates: the second 7 right, 3 down.
+  ASSERT_FALSE(doc->pane->comparedPoints.empty());
+  auto [before, now] = doc->pane->comparedPoints.back();
+  EXPECT_EQ(now.h - before.h, 7);
+  EXPECT_EQ(now.v - before.v, 3);
+}
+
 TEST_F(DispatchTest, AVisibleModalWindowKeepsTheClicks) {
   TestDocument* doc = NewDocument("doc");
   TestDocument* dialog = NewDocument("dialog", kDialogWIND);
