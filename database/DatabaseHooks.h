@@ -36,7 +36,7 @@ struct DatabaseHooks {
   // 0x08 and the main data file in `mainSpec` for a database package.
   std::function<OSType(const FSSpec& spec, int16_t& flags, FSSpec& mainSpec)> classifyDoc;
   // The database window ('WIND' 870, the database its supervisor and its
-  // owner), made hidden.
+  // owner).
   std::function<DatabaseWindow*(CDatabase* db)> makeWindow;
   // The window recorded for reopening at the next start.
   std::function<void(CDatabase* db)> notifyClose;
