@@ -70,6 +70,9 @@ class CDatabase : public CDocument, public GameSource {
   // The window made, brought to the front and updated; the index loaded;
   // the game list filled and the status icons redrawn.
   virtual void ShowDatabase();
+  // The command's toolbar button pressed (1) or normal (0) while it runs;
+  // nothing without a window.
+  virtual void ShowCommand(int32_t command, int16_t state);
   // The game document showing game n, brought to the front: an open one,
   // else a new one. Null when the index is not ready, n is out of range
   // or no document can be made.

@@ -31,6 +31,10 @@ void CDatabase::ShowDatabase() {
   }
 }
 
+void CDatabase::ShowCommand(int32_t command, int16_t state) {
+  if (dbWindow) dbWindow->ShowCommand(command, state);
+}
+
 void CDatabase::UpdateView(int32_t first, Boolean filterDeleted, int16_t kind) {
   DoSave();
   if (!dbWindow) return;

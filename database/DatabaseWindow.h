@@ -15,6 +15,8 @@ class DatabaseWindow {
   virtual void ClearSearchFields() = 0;  // the five search fields emptied
   virtual void RunListCommand() = 0;     // command 503: the game list filled anew
   virtual void RedrawStatusIcons() = 0;
+  // The command's toolbar button drawn pressed (state 1) or normal (0).
+  virtual void ShowCommand(int32_t command, int16_t state) = 0;
   virtual void DropListRows() = 0;
   virtual void ShowSearchResults() = 0;  // the listed games as they stand
   // Rows past `rows` removed; the list redrawn unselected, the statistics

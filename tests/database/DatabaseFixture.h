@@ -60,6 +60,9 @@ class FakeWindow : public DatabaseWindow {
   void ClearSearchFields() override { Note("clear"); }
   void RunListCommand() override { Note("list"); }
   void RedrawStatusIcons() override { Note("icons"); }
+  void ShowCommand(int32_t command, int16_t state) override {
+    Note("command " + std::to_string(command) + " " + std::to_string(state));
+  }
   void DropListRows() override { Note("drop"); }
   void ShowSearchResults() override {
     Note("results");

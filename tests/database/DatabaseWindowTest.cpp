@@ -47,6 +47,7 @@ using Log = std::vector<std::string>;
 TEST_F(DatabaseWindow, ShownOnceWithItsIndexBuilt) {
   WriteFileBytes(dir.Path("a.pgn"), Games(3));
   CDatabase* db = OpenDB("a.pgn");
+  db->ShowCommand(523, 1);  // no window yet: nothing to show
   db->ShowDatabase();
   // The missing index is rebuilt inside: the list is dropped, then filled.
   EXPECT_EQ(window.log, (Log{"select", "update", "select", "update", "drop", "icons", "list", "unselect", "list",
@@ -55,7 +56,8 @@ TEST_F(DatabaseWindow, ShownOnceWithItsIndexBuilt) {
   EXPECT_EQ(db->gameIndex->nGames, 3);
   window.log.clear();
   db->ShowDatabase();
-  EXPECT_EQ(window.log, (Log{"select", "update", "list", "icons"}));
+  db->ShowCommand(523, 1);
+  EXPECT_EQ(window.log, (Log{"select", "update", "list", "icons", "command 523 1"}));
   EXPECT_EQ(windowsMade, 1);
   EXPECT_TRUE(db->Close(false));
 }
