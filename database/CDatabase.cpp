@@ -128,10 +128,9 @@ Boolean CDatabase::Close(Boolean quitting) {
   if (!running) DoSave();
   bool remembered = quitting && dbWindow && dbWindow->IsVisible() && gDatabaseHooks.notifyClose;
   if (gameDocs->IsEmpty() && openingPanes->IsEmpty() && viewUsers->IsEmpty()) {
-    if (itsFile) itsFile->Close();
-    if (dataStream) std::fclose(dataStream);
-    dataStream = nullptr;
     if (remembered) gDatabaseHooks.notifyClose(this);
+    // The document closes the data file once the close is sure, and
+    // disposing closes the stream: a refused close leaves both open.
     return CDocument::Close(quitting);
   }
   if (!dbWindow) return true;

@@ -43,6 +43,7 @@ CObject* CDatabase::OpenGame(int32_t n) {
   int16_t startPly = StartPly(n);
   CObject* doc = FindGameDoc(n);
   if (doc && (!preview || !gDatabaseHooks.setDocGame)) {
+    __ForgetHandle(&preview);
     SelectGameDoc(doc);
     return doc;
   }

@@ -23,7 +23,6 @@ constexpr int32_t kRebuildMessage = 60007;
 constexpr int kOwnFormat = 1;
 constexpr int kChessBaseFormat = 2;
 constexpr int32_t kShowListAt = 100;
-
 }  // namespace
 
 int16_t DoRebuildAlert(int16_t state) {

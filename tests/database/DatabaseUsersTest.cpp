@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "DatabaseFixture.h"
+#include "ScriptedNav.h"
 #include "TestSupport.h"
 #include "chess/GameDataReaders.h"
 #include "foundation/CList.h"
@@ -177,6 +178,19 @@ TEST_F(DatabaseUsers, ClosingWaitsForItsLastUser) {
   EXPECT_TRUE(db->CloseOpTableUser(pane));  // hidden window: the database closes
   EXPECT_EQ(owner->NumDirectors(), 0);
   pane->Dispose();
+}
+
+TEST_F(DatabaseUsers, RefusedCloseLeavesTheDatabaseWhole) {
+  ScriptedNav nav;  // the save question is cancelled
+  db->dirty = true;
+  EXPECT_FALSE(db->Close(false));
+  EXPECT_EQ(nav.saveChangesAsked.size(), 1u);
+  FakeGameDoc* doc = Open(1);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_STREQ(doc->game->info.white, "Boris");
+  db->dirty = false;
+  EXPECT_TRUE(db->CloseGame(doc));
+  EXPECT_EQ(owner->NumDirectors(), 0);
 }
 
 TEST_F(DatabaseUsers, QuittingRecordsTheVisibleWindow) {
