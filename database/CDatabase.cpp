@@ -9,6 +9,7 @@
 #include "database/DatabaseFormats.h"
 #include "database/CIndexChessObj.h"
 #include "database/DatabaseHooks.h"
+#include "database/DatabaseWindow.h"
 #include "foundation/AppFolders.h"
 #include "foundation/CDataFile.h"
 #include "foundation/CList.h"
@@ -20,8 +21,11 @@
 REGISTER_CLASS(CDatabase, CDocument);
 
 Boolean gNoIndexing = false;
+Boolean gShowDeletedGames = false;
 
 namespace {
+constexpr int16_t kClassifiedPackage = 0x08;
+
 std::map<OSType, DatabaseFactory>& Factories() {
   static std::map<OSType, DatabaseFactory> factories;
   return factories;
@@ -68,40 +72,51 @@ void CDatabase::Dispose() {
   __ForgetObject(viewUsers);
   if (dataStream) std::fclose(dataStream);
   dataStream = nullptr;
+  dbWindow = nullptr;
   CDocument::Dispose();
 }
 
 void CDatabase::NewFile() { ASSERT(false); }
 
 OSErr CDatabase::ProbeWriteAccess() {
+  FSSpec spec;
+  static_cast<CFile*>(itsFile)->GetFSSpec(&spec);
   int16_t ref = 0;
-  OSErr err = FSpOpenDF(&dbSpec, fsRdWrPerm, &ref);
+  OSErr err = FSpOpenDF(&spec, fsRdWrPerm, &ref);
   if (err == noErr) FSClose(ref);
   return err;
 }
 
 void CDatabase::OpenFile(FSSpec* spec) {
   dbSpec = *spec;
+  FSSpec dataSpec = *spec;
+  if (gDatabaseHooks.classifyDoc) {
+    int16_t flags = 0;
+    FSSpec mainSpec;
+    gDatabaseHooks.classifyDoc(*spec, flags, mainSpec);
+    if (flags & kClassifiedPackage) dataSpec = mainSpec;
+  }
   std::memcpy(dbName, dbSpec.name, dbSpec.name[0] + 1u);
   auto* file = new CDataFile;
   itsFile = file;
-  file->IDataFile(&dbSpec);
+  file->IDataFile(&dataSpec);
   if (!file->ExistsOnDisk()) file->CreateNew(gSignature, macFileType);
   if (MeansReadOnly(ProbeWriteAccess())) readOnly = true;
   file->Open(fsRdPerm);
-  dataStream = fopen_spec(&dbSpec, readOnly ? "rb" : "r+b");
+  dataStream = fopen_spec(&dataSpec, readOnly ? "rb" : "r+b");
   if (!ASSERT_HOLDS(dataStream)) Failure(ioErr);
   gameIndex = new CGameIndex;
-  gameIndex->IGameIndex(this, dbSpec, dataStream, formatNo, avgGameSize, readOnly);
+  gameIndex->IGameIndex(this, dataSpec, dataStream, formatNo, avgGameSize, readOnly);
   gameIndex->MakeIndex();
 }
 
 Boolean CDatabase::DoSave() {
   if (!gameIndex) return true;
   gameIndex->SaveIndex();
-  // Saving may have moved the data file into its package or out of it.
-  dbSpec.parID = gameIndex->dataSpec.parID;
-  if (auto* file = static_cast<CFile*>(itsFile)) file->dirID = dbSpec.parID;
+  // Saving may have moved the data file into its package or out of it;
+  // dbSpec keeps naming a package only while there is one.
+  if (FileSuffix(dbSpec.name) != '.VDB' || !gameIndex->isBundled) dbSpec = gameIndex->dataSpec;
+  if (auto* file = static_cast<CFile*>(itsFile)) file->dirID = gameIndex->dataSpec.parID;
   return true;
 }
 
@@ -109,12 +124,20 @@ Boolean CDatabase::Close(Boolean quitting) {
   bool running = gameIndex && gameIndex->opRunning;
   bool optionDown = gDatabaseHooks.optionKeyDown && gDatabaseHooks.optionKeyDown();
   if (running && !quitting && !optionDown) return false;
+  if (IsActive() && itsGopher) itsGopher->BecomeGopher(true);
   if (!running) DoSave();
-  if (!(gameDocs->IsEmpty() && openingPanes->IsEmpty() && viewUsers->IsEmpty())) return true;
-  if (itsFile) itsFile->Close();
-  if (dataStream) std::fclose(dataStream);
-  dataStream = nullptr;
-  return CDocument::Close(quitting);
+  bool remembered = quitting && dbWindow && dbWindow->IsVisible() && gDatabaseHooks.notifyClose;
+  if (gameDocs->IsEmpty() && openingPanes->IsEmpty() && viewUsers->IsEmpty()) {
+    if (remembered) gDatabaseHooks.notifyClose(this);
+    // The document closes the data file once the close is sure, and
+    // disposing closes the stream: a refused close leaves both open.
+    return CDocument::Close(quitting);
+  }
+  if (!dbWindow) return true;
+  if (remembered) gDatabaseHooks.notifyClose(this);
+  dbWindow->Hide();
+  dbWindow->ClearSearchFields();
+  return true;
 }
 
 void CDatabase::ParseGame(Handle data, CChessObj* game, int16_t mode) {

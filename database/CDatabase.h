@@ -11,8 +11,11 @@
 
 class CChessObj;
 class CList;
+class DatabaseWindow;
 // Set while a search replays games: parsed games collect no position index.
 extern Boolean gNoIndexing;
+// Set while the game lists show deleted games.
+extern Boolean gShowDeletedGames;
 
 class CDatabase;
 
@@ -45,17 +48,50 @@ class CDatabase : public CDocument, public GameSource {
   CList* gameDocs;
   CList* openingPanes;
   CList* viewUsers;
+  DatabaseWindow* dbWindow;  // null until MakeWindow; the window is itsWindow, owned as such
+  int32_t nMatches;          // rows of the game list
+  Boolean listShowsDeleted;  // the list was last filled with deleted games shown
 
   // Not printable, empty lists; then the columns of format `format`.
   void IDatabase(CDirectorOwner* application, int16_t format);
   void Dispose() override;
   void NewFile() override;
   // Opens the data file (created when missing; read-only when write access
-  // is refused) and makes the index objects.
+  // is refused) and makes the index objects. For a database package the
+  // classification's main data file is opened; dbSpec names the package.
   void OpenFile(FSSpec* spec) override;
   // Refused while an operation runs, unless quitting or Option is down;
-  // saves the index; closes only when no game, pane or view uses it.
+  // saves the index; closes only when no game, pane or view uses it, else
+  // hides its window with the search fields emptied.
   Boolean Close(Boolean quitting) override;
+
+  // The database window, when there is none.
+  virtual void MakeWindow();
+  // The window made, brought to the front and updated; the index loaded;
+  // the game list filled and the status icons redrawn.
+  virtual void ShowDatabase();
+  // The command's toolbar button pressed (1) or normal (0) while it runs;
+  // nothing without a window.
+  virtual void ShowCommand(int32_t command, int16_t state);
+  // The game document showing game n, brought to the front: an open one,
+  // else a new one. Null when the index is not ready, n is out of range
+  // or no document can be made.
+  virtual CObject* OpenGame(int32_t n);
+  // A game document, opening-tree pane or view leaves this database. False
+  // while others remain; when none remains, a database without a visible
+  // window closes (the result of Close) and one with it stays (true).
+  virtual Boolean CloseGame(CObject* gameDoc);
+  virtual Boolean CloseOpTableUser(CObject* pane);
+  virtual Boolean CloseViewBase(CDatabase* view);
+  // Saves, then refreshes the window's list: with `filterDeleted` it drops
+  // the deleted games unless they are shown; otherwise it is filled anew
+  // with games first..nGames-1 selected, and for a kind the end report
+  // tells how many games arrived.
+  virtual void UpdateView(int32_t first, Boolean filterDeleted, int16_t kind);
+  // The database's row of the database list takes its counts and flags;
+  // without a row the list is rescanned.
+  void UpdateDatabaseInfo() override;
+  void UpdateDatabaseList() override;
   Boolean DoSave() override;
   // A proposed name for a new database made from this one, written into `spec`:
   // the stem of its name (without "View: " and a "(n databases)" ending),
@@ -76,6 +112,13 @@ class CDatabase : public CDocument, public GameSource {
   // 64, plus 1 with own entries and 2 with position indexes.
   virtual int16_t GetDBFlags();
 
+  bool HasWindow() override { return dbWindow != nullptr; }
+  bool GetWindowRect(int16_t rect[4]) override;
+  bool ShowRebuildWindow() override;
+  void ClearGameList() override;
+  void ShowRebuiltGames(int32_t count) override;
+  void EndRebuildDisplay(bool wasVisible) override;
+
   Handle ReadGame(int32_t) override { return nullptr; }
   int32_t WriteGame(Handle) override { return -1; }
   void ParseHeader(Handle data, GameInfo& header, int16_t mode) override;
@@ -83,4 +126,11 @@ class CDatabase : public CDocument, public GameSource {
  protected:
   // The File Manager's answer to opening the data fork for writing.
   virtual OSErr ProbeWriteAccess();
+
+ private:
+  // False while a user remains; else closes unless the window is visible.
+  Boolean LastUserLeft();
+  // Where an opened game starts (PrefsRecord offset 256).
+  int16_t StartPly(int32_t n);
+  CObject* FindGameDoc(int32_t n);
 };

@@ -2,8 +2,11 @@
 
 #include <cstring>
 
+#include "database/CSQLFile.h"
+#include "database/DBInfo.h"
 #include "database/DatabaseHooks.h"
 #include "foundation/AppFolders.h"
+#include "foundation/CHashFile.h"
 #include "foundation/CIndexFile.h"
 #include "foundation/CResFile.h"
 #include "foundation/CStringFile.h"
@@ -19,6 +22,7 @@ namespace {
 constexpr int32_t kIndexWindow = 500;
 constexpr OSType kIndexFileType = 'BINA';
 constexpr int kSortFileOrder = 4;
+constexpr int16_t kViewFormat = 10;
 }  // namespace
 
 bool IsWritingOperation(int16_t kind) {
@@ -33,6 +37,7 @@ void CGameIndex::IGameIndex(GameSource* games, const FSSpec& spec, FILE* stream,
   formatNo = format;
   avgGameSize = avgSize;
   readOnly = readOnlyData;
+  isView = format == kViewFormat;
   indexCaching = true;
   sortType = kSortFileOrder;
 }
@@ -95,6 +100,16 @@ void CGameIndex::MakeIndexObjects() {
   deletedSet = NewElementFile('DelG', nullptr, 0, 1);
   mainIndex = NewElementFile('GMiX', ".idm", window, kEntrySize);
   namesPool = NewNamesPool();
+  MakeSQLFile();
+  if (isView) memberRefs = NewElementFile('DBRF', nullptr, 0, kDBInfoSize);
+}
+
+// The ".idq" file beside a multifile index; none in the single-file layout.
+void CGameIndex::MakeSQLFile() {
+  __ForgetObject(sqlFile);
+  sqlFile = new CSQLFile;
+  FSSpec idq = FileSpec(".idq");
+  sqlFile->ISQLFile(isMultifile ? &idq : nullptr);
 }
 
 static void CreateMissing(const FSSpec& spec) {
@@ -102,13 +117,24 @@ static void CreateMissing(const FSSpec& spec) {
   FailOSErr(FSpCreate(&spec, gSignature, kIndexFileType, 0));
 }
 
+// Index files that a new, empty data file's earlier namesake may have left.
+void CGameIndex::DeleteOldIndexFiles() {
+  for (const char* suffix : {".cbi", ".i30", ".idx", ".idm", ".idn", ".idp", ".ido", ".idq"}) {
+    FSSpec spec = FileSpec(suffix);
+    OSErr err = FSpDelete(&spec);
+    if (err != fnfErr) FailOSErr(err);
+  }
+}
+
 void CGameIndex::NewIndex() {
   indexSize = 0;
   RemoveIndex();
+  if (dataSize == 0) DeleteOldIndexFiles();
   if (!indexResFile->HasResFork()) indexResFile->CreateNew(gSignature, kIndexFileType);
   if (!indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
-  hasMainIndex = hasNames = true;
+  hasMainIndex = hasNames = !isView;
   hasPosIndex = gDatabasePrefs.buildPosIndex;
+  hasSQL = false;
   if (isMultifile) {
     CreateMissing(FileSpec(".idm"));
     CreateMissing(FileSpec(".idn"));
@@ -122,17 +148,22 @@ void CGameIndex::NewIndex() {
     ENDTRY
   }
   if (!deletedSet->data) deletedSet->Empty();
-  mainIndex->SetSizeUnit(hasPosIndex ? kEntryPosSize : kEntrySize);
-  mainIndex->Empty();
-  namesPool->Empty();
+  if (hasMainIndex) {
+    mainIndex->SetSizeUnit(hasPosIndex ? kEntryPosSize : kEntrySize);
+    mainIndex->Empty();
+  }
+  if (hasNames) namesPool->Empty();
+  if (memberRefs && !memberRefs->data) memberRefs->Empty();
 }
 
 void CGameIndex::SetSummary(int mode) {
   if (mode == 0) {
     summaryFile->SetSize(1);
     loaded = true;
-    nGames = delGames = 0;
-    std::memset(resultCounts, 0, sizeof resultCounts);
+    if (!isView) {
+      nGames = delGames = 0;
+      std::memset(resultCounts, 0, sizeof resultCounts);
+    }
     std::memset(windowRect, 0, sizeof windowRect);
     namesAsGiven = statsChanged = listReversed = false;
     lineEnding = dataSize == 0 ? int16_t(gDatabasePrefs.newLineEnding + 1) : 0;
@@ -157,6 +188,7 @@ void CGameIndex::SetSummary(int mode) {
     if (s.formatNo != formatNo) printd("Mismatched file format: %d [index] v %d [real]\n", s.formatNo, formatNo);
     return;
   }
+  if (gDatabasePrefs.quickOpen) source->GetWindowRect(windowRect);
   s.version = kSummaryVersion;
   s.formatNo = formatNo;
   // A stopped rebuild is saved as mismatched, so that the next open rebuilds.
@@ -177,8 +209,10 @@ void CGameIndex::SetSummary(int mode) {
 void CGameIndex::SaveIndex() {
   if (readOnly || !loaded) return;
   SetSummary(2);
-  if (summaryFile->dirty || deletedSet->dirty || mainIndex->dirty || namesPool->dirty) SaveParts();
-  SetMultifile(WantsMultifile(nGames));
+  bool changed = summaryFile->dirty || deletedSet->dirty || mainIndex->dirty || namesPool->dirty ||
+                 (memberRefs && memberRefs->dirty);
+  if (changed) SaveParts();
+  if (!isView) SetMultifile(WantsMultifile(nGames));
 }
 
 void CGameIndex::SaveParts() {
@@ -193,6 +227,7 @@ void CGameIndex::SavePartFiles() {
   deletedSet->Save();
   if (hasMainIndex) mainIndex->Save();
   if (hasNames) namesPool->Save();
+  if (memberRefs) memberRefs->Save();
   indexResFile->Update();
 }
 
@@ -218,6 +253,13 @@ bool CGameIndex::LoadSummary() {
   return read;
 }
 
+bool CGameIndex::GetDBInfo(int32_t i, DBInfo& info) {
+  if (!memberRefs || i < 0 || i >= memberRefs->GetSize()) return false;
+  if (!ReadDBInfo(static_cast<const uint8_t*>(memberRefs->GetElement(i)), info)) return false;
+  info.spec.vRefNum = gGamesFolder.vRefNum;  // members are taken to be on the games folder's volume
+  return true;
+}
+
 void CGameIndex::SetIndexCaching(bool on) {
   if (on == bool(indexCaching)) return;
   SaveIndex();
@@ -229,10 +271,13 @@ void CGameIndex::SetIndexCaching(bool on) {
 }
 
 void CGameIndex::ForgetIndex() {
+  __ForgetObject(sigHashTable);
   __ForgetObject(summaryFile);
   __ForgetObject(deletedSet);
   __ForgetObject(mainIndex);
   __ForgetObject(namesPool);
+  __ForgetObject(sqlFile);
+  __ForgetObject(memberRefs);
   loaded = false;
   __ForgetObject(indexResFile);
 }
@@ -241,11 +286,7 @@ void CGameIndex::RemoveIndex() {
   if (indexResFile->HasResFork() && !indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
   mainIndex->Remove();
   namesPool->Remove();
-  if (isMultifile) {
-    FSSpec idq = FileSpec(".idq");
-    OSErr err = FSpDelete(&idq);
-    if (err != fnfErr) FailOSErr(err);
-  }
+  sqlFile->Remove();
   if (indexResFile->IsOpen()) {
     // Index parts of earlier versions.
     int16_t current = CurResFile();
@@ -259,7 +300,8 @@ void CGameIndex::RemoveIndex() {
     indexResFile->Update();
     UseResFile(current);
   }
-  hasMainIndex = hasNames = hasPosIndex = false;
+  hasMainIndex = hasNames = hasPosIndex = hasSQL = false;
+  source->UpdateDatabaseInfo();
 }
 
 // The layout follows the size: a large index leaves the single-file layout
@@ -267,7 +309,7 @@ void CGameIndex::RemoveIndex() {
 void CGameIndex::SetIndexSize(int32_t n) {
   indexSize = n;
   if (n != nGames) summaryFile->dirty = true;
-  if (!isMultifile) SetMultifile(WantsMultifile(indexSize));
+  if (!isMultifile && !isView) SetMultifile(WantsMultifile(indexSize));
   if (hasMainIndex) mainIndex->SetSize(indexSize);
   if (isMultifile) SetMultifile(WantsMultifile(indexSize));
 }
@@ -275,6 +317,10 @@ void CGameIndex::SetIndexSize(int32_t n) {
 void CGameIndex::BeginDBUpdate() {
   ASSERT(!doingUpdate);
   doingUpdate = true;
+  if (hasSQL) sqlFile->BeginUpdate();
 }
 
-void CGameIndex::EndDBUpdate() { doingUpdate = false; }
+void CGameIndex::EndDBUpdate() {
+  if (hasSQL && doingUpdate) sqlFile->EndUpdate();
+  doingUpdate = false;
+}

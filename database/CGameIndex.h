@@ -22,7 +22,10 @@
 
 class CResFile;
 class CIndexFile;
+class CHashFile;
 class CStringFile;
+class CSQLFile;
+struct DBInfo;
 
 class GameSource {
  public:
@@ -35,6 +38,23 @@ class GameSource {
   // Appends stored data; the new game's number, -1 when it cannot.
   virtual int32_t WriteGame(Handle data) = 0;
   virtual void SetOffset(int32_t, int32_t, int32_t) {}
+
+  // The database's window side and its row in the database list; a bare
+  // format has neither.
+  virtual bool HasWindow() { return false; }
+  virtual void UpdateDatabaseInfo() {}
+  virtual void UpdateDatabaseList() {}
+  // The window's rectangle as the summary keeps it (top, left, bottom,
+  // right); false without a visible window.
+  virtual bool GetWindowRect(int16_t[4]) { return false; }
+  // Around a rebuild: the window made, selected and updated, answering
+  // whether it was visible before; its game list emptied; the first
+  // `count` games listed while the rebuild goes on; at the end the list
+  // and the database's row refreshed, the window hidden again when it was.
+  virtual bool ShowRebuildWindow() { return false; }
+  virtual void ClearGameList() {}
+  virtual void ShowRebuiltGames(int32_t) {}
+  virtual void EndRebuildDisplay(bool) {}
 
  protected:
   ~GameSource() = default;
@@ -66,6 +86,7 @@ class CGameIndex : public CObject {
   int16_t formatNo;
   int32_t avgGameSize;
   Boolean readOnly;
+  Boolean isView;  // format 10: member databases instead of entries
 
   // Index objects.
   Boolean isMultifile;
@@ -75,12 +96,16 @@ class CGameIndex : public CObject {
   CIndexFile* deletedSet;
   CIndexFile* mainIndex;
   CStringFile* namesPool;
+  CSQLFile* sqlFile;
+  CIndexFile* memberRefs;    // views: one DBInfo per member database
+  CHashFile* sigHashTable;   // signature hash -> game number, made on first use
   Boolean loaded;  // the summary is in memory (`index` non-null)
   int32_t dataSize;
   int32_t indexSize;
   Boolean indexCaching;
   int16_t indexState;
   Boolean hasMainIndex, hasNames, hasPosIndex;
+  Boolean hasSQL;  // an ".idq" file exists
   Boolean doingUpdate;
 
   // Summary mirror.
@@ -153,6 +178,14 @@ class CGameIndex : public CObject {
   bool IsDeleted(int32_t n);
   int32_t ReplacedGameNo(int32_t n);
   uint32_t GetSigHash(int32_t n);
+  // Game n under its signature hash, when the table exists and the hash
+  // is not 0; a key holds up to 32001 games, a further one replaces the last.
+  void AddSigHash(int32_t n);
+  // The table of every undeleted game's signature hash, when missing.
+  void MakeSigHashTable();
+  // Member i of a view in memory form, on the games folder's volume; false
+  // for i out of range or a damaged record.
+  bool GetDBInfo(int32_t i, DBInfo& info);
   // False when the entry holds no position index (40-byte entries).
   bool GetPosIndex(int32_t n, PosIndex& posIndex);
   // The header of stored game n; a read that yields nothing fails with
@@ -185,4 +218,12 @@ class CGameIndex : public CObject {
   std::vector<int32_t> MarkedOffsets();
   void RebuildLoop(const std::vector<int32_t>& marked);
   void IndexOneGame(int32_t i, Handle data, const std::vector<int32_t>& marked);
+  void ShowIndexedGames(int32_t count);
+  void MakeSQLFile();
+  void DeleteOldIndexFiles();
 };
+
+// The rebuild question (dialog 600) for an index state, unless the user
+// chose not to be asked: 100 rebuild, 101 cancel. The two settings it shows
+// are taken back and saved unless cancelled.
+int16_t DoRebuildAlert(int16_t state);

@@ -6,6 +6,8 @@
 #include "chess/ConvertName.h"
 #include "chess/HeaderFormat.h"
 #include "database/CGameIndex.h"
+#include "database/CSQLFile.h"
+#include "foundation/CHashFile.h"
 #include "foundation/CIndexFile.h"
 #include "foundation/CStringFile.h"
 #include "foundation/Failure.h"
@@ -17,6 +19,7 @@ namespace {
 constexpr int kEntryFlagsOffset = 32;
 constexpr int kWhiteKingMap = 5;
 constexpr int kMaxHeaderName = 63;
+constexpr int32_t kMaxGamesPerSigHash = 32001;
 
 bool BitSet(CIndexFile* set, int32_t n) {
   if (!set || !set->data || n / 8 >= set->GetSize()) return false;
@@ -95,7 +98,9 @@ int32_t CGameIndex::PutIndexInfo(int32_t n, GameInfo& header) {
   WriteEntry(e, &header.posIndex, bytes, mainIndex->sizeUnit);
   mainIndex->SetElement(n, bytes);
   if (deleted) DeleteGame(n);
-  else resultCounts[ResultSlot(header.result)] += 1;
+  if (hasSQL) sqlFile->AddEntry(n, header);
+  if (!deleted) resultCounts[ResultSlot(header.result)] += 1;
+  AddSigHash(n);
   return nGames;
 }
 
@@ -207,6 +212,30 @@ uint32_t CGameIndex::GetSigHash(int32_t n) {
   IndexEntry e;
   ReadEntry(GetEntry(n), e);
   return EntryPlies(e.pliesResult) ? e.sigHash : 0;
+}
+
+void CGameIndex::AddSigHash(int32_t n) {
+  if (!sigHashTable) return;
+  uint32_t key[2] = {GetSigHash(n), 0};
+  if (key[0] != 0) sigHashTable->Insert(key, &n, kMaxGamesPerSigHash - 1);
+}
+
+void CGameIndex::MakeSigHashTable() {
+  if (sigHashTable) return;
+  TRY {
+    sigHashTable = new CHashFile;
+    sigHashTable->IHashFile(nullptr, 'SigH', 0, 0, 8, 4);
+    sigHashTable->Empty();
+    sigHashTable->SetSize(nGames + nGames / 16);
+    for (int32_t n = 0; n < nGames; ++n) {
+      if (!BitSet(deletedSet, n)) AddSigHash(n);
+    }
+  }
+  CATCH(code) {
+    __ForgetObject(sigHashTable);
+    RERAISE;
+  }
+  ENDTRY
 }
 
 void CGameIndex::GetGameHeader(int32_t n, GameInfo& header) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "database/CGameIndex.h"
+#include "database/CSQLFile.h"
 #include "database/DatabaseHooks.h"
 #include "foundation/AppFolders.h"
 #include "foundation/CIndexFile.h"
@@ -76,6 +77,7 @@ void CGameIndex::SetMultifile(bool on) {
     if (err != fnfErr) FailOSErr(err);
   }
   indexResFile->Update();
+  MakeSQLFile();
   SetBundled(on);
 }
 
@@ -112,18 +114,18 @@ void CGameIndex::SetBundled(bool on) {
   nGames = games;  // a rebuild's count, when one runs
   // A package that still holds other files stays where it is, with them.
   if (!wanted) FSpDelete(&folder);
+  if (!IsRebuilding()) source->UpdateDatabaseInfo();
 }
 
 void CGameIndex::RenameIndex(ConstStr63Param newName) {
   const FSSpec oldSpec = dataSpec;
-  FSSpec idq = FileSpec(".idq");
   std::memcpy(dataSpec.name, newName, size_t(newName[0]) + 1);
   TRY {
     if (isMultifile) {
       indexResFile->ChangeName(FileSpec(".idd").name);
       mainIndex->ChangeName(FileSpec(".idm").name);
       namesPool->ChangeName(FileSpec(".idn").name);
-      if (FileExists(&idq)) FailOSErr(FSpRename(&idq, FileSpec(".idq").name));
+      sqlFile->ChangeName(FileSpec(".idq").name);
     } else {
       std::memcpy(indexResFile->fileName, newName, size_t(newName[0]) + 1);
     }

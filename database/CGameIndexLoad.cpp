@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "database/CGameIndex.h"
+#include "database/CSQLFile.h"
 #include "database/DatabaseHooks.h"
 #include "foundation/CIndexFile.h"
 #include "foundation/CResFile.h"
@@ -17,20 +18,33 @@
 namespace {
 constexpr int32_t kMaxEstimate = 4000000;
 constexpr int16_t kRebuildButton = 100;
+constexpr int16_t kCancelButton = 101;
+constexpr int32_t kRebuildMessage = 60007;
 constexpr int kOwnFormat = 1;
 constexpr int kChessBaseFormat = 2;
 constexpr int32_t kShowListAt = 100;
-
-int16_t AskRebuild(int16_t state) {
-  return gDatabaseHooks.rebuildAlert ? gDatabaseHooks.rebuildAlert(state) : kRebuildButton;
-}
 }  // namespace
+
+int16_t DoRebuildAlert(int16_t state) {
+  if (!gDatabasePrefs.askBeforeRebuild || !gDatabaseHooks.rebuildDialog) return kRebuildButton;
+  bool posIndex = gDatabasePrefs.buildPosIndex;
+  bool openingFile = gDatabasePrefs.buildOpeningFile;
+  int32_t message = state == kIndexReady ? 0 : kRebuildMessage;
+  int16_t answer = gDatabaseHooks.rebuildDialog(message, posIndex, openingFile);
+  if (answer != kCancelButton) {
+    gDatabasePrefs.buildPosIndex = posIndex;
+    gDatabasePrefs.buildOpeningFile = openingFile;
+    if (gDatabaseHooks.savePrefs) gDatabaseHooks.savePrefs();
+  }
+  return answer;
+}
 
 void CGameIndex::LoadIndex() {
   if (loaded) return;
   if (dataSize == 0 && !indexResFile->HasResFork()) {
     NewIndex();
     indexState = kIndexReady;
+    source->UpdateDatabaseList();
     return;
   }
   int16_t current = CurResFile();
@@ -46,7 +60,10 @@ void CGameIndex::LoadIndex() {
   ENDTRY
   ValidateIndex();
   UseResFile(current);
-  if (indexState == kIndexReady) return;
+  if (indexState == kIndexReady) {
+    if (source->HasWindow()) source->UpdateDatabaseInfo();
+    return;
+  }
   if (indexResFile->IsOpen()) indexResFile->Close();
   ForgetIndex();
   MakeIndex();
@@ -56,18 +73,27 @@ void CGameIndex::LoadIndex() {
 void CGameIndex::LoadParts() {
   if (!indexResFile->HasResFork()) Failure(resNotFound);
   if (!indexResFile->IsOpen()) indexResFile->Open(fsCurPerm);
-  hasMainIndex = hasNames = true;
+  hasMainIndex = hasNames = !isView;
+  hasSQL = sqlFile->Exists();
   summaryFile->Load();
   SetSummary(1);
   deletedSet->Load();
-  mainIndex->SetSizeUnit(hasPosIndex ? kEntryPosSize : kEntrySize);
-  mainIndex->Load();
-  namesPool->Load();
+  if (hasMainIndex) {
+    mainIndex->SetSizeUnit(hasPosIndex ? kEntryPosSize : kEntrySize);
+    mainIndex->Load();
+  }
+  if (hasNames) namesPool->Load();
+  if (hasSQL) sqlFile->Open();
+  if (memberRefs) memberRefs->Load();
   if (indexCaching) indexResFile->Close();
 }
 
 void CGameIndex::ValidateIndex() {
   if (indexState != kIndexLoaded) return;
+  if (isView) {
+    indexState = kIndexReady;
+    return;
+  }
   auto* stored = static_cast<const uint8_t*>(summaryFile->GetElement(0));
   int32_t version = int32_t(GetBE32(stored));
   int32_t storedSize = int32_t(GetBE32(stored + 4));
@@ -141,7 +167,7 @@ std::vector<int32_t> CGameIndex::MarkedOffsets() {
 }
 
 void CGameIndex::DoRebuildIndex() {
-  if (indexState == kIndexReady && AskRebuild(kIndexReady) != kRebuildButton) return;
+  if (indexState == kIndexReady && DoRebuildAlert(kIndexReady) != kRebuildButton) return;
   opRunning = true;
   TRY {
     opKind = kOpRebuild;
@@ -149,9 +175,12 @@ void CGameIndex::DoRebuildIndex() {
     if (loaded) SaveIndex();
     ForgetIndex();
     MakeIndex();
+    bool wasVisible = source->ShowRebuildWindow();
     bool asks = indexState != kIndexCorrupt && indexState != kIndexRebuildRequested && indexState != kIndexReady;
-    if (asks && dataSize > 0 && AskRebuild(indexState) != kRebuildButton) Failure(kFailCancelled);
+    if (asks && dataSize > 0 && DoRebuildAlert(indexState) != kRebuildButton) Failure(kFailCancelled);
+    source->ClearGameList();
     RebuildLoop(marked);
+    source->EndRebuildDisplay(wasVisible);
     opRunning = false;
   }
   CATCH(code) {
@@ -171,12 +200,17 @@ void CGameIndex::RebuildLoop(const std::vector<int32_t>& marked) {
   nGames = std::min(dataSize / (avgGameSize * 4 / 5), kMaxEstimate);
   SetIndexSize(nGames);
   int32_t i = 0;
+  bool listed = false;
   TRY {
     BeginOperation(kOpRebuild, nGames);
     lastOffset = lastLength = 0;
     while (lastOffset + lastLength < dataSize && !cancelRequested) {
       nGames = i + 1;
       ShowProgress(kOpRebuild, i, i + (dataSize - lastOffset) / avgGameSize);
+      if (i == kShowListAt && !listed) {
+        listed = true;
+        ShowIndexedGames(i);
+      }
       Handle data = source->ReadGame(i);
       if (!data) {
         lastLength = 1;
@@ -210,4 +244,13 @@ void CGameIndex::RebuildLoop(const std::vector<int32_t>& marked) {
   }
   ENDTRY
   indexState = kIndexReady;
+  source->UpdateDatabaseInfo();
+}
+
+// The list shows the games indexed so far; the rebuild's cursor is kept.
+void CGameIndex::ShowIndexedGames(int32_t count) {
+  int32_t offset = lastOffset, length = lastLength;
+  source->ShowRebuiltGames(count);
+  lastOffset = offset;
+  lastLength = length;
 }

@@ -1,12 +1,19 @@
 // What the databases need from the application, its event loop, its windows
 // and its preferences. The application installs these; tests fill them.
-// An empty hook does nothing (and answers false, 0 or "rebuild").
+// An empty hook does nothing (and answers false, 0, null or "rebuild").
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
+#include "toolbox/files/Files.h"
+
+class CChessObj;
+class CDatabase;
 class CGameIndex;
+class CObject;
+class DatabaseWindow;
+struct DBInfo;
 
 struct DatabaseHooks {
   std::function<uint32_t()> tickCount;       // 1/60 s clock
@@ -16,21 +23,56 @@ struct DatabaseHooks {
   std::function<bool()> optionKeyDown;
   // The progress bar with its cancel button; done -1 starts, -2 ends.
   std::function<void(CGameIndex* db, int16_t kind, int32_t done, int32_t total)> showProgress;
-  // The rebuild question for an index state: 100 rebuild, 101 cancel.
-  std::function<int16_t(int16_t state)> rebuildAlert;
+  // Dialog 600, run modally: item 3 shows `message` (0: its own text),
+  // check boxes 4 and 5 show the two settings and take the user's
+  // choice. 100 rebuild, 101 cancel.
+  std::function<int16_t(int32_t message, bool& posIndex, bool& openingFile)> rebuildDialog;
+  // The preferences marked changed and saved.
+  std::function<void()> savePrefs;
   // Alert `alertID` with message `message` and ^0 = `param`.
   std::function<void(int16_t alertID, int32_t message, int32_t param)> alert;
+
+  // The application's document classification: the type code, with flag
+  // 0x08 and the main data file in `mainSpec` for a database package.
+  std::function<OSType(const FSSpec& spec, int16_t& flags, FSSpec& mainSpec)> classifyDoc;
+  // The database window ('WIND' 870, the database its supervisor and its
+  // owner).
+  std::function<DatabaseWindow*(CDatabase* db)> makeWindow;
+  // The window recorded for reopening at the next start.
+  std::function<void(CDatabase* db)> notifyClose;
+  // The games-folder list rescanned.
+  std::function<void()> updateDatabaseList;
+  // The database list's row of a file or package (same name, folder and
+  // volume), null when it has none; then, after the row got new counts,
+  // its dates and sizes are taken and it is redrawn.
+  std::function<DBInfo*(const FSSpec& spec)> findDBListRow;
+  std::function<void(DBInfo* row)> dbListRowChanged;
+
+  // Game documents showing games of a database: a new one; the game number
+  // it shows; its window brought to the front; its game replaced by
+  // `game`; its first game with its database and game number, then its
+  // window's idle update; its database link cleared. The document owns
+  // the game it is given.
+  std::function<CObject*(CDatabase* db)> newGameDoc;
+  std::function<int32_t(CObject* doc)> gameDocNumber;
+  std::function<void(CObject* doc)> selectGameDoc;
+  std::function<void(CObject* doc, CChessObj* game)> setDocGame;
+  std::function<void(CObject* doc, CChessObj* game, CDatabase* db, int32_t n)> showDocGame;
+  std::function<void(CObject* doc)> unlinkGameDoc;
 };
 extern DatabaseHooks gDatabaseHooks;
 
-// The preferences the index reads (offsets of the preferences record).
+// The preferences the databases read (offsets of the preferences record).
 struct DatabasePrefs {
   bool buildPosIndex;       // 896
+  bool askBeforeRebuild;    // 904
   bool buildOpeningFile;    // 906
   bool quickOpen;           // 908: open from the stored summary
   bool separateIndexFiles;  // 910
   int16_t newLineEnding;    // 918: line ending of a new text database, less 1
   int16_t newSortType;      // 76
   int32_t duplicateOptions; // 944; 0x100 reports skipped duplicates
+  int16_t openGameAt;       // 256: 1 the search's matching ply, 3 the end, else the start
+  bool previewShowsText;    // 246: the preview shows the stored text
 };
 extern DatabasePrefs gDatabasePrefs;

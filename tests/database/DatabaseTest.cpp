@@ -1,7 +1,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "DatabaseTestSupport.h"
+#include "DatabaseFixture.h"
 #include "TestSupport.h"
 #include "chess/CChessObj.h"
 #include "chess/GameDataReaders.h"
@@ -10,87 +10,6 @@
 #include "foundation/CList.h"
 
 namespace {
-
-// The line format as a database class; its write-access probe answers what
-// the test says.
-class TestBase : public CDatabase {
-  DECLARE_CLASS(TestBase)
-
- public:
-  TestGameFormat lines;
-  OSErr probeAnswer = noErr;
-
-  Handle ReadGame(int32_t n) override {
-    Attach();
-    return lines.ReadGame(n);
-  }
-  int32_t WriteGame(Handle data) override {
-    Attach();
-    return lines.WriteGame(data);
-  }
-  void ParseHeader(Handle data, GameInfo& header, int16_t mode) override { lines.ParseHeader(data, header, mode); }
-  Handle FormatGame(CChessObj* game) override {
-    const GameInfo& h = game->info;
-    std::string line = TestGameLine(h.white, h.black, h.year, h.result);
-    Handle data = NewHandle(Size(line.size()));
-    std::memcpy(*data, line.data(), line.size());
-    return data;
-  }
-
- protected:
-  OSErr ProbeWriteAccess() override { return probeAnswer ? probeAnswer : CDatabase::ProbeWriteAccess(); }
-
- private:
-  void Attach() {
-    lines.index = gameIndex;
-    lines.stream = dataStream;
-  }
-};
-REGISTER_CLASS(TestBase, CDatabase);
-
-OSErr gNextProbe = noErr;
-
-CDatabase* MakeTestBase(CDirectorOwner* application) {
-  auto* db = new TestBase;
-  db->IDatabase(application, 5);
-  db->probeAnswer = gNextProbe;
-  return db;
-}
-
-class Database : public HookedTest {
- protected:
-  TempFolder dir;
-  CDirectorOwner* owner = nullptr;
-
-  void SetUp() override {
-    HookedTest::SetUp();
-    RegisterDatabaseFormat('.PGN', MakeTestBase);
-    owner = new CDirectorOwner;
-    owner->IDirectorOwner(nullptr);
-  }
-  void TearDown() override {
-    owner->Dispose();
-    RegisterDatabaseFormat('.PGN', nullptr);
-    gNextProbe = noErr;
-    HookedTest::TearDown();
-  }
-  CDatabase* OpenDB(const char* name) {
-    CDatabase* db = NewDatabaseObject('.PGN', owner);
-    FSSpec spec = dir.Spec(name);
-    db->OpenFile(&spec);
-    return db;
-  }
-  static int32_t AddGame(CDatabase* db, const char* white, int result) {
-    auto* game = new CChessObj;
-    std::strcpy(game->info.white, white);
-    std::strcpy(game->info.black, "Black");
-    game->info.year = 1990;
-    game->info.result = int16_t(result);
-    int32_t n = db->PutGameObj(game, true);
-    game->Dispose();
-    return n;
-  }
-};
 
 TEST_F(Database, MadeFromItsTypeCode) {
   CDatabase* db = NewDatabaseObject('.PGN', owner);

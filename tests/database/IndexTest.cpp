@@ -3,6 +3,10 @@
 
 #include "DatabaseTestSupport.h"
 #include "TestSupport.h"
+#include "database/CSQLFile.h"
+#include "database/DBInfo.h"
+#include "foundation/AppFolders.h"
+#include "foundation/CHashFile.h"
 #include "foundation/CIndexFile.h"
 #include "foundation/CStringFile.h"
 #include "toolbox/files/Resources.h"
@@ -82,7 +86,7 @@ class Index : public HookedTest {
 
 TEST_F(Index, BuiltThenReopenedReadyWithoutRebuild) {
   CGameIndex* x = Loaded(Games(30));
-  EXPECT_EQ(questions, std::vector<int16_t>{5});  // a data file without index asks first
+  EXPECT_EQ(questions, std::vector<int32_t>{kAsked});  // a data file without index asks first
   EXPECT_EQ(Rebuilds(), 1);
   ASSERT_EQ(x->indexState, kIndexReady);
   EXPECT_EQ(x->nGames, 30);
@@ -112,14 +116,14 @@ TEST_F(Index, FaultsOfTheStoredIndexLeadToARebuild) {
   struct Case {
     const char* what;
     std::function<void(Index&)> damage;
-    std::vector<int16_t> asked;  // states the question came in
+    std::vector<int32_t> asked;  // dialogs shown
   };
   const std::vector<Case> cases = {
       {"data grew by a byte",
-       [](Index& t) { WriteFileBytes(t.dir.Path(t.name), ReadFileBytes(t.dir.Path(t.name)) + "x"); }, {1}},
-      {"version", [](Index& t) { std::string s = t.Resource('DBAS'); s[3] = 2; t.PutResource('DBAS', s); }, {1}},
+       [](Index& t) { WriteFileBytes(t.dir.Path(t.name), ReadFileBytes(t.dir.Path(t.name)) + "x"); }, {kAsked}},
+      {"version", [](Index& t) { std::string s = t.Resource('DBAS'); s[3] = 2; t.PutResource('DBAS', s); }, {kAsked}},
       {"truncated summary",
-       [](Index& t) { t.PutResource('DBAS', t.Resource('DBAS').substr(0, 40)); }, {5}},
+       [](Index& t) { t.PutResource('DBAS', t.Resource('DBAS').substr(0, 40)); }, {kAsked}},
       {"truncated entries",
        [](Index& t) { std::string s = t.Resource('GMiX'); t.PutResource('GMiX', s.substr(0, s.size() - 41)); }, {}},
       {"name id past the pool",
@@ -133,7 +137,7 @@ TEST_F(Index, FaultsOfTheStoredIndexLeadToARebuild) {
          RemoveResource(names);
          DisposeHandle(names);
          CloseResFile(ref);
-       }, {5}},
+       }, {kAsked}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -179,7 +183,7 @@ TEST_F(Index, DeletedGamesAndMarksSurviveARebuild) {
   x->MarkGame(24);
   questions.clear();
   x->DoRebuildIndex();
-  EXPECT_EQ(questions, std::vector<int16_t>{7});
+  EXPECT_EQ(questions, std::vector<int32_t>{kAskedByUser});
   EXPECT_EQ(x->nGames, 25);
   EXPECT_EQ(x->delGames, 2);
   for (int32_t n = 0; n < 25; ++n) {
@@ -463,12 +467,6 @@ TEST_F(Index, CachingSwitchedOffReadsThroughAWindow) {
   EXPECT_EQ(Rebuilds(), 1);
 }
 
-FSSpec PathSpec(const std::string& path) {
-  FSSpec spec;
-  EXPECT_EQ(FSPathMakeFSSpec(path.c_str(), &spec), noErr) << path;
-  return spec;
-}
-
 TEST_F(Index, PackagesOfAlikeNamesStayApart) {
   gDatabasePrefs.separateIndexFiles = true;
   name = "x.pgn";
@@ -575,6 +573,207 @@ TEST_F(Index, PackageWithOtherFilesStays) {
   EXPECT_EQ(Rebuilds(), 0);
   EXPECT_EQ(x->nGames, 4);
   EXPECT_TRUE(x->IsMarked(1));
+}
+
+// The ".idq" hook's calls, as words.
+class RecordingSQLFile : public CSQLFile {
+  DECLARE_CLASS(RecordingSQLFile)
+
+ public:
+  std::vector<std::string>* log = nullptr;
+  void BeginUpdate() override { log->push_back("begin"); }
+  void EndUpdate() override { log->push_back("end"); }
+  void AddEntry(int32_t n, const GameInfo&) override { log->push_back("add " + std::to_string(n)); }
+};
+REGISTER_CLASS(RecordingSQLFile, CSQLFile);
+
+// An ".idq" file beside a multifile index is followed: the index updates
+// are announced to it. One beside a single-file index is not.
+TEST_F(Index, IdqFileHearsTheIndexUpdates) {
+  struct Case {
+    bool separate;
+    const char* idq;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {true, "games.pgn.vdb/games.pgn.idq", {"begin", "add 6", "end"}},
+      {true, nullptr, {}},
+      {false, "games.pgn.idq", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.idq ? c.idq : "none");
+    TempFolder folder;
+    dir = folder;
+    gDatabasePrefs.separateIndexFiles = c.separate;
+    reports.clear();
+    Loaded(Games(6));
+    if (c.idq) WriteFileBytes(dir.Path(c.idq), "theirs");
+    db.Close();
+    db.Open(c.separate ? PathSpec(dir.Path("games.pgn.vdb/games.pgn")) : dir.Spec(name));
+    CGameIndex* x = db.index;
+    x->LoadIndex();
+    EXPECT_EQ(Rebuilds(), 1);
+    EXPECT_EQ(bool(x->hasSQL), c.log.size() > 0);
+    std::vector<std::string> log;
+    auto* recorder = new RecordingSQLFile;
+    recorder->ISQLFile(nullptr);
+    recorder->log = &log;
+    x->sqlFile->Dispose();
+    x->sqlFile = recorder;
+    x->BeginOperation(kOpAdd, 1);
+    GameInfo header{};
+    x->nGames += 1;
+    x->PutIndexInfo(6, header);
+    x->EndOperation(kOpAdd, 1);
+    EXPECT_EQ(log, c.log);
+    db.Close();
+  }
+}
+
+// Index files left beside a new, empty data file by an earlier namesake go
+// when its index is started; those of a data file with games stay.
+TEST_F(Index, EmptyDataFileStartsWithoutOldIndexFiles) {
+  const char* const old[] = {".cbi", ".i30", ".idx", ".idm", ".idn", ".idp", ".ido", ".idq"};
+  for (bool empty : {true, false}) {
+    SCOPED_TRACE(empty);
+    TempFolder folder;
+    dir = folder;
+    for (const char* suffix : old) WriteFileBytes(dir.Path((std::string(name) + suffix).c_str()), "old");
+    WriteFileBytes(dir.Path("games.pgn.txt"), "mine");
+    Loaded(empty ? "" : Games(3));
+    EXPECT_EQ(db.index->indexState, kIndexReady);
+    for (const char* suffix : old) {
+      EXPECT_EQ(PathExists(dir.Path((std::string(name) + suffix).c_str())), !empty) << suffix;
+    }
+    EXPECT_TRUE(PathExists(dir.Path("games.pgn.txt")));
+    db.Close();
+  }
+}
+
+TEST_F(Index, SignatureHashesOfUndeletedGames) {
+  CGameIndex* x = Loaded(Games(10));
+  x->DeleteGame(3);
+  x->MakeSigHashTable();
+  ASSERT_NE(x->sigHashTable, nullptr);
+  auto gameOf = [&](uint32_t hash, int32_t k) {
+    uint32_t key[2] = {hash, 0};
+    int32_t n = -1;
+    return x->sigHashTable->Lookup(key, &n, k) ? n : -1;
+  };
+  for (int32_t n = 0; n < 10; ++n) EXPECT_EQ(gameOf(x->GetSigHash(n), 0), n == 3 ? -1 : n) << n;
+  // Entries written afterwards join the table, after those of equal hash;
+  // a game without plies has none.
+  GameInfo copy;
+  x->GetIndexInfo(2, copy, false);
+  GameInfo empty{};
+  empty.hash76 = 12345;
+  x->nGames = 12;
+  x->PutIndexInfo(10, copy);
+  x->PutIndexInfo(11, empty);
+  EXPECT_EQ(gameOf(copy.hash76, 0), 2);
+  EXPECT_EQ(gameOf(copy.hash76, 1), 10);
+  EXPECT_EQ(gameOf(12345, 0), -1);
+  x->ForgetIndex();
+  EXPECT_EQ(x->sigHashTable, nullptr);
+}
+
+// A view keeps one DBInfo per member database in its index; members are
+// read back on the games folder's volume.
+TEST_F(Index, ViewKeepsItsMemberList) {
+  const FSSpec savedGamesFolder = gGamesFolder;
+  gGamesFolder.vRefNum = 3;
+  FSSpec spec = dir.Spec("v.view");
+  WriteFileBytes(dir.Path("v.view"), "");
+  auto open = [&](FILE*& stream) {
+    stream = fopen_spec(&spec, "r+b");
+    auto* x = new CGameIndex;
+    x->IGameIndex(&db, spec, stream, 10, 100, false);
+    x->MakeIndex();
+    x->LoadIndex();
+    return x;
+  };
+  FILE* stream;
+  CGameIndex* x = open(stream);
+  ASSERT_EQ(x->indexState, kIndexReady);
+  EXPECT_FALSE(x->hasMainIndex || x->hasNames);
+  ASSERT_NE(x->memberRefs, nullptr);
+  EXPECT_EQ(x->memberRefs->GetSize(), 0);
+  x->nGames = 7;  // a view's count comes from its members
+  x->SetSummary(0);
+  EXPECT_EQ(x->nGames, 7);
+  uint8_t bytes[kDBInfoSize];
+  for (int i = 0; i < 3; ++i) {
+    DBInfo member{};
+    member.spec.vRefNum = 77;
+    member.spec.parID = 40 + i;
+    std::memcpy(member.spec.name, PStr(i == 0 ? "a.pgn" : "b.cbf"), 6);
+    member.type = i == 0 ? '.PGN' : '.CBF';
+    member.nGames = 100 * i;
+    WriteDBInfo(member, bytes);
+    if (i == 2) bytes[6] = 70;  // a damaged name length
+    x->memberRefs->SetElement(i, bytes);
+  }
+  x->SaveIndex();
+  x->Dispose();
+  std::fclose(stream);
+
+  x = open(stream);
+  EXPECT_EQ(x->indexState, kIndexReady);
+  EXPECT_EQ(Rebuilds(), 0);
+  EXPECT_EQ(x->nGames, 7);
+  DBInfo info;
+  ASSERT_TRUE(x->GetDBInfo(1, info));
+  EXPECT_EQ(PText(info.spec.name), "b.cbf");
+  EXPECT_EQ(info.spec.vRefNum, 3);
+  EXPECT_EQ(info.spec.parID, 41);
+  EXPECT_EQ(info.type, OSType('.CBF'));
+  EXPECT_EQ(info.nGames, 100);
+  for (int32_t i : {-1, 2, 3}) EXPECT_FALSE(x->GetDBInfo(i, info)) << i;
+  x->Dispose();
+  std::fclose(stream);
+  gGamesFolder = savedGamesFolder;
+}
+
+class RebuildAlert : public HookedTest {};
+
+TEST_F(RebuildAlert, AsksUnlessToldNotToAndKeepsTheChoice) {
+  int saves = 0;
+  gDatabaseHooks.savePrefs = [&] { ++saves; };
+  struct Case {
+    bool ask;
+    int16_t state;
+    int16_t answer;
+    int16_t result;
+    std::vector<int32_t> shown;
+    bool posIndexAfter;  // the user ticks the box
+    int savesAfter;
+  };
+  const Case cases[] = {
+      {false, kIndexMismatched, 101, 100, {}, false, 0},
+      {true, kIndexMismatched, 100, 100, {kAsked}, true, 1},
+      {true, kIndexReady, 100, 100, {kAskedByUser}, true, 1},
+      {true, kIndexLoading, 101, 101, {kAsked}, false, 0},
+  };
+  for (const Case& c : cases) {
+    gDatabasePrefs.askBeforeRebuild = c.ask;
+    gDatabasePrefs.buildPosIndex = false;
+    gDatabasePrefs.buildOpeningFile = true;
+    saves = 0;
+    questions.clear();
+    bool shownOpening = false;
+    gDatabaseHooks.rebuildDialog = [&](int32_t message, bool& posIndex, bool& openingFile) {
+      questions.push_back(message);
+      shownOpening = openingFile;
+      posIndex = true;
+      return c.answer;
+    };
+    EXPECT_EQ(DoRebuildAlert(c.state), c.result) << c.state;
+    EXPECT_EQ(questions, c.shown);
+    EXPECT_EQ(shownOpening, c.ask);
+    EXPECT_EQ(gDatabasePrefs.buildPosIndex, c.posIndexAfter);
+    EXPECT_TRUE(gDatabasePrefs.buildOpeningFile);
+    EXPECT_EQ(saves, c.savesAfter);
+  }
 }
 
 }  // namespace
