@@ -9,6 +9,7 @@
 #include "database/DatabaseFormats.h"
 #include "database/CIndexChessObj.h"
 #include "database/DatabaseHooks.h"
+#include "database/formats/VyxCodec.h"
 #include "foundation/AppFolders.h"
 #include "foundation/CDataFile.h"
 #include "foundation/CList.h"
@@ -141,7 +142,12 @@ void CDatabase::ParseHeader(Handle data, GameInfo& header, int16_t mode) {
   game->Dispose();
 }
 
-Handle CDatabase::FormatGame(CChessObj*) { return nullptr; }
+Handle CDatabase::FormatGame(CChessObj* game) {
+  switch (gameDataType) {
+    case 1: return FormatVyxGame(game);
+    default: return nullptr;
+  }
+}
 
 void CDatabase::GetGameObj(int32_t n, CChessObj* game) {
   errno = 0;
