@@ -119,10 +119,28 @@ void PutNoteOf(BitWriter& out, CChessObj* game) {
   }
 }
 
+// How the moves are written: with annotations or not, and the main line's
+// ply whose result the header carries (-1 none).
+struct MoveWriting {
+  bool annotated;
+  int16_t headerResultPly;
+};
+
+// The ply of the main line's last move when it holds the line's first
+// result: the reader puts the header's result back there.
+int16_t HeaderResultPly(CChessObj* game) {
+  game->SetGameState(nullptr);
+  while (game->RedoMove() < game->lineEnd && !EvalResult(game->GetEval())) {
+  }
+  const int16_t ply = game->curPly;
+  return ply > game->firstPly && ply == game->lineEnd && EvalResult(game->GetEval()) ? ply : -1;
+}
+
 // From the current ply: continuation varNo, then the main continuations
 // after it, with their annotations and, for main continuations, the
 // alternatives beside them. False when a move cannot be coded.
-bool PutMoves(BitWriter& out, CChessObj* game, bool annotated, int16_t varNo) {
+bool PutMoves(BitWriter& out, CChessObj* game, const MoveWriting& how, int16_t varNo, bool mainLine) {
+  const bool annotated = how.annotated;
   const int16_t start = game->curPly;
   if (annotated && varNo == 0 && start == game->firstPly) PutNoteOf(out, game);
   bool main = varNo == 0;
@@ -137,14 +155,14 @@ bool PutMoves(BitWriter& out, CChessObj* game, bool annotated, int16_t varNo) {
       const int16_t ply = game->curPly;
       game->MakeMove(e);
       EvalCode eval = game->GetEval();
-      // A result at the end of a line is the header's.
-      if (game->GameOver() && game->curPly == game->lineEnd) eval &= EvalCode(~kEvalSymbolMask);
+      // The result at the main line's end is the header's.
+      if (mainLine && game->curPly == how.headerResultPly) eval &= EvalCode(~kEvalSymbolMask);
       if (eval) out.Put(11, 0x400u | kEvalItem << 8 | (eval & 0xFFu));
       PutNoteOf(out, game);
       game->GotoPly(ply);
       for (int16_t k = 1; main && game->GetVar(k); ++k) {
         out.Put(3, 0x4u | kVariationStart);
-        if (!PutMoves(out, game, annotated, k)) return false;
+        if (!PutMoves(out, game, how, k, false)) return false;
         out.Put(3, 0x4u | kVariationEnd);
       }
     }
@@ -159,8 +177,9 @@ bool PutRecord(BitWriter& out, CChessObj* game) {
   out.Put(24, 0);  // length, pad count and version, filled in at the end
   PutHeader(out, game);
   out.PadToByte();
+  const MoveWriting how{(game->info.flags & 0x07) != 0, HeaderResultPly(game)};
   game->GotoPly(game->firstPly);
-  if (!PutMoves(out, game, (game->info.flags & 0x07) != 0, 0)) return false;
+  if (!PutMoves(out, game, how, 0, true)) return false;
   const int pad = out.PadToByte();
   if (out.Size() > size_t(kVyxMaxRecord)) {
     printd("Game %d: record too long (%d bytes)\n", int(gCurGameNo), int(out.Size()));

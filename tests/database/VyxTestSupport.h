@@ -46,7 +46,7 @@ inline Handle BytesHandle(const std::vector<uint8_t>& bytes) {
   return h;
 }
 
-inline std::vector<uint8_t> HandleBytes(Handle h) {
+inline std::vector<uint8_t> RecordBytes(Handle h) {
   const uint8_t* p = reinterpret_cast<uint8_t*>(*h);
   return std::vector<uint8_t>(p, p + GetHandleSize(h));
 }
@@ -65,7 +65,7 @@ inline int16_t ParseRecord(const std::vector<uint8_t>& bytes, CChessObj* game, i
 inline std::vector<uint8_t> RecordOf(CChessObj* game) {
   Handle h = FormatVyxGame(game);
   if (!h) return {};
-  std::vector<uint8_t> bytes = HandleBytes(h);
+  std::vector<uint8_t> bytes = RecordBytes(h);
   DisposeHandle(h);
   return bytes;
 }
