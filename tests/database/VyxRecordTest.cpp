@@ -12,31 +12,6 @@
 
 namespace {
 
-size_t CountBits(const std::string& bits) {
-  size_t n = 0;
-  for (char c : bits) n += c == '0' || c == '1';
-  return n;
-}
-
-std::string Binary(uint32_t value, int width) {
-  std::string s;
-  for (int b = width - 1; b >= 0; --b) s += (value >> b & 1) ? '1' : '0';
-  return s;
-}
-
-// A record of version 1 around its header fields (from the flags word on)
-// and its move stream: the length and the pad count in front, zero bits
-// after each part up to the byte boundary.
-std::vector<uint8_t> Record(const std::string& header, const std::string& moves) {
-  const size_t headerBits = 24 + CountBits(header);
-  const size_t headerPad = (8 - headerBits % 8) % 8;
-  const size_t moveBits = CountBits(moves);
-  const size_t pad = (8 - moveBits % 8) % 8;
-  const size_t length = (headerBits + headerPad + moveBits + pad) / 8;
-  return BitBytes(Binary(uint32_t(length), 16) + Binary(uint32_t(pad), 3) + "00001" + header +
-                  std::string(headerPad, '0') + moves);
-}
-
 // The opening code chosen for the record: the one the game's header gave.
 class VyxRecord : public testing::Test {
  protected:
