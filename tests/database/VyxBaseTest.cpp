@@ -1,0 +1,166 @@
+// A database of the own format: made, filled through PutGameObj, closed,
+// reopened, its index rebuilt from the data file, its games read back.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "DatabaseTestSupport.h"
+#include "ParserTestSupport.h"
+#include "TestSupport.h"
+#include "VyxTestSupport.h"
+#include "database/CDatabase.h"
+#include "database/formats/CVyxBase.h"
+#include "framework/CDirectorOwner.h"
+#include "tools/pgn/PgnGames.h"
+
+namespace {
+
+constexpr int kGames = 40;
+
+class VyxBase : public HookedTest {
+ protected:
+  TempFolder dir;
+  CDirectorOwner* owner = nullptr;
+
+  void SetUp() override {
+    HookedTest::SetUp();
+    owner = new CDirectorOwner;
+    owner->IDirectorOwner(nullptr);
+  }
+  // The first `count` games of a fixture file, as PGN.
+  static std::vector<std::string> Texts(const char* name, size_t count) {
+    const std::string file = PgnFileAsMacRoman(ReadFileBytes(FixturePath(name)));
+    std::vector<std::string> texts;
+    for (std::string_view text : SplitPgnGames(file)) {
+      if (texts.size() == count) break;
+      texts.emplace_back(text);
+    }
+    return texts;
+  }
+  void TearDown() override {
+    owner->Dispose();
+    HookedTest::TearDown();
+  }
+
+  CDatabase* Open(const char* name = "Games") {
+    CDatabase* db = NewDatabaseObject('.VYX', owner);
+    FSSpec spec = dir.Spec(name);
+    db->OpenFile(&spec);
+    db->gameIndex->LoadIndex();
+    return db;
+  }
+
+  // Adds the games the format can hold; returns how many it refused.
+  static int Fill(CDatabase* db, const std::vector<std::string>& texts) {
+    int refused = 0;
+    CChessObj* game = new CChessObj;
+    for (const std::string& text : texts) {
+      ParseText(game, text);
+      const int32_t n = db->PutGameObj(game, true);
+      if (n < 0) ++refused;
+    }
+    game->Dispose();
+    return refused;
+  }
+
+  // The games of the database, dumped, in order.
+  static std::vector<std::string> Dumps(CDatabase* db) {
+    std::vector<std::string> dumps;
+    for (int32_t n = 0; n < db->gameIndex->nGames; ++n) {
+      CChessObj* game = new CChessObj;
+      db->GetGameObj(n, game);
+      dumps.push_back(std::string(game->info.white) + ": " + Dump(game));
+      game->Dispose();
+    }
+    return dumps;
+  }
+};
+
+TEST_F(VyxBase, MadeFromItsTypeCode) {
+  CDatabase* db = NewDatabaseObject('.VYX', owner);
+  ASSERT_NE(db, nullptr);
+  EXPECT_TRUE(member(db, CVyxBase));
+  EXPECT_EQ(db->formatNo, 1);
+  EXPECT_EQ(db->gameDataType, 1);
+  EXPECT_EQ(db->macFileType, OSType('BOOK'));
+  EXPECT_STREQ(db->dataSuffix, "");
+  EXPECT_EQ(db->offsetsKind, OSType('OFST'));
+  EXPECT_EQ(db->avgGameSize, 100);
+  EXPECT_FALSE(db->hasOffsetsFile);
+  db->Dispose();
+}
+
+TEST_F(VyxBase, FilledReopenedAndRebuiltGamesReadBack) {
+  CDatabase* db = Open();
+  ASSERT_EQ(db->gameIndex->indexState, kIndexReady);
+  const int refused = Fill(db, Texts("engine-games-commented.pgn", kGames));
+  EXPECT_LE(refused, 10);  // the longest commented engine games
+  const int32_t stored = db->gameIndex->nGames;
+  ASSERT_EQ(stored, kGames - refused);
+  const std::vector<std::string> written = Dumps(db);
+  const int32_t dataSize = db->gameIndex->dataSize;
+  EXPECT_EQ(int32_t(ReadFileBytes(dir.Path("Games")).size()), dataSize);
+  EXPECT_TRUE(db->Close(false));
+
+  db = Open();
+  EXPECT_EQ(Rebuilds(), 0);
+  ASSERT_EQ(db->gameIndex->nGames, stored);
+  EXPECT_EQ(Dumps(db), written);
+
+  db->gameIndex->DoRebuildIndex();
+  EXPECT_EQ(Rebuilds(), 1);
+  ASSERT_EQ(db->gameIndex->nGames, stored);
+  EXPECT_EQ(db->gameIndex->dataSize, dataSize);
+  EXPECT_EQ(Dumps(db), written);
+  GameInfo header;
+  db->gameIndex->GetIndexInfo(stored - 1, header, false);
+  EXPECT_EQ(std::string(header.white).empty(), written.back().starts_with(":"));
+  EXPECT_TRUE(db->Close(false));
+}
+
+TEST_F(VyxBase, RebuildPassesOverADamagedRecord) {
+  CDatabase* db = Open();
+  Fill(db, Texts("engine-games.pgn", 12));
+  const std::vector<std::string> written = Dumps(db);
+  int32_t offset, length;
+  db->gameIndex->GetOffset(4, &offset, &length);
+  EXPECT_TRUE(db->Close(false));
+
+  std::string data = ReadFileBytes(dir.Path("Games"));
+  data[size_t(offset)] = data[size_t(offset) + 1] = 0;  // game 4 says it has no length
+  WriteFileBytes(dir.Path("Games"), data);
+  db = Open();
+  ConsoleCapture console;
+  db->gameIndex->DoRebuildIndex();
+  ASSERT_EQ(db->gameIndex->nGames, int32_t(written.size()) - 1);
+  std::vector<std::string> expected = written;
+  expected.erase(expected.begin() + 4);
+  EXPECT_EQ(Dumps(db), expected);
+  EXPECT_NE(console.Text().find("Game 4: corrupted length (0)"), std::string::npos) << console.Text();
+  EXPECT_TRUE(db->Close(false));
+}
+
+TEST_F(VyxBase, DamagedRecordReadsAsADamagedGame) {
+  CDatabase* db = Open();
+  Fill(db, Texts("engine-games.pgn", 2));
+  int32_t offset, length;
+  db->gameIndex->GetOffset(0, &offset, &length);
+  EXPECT_TRUE(db->Close(false));
+  std::string data = ReadFileBytes(dir.Path("Games"));
+  data[size_t(offset + length - 1)] = char(0xFF);  // the last move codes are garbage
+  data[size_t(offset + length - 2)] = char(0xFF);
+  WriteFileBytes(dir.Path("Games"), data);
+
+  ConsoleCapture console;
+  db = Open();
+  ASSERT_EQ(db->gameIndex->nGames, 2);
+  CChessObj* game = new CChessObj;
+  db->GetGameObj(0, game);
+  EXPECT_TRUE(game->info.flags & kInfoParseError);
+  EXPECT_NE(console.Text().find("Game 0: "), std::string::npos) << console.Text();
+  game->Dispose();
+  EXPECT_TRUE(db->Close(false));
+}
+
+}  // namespace
