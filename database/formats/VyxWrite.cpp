@@ -47,6 +47,12 @@ uint16_t RecordFlags(const GameInfo& h, int16_t eco) {
   return f;
 }
 
+// A number too large for its field keeps the field's largest value instead
+// of wrapping; a negative one is 0.
+void PutNumber(BitWriter& out, int bits, int value) {
+  out.Put(bits, uint32_t(std::clamp(value, 0, (1 << bits) - 1)));
+}
+
 void PutStartPosition(BitWriter& out, const Board& b) {
   for (int16_t piece : b.square) {
     if (piece) out.Put(5, 0x10u | uint32_t(piece));
@@ -69,27 +75,26 @@ void PutHeader(BitWriter& out, CChessObj* game) {
   if (flags & kHasReference) PutFiveBitText(out, h.reference, kShortTextLimit);
   if (flags & kHasAnnotator) PutFiveBitText(out, h.annotator, kShortTextLimit);
   if (flags & kHasElos) {
-    out.Put(12, uint32_t(h.whiteElo));
-    out.Put(12, uint32_t(h.blackElo));
+    PutNumber(out, 12, h.whiteElo);
+    PutNumber(out, 12, h.blackElo);
   }
   if (flags & kHasSpares) {
-    out.Put(4, uint32_t(h.formatCode[0]));
-    out.Put(4, uint32_t(h.formatCode[1]));
+    PutNumber(out, 4, h.formatCode[0]);
+    PutNumber(out, 4, h.formatCode[1]);
   }
-  if (flags & kHasRound) out.Put(8, uint32_t(h.round));
+  if (flags & kHasRound) PutNumber(out, 8, h.round);
   out.Put(5, uint32_t(h.result));
-  out.Put(9, h.year > kYearBase ? uint32_t(h.year - kYearBase) : 0);
+  PutNumber(out, 9, h.year - kYearBase);
   if (flags & kHasMonthDay) {
-    out.Put(4, uint32_t(h.month));
-    out.Put(5, uint32_t(h.day));
+    PutNumber(out, 4, h.month);
+    PutNumber(out, 5, h.day);
   }
-  // A longer game keeps the field's largest value instead of wrapping.
-  out.Put(kPlyCountBits, uint32_t(std::clamp<int>(h.resultPly, 0, (1 << kPlyCountBits) - 1)));
-  if (flags & kHasEco) out.Put(9, uint32_t(eco));
+  PutNumber(out, kPlyCountBits, h.resultPly);
+  if (flags & kHasEco) PutNumber(out, 9, eco);
   if (flags & kHasExtension) {
     out.Put(6, kExtensionBytes);
     out.Put(16, kExtensionHasOffset);
-    out.Put(8, uint32_t(h.moveNumOffset));
+    PutNumber(out, 8, std::min<int>(h.moveNumOffset, 254));  // an offset cut short stays even
   }
   if (flags & kHasStartPosition) {
     Board start;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "DatabaseTestSupport.h"
@@ -161,6 +162,30 @@ TEST_F(VyxBase, DamagedRecordReadsAsADamagedGame) {
   EXPECT_NE(console.Text().find("Game 0: "), std::string::npos) << console.Text();
   game->Dispose();
   EXPECT_TRUE(db->Close(false));
+}
+
+TEST_F(VyxBase, FailedAppendRaisesItsErrorAndCountsNothing) {
+  CDatabase* db = Open();
+  Fill(db, Texts("engine-games.pgn", 1));
+  const int32_t dataSize = db->gameIndex->dataSize;
+  CChessObj* game = new CChessObj;
+  db->GetGameObj(0, game);
+  Handle record = db->FormatGame(game);
+  ASSERT_NE(record, nullptr);
+  FILE* stream = db->dataStream;
+  FILE* readOnly = std::fopen(dir.Path("Games").c_str(), "rb");
+  db->dataStream = db->gameIndex->dataStream = readOnly;
+  EXPECT_EQ(CaughtCode([&] { db->WriteGame(record); }), EBADF);
+  EXPECT_EQ(db->gameIndex->nGames, 1);
+  EXPECT_EQ(db->gameIndex->dataSize, dataSize);
+  db->dataStream = db->gameIndex->dataStream = stream;
+  std::fclose(readOnly);
+  EXPECT_EQ(db->PutGameObj(game, true), 1);
+  EXPECT_EQ(db->gameIndex->dataSize, 2 * dataSize);
+  DisposeHandle(record);
+  game->Dispose();
+  EXPECT_TRUE(db->Close(false));
+  EXPECT_EQ(int32_t(ReadFileBytes(dir.Path("Games")).size()), 2 * dataSize);
 }
 
 }  // namespace

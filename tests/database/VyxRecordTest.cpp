@@ -179,18 +179,50 @@ TEST_F(VyxRecord, RoundAndAnnotatorTakenFromTheEvent) {
   }
 }
 
-TEST_F(VyxRecord, TextLimitsAndYears) {
-  CChessObj* made = new CChessObj;
-  std::string name(64, 'x');
-  std::strcpy(made->info.white, name.c_str());
-  std::strcpy(made->info.black, "Trailing   ");
-  made->info.year = 1600;
-  made->info.month = 3;
-  ASSERT_EQ(ParseRecord(RecordOf(made), game), 1);
-  EXPECT_EQ(std::string(game->info.white), name.substr(0, 63));  // a full field loses its last letter
-  EXPECT_STREQ(game->info.black, "Trailing");
-  EXPECT_EQ(game->info.year, 0);  // 1600 and earlier are not stored
-  made->Dispose();
+TEST_F(VyxRecord, ValuesBeyondTheirFields) {
+  struct Case {
+    const char* what;
+    void (*set)(GameInfo&);
+    void (*check)(const GameInfo&);
+  } const cases[] = {
+      // A full text field loses its last letter; blanks before the end go.
+      {"texts",
+       [](GameInfo& h) {
+         std::memset(h.white, 'x', 64);
+         std::strcpy(h.black, "Trailing   ");
+       },
+       [](const GameInfo& h) {
+         EXPECT_EQ(std::string(h.white), std::string(63, 'x'));
+         EXPECT_STREQ(h.black, "Trailing");
+       }},
+      {"early year",
+       [](GameInfo& h) {
+         h.year = 1600;
+         h.month = 3;
+       },
+       [](const GameInfo& h) { EXPECT_EQ(h.year, 0); }},
+      // Numbers too large keep their field's largest value.
+      {"large numbers",
+       [](GameInfo& h) {
+         h.year = 2500;
+         h.whiteElo = 5000;
+         h.blackElo = -1;
+         h.round = 300;
+       },
+       [](const GameInfo& h) {
+         EXPECT_EQ(h.year, 2111);
+         EXPECT_EQ(h.whiteElo, 4095);
+         EXPECT_EQ(h.blackElo, 0);
+         EXPECT_EQ(h.round, 255);
+       }},
+  };
+  for (const Case& c : cases) {
+    CChessObj* made = new CChessObj;
+    c.set(made->info);
+    ASSERT_EQ(ParseRecord(RecordOf(made), game), 1) << c.what;
+    c.check(game->info);
+    made->Dispose();
+  }
 }
 
 }  // namespace
