@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "chess/CChessObj.h"
+#include "chess/GameStatus.h"
 #include "chess/MoveGen.h"
 #include "chess/Position.h"
 #include "database/formats/FiveBitText.h"
@@ -51,7 +52,7 @@ void AnnotatorFromEvent(GameInfo& h) {
   while (open > 0 && h.event[open - 1] != '[' && h.event[open - 1] != '<') --open;
   if (open == 0) return;
   --open;
-  const size_t length = std::min<size_t>(n - 2 - open, sizeof h.annotator / 2 - 1);
+  const size_t length = std::min<size_t>(n - 2 - open, kShortTextLimit - 1);
   std::memcpy(h.annotator, h.event + open + 1, length);
   h.annotator[length] = 0;
   h.event[open] = 0;
@@ -95,7 +96,7 @@ class RecordReader {
     }
     const bool setUp = (flags_ & kHasStartPosition) != 0;
     game_->SetBoard(setUp ? &start : nullptr);
-    if (setUp && !(game_->GetStatus() & 0x01)) {
+    if (setUp && !(game_->GetStatus() & kStatusValid)) {
       printd("Game %ld: illegal start position\n", long(gCurGameNo));
       return 0;
     }

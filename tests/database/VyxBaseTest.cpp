@@ -102,6 +102,8 @@ TEST_F(VyxBase, FilledReopenedAndRebuiltGamesReadBack) {
   const std::vector<std::string> written = Dumps(db);
   const int32_t dataSize = db->gameIndex->dataSize;
   EXPECT_EQ(int32_t(ReadFileBytes(dir.Path("Games")).size()), dataSize);
+  const std::vector<int32_t> results(db->gameIndex->resultCounts, db->gameIndex->resultCounts + 4);
+  EXPECT_EQ(results[0] + results[1] + results[2] + results[3], stored);
   EXPECT_TRUE(db->Close(false));
 
   db = Open();
@@ -114,9 +116,7 @@ TEST_F(VyxBase, FilledReopenedAndRebuiltGamesReadBack) {
   ASSERT_EQ(db->gameIndex->nGames, stored);
   EXPECT_EQ(db->gameIndex->dataSize, dataSize);
   EXPECT_EQ(Dumps(db), written);
-  GameInfo header;
-  db->gameIndex->GetIndexInfo(stored - 1, header, false);
-  EXPECT_EQ(std::string(header.white).empty(), written.back().starts_with(":"));
+  EXPECT_EQ(std::vector<int32_t>(db->gameIndex->resultCounts, db->gameIndex->resultCounts + 4), results);
   EXPECT_TRUE(db->Close(false));
 }
 
@@ -164,7 +164,7 @@ TEST_F(VyxBase, DamagedRecordReadsAsADamagedGame) {
   EXPECT_TRUE(db->Close(false));
 }
 
-TEST_F(VyxBase, FailedAppendRaisesItsErrorAndCountsNothing) {
+TEST_F(VyxBase, FailedAppendRaisesAndCountsNothing) {
   CDatabase* db = Open();
   Fill(db, Texts("engine-games.pgn", 1));
   const int32_t dataSize = db->gameIndex->dataSize;

@@ -54,7 +54,7 @@ class VyxDamage : public testing::Test {
   bool Damaged() const { return (game->info.flags & kInfoParseError) != 0; }
 };
 
-TEST_F(VyxDamage, TruncatedRecordsAreDamagedInEveryMode) {
+TEST_F(VyxDamage, TruncatedRecordsAreDamaged) {
   ConsoleCapture console;
   int cuts = 0;
   for (const std::vector<uint8_t>& record : FixtureRecords(8)) {
@@ -129,7 +129,7 @@ TEST_F(VyxDamage, EachErrorIsReportedOnce) {
   }
 }
 
-TEST_F(VyxDamage, AFailingGameLogsAgainAfterAnotherGameReads) {
+TEST_F(VyxDamage, LogsAgainAfterAnotherGameReads) {
   ConsoleCapture console;
   const std::vector<uint8_t> bad = TalRecord("00000"), good = TalRecord("11001");
   Parse(bad, 2, 3);
@@ -168,7 +168,7 @@ int NestingDepth(const std::string& dump) {
   return deepest;
 }
 
-TEST_F(VyxDamage, DeepVariationsAndLongCommentsComeBack) {
+TEST_F(VyxDamage, DeepVariationsLongCommentsComeBack) {
   struct Case {
     const char* what;
     int depth;  // of nested variations
@@ -210,7 +210,7 @@ TEST_F(VyxDamage, DeepVariationsAndLongCommentsComeBack) {
   }
 }
 
-TEST_F(VyxDamage, GamesTheRecordCannotHoldAreRefusedWhole) {
+TEST_F(VyxDamage, GamesItCannotHoldAreRefused) {
   ConsoleCapture console;
   gCurGameNo = 5;
   CChessObj* made = new CChessObj;

@@ -140,7 +140,7 @@ TEST_F(VyxRecord, SetUpGameWithEnPassantAndMoveNumbers) {
   EXPECT_EQ(BitText(RecordOf(game)), BitText(record));
 }
 
-TEST_F(VyxRecord, EnPassantWithoutThePawnThatMovedIsDropped) {
+TEST_F(VyxRecord, EnPassantWithoutItsPawnIsDropped) {
   std::string start = kEnPassantStart;
   start.replace(start.find("1 0111 1 0001"), 13, "1 0111 0 1 0001");  // the pawn on f4, not e4
   start.replace(start.find("0000000000000000000000000000000"), 31, "000000000000000000000000000000");
