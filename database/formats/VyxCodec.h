@@ -42,7 +42,9 @@
 //   3  the innermost variation ends; play goes on after the move it replaced
 //
 // A comment before the first move is the game's. Items of a game that is not
-// annotated are all move codes, with no escape bit.
+// annotated are all move codes, with no escape bit. A result on the main
+// line's last move, when no earlier move there has one, is the header's
+// result field alone; the reader puts it back onto the move.
 //
 // One record is encoded or decoded at a time: the codec is not re-entrant.
 #pragma once

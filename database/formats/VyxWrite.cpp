@@ -104,9 +104,12 @@ void PutHeader(BitWriter& out, CChessObj* game) {
   }
 }
 
+// The escape bit of an annotation and its code.
+void PutItem(BitWriter& out, uint32_t code) { out.Put(3, 0x4u | code); }
+
 void PutComment(BitWriter& out, Handle note) {
   const size_t length = size_t(GetHandleSize(note));
-  out.Put(3, 0x4u | kCommentItem);
+  PutItem(out, kCommentItem);
   if (length < size_t(kCommentLimit)) {
     out.Put(1, 0);
     PutFiveBitChars(out, *note, length);
@@ -162,13 +165,16 @@ bool PutMoves(BitWriter& out, CChessObj* game, const MoveWriting& how, int16_t v
       EvalCode eval = game->GetEval();
       // The result at the main line's end is the header's.
       if (mainLine && game->curPly == how.headerResultPly) eval &= EvalCode(~kEvalSymbolMask);
-      if (eval) out.Put(11, 0x400u | kEvalItem << 8 | (eval & 0xFFu));
+      if (eval) {
+        PutItem(out, kEvalItem);
+        out.Put(8, eval);
+      }
       PutNoteOf(out, game);
       game->GotoPly(ply);
       for (int16_t k = 1; main && game->GetVar(k); ++k) {
-        out.Put(3, 0x4u | kVariationStart);
+        PutItem(out, kVariationStart);
         if (!PutMoves(out, game, how, k, false)) return false;
-        out.Put(3, 0x4u | kVariationEnd);
+        PutItem(out, kVariationEnd);
       }
     }
     game->MakeMove(e);
@@ -182,7 +188,8 @@ bool PutRecord(BitWriter& out, CChessObj* game) {
   out.Put(24, 0);  // length, pad count and version, filled in at the end
   PutHeader(out, game);
   out.PadToByte();
-  const MoveWriting how{(game->info.flags & 0x07) != 0, HeaderResultPly(game)};
+  const bool annotated = game->info.flags & (kInfoHasEvals | kInfoHasVariations | kInfoHasComments);
+  const MoveWriting how{annotated, HeaderResultPly(game)};
   game->GotoPly(game->firstPly);
   if (!PutMoves(out, game, how, 0, true)) return false;
   const int pad = out.PadToByte();
