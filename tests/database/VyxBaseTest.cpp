@@ -65,6 +65,23 @@ class VyxBase : public HookedTest {
     return refused;
   }
 
+  // The index entries of the database as lines of their header fields. The
+  // record stores no ECO of the game's header unless the preferences choose
+  // it, so its difference from the classified one (flag 0x400) is left out.
+  static std::vector<std::string> Entries(CDatabase* db) {
+    std::vector<std::string> lines;
+    for (int32_t n = 0; n < db->gameIndex->nGames; ++n) {
+      GameInfo h{};
+      db->gameIndex->GetIndexInfo(n, h, false);
+      char line[512];
+      std::snprintf(line, sizeof line, "%s|%s|%s|%d.%d.%d|%d|%d/%d|%d|%d|%d|%x|%x", h.white, h.black, h.event,
+                    h.year, h.month, h.day, h.round, h.whiteElo, h.blackElo, h.result, h.resultPly, h.eco,
+                    h.flags & ~kInfoEcoDiffers, h.hash76);
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
   // The games of the database, dumped, in order.
   static std::vector<std::string> Dumps(CDatabase* db) {
     std::vector<std::string> dumps;
@@ -100,6 +117,7 @@ TEST_F(VyxBase, FilledReopenedAndRebuiltGamesReadBack) {
   const int32_t stored = db->gameIndex->nGames;
   ASSERT_EQ(stored, kGames - refused);
   const std::vector<std::string> written = Dumps(db);
+  const std::vector<std::string> entries = Entries(db);
   const int32_t dataSize = db->gameIndex->dataSize;
   EXPECT_EQ(int32_t(ReadFileBytes(dir.Path("Games")).size()), dataSize);
   const std::vector<int32_t> results(db->gameIndex->resultCounts, db->gameIndex->resultCounts + 4);
@@ -117,6 +135,7 @@ TEST_F(VyxBase, FilledReopenedAndRebuiltGamesReadBack) {
   EXPECT_EQ(db->gameIndex->dataSize, dataSize);
   EXPECT_EQ(Dumps(db), written);
   EXPECT_EQ(std::vector<int32_t>(db->gameIndex->resultCounts, db->gameIndex->resultCounts + 4), results);
+  EXPECT_EQ(Entries(db), entries);
   EXPECT_TRUE(db->Close(false));
 }
 
