@@ -183,6 +183,25 @@ TEST_F(VyxBase, DamagedRecordReadsAsADamagedGame) {
   EXPECT_TRUE(db->Close(false));
 }
 
+TEST_F(VyxBase, OffsetPastTheDataFailsWithCode13) {
+  CDatabase* db = Open();
+  Fill(db, Texts("engine-games.pgn", 2));
+  int32_t offset, length;
+  db->gameIndex->GetOffset(1, &offset, &length);
+  const int32_t dataSize = db->gameIndex->dataSize;
+  db->gameIndex->dataSize = offset - 1;  // as if the data file had lost its end
+  ConsoleCapture console;
+  CChessObj* game = new CChessObj;
+  EXPECT_EQ(CaughtCode([&] { db->GetGameObj(1, game); }), 13);
+  EXPECT_EQ(console.Text(), "Game 1: corrupted length (0)\n");
+  EXPECT_EQ(db->gameIndex->lastLength, 1);
+  db->gameIndex->dataSize = dataSize;
+  db->GetGameObj(1, game);
+  EXPECT_FALSE(game->info.flags & kInfoParseError);
+  game->Dispose();
+  EXPECT_TRUE(db->Close(false));
+}
+
 TEST_F(VyxBase, FailedAppendRaisesAndCountsNothing) {
   CDatabase* db = Open();
   Fill(db, Texts("engine-games.pgn", 1));
