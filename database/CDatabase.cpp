@@ -10,6 +10,7 @@
 #include "database/CIndexChessObj.h"
 #include "database/DatabaseHooks.h"
 #include "database/DatabaseWindow.h"
+#include "database/formats/VyxCodec.h"
 #include "foundation/AppFolders.h"
 #include "foundation/CDataFile.h"
 #include "foundation/CList.h"
@@ -164,7 +165,12 @@ void CDatabase::ParseHeader(Handle data, GameInfo& header, int16_t mode) {
   game->Dispose();
 }
 
-Handle CDatabase::FormatGame(CChessObj*) { return nullptr; }
+Handle CDatabase::FormatGame(CChessObj* game) {
+  switch (gameDataType) {
+    case 1: return FormatVyxGame(game);
+    default: return nullptr;
+  }
+}
 
 void CDatabase::GetGameObj(int32_t n, CChessObj* game) {
   errno = 0;

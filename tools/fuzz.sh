@@ -32,7 +32,8 @@ ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j "$jobs"
 
 fuzzers=("$@")
 [ ${#fuzzers[@]} -eq 0 ] && fuzzers=(GameText Setup MoveText OpeningBook EndgameTables ResourceFork AppleDouble
-                                     AppleEvent Picture WindowTemplate ItemList StyleScrap ElementFiles ResourceSource ViewTemplate)
+                                     AppleEvent Picture WindowTemplate ItemList StyleScrap ElementFiles ResourceSource ViewTemplate
+                                     VyxRecord)
 
 seeds=$build/seeds
 rm -rf "$seeds"
@@ -85,6 +86,13 @@ for move in e4 Nf3 exd5 e8=Q O-O-O Ng1-f3 e2e4 ed P-K4 NxP N/K5-B3 fxe6ep Qh4+ "
   raw MoveText "move$((n++))" "\\000$move"
   raw MoveText "move$((n++))" "\\001$move"
 done
+
+# Records of the own database format: "Tal" 1990, 1.e4 1-0, read header
+# only, with its moves, and with its moves as a database reads them.
+tal='\000\016\141\000\000\364\300\276\367\241\303\000\020\310'
+raw VyxRecord tal-header "\\000$tal"
+raw VyxRecord tal-moves "\\001$tal"
+raw VyxRecord tal-indexed "\\003$tal"
 
 # A string pool, a hash table of 6-byte keys and 4-byte values, elements.
 raw ElementFiles pool '\002\000\003\010Sicilian\005Dutch\003Pirc'

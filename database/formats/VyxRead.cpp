@@ -1,0 +1,301 @@
+// The reader of the own format's records (layout in VyxCodec.h). It never
+// reads past the record's handle: a record cut short is reported as damaged.
+#include <algorithm>
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "chess/CChessObj.h"
+#include "chess/GameStatus.h"
+#include "chess/MoveGen.h"
+#include "chess/Position.h"
+#include "database/formats/FiveBitText.h"
+#include "database/formats/ShortMoveCode.h"
+#include "database/formats/VyxCodec.h"
+#include "database/formats/VyxFields.h"
+#include "foundation/Logging.h"
+#include "toolbox/memory/MacMemory.h"
+
+using namespace vyx;
+
+int32_t gBadGameNo = -1;
+
+namespace {
+
+// Errors met in the current parse; only the first is logged.
+int32_t gNoErrorReport = 0;
+
+// Nesting needs a ply per level, so no game the writer stores nests deeper.
+constexpr int kMaxOpenVariations = kUndoPlies;
+struct OpenVariation {
+  int16_t ply;    // the ply after the move the variation replaces
+  int16_t varNo;  // that move's place among its alternatives
+};
+OpenVariation gOpen[kMaxOpenVariations];
+
+// Room for the longest comment, either form.
+char gNote[1 << kLongCommentBits];
+
+// Drops trailing characters found in `set`.
+void TrimEnd(char* text, const char* set) {
+  size_t n = std::strlen(text);
+  while (n > 0 && std::strchr(set, text[n - 1])) text[--n] = 0;
+}
+
+// "Club [Weekly]" without an Annotator field is the Event "Club" with the
+// Annotator "Weekly"; "<...>" likewise.
+void AnnotatorFromEvent(GameInfo& h) {
+  const size_t n = std::strlen(h.event);
+  if (n == 0 || (h.event[n - 1] != ']' && h.event[n - 1] != '>')) return;
+  size_t open = n - 1;
+  while (open > 0 && h.event[open - 1] != '[' && h.event[open - 1] != '<') --open;
+  if (open == 0) return;
+  --open;
+  const size_t length = std::min<size_t>(n - 2 - open, kShortTextLimit - 1);
+  std::memcpy(h.annotator, h.event + open + 1, length);
+  h.annotator[length] = 0;
+  h.event[open] = 0;
+  TrimEnd(h.event, " ");
+}
+
+// "Open (7)" without a round field is the Event "Open" in round 7: a digit,
+// then digits or periods up to the closing parenthesis.
+void RoundFromEvent(GameInfo& h) {
+  const size_t n = std::strlen(h.event);
+  if (n == 0 || h.event[n - 1] != ')') return;
+  const char* open = std::strrchr(h.event, '(');
+  if (!open || !std::isdigit(uint8_t(open[1]))) return;
+  for (const char* p = open + 1; p < h.event + n - 1; ++p)
+    if (!std::isdigit(uint8_t(*p)) && *p != '.') return;
+  int round = 0;
+  for (const char* p = open + 1; std::isdigit(uint8_t(*p)); ++p) round = std::min(round * 10 + (*p - '0'), 0x7FFF);
+  h.round = int16_t(round);
+  h.event[open - h.event] = 0;
+  TrimEnd(h.event, " ,");
+}
+
+class RecordReader {
+ public:
+  RecordReader(Handle data, CChessObj* game)
+      : in_(reinterpret_cast<const uint8_t*>(*data), size_t(GetHandleSize(data))),
+        size_(size_t(GetHandleSize(data))),
+        game_(game),
+        h_(game->info) {}
+
+  int16_t Read(int16_t mode) {
+    gNoErrorReport = gCurGameNo == gBadGameNo ? 1 : 0;
+    gBadGameNo = gCurGameNo;
+    Board start{};
+    if (!ReadHeader() || ((flags_ & kHasStartPosition) && !ReadStartPosition(&start))) return 0;
+    in_.SkipToByte();
+    if (in_.Overrun()) return TooShort();
+    if (mode == 0) {
+      gBadGameNo = -1;
+      return 1;
+    }
+    const bool setUp = (flags_ & kHasStartPosition) != 0;
+    game_->SetBoard(setUp ? &start : nullptr);
+    if (setUp && !(game_->GetStatus() & kStatusValid)) {
+      printd("Game %ld: illegal start position\n", long(gCurGameNo));
+      return 0;
+    }
+    if (!ReadMoves()) return 0;
+    RestoreResult();
+    h_.resultPly = game_->lineEnd;
+    gBadGameNo = -1;
+    return 1;
+  }
+
+ private:
+  BitReader in_;
+  size_t size_;
+  CChessObj* game_;
+  GameInfo& h_;
+  uint16_t flags_ = 0;
+  size_t movesEnd_ = 0;
+  int16_t storedPlies_ = 0;
+  int depth_ = 0;
+
+  // Marks the game damaged and logs the parse's first problem; 0.
+  int16_t Report(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    h_.flags |= kInfoParseError;
+    if (gNoErrorReport++ == 0) {
+      char line[256];
+      va_list args;
+      va_start(args, format);
+      std::vsnprintf(line, sizeof line, format, args);
+      va_end(args);
+      printd("%s", line);
+    }
+    return 0;
+  }
+  int16_t TooShort() { return Report("Game %ld: record too short\n", long(gCurGameNo)); }
+
+  void ReadText(char* out, int limit) {
+    GetFiveBitText(in_, out, size_t(limit));
+    out[limit - 1] = 0;  // a text that used all its codes keeps limit - 1
+  }
+
+  bool ReadHeader() {
+    const uint32_t length = in_.Get(16);
+    const uint32_t pad = in_.Get(3);
+    const uint32_t version = in_.Get(5);
+    if (in_.Overrun()) return TooShort();
+    if (version != kVersion) return Report("Game %ld: version error %d\n", long(gCurGameNo), int(version));
+    movesEnd_ = length * 8 > pad ? length * 8 - pad : 0;
+    flags_ = uint16_t(in_.Get(16));
+    h_.flags = int16_t(((flags_ & kHasStartPosition) ? kInfoSetUp : 0) | ((flags_ >> kGameFlagsShift) & 0x0F));
+    if (size_ < length) h_.flags |= kInfoParseError;
+    ReadText(h_.white, kNameLimit);
+    ReadText(h_.black, kNameLimit);
+    ReadText(h_.event, kNameLimit);
+    h_.reference[0] = h_.annotator[0] = 0;
+    if (flags_ & kHasReference) ReadText(h_.reference, kShortTextLimit);
+    if (flags_ & kHasAnnotator) ReadText(h_.annotator, kShortTextLimit);
+    else AnnotatorFromEvent(h_);
+    if (flags_ & kHasExtraText) ReadText(gNote, kNameLimit);
+    const bool elos = flags_ & kHasElos, spares = flags_ & kHasSpares;
+    h_.whiteElo = int16_t(elos ? in_.Get(12) : 0);
+    h_.blackElo = int16_t(elos ? in_.Get(12) : 0);
+    h_.formatCode[0] = int16_t(spares ? in_.Get(4) : 0);
+    h_.formatCode[1] = int16_t(spares ? in_.Get(4) : 0);
+    h_.round = int16_t((flags_ & kHasRound) ? in_.Get(8) : 0);
+    h_.result = int16_t(in_.Get(5));
+    const uint32_t year = in_.Get(9);
+    h_.year = int16_t(year ? year + kYearBase : 0);
+    const bool monthDay = flags_ & kHasMonthDay;
+    h_.month = int16_t(monthDay ? in_.Get(4) : 0);
+    h_.day = int16_t(monthDay ? in_.Get(5) : 0);
+    storedPlies_ = h_.resultPly = int16_t(in_.Get(kPlyCountBits));
+    h_.eco = h_.headerEco = int16_t((flags_ & kHasEco) ? in_.Get(9) : 0);
+    h_.moveNumOffset = 0;
+    if (flags_ & kHasExtension) ReadExtension();
+    game_->moveNumOffset = h_.moveNumOffset;
+    if (h_.round == 0) RoundFromEvent(h_);
+    return in_.Overrun() ? TooShort() : true;
+  }
+
+  // A byte count, then a 16-bit mask whose bit 0 announces the move-number
+  // offset; bytes not understood are skipped.
+  void ReadExtension() {
+    uint32_t bytes = in_.Get(6);
+    if (bytes >= 2) {
+      const uint32_t mask = in_.Get(16);
+      bytes -= 2;
+      if (bytes >= 1 && (mask & kExtensionHasOffset)) {
+        h_.moveNumOffset = int16_t(in_.Get(8));
+        bytes -= 1;
+      }
+    }
+    in_.Skip(bytes * 8);
+  }
+
+  bool ReadStartPosition(Board* b) {
+    for (int16_t& square : b->square) {
+      square = int16_t(in_.Get(1) ? in_.Get(4) : 0);
+      if (square > kBKing) return Report("Game %ld: starting position error\n", long(gCurGameNo));
+    }
+    b->side = int16_t(in_.Get(1));
+    b->castling = int16_t(in_.Get(4));
+    b->enpas = kNoSquare;
+    if (in_.Get(1)) {
+      // Kept only behind a pawn of the side that has just moved.
+      const int file = int(in_.Get(3));
+      const int sq = b->side == kWhite ? Square(file, 5) : Square(file, 2);
+      const int pawnSq = b->side == kWhite ? sq - 8 : sq + 8;
+      if (b->square[pawnSq] == PawnOf(1 - b->side)) b->enpas = int16_t(sq);
+    }
+    return in_.Overrun() ? TooShort() : true;
+  }
+
+  bool ReadMoves() {
+    const bool annotated = flags_ & kAnnotated;
+    depth_ = 0;
+    while (in_.Bit() < movesEnd_ && !game_->stopParse) {
+      const bool ok = annotated && in_.Get(1) ? ReadAnnotation() : ReadMove();
+      if (!ok) return false;
+      if (in_.Overrun()) return TooShort();
+    }
+    return true;
+  }
+
+  bool ReadAnnotation() {
+    switch (in_.Get(2)) {
+      case kEvalItem: game_->SetEval(EvalCode(in_.Get(8))); return true;
+      case kCommentItem: {
+        const size_t limit = in_.Get(1) ? in_.Get(kLongCommentBits) : size_t(kCommentLimit);
+        const size_t length = GetFiveBitText(in_, gNote, limit);
+        game_->SetNote(nullptr, gNote, int32_t(length));
+        return true;
+      }
+      case kVariationStart:
+        if (depth_ == kMaxOpenVariations) return Report("Game %ld: varstack start error\n", long(gCurGameNo));
+        gOpen[depth_++] = {game_->curPly, game_->ThisVarNo()};
+        game_->UndoMove();
+        return true;
+      default: return CloseVariation();
+    }
+  }
+
+  bool CloseVariation() {
+    if (depth_ == 0) {
+      Report("Game %ld: varstack end error\n", long(gCurGameNo));
+      return true;
+    }
+    const OpenVariation v = gOpen[--depth_];
+    game_->GotoPly(v.ply);
+    if (v.ply > game_->firstPly) {
+      game_->UndoMove();
+      const Move replaced = game_->GetVar(v.varNo);
+      if (!replaced) return Report("Game %ld: varstack bad move error\n", long(gCurGameNo));
+      game_->MakeMove(replaced);
+    }
+    return true;
+  }
+
+  bool ReadMove() {
+    game_->PrepEngine();
+    const size_t begin = in_.Bit();
+    const Move move = GetShortMove(in_);
+    if (in_.Overrun()) return TooShort();
+    if (move && legalmove(move) && game_->curPly < CChessObj::cMaxPly) {
+      game_->MakeMove(move);
+      return true;
+    }
+    const int16_t ply = game_->curPly;
+    const int from = MoveFrom(move), to = MoveTo(move);
+    return Report("Game %ld: move error %c%c%c%c [bits %d-%d of %d] at %d%s.[%d]\n", long(gCurGameNo),
+                  'a' + FileOf(from), '1' + RankOf(from), 'a' + FileOf(to), '1' + RankOf(to), int(begin),
+                  int(in_.Bit()), int(movesEnd_), ply / 2 + 1, (ply & 1) ? "\xC9" : "", ply - storedPlies_);
+  }
+
+  // The writer leaves out a result on the last move of a line, and a game
+  // without annotations stores no eval codes at all: the header's result
+  // goes back onto its main line, at the stored ply count (else the line's
+  // end), unless a move of the line carries one.
+  void RestoreResult() {
+    const int16_t result = EvalResult(EvalCode(h_.result));
+    game_->SetGameState(nullptr);
+    if (result == 0 || game_->lineEnd == game_->firstPly) return;
+    for (int16_t ply = int16_t(game_->firstPly + 1); ply <= game_->lineEnd; ++ply) {
+      game_->GotoPly(ply);
+      if (EvalResult(game_->GetEval())) {
+        game_->GotoPly(game_->firstPly);
+        return;
+      }
+    }
+    const int at = game_->firstPly + storedPlies_;
+    game_->GotoPly(int16_t(storedPlies_ > 0 && at <= game_->lineEnd ? at : game_->lineEnd));
+    const EvalCode eval = game_->GetEval();
+    if ((eval & kEvalSymbolMask) == 0) game_->SetEval(EvalCode(eval | result));
+    game_->GotoPly(game_->firstPly);
+  }
+};
+
+}  // namespace
+
+int16_t ParseVyxGame(Handle data, CChessObj* game, int16_t mode) {
+  if (!data) return 0;
+  return RecordReader(data, game).Read(mode);
+}
