@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "DisplayTest.h"
+#include "DocTestSupport.h"
+#include "foundation/Failure.h"
+#include "framework/CBartender.h"
+#include "framework/CClipboard.h"
+#include "framework/CScrollPane.h"
+#include "framework/CWASTEText.h"
+#include "framework/Commands.h"
+#include "toolbox/memory/MacMemory.h"
+#include "toolbox/menus/Menus.h"
+#include "toolbox/quickdraw/QuickDraw.h"
+#include "toolbox/styledtext/StyledText.h"
+
+namespace {
+
+constexpr RGBColor kRedColor{65535, 0, 0};
+
+class WASTETextTest : public DocTest {
+ protected:
+  TextDoc* doc = nullptr;
+  CScrollPane* scroll = nullptr;
+  CWASTEText* text = nullptr;
+
+  void SetUp() override {
+    DocTest::SetUp();
+    gClipboard->EmptyScrap();
+    doc = NewTextDoc("");
+    doc->itsWindow->Select();
+    scroll = new CScrollPane;
+    scroll->IScrollPane(doc->itsWindow, doc, 220, 120, 10, 10, sizFixedLeft, sizFixedTop, false, true, false);
+    text = new CWASTEText;
+    text->IWASTEText(scroll, doc, 1, 1, 0, 0, sizElastic, sizElastic, -1, nullptr);
+    scroll->InstallPanorama(text);
+    text->FitToEnclosure(true, true);
+    text->BecomeGopher(true);
+  }
+  void TearDown() override {
+    TBFailAllocations(-1, 0);
+    gClipboard->EmptyScrap();
+    DocTest::TearDown();
+  }
+
+  std::string Text() const {
+    Handle h = text->GetTextHandle();
+    return std::string(*h, size_t(GetHandleSize(h)));
+  }
+  void Key(char c, unsigned char keyCode = 0) {
+    EventRecord event{};
+    event.what = keyDown;
+    text->DoKeyDown(c, keyCode, &event);
+  }
+  void Type(const char* s) {
+    for (; *s; ++s) Key(*s);
+  }
+  void Set(const std::string& s) { text->SetTextPtr(s.data(), int32_t(s.size())); }
+  void Select(int32_t start, int32_t end) {
+    text->SetSelection(start, end, false);
+    text->SelectionChanged();
+  }
+  std::pair<int32_t, int32_t> Selection() const {
+    int32_t s, e;
+    text->GetSelection(&s, &e);
+    return {s, e};
+  }
+  TextStyle StyleAt(int32_t offset) const {
+    TextStyle style;
+    text->GetCharStyle(offset, &style);
+    return style;
+  }
+  static std::string Clip() {
+    Handle h = nullptr;
+    if (!gClipboard->GetData('TEXT', &h)) return "<none>";
+    std::string s(*h, size_t(GetHandleSize(h)));
+    DisposeHandle(h);
+    return s;
+  }
+  static void PutClip(const char* s) {
+    Handle h = NewHandle(Size(std::strlen(s)));
+    std::memcpy(*h, s, std::strlen(s));
+    gClipboard->PutData('TEXT', h);
+    DisposeHandle(h);
+  }
+  void Undo() { doc->DoCommand(cmdUndo); }
+  static MenuRef MenuOf(int32_t command, MenuItemIndex* index) {
+    int16_t menuID, item;
+    MenuRef menu;
+    gBartender->FindMenuItem(command, &menuID, &menu, &item);
+    *index = MenuItemIndex(item);
+    return menu;
+  }
+  static bool Enabled(int32_t command) {
+    MenuItemIndex item;
+    MenuRef menu = MenuOf(command, &item);
+    return menu && IsMenuItemEnabled(menu, item);
+  }
+  Boolean ReadOnly() const { return WEFeatureFlag(weFReadOnly, weBitTest, text->itsWE) != 0; }
+};
+
+// Each keystroke reports a task; one undo takes back the whole run of
+// typing, and the Undo item names it.
+TEST_F(WASTETextTest, TypingUndoesAndRedoesAsOneRun) {
+  Type("abc");
+  EXPECT_EQ(Text(), "abc");
+  EXPECT_TRUE(doc->dirty);
+  ASSERT_NE(doc->lastTask, nullptr);
+  EXPECT_TRUE(member(doc->lastTask, CWASTETask));
+  EXPECT_EQ(doc->lastTask->GetNameIndex(), 1);
+  Undo();
+  EXPECT_EQ(Text(), "");
+  EXPECT_TRUE(doc->lastTask->IsUndone());
+  Undo();
+  EXPECT_EQ(Text(), "abc");
+  EXPECT_EQ(Selection(), std::make_pair(3, 3));
+  Key(8);
+  EXPECT_EQ(Text(), "ab");
+}
+
+TEST_F(WASTETextTest, CutCopyPasteThroughTheClipboard) {
+  Set("one two");
+  Select(0, 4);
+  text->DoCommand(cmdCut);
+  EXPECT_EQ(Text(), "two");
+  EXPECT_EQ(Clip(), "one ");
+  EXPECT_EQ(doc->lastTask->GetNameIndex(), 2);
+  Undo();
+  EXPECT_EQ(Text(), "one two");
+  Undo();
+  EXPECT_EQ(Text(), "two");
+
+  Select(3, 3);
+  text->DoCommand(cmdPaste);
+  EXPECT_EQ(Text(), "twoone ");
+  EXPECT_EQ(doc->lastTask->GetNameIndex(), 4);
+  Undo();
+  EXPECT_EQ(Text(), "two");
+
+  Select(0, 2);
+  doc->lastTask = nullptr;
+  text->DoCommand(cmdCopy);
+  EXPECT_EQ(Clip(), "tw");
+  EXPECT_EQ(doc->lastTask, nullptr);  // copying makes no task
+
+  text->DoCommand(cmdClear);
+  EXPECT_EQ(Text(), "o");
+  EXPECT_EQ(doc->lastTask->GetNameIndex(), 5);
+  Undo();
+  EXPECT_EQ(Text(), "two");
+}
+
+// Faces toggle, colours set, and each undoes and redoes; the colour's
+// menu item gets the check mark.
+TEST_F(WASTETextTest, StyleCommandsUndoAndRedo) {
+  Set("styled text");
+  Select(0, 6);
+  text->DoCommand(cmdBold);
+  EXPECT_EQ(StyleAt(0).tsFace, bold);
+  EXPECT_EQ(StyleAt(7).tsFace, normal);
+  EXPECT_EQ(doc->lastTask->GetNameIndex(), 6);
+  Undo();
+  EXPECT_EQ(StyleAt(0).tsFace, normal);
+  Undo();
+  EXPECT_EQ(StyleAt(0).tsFace, bold);
+  text->DoCommand(cmdBold);  // toggles back
+  EXPECT_EQ(StyleAt(0).tsFace, normal);
+
+  text->DoCommand(cmdFirstColor + 1);  // red
+  EXPECT_EQ(StyleAt(0).tsColor, kRedColor);
+  text->UpdateMenus();
+  MenuItemIndex item;
+  MenuRef menu = MenuOf(cmdFirstColor + 1, &item);
+  if (menu) {
+    CharParameter mark = 0;
+    GetItemMark(menu, item, &mark);
+    EXPECT_NE(mark, 0);
+  }
+  Undo();
+  EXPECT_EQ(StyleAt(0).tsColor, (RGBColor{0, 0, 0}));
+
+  text->DoCommand(cmdAlignRight);
+  EXPECT_EQ(text->GetAlignCmd(), cmdAlignRight);
+  text->DoCommand(cmdDouble);
+  EXPECT_EQ(text->GetSpacingCmd(), cmdSingle);
+}
+
+TEST_F(WASTETextTest, ReadOnlyPaneRefusesEdits) {
+  Set("fixed");
+  text->Specify(false, true, true);
+  EXPECT_TRUE(ReadOnly());
+  Select(0, 5);
+  doc->lastTask = nullptr;
+  Type("x");
+  Key('\r');
+  text->DoCommand(cmdCut);
+  text->DoCommand(cmdClear);
+  PutClip("p");
+  text->DoCommand(cmdPaste);
+  EXPECT_EQ(Text(), "fixed");
+  EXPECT_EQ(doc->lastTask, nullptr);
+  gBartender->EnableCmd(cmdPaste);
+  text->UpdateMenus();
+  EXPECT_FALSE(Enabled(cmdPaste));
+  text->DoCommand(cmdCopy);
+  EXPECT_EQ(Clip(), "fixed");
+  // The pane's own operations still change it, and it stays read-only.
+  Set("new");
+  EXPECT_EQ(Text(), "new");
+  EXPECT_TRUE(ReadOnly());
+}
+
+// Every allocation of a change failing in turn: the change is refused with
+// -108 before the text changes, or made whole, and the pane is read-only
+// again either way.
+TEST_F(WASTETextTest, FailedEditKeepsPaneReadOnly) {
+  struct Case {
+    const char* name;
+    void (*change)(CWASTEText*);
+    const char* after;
+  };
+  static const Case cases[] = {
+      {"set", [](CWASTEText* t) { t->SetTextPtr("a longer text", 13); }, "a longer text"},
+      {"insert", [](CWASTEText* t) { t->InsertTextPtr(" more", 5, true); }, "base more"},
+      {"styled",
+       [](CWASTEText* t) {
+         Handle styles = t->GetTextStyles();
+         t->InsertWithStyle("BASE", 4, styles, true);
+         DisposeHandle(styles);
+       },
+       "baseBASE"},
+      {"style",
+       [](CWASTEText* t) {
+         t->SetSelection(0, 4, false);
+         t->SetFontStyle(bold);
+       },
+       "base"},
+  };
+  text->Specify(false, true, false);
+  for (const Case& c : cases) {
+    bool succeeded = false;
+    for (int32_t after = 0; after < 40 && !succeeded; ++after) {
+      Set("base");
+      Select(4, 4);
+      TBFailAllocations(after, 1);
+      int16_t failed = 0;
+      TRY { c.change(text); }
+      CATCH(code) { failed = code; }
+      ENDTRY
+      TBFailAllocations(-1, 0);
+      EXPECT_TRUE(ReadOnly()) << c.name << " " << after;
+      if (failed) {
+        EXPECT_EQ(failed, memFullErr) << c.name << " " << after;
+        EXPECT_EQ(Text(), "base") << c.name << " " << after;
+      }
+      succeeded = !failed;
+    }
+    EXPECT_TRUE(succeeded) << c.name;
+    EXPECT_EQ(Text(), c.after) << c.name;
+  }
+}
+
+TEST_F(WASTETextTest, LinesCountFromZeroAndHeightsFromOne) {
+  EXPECT_EQ(text->GetNumLines(), 0);
+  Set("abc\r");
+  EXPECT_EQ(text->GetNumLines(), 2);
+  EXPECT_EQ(text->FindLine(4), 1);
+  EXPECT_EQ(text->FindLine(3), 0);
+  int32_t lh = text->Get1Height(1);
+  EXPECT_GT(lh, 0);
+  EXPECT_EQ(text->GetHeight(0, 2), 2 * lh);
+}
+
+TEST_F(WASTETextTest, DisposedActivePaneClearsGlobal) {
+  EXPECT_EQ(CWASTEText::curWASTEText, text);
+  scroll->Dispose();
+  text = nullptr;
+  EXPECT_EQ(CWASTEText::curWASTEText, nullptr);
+}
+
+// Scrolled past 32767 points the pane still draws the right lines at the
+// right place: one red line among empty ones shows at the top of the pane.
+TEST_F(WASTETextTest, DrawsFarDownInLongCoordinates) {
+  std::string lines(4000, '\r');
+  Set(lines);
+  int32_t lh = text->Get1Height(1);
+  const int32_t target = 3000;
+  ASSERT_GT(target * lh, 40000);
+  Select(target, target);
+  text->InsertTextPtr("MMMMMMMM", 8, false);
+  Select(target, target + 8);
+  text->SetFontColor(&kRedColor);
+  Select(0, 0);
+  LongPt to{target * lh / text->vScale, 0};
+  text->ScrollTo(&to, true);
+  CWindow* window = doc->itsWindow;
+  window->Update();
+  window->Prepare();
+  LongRect frame;
+  text->GetAperture(&frame);
+  Rect box;
+  text->FrameToWindR(&frame, &box);
+  auto redIn = [&](int16_t top, int16_t bottom) {
+    int reds = 0;
+    for (int16_t v = top; v < bottom; ++v)
+      for (int16_t h = box.left; h < box.left + 60; ++h) {
+        RGBColor c;
+        GetCPixel(h, v, &c);
+        reds += c.red > 0xC000 && c.green < 0x4000;
+      }
+    return reds;
+  };
+  EXPECT_GT(redIn(box.top, int16_t(box.top + lh)), 0);
+  EXPECT_EQ(redIn(int16_t(box.top + lh), box.bottom), 0);
+}
+
+}  // namespace
