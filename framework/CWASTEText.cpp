@@ -164,7 +164,7 @@ void CWASTEText::Specify(Boolean canEdit, Boolean selectable, Boolean canStyle) 
 }
 
 void CWASTEText::PrepareChange() {
-  Prepare();
+  CalcWERects();
   if (!ReallyVisible()) {
     SetOrigin(kHiddenOrigin, kHiddenOrigin);
     ForceNextPrepare();
@@ -226,17 +226,17 @@ void CWASTEText::InsertTextPtr(const void* text, int32_t length, Boolean redraw)
   InsertWithStyle(text, length, nullptr, redraw);
 }
 
-void CWASTEText::InsertWithStyle(const void* text, int32_t length, Handle styles, Boolean redraw) {
+// The engine draws just the lines that change, so that appending to a long
+// text costs the same as to a short one; redraw asks for nothing more.
+void CWASTEText::InsertWithStyle(const void* text, int32_t length, Handle styles, Boolean) {
   PrepareChange();
   CheckInsertion(length, styles ? GetHandleSize(styles) : 0, true);
   OSErr err;
   {
     KitChange change(itsWE);
-    FeatureSet quiet(itsWE, weFInhibitRedraw, redraw || WEFeatureFlag(weFInhibitRedraw, weBitTest, itsWE));
     err = WEInsert(text, length, styles, nullptr, itsWE);
   }
   AdjustBounds();
-  if (redraw) Refresh();
   Notify(nullptr);
   FailOSErr(err);
 }
@@ -570,6 +570,11 @@ void CWASTEText::ResizeFrame(const Rect* delta) {
     CalcWERects();
   }
   AdjustBounds();
+}
+
+void CWASTEText::Scroll(int32_t h, int32_t v, Boolean redraw) {
+  CAbstractText::Scroll(h, v, redraw);
+  CalcWERects();
 }
 
 void CWASTEText::GetSteps(int16_t* h, int16_t* v) const {

@@ -47,7 +47,7 @@ class CWASTEText : public CAbstractText {
   // given (either may be null).
   virtual void CopyRangeWithStyle(int32_t start, int32_t end, Handle text, Handle styles);
   // Replaces the selection with styled text (styles: a 'styl' scrap or
-  // null). With redraw the pane is drawn once, after the insertion.
+  // null); the lines that change are drawn at once.
   virtual void InsertWithStyle(const void* text, int32_t length, Handle styles, Boolean redraw);
   virtual void CalcWERects();
   virtual void AdjustBounds();
@@ -111,6 +111,7 @@ class CWASTEText : public CAbstractText {
   void AdjustCursor(Point where, RgnHandle mouseRgn) override;
   void Draw(const Rect* area) override;
   void ResizeFrame(const Rect* delta) override;
+  void Scroll(int32_t h, int32_t v, Boolean redraw) override;
   void GetSteps(int16_t* h, int16_t* v) const override;
   void Paginate(CPrinter* printer, int16_t pageWidth, int16_t pageHeight) override;
   void AboutToPrint(int16_t* first, int16_t* last) override;
