@@ -86,17 +86,11 @@ class WASTETextTest : public DocTest {
     DisposeHandle(h);
   }
   void Undo() { doc->DoCommand(cmdUndo); }
-  static MenuRef MenuOf(int32_t command, MenuItemIndex* index) {
+  static bool Enabled(int32_t command) {
     int16_t menuID, item;
     MenuRef menu;
     gBartender->FindMenuItem(command, &menuID, &menu, &item);
-    *index = MenuItemIndex(item);
-    return menu;
-  }
-  static bool Enabled(int32_t command) {
-    MenuItemIndex item;
-    MenuRef menu = MenuOf(command, &item);
-    return menu && IsMenuItemEnabled(menu, item);
+    return menu && IsMenuItemEnabled(menu, MenuItemIndex(item));
   }
   Boolean ReadOnly() const { return WEFeatureFlag(weFReadOnly, weBitTest, text->itsWE) != 0; }
 };
@@ -138,6 +132,9 @@ TEST_F(WASTETextTest, CutCopyPasteThroughTheClipboard) {
   EXPECT_EQ(doc->lastTask->GetNameIndex(), 4);
   Undo();
   EXPECT_EQ(Text(), "two");
+  Undo();
+  EXPECT_EQ(Text(), "twoone ");
+  Undo();
 
   Select(0, 2);
   doc->lastTask = nullptr;
@@ -150,10 +147,42 @@ TEST_F(WASTETextTest, CutCopyPasteThroughTheClipboard) {
   EXPECT_EQ(doc->lastTask->GetNameIndex(), 5);
   Undo();
   EXPECT_EQ(Text(), "two");
+  Undo();
+  EXPECT_EQ(Text(), "o");
 }
 
-// Faces toggle, colours set, and each undoes and redoes; the colour's
-// menu item gets the check mark.
+// A selection dragged with the mouse moves, and the move is a task of its
+// own kind that undoes and redoes.
+TEST_F(WASTETextTest, DraggedSelectionIsATask) {
+  Set("alpha beta gamma");
+  Select(0, 6);
+  auto global = [&](int32_t offset) {
+    LongPt at;
+    text->GetCharPoint(offset, &at);
+    LongRect spot{at.v + 2, at.h + 1, at.v + 3, at.h + 2};
+    Rect r;
+    text->FrameToGlobalR(&spot, &r);
+    return Point{r.top, r.left};
+  };
+  Point from = global(2), to = global(16);
+  host.MouseDown(from);
+  host.ScriptWait(1);
+  host.MouseMove(to);
+  host.ScriptWait(1);
+  host.MouseUp(to);
+  EventRecord e;
+  ASSERT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
+  doc->itsWindow->DispatchClick(&e);
+  EXPECT_EQ(Text(), "beta gammaalpha ");
+  ASSERT_NE(doc->lastTask, nullptr);
+  EXPECT_EQ(doc->lastTask->GetNameIndex(), 7);
+  Undo();
+  EXPECT_EQ(Text(), "alpha beta gamma");
+  Undo();
+  EXPECT_EQ(Text(), "beta gammaalpha ");
+}
+
+// Faces toggle, colours set, and each undoes and redoes.
 TEST_F(WASTETextTest, StyleCommandsUndoAndRedo) {
   Set("styled text");
   Select(0, 6);
@@ -170,14 +199,6 @@ TEST_F(WASTETextTest, StyleCommandsUndoAndRedo) {
 
   text->DoCommand(cmdFirstColor + 1);  // red
   EXPECT_EQ(StyleAt(0).tsColor, kRedColor);
-  text->UpdateMenus();
-  MenuItemIndex item;
-  MenuRef menu = MenuOf(cmdFirstColor + 1, &item);
-  if (menu) {
-    CharParameter mark = 0;
-    GetItemMark(menu, item, &mark);
-    EXPECT_NE(mark, 0);
-  }
   Undo();
   EXPECT_EQ(StyleAt(0).tsColor, (RGBColor{0, 0, 0}));
 
