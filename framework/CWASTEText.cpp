@@ -791,8 +791,13 @@ void CWASTEText::PrintPage(int16_t page, int16_t pageWidth, int16_t pageHeight, 
   FeatureSet onscreen(itsWE, weFDrawOffscreen, false);
   FeatureSet filled(itsWE, weFOutlineHilite, false);
   itsPrinter = printer;
-  CAbstractText::PrintPage(page, pageWidth, pageHeight, printer);
   GrafPtr own = macPort;
+  TRY { CAbstractText::PrintPage(page, pageWidth, pageHeight, printer); }
+  CATCH(code) {
+    WESetInfo(wePort, &own, itsWE);
+    RERAISE;
+  }
+  ENDTRY
   WESetInfo(wePort, &own, itsWE);
 }
 

@@ -5,9 +5,11 @@
 
 #include "DisplayTest.h"
 #include "DocTestSupport.h"
+#include "foundation/CRunArray.h"
 #include "foundation/Failure.h"
 #include "framework/CBartender.h"
 #include "framework/CClipboard.h"
+#include "framework/CPrinter.h"
 #include "framework/CScrollPane.h"
 #include "framework/CWASTEText.h"
 #include "framework/Commands.h"
@@ -335,6 +337,32 @@ TEST_F(WASTETextTest, DrawsFarDownInLongCoordinates) {
   };
   EXPECT_GT(redIn(box.top, int16_t(box.top + lh)), 0);
   EXPECT_EQ(redIn(int16_t(box.top + lh), box.bottom), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Pages break between lines, at the page width the text is wrapped to,
+// and after printing the text wraps to the pane again.
+TEST_F(WASTETextTest, PagesBreakBetweenLines) {
+  TextDoc* printable = NewTextDoc("", true);
+  CPrinter* printer = printable->itsPrinter;
+  std::string lines;
+  for (int i = 0; i < 20; ++i) lines += "line\r";
+  Set(lines + "end");
+  int32_t lh = text->Get1Height(1);
+  ASSERT_GT(lh, 0);
+  text->Paginate(printer, 300, 100);
+  int16_t columns, rows;
+  printer->GetStripCount(&columns, &rows);
+  int32_t perPage = 100 / lh;
+  EXPECT_EQ(rows, (21 + perPage - 1) / perPage);
+  EXPECT_EQ(printer->itsStripHeights->GetValue(1), perPage * lh);
+  EXPECT_EQ(text->printWidth, 300);
+  text->DonePrinting();
+  EXPECT_EQ(text->printWidth, 0);
+  printable->Dispose();
 }
 
 }  // namespace
