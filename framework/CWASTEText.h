@@ -119,7 +119,7 @@ class CWASTEText : public CAbstractText {
   void DonePrinting() override;
 
  private:
-  void Common();
+  void Common(const TextStyle* style);
   // Prepares the pane for a change; a pane that does not show draws off
   // the port.
   void PrepareChange();

@@ -296,6 +296,16 @@ TEST_F(WASTETextTest, LinesCountFromZeroAndHeightsFromOne) {
   EXPECT_EQ(text->GetHeight(0, 2), 2 * lh);
 }
 
+TEST_F(WASTETextTest, FirstStyleComesFromTheArgument) {
+  const TextStyle style{4, bold, 14, kRedColor};
+  auto* styled = new CWASTEText;
+  styled->IWASTEText(doc->itsWindow, doc, 100, 40, 10, 140, sizFixedLeft, sizFixedTop, -1, &style);
+  styled->InsertTextPtr("a", 1, true);
+  TextStyle got;
+  styled->GetCharStyle(0, &got);
+  EXPECT_EQ(got, style);
+}
+
 TEST_F(WASTETextTest, DisposedActivePaneClearsGlobal) {
   EXPECT_EQ(CWASTEText::curWASTEText, text);
   scroll->Dispose();
