@@ -139,10 +139,10 @@ TEST_F(WASTETextTest, CutCopyPasteThroughTheClipboard) {
   Undo();
 
   Select(0, 2);
-  doc->lastTask = nullptr;
+  CTask* before = doc->lastTask;
   text->DoCommand(cmdCopy);
   EXPECT_EQ(Clip(), "tw");
-  EXPECT_EQ(doc->lastTask, nullptr);  // copying makes no task
+  EXPECT_EQ(doc->lastTask, before);  // copying makes no task
 
   text->DoCommand(cmdClear);
   EXPECT_EQ(Text(), "o");
@@ -215,7 +215,7 @@ TEST_F(WASTETextTest, ReadOnlyPaneRefusesEdits) {
   text->Specify(false, true, true);
   EXPECT_TRUE(ReadOnly());
   Select(0, 5);
-  doc->lastTask = nullptr;
+  ASSERT_EQ(doc->lastTask, nullptr);
   Type("x");
   Key('\r');
   text->DoCommand(cmdCut);
@@ -249,9 +249,11 @@ TEST_F(WASTETextTest, FailedEditKeepsPaneReadOnly) {
       {"insert", [](CWASTEText* t) { t->InsertTextPtr(" more", 5, true); }, "base more"},
       {"styled",
        [](CWASTEText* t) {
-         Handle styles = t->GetTextStyles();
-         t->InsertWithStyle("BASE", 4, styles, true);
-         DisposeHandle(styles);
+         struct Styles {
+           Handle h;
+           ~Styles() { DisposeHandle(h); }
+         } styles{t->GetTextStyles()};
+         t->InsertWithStyle("BASE", 4, styles.h, true);
        },
        "baseBASE"},
       {"style",
