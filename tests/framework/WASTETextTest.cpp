@@ -210,6 +210,40 @@ TEST_F(WASTETextTest, StyleCommandsUndoAndRedo) {
   EXPECT_EQ(text->GetSpacingCmd(), cmdSingle);
 }
 
+// The colour items mark the selection's colour when it is one of theirs
+// and continuous.
+TEST_F(WASTETextTest, ColourMenuMarksTheSelectionsColour) {
+  const unsigned char kName[] = {6, 'C', 'o', 'l', 'o', 'u', 'r'};
+  for (int16_t i = 0; i <= cmdLastColor - cmdFirstColor; ++i)
+    gBartender->InsertMenuCmd(cmdFirstColor + i, kName, kTestMenu, i);
+  Set("ab cd ef");
+  Select(0, 2);
+  text->DoCommand(cmdFirstColor + 1);  // red
+  Select(3, 5);
+  const RGBColor white{65535, 65535, 65535};
+  text->SetFontColor(&white);
+  struct Case {
+    int32_t start, end;
+    int32_t marked;  // 0: none
+  };
+  const Case cases[] = {{0, 2, cmdFirstColor + 1}, {3, 5, 0}, {1, 4, 0}, {6, 8, cmdFirstColor}};
+  for (const Case& c : cases) {
+    Select(c.start, c.end);
+    for (int32_t command = cmdFirstColor; command <= cmdLastColor; ++command) gBartender->CheckMarkCmd(command, false);
+    text->UpdateMenus();
+    for (int32_t command = cmdFirstColor; command <= cmdLastColor; ++command) {
+      int16_t menuID, item;
+      MenuRef menu;
+      gBartender->FindMenuItem(command, &menuID, &menu, &item);
+      ASSERT_NE(menu, nullptr);
+      CharParameter mark = 0;
+      GetItemMark(menu, item, &mark);
+      EXPECT_EQ(mark != 0, command == c.marked) << c.start << " " << command;
+      EXPECT_TRUE(Enabled(command));
+    }
+  }
+}
+
 TEST_F(WASTETextTest, ReadOnlyPaneRefusesEdits) {
   Set("fixed");
   text->Specify(false, true, true);
