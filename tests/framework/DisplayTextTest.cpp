@@ -149,6 +149,18 @@ TEST_F(DisplayTextTest, CloseHidesAndDisposeForgets) {
   EXPECT_EQ(gConsole, nullptr);
   EXPECT_EQ(StdoutWindow(), nullptr);
   printd("nowhere\n");  // no console: nothing happens
+
+  auto* log = new CDisplayText;
+  const unsigned char title[] = {3, 'L', 'o', 'g'};
+  const Rect bounds{40, 40, 200, 300};
+  log->IDisplayText(app, title, &bounds, false, 4, 9, nullptr);
+  gPlayLog = log;
+  log->showOnOutput = false;
+  log_printf("move %d\n", 1);
+  EXPECT_FALSE(log->GetWindow()->IsVisible());
+  EXPECT_EQ(log->TextPane()->GetLength(), 7);
+  log->Dispose();
+  EXPECT_EQ(gPlayLog, nullptr);
 }
 
 }  // namespace
