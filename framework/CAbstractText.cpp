@@ -29,19 +29,6 @@ enum : unsigned char { kLeftArrowKey = 123, kUpArrowKey = 126 };
 constexpr int16_t kNoFont = -32768;
 constexpr int16_t kFaceBits = 7;
 
-// Runs make on a new task of type T; a failure disposes the task.
-template <typename T, typename Init>
-T* NewTask(Init init) {
-  auto* task = new T;
-  TRY { init(task); }
-  CATCH(code) {
-    task->Dispose();
-    RERAISE;
-  }
-  ENDTRY
-  return task;
-}
-
 }  // namespace
 
 int32_t FindItemCmd(int16_t menuID, ConstStr255Param itemText) {
@@ -151,9 +138,10 @@ CTextEditTask* CAbstractText::MakeEditTask(int32_t command) {
 }
 
 CTextStyleTask* CAbstractText::MakeStyleTask(int32_t command) {
-  int16_t name = cFirstTaskIndex > 0 ? static_cast<int16_t>(cFirstTaskIndex + 5) : 0;
-  return NewTask<CTextStyleTask>([&](CTextStyleTask* t) { t->ITextStyleTask(this, command, name); });
+  return NewTask<CTextStyleTask>([&](CTextStyleTask* t) { t->ITextStyleTask(this, command, StyleTaskName()); });
 }
+
+int16_t CAbstractText::StyleTaskName() { return cFirstTaskIndex > 0 ? static_cast<int16_t>(cFirstTaskIndex + 5) : 0; }
 
 Boolean CAbstractText::IsStyleCommand(int32_t command) {
   int16_t menu = MenuOfCommand(command);

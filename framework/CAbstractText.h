@@ -5,6 +5,7 @@
 // from 1 with both ends included.
 #pragma once
 
+#include "foundation/Failure.h"
 #include "framework/CPanorama.h"
 #include "toolbox/text/TextStyle.h"
 
@@ -112,6 +113,20 @@ class CAbstractText : public CPanorama {
 
  protected:
   static Boolean IsStyleCommand(int32_t command);
+  // The name index of a style task.
+  static int16_t StyleTaskName();
+  // Runs init on a new task of type T; a failure disposes the task.
+  template <typename T, typename Init>
+  static T* NewTask(Init init) {
+    auto* task = new T;
+    TRY { init(task); }
+    CATCH(code) {
+      task->Dispose();
+      RERAISE;
+    }
+    ENDTRY
+    return task;
+  }
 
  private:
   void TypeKey(char character, unsigned char keyCode, EventRecord* event);

@@ -70,13 +70,15 @@ void CEditText::IEditText(CView* enclosure, CBureaucrat* supervisor, int16_t aWi
   CalcTERects();
 }
 
-void CEditText::MakeMacTE() {
+void CEditText::MakeMacTE() { MakeRecord(TENew); }
+
+void CEditText::MakeRecord(TEHandle (*make)(const Rect* destRect, const Rect* viewRect)) {
   LongRect interior;
   GetInterior(&interior);
   Rect r;
   FrameToQDR(&interior, &r);
   Boolean wasCanFail = SetAllocation(true);
-  macTE = TENew(&r, &r);
+  macTE = make(&r, &r);
   SetAllocation(wasCanFail);
   FailNIL(macTE);
 }
@@ -375,9 +377,13 @@ void CEditText::Draw(const Rect* area) {
     DrawThemed(area);
     return;
   }
+  if (gSystem.flags & kSystemAquaMenus) EraseRect(area);
+  DrawRecord(area);
+}
+
+void CEditText::DrawRecord(const Rect* area) {
   GrafPtr paneport = (**macTE).inPort;
   (**macTE).inPort = GetQDGlobalsThePort();
-  if (gSystem.flags & kSystemAquaMenus) EraseRect(area);
   TEUpdate(area, macTE);
   (**macTE).inPort = paneport;
 }

@@ -67,8 +67,14 @@ class CEditText : public CAbstractText {
   void GetSteps(int16_t* h, int16_t* v) const override;
   void Scroll(int32_t h, int32_t v, Boolean redraw) override;
 
- private:
+ protected:
   Boolean EndsWithReturn() const;
+  // Makes the record with TENew or TEStyleNew.
+  void MakeRecord(TEHandle (*make)(const Rect* destRect, const Rect* viewRect));
+  // Draws through TextEdit into the current port.
+  void DrawRecord(const Rect* area);
+
+ private:
   void Restyled();
   void DrawThemed(const Rect* area);
 };

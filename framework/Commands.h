@@ -30,6 +30,11 @@ enum : int32_t {
   cmdSingle = 50,
   cmdOneAndHalf = 51,
   cmdDouble = 52,
+  // Justified text and the text colours of the styled text pane: black,
+  // red, green, blue, cyan, magenta, yellow.
+  cmdAlignJustify = 43,
+  cmdFirstColor = 11420,
+  cmdLastColor = 11426,
 };
 
 // String list 128: the menu texts that change.

@@ -15,6 +15,7 @@
 #include "framework/Commands.h"
 #include "toolbox/memory/MacMemory.h"
 #include "toolbox/menus/Menus.h"
+#include "toolbox/quickdraw/QuickDraw.h"
 
 namespace {
 
@@ -358,6 +359,39 @@ TEST_F(EditTextTest, PagesBreakBetweenLines) {
     EXPECT_EQ(printer->itsStripHeights->GetValue(2), 96) << fixed;
   }
   printable->Dispose();
+}
+
+}  // namespace
+
+namespace {
+
+// A static text filled by code draws all of it, not its first 255
+// characters: the full text reaches lines further down than its start.
+TEST_F(EditTextTest, StaticTextDrawsItsWholeText) {
+  ASSERT_TRUE(gSystem.flags & kSystemAquaMenus);
+  text->Hide();
+  auto* label = new CEditText;
+  label->IEditText(doc->itsWindow, doc, 250, 185, 10, 5, sizFixedLeft, sizFixedTop, -1);
+  label->Specify(false, false, false);
+  std::string words;
+  for (int i = 0; i < 80; ++i) words += "word ";
+  auto lowestInk = [&](const std::string& s) {
+    label->SetTextPtr(s.data(), int32_t(s.size()));
+    doc->itsWindow->Update();
+    doc->itsWindow->Prepare();
+    int16_t lowest = -1;
+    for (int16_t v = 5; v < 190; ++v)
+      for (int16_t h = 10; h < 260; ++h) {
+        RGBColor c;
+        GetCPixel(h, v, &c);
+        if (c.red < 0xE000) lowest = v;  // the inactive grey too
+      }
+    return lowest;
+  };
+  int16_t cut = lowestInk(words.substr(0, 255));
+  int16_t whole = lowestInk(words);
+  EXPECT_GT(cut, 5);
+  EXPECT_GT(whole, cut);
 }
 
 }  // namespace

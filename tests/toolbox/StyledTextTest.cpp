@@ -165,6 +165,18 @@ TEST_F(StyledTextTest, AKeystrokeLaysOutTheSameLinesAsAFullLayout) {
     WECalText(we);
     EXPECT_EQ(incremental, LineStarts()) << "typing at " << at;
   }
+  // Replacing a span of lines with lines of other lengths, at the start,
+  // inside and at the end.
+  const char* lines = "a\rbb cc dd ee ff gg hh\r";
+  for (auto [from, to] : {std::pair{0, 90}, {30, 200}, {int32_t(text.size()) - 50, int32_t(text.size())}}) {
+    WESetSelection(from, to, we);
+    ASSERT_EQ(WEInsert(lines, int32_t(std::strlen(lines)), nullptr, nullptr, we), noErr);
+    std::vector<int32_t> incremental = LineStarts();
+    int32_t height = WEGetHeight(0, 32767, we);
+    WECalText(we);
+    EXPECT_EQ(incremental, LineStarts()) << "replacing " << from;
+    EXPECT_EQ(height, WEGetHeight(0, 32767, we)) << "replacing " << from;
+  }
   // A change of style that makes lines taller moves the lines below.
   WESetSelection(50, 60, we);
   TextStyle big;

@@ -303,6 +303,36 @@ TEST_F(TextEditTest, StyledRecordKeepsRunsAndLinesAsHighAsTheirTallestRun) {
   EXPECT_EQ(style.tsSize, 10);
 }
 
+// The style scrap of a selection goes back onto another range; the
+// selection stays. A plain record has none.
+TEST_F(TextEditTest, StyleScrapsOfASelectionApplyToARange) {
+  Make(30, true);
+  Set("abcdef");
+  TESetSelect(1, 3, te);
+  TextStyle b;
+  b.tsFace = bold;
+  TESetStyle(doFace, &b, true, te);
+  TESetSelect(0, 3, te);  // plain, then two bold
+  StScrpHandle styles = GetStylScrap(te);
+  ASSERT_NE(styles, nullptr);
+  EXPECT_EQ(GetHandleSize(styles), 2 + 2 * kStyleScrapEntrySize);
+  TEUseStyleScrap(3, 6, styles, true, te);
+  DisposeHandle(styles);
+  EXPECT_EQ(Selection(), std::make_pair(0, 3));
+  EXPECT_EQ(Text(), "abcdef");
+  for (auto [offset, face] : {std::pair{3, normal}, {4, bold}, {5, bold}}) {
+    TextStyle style;
+    int16_t height, ascent;
+    TEGetStyle(int16_t(offset), &style, &height, &ascent, te);
+    EXPECT_EQ(style.tsFace, face) << offset;
+  }
+  TEDispose(te);
+  Make(30);
+  Set("plain");
+  TESetSelect(0, 5, te);
+  EXPECT_EQ(GetStylScrap(te), nullptr);
+}
+
 TEST_F(TextEditTest, DrawsTextTheSelectionAndTheCaret) {
   Make(20);
   Set("MMMM  MMMM");

@@ -220,30 +220,32 @@ void TextBody::Relayout(int32_t from, int32_t oldEnd, int32_t newEnd) {
     Redraw(0, LineCount() - 1, true);
     return;
   }
+  // The lines before the change and those after it stay in place; only the
+  // ones between are laid out and replaced.
   int32_t delta = newEnd - oldEnd, length = Length();
-  std::vector<TextLine> old;
-  old.swap(lines_);
-  size_t first = LineIndex(old, from);
+  size_t first = LineIndex(lines_, from);
   if (first > 0) --first;
-  lines_.assign(old.begin(), old.begin() + ptrdiff_t(first));
-  size_t tail = old.size();
-  for (int32_t pos = old[first].start, end; pos < length; pos = end) {
-    lines_.push_back(LayOutLine(pos, &end));
+  std::vector<TextLine> fresh;
+  size_t tail = lines_.size();
+  for (int32_t pos = lines_[first].start, end; pos < length; pos = end) {
+    fresh.push_back(LayOutLine(pos, &end));
     if (end < newEnd || end >= length) continue;
-    size_t k = LineIndex(old, end - delta);
-    if (k > first && old[k].start == end - delta) {
+    size_t k = LineIndex(lines_, end - delta);
+    if (k > first && lines_[k].start == end - delta) {
       tail = k;
       break;
     }
   }
-  size_t last = lines_.empty() ? 0 : lines_.size() - 1;
-  if (tail == old.size()) AddLastLine();
-  for (size_t k = tail; k < old.size(); ++k) {
-    lines_.push_back(old[k]);
-    lines_.back().start += delta;
-  }
+  bool toEnd = tail == lines_.size();
+  int32_t oldTailTop = toEnd ? 0 : lines_[tail].top;
+  lines_.erase(lines_.begin() + ptrdiff_t(first), lines_.begin() + ptrdiff_t(tail));
+  lines_.insert(lines_.begin() + ptrdiff_t(first), fresh.begin(), fresh.end());
+  size_t kept = first + fresh.size();
+  size_t last = kept == 0 ? 0 : kept - 1;
+  if (toEnd) AddLastLine();
+  for (size_t k = kept; !toEnd && k < lines_.size(); ++k) lines_[k].start += delta;
   SetTops(first);
-  bool moved = tail == old.size() || lines_[last + 1].top != old[tail].top;
+  bool moved = toEnd || lines_[last + 1].top != oldTailTop;
   Redraw(first, std::min(last, lines_.size() - 1), moved);
 }
 

@@ -260,3 +260,27 @@ Boolean TEContinuousStyle(int16_t* mode, TextStyle* style, TEHandle te) {
   }
   return body.Runs().Continuous(body.selStart, body.selEnd, mode, style);
 }
+
+StScrpHandle GetStylScrap(TEHandle te) {
+  TextEditRecord& r = RecordOf(te);
+  if (!r.styled) return nullptr;
+  TextBody& body = r.In();
+  return NewStyleScrap(body.Runs().Slice(body.selStart, body.selEnd));
+}
+
+// The same characters go back in with the scrap's runs; the selection
+// stays.
+void TEUseStyleScrap(int32_t rangeStart, int32_t rangeEnd, StScrpHandle newStyles, Boolean fRedraw, TEHandle te) {
+  TextEditRecord& r = RecordOf(te);
+  TextBody& body = r.In();
+  rangeStart = std::clamp(rangeStart, 0, body.Length());
+  rangeEnd = std::clamp(rangeEnd, rangeStart, body.Length());
+  StyleRunList runs;
+  if (!r.styled || DecodeStyleScrap(newStyles, rangeEnd - rangeStart, &runs) != noErr || runs.empty()) return;
+  std::vector<uint8_t> same(body.Chars() + rangeStart, body.Chars() + rangeEnd);
+  int32_t selStart = body.selStart, selEnd = body.selEnd;
+  body.inhibitDraw = !fRedraw;
+  if (body.Replace(rangeStart, rangeEnd, same.data(), int32_t(same.size()), &runs) == noErr) body.Select(selStart, selEnd);
+  body.inhibitDraw = false;
+  r.Out();
+}

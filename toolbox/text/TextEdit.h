@@ -113,3 +113,9 @@ void TEGetStyle(int16_t offset, TextStyle* style, int16_t* lineHeight, int16_t* 
 // Keeps in *mode the attributes continuous over the selection; true when
 // all asked are.
 Boolean TEContinuousStyle(int16_t* mode, TextStyle* style, TEHandle te);
+// A new handle with the style scrap of the selection; null for a plain
+// record or when memory runs out.
+StScrpHandle GetStylScrap(TEHandle te);
+// Gives the characters rangeStart..rangeEnd the styles of a scrap (starts
+// from rangeStart). A plain record, or damaged styles, change nothing.
+void TEUseStyleScrap(int32_t rangeStart, int32_t rangeEnd, StScrpHandle newStyles, Boolean fRedraw, TEHandle te);
