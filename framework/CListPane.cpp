@@ -130,7 +130,8 @@ void CListPane::SetCellHeight(int16_t extra) {
   Prepare();
   FontInfo info;
   GetFontInfo(&info);
-  cellHeight = int16_t(extra + info.ascent + info.descent + info.leading);
+  // At least a pixel: rows are found by dividing by it.
+  cellHeight = int16_t(std::max(extra + info.ascent + info.descent + info.leading, 1));
   textOffset = int16_t(info.ascent + extra / 2);
   SetScales(hScale, cellHeight);
 }

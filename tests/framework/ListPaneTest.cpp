@@ -399,6 +399,18 @@ TEST_F(ListPaneTest, ControlClickShowsTheContextMenu) {
   EXPECT_EQ(gBartender->FindMenuIndex(kExtraMenu), -1);
 }
 
+TEST_F(ListPaneTest, CellHeightIsTheFontsLineHeightPlusExtra) {
+  Make(30);
+  const int16_t plain = list->cellHeight, baseline = list->textOffset;
+  list->SetCellHeight(4);
+  EXPECT_EQ(list->cellHeight, plain + 4);
+  EXPECT_EQ(list->textOffset, baseline + 2);
+  EXPECT_EQ(list->vScale, list->cellHeight);
+  list->SetCellHeight(-100);  // never 0: rows are found by dividing by it
+  EXPECT_EQ(list->cellHeight, 1);
+  EXPECT_EQ(list->RowAt(-1), -1);
+}
+
 TEST_F(ListPaneTest, SamePartIsOneRowWithinFourPixels) {
   Make(30);
   const Rect r = RowInWindow(2);
