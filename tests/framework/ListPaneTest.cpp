@@ -347,7 +347,8 @@ TEST_F(ListPaneTest, AddingAndDeletingRowsKeepsTextsAndClearsSelection) {
   EXPECT_EQ(GetHandleSize(list->selection), 1);
 }
 
-// Rows that do not exist are refused with an assertion, and nothing changes.
+// Rows that do not exist are refused with an assertion, and nothing
+// changes.
 TEST_F(ListPaneTest, RowsOutsideTheListAreRefused) {
   Make(10);
   Select({9});
@@ -366,6 +367,10 @@ TEST_F(ListPaneTest, RowsOutsideTheListAreRefused) {
     EXPECT_EQ(list->nRows, 10);
     EXPECT_EQ(Selected(), Rows{9});
   }
+  ScriptedAlerts::log.clear();
+  list->SetRow(10, "x", 1);
+  EXPECT_EQ(ScriptedAlerts::log.size(), 1u);
+  EXPECT_EQ(list->rowTexts, nullptr);
 }
 
 TEST_F(ListPaneTest, DeletingPastTheFirstVisibleRowScrollsToTheTop) {
