@@ -6,6 +6,8 @@
 #include "toolbox/files/Files.h"
 
 extern FSSpec gAppSpec;  // the application's resource file
+extern Str255 gAppName;
+extern int16_t gAppRefNum;  // the resource file searched first for the program's resources
 extern OSType gSignature;  // the application's creator code, for the files it creates
 extern FSSpec gToolsFolder;
 extern FSSpec gEnginesFolder;      // the program's own engines

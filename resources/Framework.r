@@ -93,3 +93,14 @@ resource 'DITL' 250 {
   { button {96, 266, 116, 346} "OK" }
   { staticText {10, 70, 86, 346} "Printing is not available: the printing system could not be opened." disabled }
 }
+
+# Messages of the preferences file whose name parts are string list 1024:
+# message 102500 + k is item k.
+resource 'STR#' 1025 "Preferences file messages" {
+  ""                                                                           # 1
+  "The program's default settings are missing. Please install the program again."  # 2
+  "Your settings could not be saved: the preferences file is locked."          # 3
+  "Your settings could not be saved: the disk is locked or protected against writing."  # 4
+  "Your settings could not be saved: the preferences file is in use."          # 5
+  "Your settings could not be saved because of an error."                      # 6
+}
