@@ -1,6 +1,13 @@
 #include "WidgetTestSupport.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "DisplayTest.h"
 #include "framework/CControl.h"
+#include "framework/CWindow.h"
+#include "framework/widgets/CColorBlock.h"
 #include "framework/widgets/CDialogText.h"
 
 REGISTER_CLASS(WidgetLog, CBureaucrat);
@@ -16,6 +23,25 @@ void WidgetLog::ProviderChanged(CCollaborator* provider, int32_t reason, void* i
   std::string what = "changed " + std::to_string(reason) + ": ";
   if (member(provider, CDialogText) || member(provider, CControl)) {
     what += std::to_string(*static_cast<int16_t*>(info));
+  } else if (member(provider, CColorBlock)) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%06X", unsigned(PackedRGB(*static_cast<RGBColor*>(info))));
+    what += hex;
   }
   entries.push_back(what);
+}
+
+void PressAndRelease(HeadlessHost& host, CWindow* window, Point at,
+                     std::initializer_list<std::pair<uint32_t, Point>> steps) {
+  host.MouseDown(at);
+  for (auto [ticks, to] : steps) {
+    host.ScriptWait(ticks);
+    host.MouseMove(to);
+    at = to;
+  }
+  host.MouseUp(at);
+  EventRecord e;
+  ASSERT_TRUE(WaitNextEvent(mDownMask, &e, 600, nullptr));
+  window->DispatchClick(&e);
+  FlushEvents(mUpMask, 0);
 }
