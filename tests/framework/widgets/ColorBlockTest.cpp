@@ -58,7 +58,7 @@ class ColorBlockTest : public WindowFixture {
   static Point Global(int16_t h, int16_t v) { return Point{int16_t(kContent.top + v), int16_t(kContent.left + h)}; }
 };
 
-TEST_F(ColorBlockTest, SwatchShowsItsColourUnlessDisabled) {
+TEST_F(ColorBlockTest, ShowsItsColourUnlessDisabled) {
   struct Case {
     const char* what;
     Boolean active, clicks, hilited;

@@ -124,7 +124,7 @@ TEST_F(DialogTextTest, IntegerFieldChecksItsText) {
   }
 }
 
-TEST_F(DialogTextTest, DefaultValueStandsForAnEmptyField) {
+TEST_F(DialogTextTest, DefaultStandsForAnEmptyField) {
   auto* field = Make<CIntegerText>();
   EXPECT_TRUE(field->required);
   field->SpecifyDefaultValue(7);
@@ -146,7 +146,7 @@ TEST_F(DialogTextTest, DefaultValueStandsForAnEmptyField) {
   EXPECT_EQ(value, 12);
 }
 
-TEST_F(DialogTextTest, DialogFieldChecksRequiredAndLength) {
+TEST_F(DialogTextTest, ChecksRequiredAndLength) {
   auto* field = Make<CDialogText>();
   EXPECT_TRUE(field->Validate());  // neither required nor limited at start
   field->SetConstraints(true, 31);
@@ -198,7 +198,7 @@ TEST_F(DialogTextTest, RangeMustBeWiderThanOneValue) {
   EXPECT_FALSE(field->hasRange);
 }
 
-TEST_F(DialogTextTest, TypingBroadcastsAndDialogKeysPassOn) {
+TEST_F(DialogTextTest, TypingBroadcastsKeysPassOn) {
   auto* field = Make<CIntegerText>();
   field->SetID(7);
   ASSERT_TRUE(field->BecomeGopher(true));

@@ -116,7 +116,7 @@ TEST_F(IconButtonTest, ComingBackRestartsThePress) {
   EXPECT_EQ(Pixel(2, 10), kFace);
 }
 
-TEST_F(IconButtonTest, EngagingWithoutRedrawWaitsForTheUpdate) {
+TEST_F(IconButtonTest, EngagedWithoutRedrawLater) {
   UpdateWindow();
   button->SetEngaged(true, false);
   EXPECT_EQ(Pixel(2, 10), kFace);

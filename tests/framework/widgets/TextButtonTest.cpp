@@ -73,7 +73,7 @@ TEST_F(TextButtonTest, OnShowsTheBandAndTheArrows) {
   EXPECT_TRUE(titleInked);
 }
 
-TEST_F(TextButtonTest, OnlyAReleaseInsideSendsTheCommand) {
+TEST_F(TextButtonTest, ReleaseInsideSendsCommand) {
   const Point inside = Global(40, 68), outside = Global(40, 120);
   PressAndRelease(host, window, inside, {{3, outside}});
   PressAndRelease(host, window, inside, {{3, outside}, {3, inside}});

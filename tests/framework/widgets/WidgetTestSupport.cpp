@@ -21,7 +21,9 @@ void WidgetLog::DoKeyDown(char character, unsigned char, EventRecord*) {
 void WidgetLog::ProviderChanged(CCollaborator* provider, int32_t reason, void* info) {
   if (reason != 3) return;  // the widgets' value changes
   std::string what = "changed " + std::to_string(reason) + ": ";
-  if (member(provider, CDialogText) || member(provider, CControl)) {
+  if (!info) {
+    what += "-";  // a text pane's selection
+  } else if (member(provider, CDialogText) || member(provider, CControl)) {
     what += std::to_string(*static_cast<int16_t*>(info));
   } else if (member(provider, CColorBlock)) {
     char hex[16];
