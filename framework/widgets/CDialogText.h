@@ -14,7 +14,8 @@ class CDialogText : public CEditText {
   // Reasons of ReportInvalidText.
   enum : int16_t { kEmptyText = 1, kTooLong = 2, kNotANumber = 3, kOutOfRange = 4 };
   // Broadcast on every keystroke typed; info points to the field's ID as a
-  // 16-bit value.
+  // 16-bit value. A selection change broadcasts the same reason with null
+  // info (CAbstractText::kSelectionChanged).
   static constexpr int32_t kTextTyped = 3;
   static constexpr int32_t kNoLimit = INT32_MAX;
 
