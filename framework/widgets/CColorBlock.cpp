@@ -1,9 +1,9 @@
 #include "framework/widgets/CColorBlock.h"
 
 #include "foundation/Strings.h"
+#include "framework/widgets/PaneMouse.h"
 #include "toolbox/colorpicker/ColorPicker.h"
 #include "toolbox/events/Events.h"
-#include "toolbox/quickdraw/QDGeometry.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/text/Fonts.h"
 
@@ -91,14 +91,6 @@ void CColorBlock::Draw(const Rect*) {
 }
 
 void CColorBlock::DoClick(Point, EventModifiers, uint32_t) {
-  auto mouseInside = [&] {
-    Prepare();
-    Rect r;
-    FrameToQDR(&frame, &r);
-    Point mouse;
-    GetMouse(&mouse);
-    return PtInRect(mouse, &r);
-  };
   auto show = [&](Boolean pressed) {
     hilited = pressed;
     Prepare();
@@ -106,8 +98,8 @@ void CColorBlock::DoClick(Point, EventModifiers, uint32_t) {
   };
   show(true);
   while (StillDown())
-    if (mouseInside() != hilited) show(!hilited);
-  Boolean inside = mouseInside();
+    if (MouseInFrame(this) != hilited) show(!hilited);
+  Boolean inside = MouseInFrame(this);
   show(false);
   if (!inside) return;
   Str255 prompt;

@@ -1,6 +1,6 @@
 #include "framework/widgets/CIconButton.h"
 
-#include <algorithm>
+#include "framework/widgets/PaneMouse.h"
 
 #include "toolbox/events/Events.h"
 #include "toolbox/quickdraw/Icons.h"
@@ -141,22 +141,14 @@ Boolean CIconButton::Track() {
   uint32_t pressStart = TickCount();
   DrawIcon(!engaged);
   Boolean inside = true;
-  Rect r;
-  auto mouseInside = [&] {
-    Prepare();
-    FrameToQDR(&frame, &r);
-    Point mouse;
-    GetMouse(&mouse);
-    return PtInRect(mouse, &r);
-  };
   while (StillDown()) {
-    Boolean now = mouseInside();
+    Boolean now = MouseInFrame(this);
     if (now == inside) continue;
     inside = now;
     DrawIcon(inside ? !engaged : engaged);
     if (inside) pressStart = TickCount();
   }
-  inside = mouseInside();
+  inside = MouseInFrame(this);
   DrawIcon(engaged);
   if (inside) pressTicks = int32_t(TickCount() - pressStart);
   return inside;

@@ -4,8 +4,8 @@
 
 #include "foundation/Strings.h"
 #include "framework/Utilities.h"
+#include "framework/widgets/PaneMouse.h"
 #include "toolbox/controls/Appearance.h"
-#include "toolbox/quickdraw/QDGeometry.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 
 REGISTER_CLASS(CTextButton, CPane);
@@ -67,23 +67,20 @@ void CTextButton::Draw(const Rect*) {
 }
 
 void CTextButton::DoClick(Point, EventModifiers, uint32_t) {
-  Rect r;
-  auto mouseInside = [&] {
+  auto invert = [this] {
     Prepare();
+    Rect r;
     FrameToQDR(&frame, &r);
-    Point mouse;
-    GetMouse(&mouse);
-    return PtInRect(mouse, &r);
+    InvertRect(&r);
   };
-  mouseInside();
-  InvertRect(&r);
+  invert();
   Boolean inverted = true;
   while (StillDown()) {
-    if (mouseInside() == inverted) continue;
-    InvertRect(&r);
+    if (MouseInFrame(this) == inverted) continue;
+    invert();
     inverted = !inverted;
   }
-  Boolean inside = mouseInside();
-  if (inverted) InvertRect(&r);
+  Boolean inside = MouseInFrame(this);
+  if (inverted) invert();
   if (inside) itsSupervisor->DoCommand(GetClickCmd());
 }
