@@ -30,6 +30,10 @@ enum : int32_t {
   cmdSingle = 50,
   cmdOneAndHalf = 51,
   cmdDouble = 52,
+  // Every dialog's buttons.
+  cmdOK = 100,
+  cmdCancel = 101,
+  cmdOther = 102,
 };
 
 // String list 128: the menu texts that change.
