@@ -79,6 +79,17 @@ TEST_F(UtilitiesTest, StringToNumReadsTheLeadingNumber) {
   }
 }
 
+TEST_F(UtilitiesTest, NumToStringWritesDecimal) {
+  for (int32_t n : {0, 7, -42, INT32_MAX, INT32_MIN}) {
+    Str255 s;
+    NumToString(n, s);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(s + 1), s[0]), std::to_string(n));
+    int32_t back = 0;
+    StringToNum(s, &back);
+    EXPECT_EQ(back, n);
+  }
+}
+
 TEST_F(UtilitiesTest, FreeSubmenuIDsCountDownFrom215) {
   EXPECT_EQ(GetFreeHMenuID(), 215);
   unsigned char title[] = "\x01X";

@@ -136,4 +136,22 @@ TEST_F(PopupButtonTest, BoxShowsTheArrowAndTheChosenItem) {
   EXPECT_EQ(Probe(arrowMiddle, arrowTop), kControlDisabledTextColor);
 }
 
+TEST_F(PopupButtonTest, VariableWidthFitsTheItem) {
+  ControlRef variable = NewControl(window, &kPopup, PStr("Kind:"), true, 0, kMenuID, kTitleWidth,
+                                   kControlPopupButtonProc | kControlPopupVariableWidthVariant, nullptr);
+  ASSERT_NE(variable, nullptr);
+  Rect r;
+  EXPECT_EQ(GetControlBounds(variable, &r)->right, kPopup.right);  // as made until the value changes
+  SetControlValue(variable, 2);  // "Beta"
+  const int16_t beta = GetControlBounds(variable, &r)->right;
+  SetControlValue(variable, 4);  // "Delta"
+  const int16_t delta = GetControlBounds(variable, &r)->right;
+  EXPECT_GT(delta, beta);
+  EXPECT_LT(delta, kPopup.right);
+  EXPECT_EQ(r.left, kPopup.left);
+  EXPECT_EQ(Probe(int16_t(delta + 2), int16_t(kPopup.top + 10)), kWhite);  // nothing left beyond the box
+  SetControlValue(popup, 4);  // a fixed-width pop-up keeps its box
+  EXPECT_EQ(GetControlBounds(popup, &r)->right, kPopup.right);
+}
+
 }  // namespace

@@ -27,6 +27,8 @@ bool IsPopupButton(int16_t procID);
 // Gives a new pop-up button its menu and its range from the arguments it
 // was made with; false when there is no such menu.
 bool AttachPopupMenu(ControlRef c, int16_t menuID, int16_t titleWidth);
+// The width a pop-up button needs for its title and its chosen item.
+int16_t PopupWidthForValue(ControlRef c);
 
 // The part of the control's look under a local point, ignoring visibility
 // and hiliting.

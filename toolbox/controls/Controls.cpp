@@ -137,6 +137,10 @@ void SetControlValue(ControlRef c, int16_t value) {
   value = std::clamp(value, c->min, c->max);
   if (value == c->value) return;
   c->value = value;
+  if (IsPopupButton(c->procID) && (c->procID & kControlPopupVariableWidthVariant)) {
+    Uncover(c);
+    c->bounds.right = int16_t(c->bounds.left + PopupWidthForValue(c));
+  }
   Redraw(c);
 }
 

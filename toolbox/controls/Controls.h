@@ -19,7 +19,8 @@
 // then owns; without either the control is not made. Afterwards the value
 // is the chosen item, between 1 and the menu's item count. The box shows
 // the chosen item's text and the pop-up arrow; the whole control is the
-// menu part.
+// menu part. A pop-up of the variable-width variant keeps its box as wide as
+// the chosen item needs: a new value moves the control's right edge.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,9 @@ enum : int16_t {
   kControlProgressBarProc = 80,
   kControlPopupButtonProc = 1008,  // to 1023: the low four bits are variants
 };
+
+// Pop-up button variants.
+constexpr int16_t kControlPopupVariableWidthVariant = 1 << 1;
 
 enum : ControlPartCode {
   kControlNoPart = 0,

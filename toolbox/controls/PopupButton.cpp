@@ -4,11 +4,13 @@
 #include "toolbox/controls/ControlDrawing.h"
 #include "toolbox/controls/ControlLook.h"
 #include "toolbox/quickdraw/QuickDraw.h"
+#include "toolbox/text/Fonts.h"
 
 namespace {
 
 constexpr int16_t kItemTextInset = 8;
 constexpr int16_t kArrowWidth = 9, kArrowHeight = 5, kArrowInset = 8;
+constexpr int16_t kTextToArrow = 6;
 
 // The part right of the title that shows the chosen item.
 Rect Box(ControlRef c) {
@@ -42,6 +44,17 @@ bool AttachPopupMenu(ControlRef c, int16_t menuID, int16_t titleWidth) {
   c->max = std::max<int16_t>(1, CountMenuItems(menu));
   c->value = 1;
   return true;
+}
+
+int16_t PopupWidthForValue(ControlRef c) {
+  Str255 item{};
+  GetMenuItemText(c->popupMenu, c->value, item);
+  int16_t textWidth;
+  {
+    ControlDrawing drawing(c);
+    textWidth = StringWidth(item);
+  }
+  return int16_t(c->titleWidth + kItemTextInset + textWidth + kTextToArrow + kArrowWidth + kArrowInset);
 }
 
 MenuRef GetControlPopupMenuHandle(ControlRef c) { return c->popupMenu; }

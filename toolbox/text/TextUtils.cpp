@@ -1,6 +1,7 @@
 #include "toolbox/text/TextUtils.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -82,4 +83,11 @@ void StringToNum(ConstStr255Param theString, int32_t* theNum) {
   uint32_t value = 0;
   for (; i < end && theString[i] >= '0' && theString[i] <= '9'; ++i) value = value * 10 + (theString[i] - '0');
   *theNum = int32_t(negative ? 0u - value : value);
+}
+
+void NumToString(int32_t theNum, Str255 theString) {
+  char digits[12];
+  int length = std::snprintf(digits, sizeof digits, "%d", theNum);
+  theString[0] = uint8_t(length);
+  std::memcpy(theString + 1, digits, size_t(length));
 }

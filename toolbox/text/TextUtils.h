@@ -29,3 +29,5 @@ int16_t TruncString(int16_t width, Str255 theString, TruncCode truncWhere);
 // optional sign, then digits up to the first other character. No digits
 // give 0; the value wraps to 32 bits.
 void StringToNum(ConstStr255Param theString, int32_t* theNum);
+// The number in decimal, with a minus sign when negative.
+void NumToString(int32_t theNum, Str255 theString);
