@@ -49,6 +49,12 @@ void CDialog::FindGophers(tGopherInfo* info) { FindGophersUnder(this, info); }
 
 CButton* CDialog::FindButton(int32_t command) { return FindButtonUnder(this, command); }
 
+Boolean CDialog::Validate() { return ValidateFieldsUnder(this); }
+
+void CDialog::Close() {
+  if (Validate()) CWindow::Close();
+}
+
 void CDialog::SetCmdEnable(int32_t command, Boolean enable) {
   CButton* button = FindButton(command);
   if (!button) return;

@@ -29,6 +29,9 @@ class CDialog : public CWindow {
   virtual void SetDefaultCmd(int32_t command);
   // Moves the default look to button (or takes it away for null).
   virtual void SetDefaultButton(CButton* button);
+  // True when every validated text field accepts its text; the first that
+  // refuses gets its text selected and the keyboard.
+  virtual Boolean Validate();
   // Scrolls the panorama, when scrollable, so that the pane and 2 pixels
   // round it are in view.
   virtual void ScrollToPane(CPane* pane);
@@ -37,6 +40,8 @@ class CDialog : public CWindow {
   virtual void MakePanorama(Boolean hScroll, Boolean vScroll, Boolean sizeBox);
 
   void DoKeyDown(char character, unsigned char keyCode, EventRecord* event) override;
+  // Only when Validate answers true.
+  void Close() override;
   // A pane that takes the keyboard is scrolled into view first.
   void ProviderChanged(CCollaborator* provider, int32_t reason, void* info) override;
 };

@@ -151,8 +151,14 @@ void CDialogDir::BeginDialog() {
   if (active) first->BecomeGopher(true);
 }
 
-Boolean CDialogDir::EndDialog(int32_t command, Boolean) {
+Boolean CDialogDir::Validate() {
+  if (!ASSERT_HOLDS(member(itsWindow, CDialogWindow))) return true;
+  return DialogWindow()->Validate();
+}
+
+Boolean CDialogDir::EndDialog(int32_t command, Boolean validate) {
   if (!itsWindow) return true;
+  if (validate && !Validate()) return false;
   endCmd = command;
   if (itsWindow->IsModal()) return true;
   return CDirector::Close(false);

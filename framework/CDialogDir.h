@@ -27,6 +27,8 @@ class CDialogDir : public CDirector {
   // command. A failure while an event is handled is reported and the
   // dialog goes on; a second one in a row ends it with 101 unreported.
   virtual int32_t DoModalDialog(int32_t defaultCmd);
+  // True when every validated text field of the window accepts its text.
+  virtual Boolean Validate();
   // Brings the window to the front and gives the keyboard to its first
   // field, its text selected.
   virtual void BeginDialog();

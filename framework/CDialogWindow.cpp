@@ -69,6 +69,12 @@ void CDialogWindow::FindGophers(tGopherInfo* info) { FindGophersUnder(this, info
 
 CButton* CDialogWindow::FindButton(int32_t command) { return FindButtonUnder(this, command); }
 
+Boolean CDialogWindow::Validate() { return ValidateFieldsUnder(this); }
+
+void CDialogWindow::Close() {
+  if (Validate()) CWindow::Close();
+}
+
 void CDialogWindow::SetCmdEnable(int32_t command, Boolean enable) {
   CButton* button = FindButton(command);
   if (!button) return;

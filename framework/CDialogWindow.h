@@ -34,6 +34,9 @@ class CDialogWindow : public CWindow {
   // Moves the default look to the button of command; defaultCmd becomes
   // command even when no button carries it.
   virtual void SetDefaultCmd(int32_t command);
+  // True when every validated text field accepts its text; the first that
+  // refuses gets its text selected and the keyboard.
+  virtual Boolean Validate();
   // Adds the items of 'DITL' ditlID to enclosure (the window or one of its
   // panes); each pane's ID is its item number plus idBase.
   virtual void AddDITLItems(CView* enclosure, int16_t ditlID, int32_t idBase);
@@ -46,6 +49,8 @@ class CDialogWindow : public CWindow {
   virtual CView* FindEnclosingView(CView* view, const Rect* rect);
 
   void DoKeyDown(char character, unsigned char keyCode, EventRecord* event) override;
+  // Only when Validate answers true.
+  void Close() override;
   // The first pane drawn restores the dialog background again.
   void Update() override;
 

@@ -2,6 +2,7 @@
 
 #include "framework/CAbstractText.h"
 #include "framework/CButton.h"
+#include "framework/widgets/CDialogText.h"
 
 namespace {
 
@@ -45,4 +46,17 @@ CButton* FindButtonUnder(CView* root, int32_t command) {
                        static_cast<CButton*>(view)->GetClickCmd() == *static_cast<int32_t*>(data));
       },
       &command));
+}
+
+Boolean ValidateFieldsUnder(CView* root) {
+  if (root->NumSubviews() == 0) return true;
+  CView* refusing = root->MatchView(
+      [](CView* view, void*) {
+        return Boolean(member(view, CDialogText) && !static_cast<CDialogText*>(view)->Validate());
+      },
+      nullptr);
+  if (!refusing) return true;
+  static_cast<CDialogText*>(refusing)->SelectAll(true);
+  refusing->BecomeGopher(true);
+  return false;
 }

@@ -1,5 +1,6 @@
 // The keyboard rules both dialog-style windows share: the Tab order of the
-// views that can take the keyboard, and the buttons found by command.
+// views that can take the keyboard, the buttons found by command, and the
+// check of their fields.
 #pragma once
 
 #include "framework/CView.h"
@@ -26,3 +27,7 @@ void TabTo(CView* target);
 // The first button under root, in view-tree order, whose click command is
 // command; null when none.
 CButton* FindButtonUnder(CView* root, int32_t command);
+// True when every validated text field under root accepts its text;
+// otherwise the first that refuses (and has shown why) gets its text
+// selected and the keyboard.
+Boolean ValidateFieldsUnder(CView* root);

@@ -22,6 +22,9 @@
 #include "framework/CPicture.h"
 #include "framework/CRadioGroupPane.h"
 #include "framework/Commands.h"
+#include "framework/widgets/CColorBlock.h"
+#include "framework/widgets/CIntegerText.h"
+#include "framework/widgets/CPopMenu.h"
 #include "toolbox/controls/Appearance.h"
 #include "toolbox/controls/ControlTemplate.h"
 #include "toolbox/dialogs/AlertTemplate.h"
@@ -40,6 +43,9 @@ constexpr int16_t kWindowFontVariant = 8;
 constexpr int16_t kAquaButtonWidening = 4;
 constexpr int16_t kSingleLineWidth = 1000;
 constexpr int16_t kWrappingWidth = -1;
+// Control definitions (procID / 16) of pop-up menus.
+constexpr int16_t kPopupDefinition = 63;
+constexpr int16_t kAppearancePopupDefinition = 200;
 
 // Handles from the open resource files; -192 when missing, mapReadErr when
 // the parser refuses them.
@@ -234,24 +240,54 @@ CView* MakeRadioButton(const ItemRequest& r) {
                         HasFormat(r.format) ? radioButProc + kWindowFontVariant : radioButProc);
 }
 
+// A pop-up menu is made from its template and moved onto the item's
+// rectangle, in the item's font.
+CControl* MakePopMenu(const ItemRequest& r, const ControlTemplate& tmpl) {
+  CControl* popup;
+  {
+    ItemPortFont font(r.format);
+    auto* menu = new CPopMenu;
+    popup = menu;
+    menu->IPopMenu(r.resID, r.enclosure, r.enclosure);
+  }
+  int32_t h, v;
+  EnclosureOrigin(r.enclosure, &h, &v);
+  popup->Offset(r.rect->left - tmpl.bounds.left - h, r.rect->top - tmpl.bounds.top - v, false);
+  return popup;
+}
+
 // A control of any other definition becomes a button with the template's
 // title, range and value.
-CView* MakeResourceControl(const ItemRequest& r) {
-  Handle h = GetResource('CNTL', r.resID);
-  CheckResource(h);
-  ControlTemplate tmpl;
-  if (!ParseControlTemplate(Bytes(h), size_t(GetHandleSize(h)), &tmpl)) Failure(mapReadErr, 0);
+CControl* MakeTemplateButton(const ItemRequest& r, const ControlTemplate& tmpl) {
   auto* control = new CButton;
   control->INewButton(r.Width(), r.Height(), r.rect->left, r.rect->top, tmpl.title, true, tmpl.procID,
                       r.enclosure, r.enclosure);
   control->SetMinValue(tmpl.min);
   control->SetMaxValue(tmpl.max);
   control->SetValue(tmpl.value);
+  return control;
+}
+
+CView* MakeResourceControl(const ItemRequest& r) {
+  Handle h = GetResource('CNTL', r.resID);
+  CheckResource(h);
+  ControlTemplate tmpl;
+  if (!ParseControlTemplate(Bytes(h), size_t(GetHandleSize(h)), &tmpl)) Failure(mapReadErr, 0);
+  int16_t definition = tmpl.procID / 16;
+  CControl* control = definition == kPopupDefinition || definition == kAppearancePopupDefinition
+                          ? MakePopMenu(r, tmpl)
+                          : MakeTemplateButton(r, tmpl);
   SetEnv(control, r.format.font, r.format.size, r.format.style);
   return control;
 }
 
 CView* MakeStaticText(const ItemRequest& r) {
+  if (r.format.kind == kColorSwatchKind) {
+    auto* swatch = new CColorBlock;
+    swatch->IColorBlock(r.enclosure, r.enclosure, r.Width(), r.Height(), r.rect->left, r.rect->top, sizFixedSticky,
+                        sizFixedSticky, nullptr, r.text);
+    return swatch;
+  }
   if (r.format.kind != 0 && r.format.kind != kCaptionKind) return nullptr;
   if (r.format.kind == kCaptionKind) {
     ItemPortFont font(r.format);
@@ -274,10 +310,18 @@ CView* MakeEditText(const ItemRequest& r) {
     GetFontInfo(&info);
   }
   int lineHeight = std::max(1, info.ascent + info.descent);
-  auto* field = new CEditText;
-  field->IEditText(r.enclosure, r.enclosure, r.Width(), r.Height(), r.rect->left, r.rect->top, sizFixedSticky,
-                   sizFixedSticky, r.Height() / lineHeight < 2 ? kSingleLineWidth : kWrappingWidth);
-  field->SetCanBeGopher(true);
+  int16_t lineWidth = r.Height() / lineHeight < 2 ? kSingleLineWidth : kWrappingWidth;
+  CDialogText* field;
+  if (r.format.kind == kIntegerFieldKind) {
+    auto* integer = new CIntegerText;
+    field = integer;
+    integer->IIntegerText(r.enclosure, r.enclosure, r.Width(), r.Height(), r.rect->left, r.rect->top,
+                          sizFixedSticky, sizFixedSticky, lineWidth);
+  } else {
+    field = new CDialogText;
+    field->IDialogText(r.enclosure, r.enclosure, r.Width(), r.Height(), r.rect->left, r.rect->top, sizFixedSticky,
+                       sizFixedSticky, lineWidth);
+  }
   ApplyFormat(field, r.format);
   if (r.text[0] > 0) field->SetTextString(r.text);
   return field;

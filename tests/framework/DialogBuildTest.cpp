@@ -13,6 +13,9 @@
 #include "framework/CRadioGroupPane.h"
 #include "framework/Commands.h"
 #include "framework/Utilities.h"
+#include "framework/widgets/CColorBlock.h"
+#include "framework/widgets/CIntegerText.h"
+#include "framework/widgets/CPopMenu.h"
 #include "toolbox/dialogs/Dialogs.h"
 #include "toolbox/text/Fonts.h"
 
@@ -211,6 +214,28 @@ TEST_F(DialogBuild, ResourceControlTakesTemplate) {
   EXPECT_EQ(Title(control), "From template");
   EXPECT_EQ(control->GetMaxValue(), 1);
   EXPECT_EQ(control->GetValue(), 1);
+  dir->Dispose();
+}
+
+// Kind 105 makes a whole-number field, kind 108 a colour swatch; a
+// pop-up's template is moved onto its item.
+TEST_F(DialogBuild, WidgetItemsFromKinds) {
+  CDialogDir* dir = NewDialog(411);
+  EXPECT_TRUE(member(dir->Item(3), CIntegerText));
+  CView* plain = dir->Item(4);
+  EXPECT_TRUE(member(plain, CDialogText) && !member(plain, CIntegerText));
+  auto* swatch = static_cast<CColorBlock*>(dir->Item(5));
+  ASSERT_TRUE(member(swatch, CColorBlock));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(swatch->label + 1), swatch->label[0]), "Board colour");
+  auto* popup = static_cast<CPopMenu*>(dir->Item(6));
+  ASSERT_TRUE(member(popup, CPopMenu));
+  EXPECT_EQ(popup->GetValue(), 1);
+  LongRect frame;
+  popup->GetFrame(&frame);
+  Rect inWindow;
+  popup->FrameToWindR(&frame, &inWindow);
+  EXPECT_EQ(inWindow.top, 100);
+  EXPECT_EQ(inWindow.left, 10);
   dir->Dispose();
 }
 

@@ -8,6 +8,7 @@
 #include "framework/CEditText.h"
 #include "framework/CScrollPane.h"
 #include "framework/Commands.h"
+#include "framework/widgets/CDialogText.h"
 #include "toolbox/events/KeyCodes.h"
 
 namespace {
@@ -117,6 +118,25 @@ TEST_F(DialogClass, TabScrollsTheFieldIntoView) {
   EXPECT_EQ(gGopher, top) << "on from the last to the first";
   dialog->itsPanorama->GetPosition(&position);
   EXPECT_EQ(position.v, 20 - 2);
+}
+
+// Closing checks the fields: a refused one keeps the window open.
+TEST_F(DialogClass, CloseWaitsForValidFields) {
+  MakeDialog(false);
+  const int32_t directors = app->NumDirectors();
+  auto* field = new CDialogText;
+  field->IDialogText(dialog->itsPanorama, dialog->itsPanorama, 150, 16, 10, 10, sizFixedSticky, sizFixedSticky,
+                     1000);
+  field->SetConstraints(true, CDialogText::kNoLimit);
+  RunScript();
+  dialog->Close();
+  EXPECT_EQ(app->NumDirectors(), directors);
+  EXPECT_EQ(gGopher, field);
+  ASSERT_EQ(ScriptedAlerts::log.size(), 1u);
+  EXPECT_EQ(ScriptedAlerts::log[0].alertID, 160);
+  SetText(field, "filled");
+  dialog->Close();
+  EXPECT_EQ(app->NumDirectors(), directors - 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "framework/CChore.h"
 #include "framework/CDesktop.h"
 #include "framework/Commands.h"
+#include "framework/widgets/CIntegerText.h"
 #include "toolbox/dialogs/Dialogs.h"
 #include "toolbox/events/KeyCodes.h"
 
@@ -131,6 +132,70 @@ TEST_F(DialogKeys, TabWithOneFieldOrNoneStays) {
   static_cast<CDialogWindow*>(none->GetWindow())->DoTab(true);
   EXPECT_EQ(gGopher, none->GetWindow());
   none->Dispose();
+}
+
+// OK checks the fields first: a refused field keeps the dialog open with
+// its text selected and the keyboard; Cancel ends without a check.
+TEST_F(DialogRun, OkChecksFieldsAndCancelDoesNot) {
+  struct Case {
+    const char* text;
+    std::vector<Key> keys;
+    int32_t command;
+    size_t alerts;
+  };
+  const Case cases[] = {
+      {"42", {kReturn}, cmdOK, 0},
+      {"100", {kReturn, kEscape}, cmdCancel, 1},
+      {"100", {kEscape}, cmdCancel, 0},
+  };
+  for (const Case& c : cases) {
+    ScriptedAlerts::Reset();
+    CDialogDir* dir = NewDialog(411);
+    auto* field = static_cast<CIntegerText*>(dir->Item(3));
+    field->SpecifyRange(1, 99);
+    SetText(field, c.text);
+    dir->BeginDialog();
+    dir->Item(4)->BecomeGopher(true);
+    for (const Key& key : c.keys) Press(key.keyCode, key.character, key.modifiers);
+    EXPECT_EQ(RunModal(dir, cmdOK), c.command) << c.text;
+    ASSERT_EQ(ScriptedAlerts::log.size(), c.alerts) << c.text;
+    if (c.alerts) {
+      EXPECT_EQ(ScriptedAlerts::log[0].alertID, 160);
+      EXPECT_EQ(gGopher, field) << "the refused field has the keyboard";
+      int32_t start, end;
+      field->GetSelection(&start, &end);
+      EXPECT_EQ(end - start, 3);
+    }
+    dir->Dispose();
+  }
+}
+
+// Tab and closing the window check the field the keyboard leaves.
+TEST_F(DialogRun, TabAndCloseWaitForValidFields) {
+  const int32_t directors = app->NumDirectors();
+  CDialogDir* dir = NewDialog(411);
+  auto* field = static_cast<CIntegerText*>(dir->Item(3));
+  SetText(field, "12a");
+  dir->BeginDialog();
+  RunScript();
+  ASSERT_EQ(gGopher, field);
+  Press(kVK_Tab, kTabCharCode);
+  RunScript();
+  EXPECT_EQ(gGopher, field) << "a refused text keeps the keyboard";
+  dir->GetWindow()->Close();
+  EXPECT_EQ(app->NumDirectors(), directors + 1) << "and the window open";
+  EXPECT_EQ(ScriptedAlerts::log.size(), 2u);
+
+  SetText(field, "12");
+  Press(kVK_Tab, kTabCharCode);
+  RunScript();
+  EXPECT_EQ(gGopher, dir->Item(4));
+  Press(kVK_Tab, kTabCharCode, shiftKey);
+  RunScript();
+  EXPECT_EQ(gGopher, field);
+  dir->GetWindow()->Close();
+  EXPECT_EQ(app->NumDirectors(), directors);
+  EXPECT_EQ(ScriptedAlerts::log.size(), 2u);
 }
 
 // An idle chore that fails every time it runs.

@@ -1,5 +1,6 @@
 #include "DialogTestSupport.h"
 
+#include "foundation/Strings.h"
 #include "framework/CAbstractText.h"
 #include "framework/CChore.h"
 #include "framework/CDesktop.h"
@@ -106,4 +107,10 @@ Point DialogTest::Centre(CView* view) {
 std::string DialogTest::TextOf(CView* view) {
   Handle h = static_cast<CAbstractText*>(view)->GetTextHandle();
   return std::string(*h, size_t(GetHandleSize(h)));
+}
+
+void DialogTest::SetText(CView* view, const char* text) {
+  Str255 pascal;
+  CopyCToPString(text, pascal);
+  static_cast<CAbstractText*>(view)->SetTextString(pascal);
 }

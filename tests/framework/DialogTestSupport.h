@@ -38,4 +38,5 @@ class DialogTest : public AppTest {
   static Point Centre(CView* view);
   // The text of a text pane.
   static std::string TextOf(CView* view);
+  static void SetText(CView* view, const char* text);
 };

@@ -93,3 +93,21 @@ resource 'CNTL' 405 { {0, 0, 20, 190} 1 visible 1 0 checkBoxProc 0 "From templat
 
 # Messages of the alert tests: 42001 and 42002 a notice's title and text.
 resource 'STR#' 420 { "Notice title" "Notice text with ^0 and ^4" "Code ^0" }
+
+# 411: the widget kinds: a whole-number field, a plain field, a colour
+# swatch and a pop-up menu whose template is placed on the item.
+resource 'DLOG' 411 { {60, 60, 260, 360} movableDBoxProc invisible noGoAway 0 411 "Widgets" }
+resource 'DITL' 411 {
+  { button {170, 210, 190, 290} "OK" }
+  { button {170, 120, 190, 200} "Cancel" }
+  { editText {10, 10, 26, 100} "12" }
+  { editText {40, 10, 56, 200} "" }
+  { staticText {70, 10, 90, 200} "Board colour" }
+  { control {100, 10, 120, 200} 411 }
+}
+resource 'DIFM' 411 {
+  { 3 "" 0 0 105 }
+  { 5 "" 0 0 108 }
+}
+resource 'CNTL' 411 { {0, 0, 20, 150} 1 visible 0 411 kControlPopupButtonProc 0 "" }
+resource 'MENU' 411 { "Sides" { "White" "Black" } }
