@@ -135,7 +135,8 @@ TEST_F(DialogKeys, TabWithOneFieldOrNoneStays) {
 }
 
 // OK checks the fields first: a refused field keeps the dialog open with
-// its text selected and the keyboard; Cancel ends without a check.
+// its text selected and the keyboard; Cancel ends without a check. The
+// keys reach the dialog from the field that has the keyboard.
 TEST_F(DialogRun, OkChecksFieldsAndCancelDoesNot) {
   struct Case {
     const char* text;
@@ -145,6 +146,7 @@ TEST_F(DialogRun, OkChecksFieldsAndCancelDoesNot) {
   };
   const Case cases[] = {
       {"42", {kReturn}, cmdOK, 0},
+      {"42", {{"Command-O", kVK_ANSI_O, 'o', cmdKey}}, cmdOK, 0},  // from the field up to the window
       {"100", {kReturn, kEscape}, cmdCancel, 1},
       {"100", {kEscape}, cmdCancel, 0},
   };
