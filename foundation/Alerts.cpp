@@ -38,8 +38,11 @@ int16_t ShowAlert(int16_t alertID, int32_t message) {
 
 int16_t DoMyAlert(int16_t alertID, int32_t message) {
   if (gAlertResponder) return gAlertResponder(alertID, message);
-  if (IsHostInstalled())
+  if (IsHostInstalled()) {
+    if (gApplicationHooks.alert)
+      if (int16_t answer = gApplicationHooks.alert(alertID, message)) return answer;
     if (int16_t answer = ShowAlert(alertID, message)) return answer;
+  }
   Str255 text;
   GetAlertText(alertID, message, text);
   std::string shown = MacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));

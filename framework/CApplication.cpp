@@ -13,6 +13,7 @@
 #include "framework/CClipboard.h"
 #include "framework/CDecorator.h"
 #include "framework/CDesktop.h"
+#include "framework/CDialogDir.h"
 #include "framework/CDirector.h"
 #include "framework/CSwitchboard.h"
 #include "framework/CWindow.h"
@@ -56,7 +57,7 @@ void CApplication::IApplication(int16_t masters, int32_t aRainyDayFund, int32_t 
   gApplication = this;
   phase = 0;
   gMemoryModeHooks = MemoryModeHooks{ApplicationMemoryMode, RequestApplicationMemory};
-  gApplicationHooks = ApplicationHooks{QuitApplication, ExitApplication};
+  gApplicationHooks = ApplicationHooks{QuitApplication, ExitApplication, DialogAlert};
   InitToolbox();
   InitMemory(masters, aRainyDayFund, aCriticalBalance, aToolboxBalance);
   IDirectorOwner(nullptr);

@@ -35,6 +35,10 @@ enum : int32_t {
   cmdAlignJustify = 43,
   cmdFirstColor = 11420,
   cmdLastColor = 11426,
+  // Every dialog's buttons.
+  cmdOK = 100,
+  cmdCancel = 101,
+  cmdOther = 102,
 };
 
 // String list 128: the menu texts that change.

@@ -81,6 +81,7 @@ resource 'DITL' 180 {
 
 # 150: before Revert; item 1 reverts.
 resource 'ALRT' 150 { {80, 80, 206, 440} 150 { {shown 1} {shown 1} {shown 1} {shown 1} } }
+resource 'DLOG' 150 { {80, 80, 206, 440} movableDBoxProc invisible noGoAway 0 150 "Revert" }
 resource 'DITL' 150 {
   { button {96, 266, 116, 346} "Revert" }
   { button {96, 176, 116, 256} "Cancel" }
@@ -89,6 +90,7 @@ resource 'DITL' 150 {
 
 # 250: printing cannot start; shown as a stop alert.
 resource 'ALRT' 250 { {80, 80, 206, 440} 250 { {shown 1} {shown 1} {shown 1} {shown 1} } }
+resource 'DLOG' 250 { {80, 80, 206, 440} movableDBoxProc invisible noGoAway 0 250 "Printing" }
 resource 'DITL' 250 {
   { button {96, 266, 116, 346} "OK" }
   { staticText {10, 70, 86, 346} "Printing is not available: the printing system could not be opened." disabled }
@@ -103,4 +105,16 @@ resource 'STR#' 1025 "Preferences file messages" {
   "Your settings could not be saved: the disk is locked or protected against writing."  # 4
   "Your settings could not be saved: the preferences file is in use."          # 5
   "Your settings could not be saved because of an error."                      # 6
+}
+
+# 253: a failed internal check. ^0 is the condition, ^1 the source file, ^2
+# the line. Quit (item 1) ends the program, Continue (item 2, also Escape)
+# goes on, Stop (item 3) abandons the operation.
+resource 'ALRT' 253 { {80, 80, 206, 440} 253 { {shown 1} {shown 1} {shown 1} {shown 1} } }
+resource 'DLOG' 253 { {80, 80, 206, 440} movableDBoxProc invisible noGoAway 0 253 "Internal Error" }
+resource 'DITL' 253 {
+  { button {96, 266, 116, 346} "Quit" }
+  { button {96, 176, 116, 256} "Continue" }
+  { button {96, 70, 116, 150} "Stop" }
+  { staticText {10, 70, 86, 346} "An internal check failed: ^0 (^1, line ^2).^3" disabled }
 }

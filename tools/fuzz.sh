@@ -33,7 +33,7 @@ ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j "$jobs"
 fuzzers=("$@")
 [ ${#fuzzers[@]} -eq 0 ] && fuzzers=(GameText Setup MoveText OpeningBook EndgameTables ResourceFork AppleDouble
                                      AppleEvent Picture WindowTemplate ItemList StyleScrap ElementFiles ResourceSource ViewTemplate
-                                     VyxRecord)
+                                     VyxRecord DialogResources)
 
 seeds=$build/seeds
 rm -rf "$seeds"
@@ -107,6 +107,10 @@ raw WindowTemplate board '\000\074\000\050\000\240\000\310\000\010\001\000\001\0
 
 # An alert's items: an OK button and a text with a marker, padded.
 raw ItemList ok '\000\001\000\000\000\000\000\106\000\240\000\132\000\346\004\002OK\000\000\000\000\000\012\000\074\000\062\000\346\010\005Hi ^0\000'
+# A dialog's items as above (38 bytes), then formats: item 0 in font 4 at
+# size 10, item 2 in "Geneva" with kind 105.
+raw DialogResources ok '\000\046\000\001\000\000\000\000\000\106\000\240\000\132\000\346\004\002OK\000\000\000\000\000\012\000\074\000\062\000\346\010\005Hi ^0\000'\
+'\000\002\000\000\001\064\000\012\000\000\000\000\000\002\006Geneva\000\000\000\000\000\000\151'
 
 book="$build/Tools/._Opening Book"
 [ -f "$book" ] && seed AppleDouble '' "$book"

@@ -93,7 +93,9 @@ TEST(ItemList, ReadsButtonsTextsAndIconsAndRefusesDamage) {
   EXPECT_EQ(items[1].kind, kButtonDialogItem);
   EXPECT_EQ(Text(items[1].text), "Cancel");
   EXPECT_EQ(items[2].kind, kStaticTextDialogItem);
-  EXPECT_EQ(items[3].iconID, 128);
+  EXPECT_EQ(items[3].resourceID, 128);
+  EXPECT_TRUE(items[2].disabled);
+  EXPECT_FALSE(items[1].disabled);
   EXPECT_EQ(items[3].bounds.right, 52);
 
   struct Damage {
@@ -115,6 +117,8 @@ TEST(ItemList, ReadsButtonsTextsAndIconsAndRefusesDamage) {
       {"data longer than the list", withByte(2 + 13, 200)},
       {"inverted bounds", ItemListBytes({{kButtonDialogItem, Rect{90, 160, 70, 230}, "OK"}})},
       {"icon with three bytes", ItemListBytes({{kIconDialogItem, kOK, "abc"}})},
+      {"control with one byte", ItemListBytes({{kControlDialogItem, kOK, "a"}})},
+      {"picture without its ID", ItemListBytes({{kPictureDialogItem, kOK, ""}})},
   };
   for (const Damage& d : cases) EXPECT_FALSE(ParseItemList(d.bytes.data(), d.bytes.size(), &items)) << d.what;
 

@@ -75,15 +75,15 @@ TEST_F(FrameworkResources, ClipboardWindowIsAHiddenDocumentWindow) {
 }
 
 // Each alert: its buttons come first and its text follows them, every item
-// lies inside the window and none covers another. The alerts the
-// framework builds as dialogs have a dialog of the same ID and item list.
+// lies inside the window and none covers another. Each has a dialog of
+// the same ID and item list, as the framework builds its alerts as
+// dialogs.
 TEST_F(FrameworkResources, AlertsHaveTheirButtonsTextAndDialog) {
   struct Case {
     int16_t id;
     size_t buttons;
-    bool dialog;
   };
-  const Case cases[] = {{160, 1, true}, {170, 2, true}, {175, 3, true}, {180, 1, true}, {250, 1, false}};
+  const Case cases[] = {{150, 2}, {160, 1}, {170, 2}, {175, 3}, {180, 1}, {250, 1}, {253, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     std::string alertBytes = ResourceBytes('ALRT', c.id), listBytes = ResourceBytes('DITL', c.id);
@@ -100,12 +100,9 @@ TEST_F(FrameworkResources, AlertsHaveTheirButtonsTextAndDialog) {
       for (size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(items[i].bounds, items[j].bounds)) << i << " " << j;
     }
     std::string dialog = ResourceBytes('DLOG', c.id);
-    EXPECT_EQ(dialog != "<missing>", c.dialog);
-    if (c.dialog) {
-      ASSERT_GT(dialog.size(), 20u);
-      EXPECT_EQ(dialog.substr(0, 8), alertBytes.substr(0, 8)) << "the same bounds";
-      EXPECT_EQ(int16_t(GetBE16(dialog.data() + 18)), c.id) << "the same item list";
-    }
+    ASSERT_GT(dialog.size(), 20u);
+    EXPECT_EQ(dialog.substr(0, 8), alertBytes.substr(0, 8)) << "the same bounds";
+    EXPECT_EQ(int16_t(GetBE16(dialog.data() + 18)), c.id) << "the same item list";
   }
 }
 

@@ -86,6 +86,8 @@ TEST(ResourceCompiler, ErrorsNameTheirLine) {
       {"resource 'DITL' 1 { { icon {0, 0, 9, 9} \"x\" } }", "a.r:1: expected the item's resource ID (a number)"},
       {"resource 'DITL' 1 { { userItem {0, 0, 9, 9} \"x\" } }", "a.r:1: unexpected value after the last field"},
       {"resource 'DITL' 1 { button {0, 0, 9, 9} \"OK\" }", "a.r:1: expected an item"},
+      {"resource 'DIFM' 1 { { 1 4 12 0 0 } }", "a.r:1: expected the font (a string)"},
+      {"resource 'DIFM' 1 { { -1 \"\" 12 0 0 } }", "a.r:1: the item number must be from 0 to 32767"},
   };
   for (const Case& c : cases) EXPECT_EQ(CompileError(c.source).substr(0, std::string(c.error).size()), c.error) << c.source;
   std::string tooLong = "resource 'STR#' 1 { \"" + std::string(256, 'x') + "\" }";

@@ -188,7 +188,11 @@ TEST_F(ResourceTypesOnScreen, AlertsRunFromTheirTemplatesAndItemLists) {
   ASSERT_EQ(items.size(), std::size(kinds));
   for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].kind, kinds[i]) << i;
   EXPECT_EQ(PText(items[1].text), "Cancel");
-  EXPECT_EQ(items[3].iconID, 2);
+  EXPECT_EQ(items[3].resourceID, 2);
+  EXPECT_EQ(items[7].resourceID, 128);
+  EXPECT_EQ(items[8].resourceID, -3);
+  EXPECT_TRUE(items[2].disabled);
+  EXPECT_FALSE(items[3].disabled);
   EXPECT_EQ(items[3].bounds, (Rect{10, 20, 42, 52}));
   EXPECT_EQ(PText(items[5].text), "Box");
   EXPECT_EQ(list[2 + 14 + 2 + 14 + 6 + 12], char(kStaticTextDialogItem | 0x80));  // disabled
@@ -218,6 +222,17 @@ TEST(ResourceTypes, DialogTemplatesHoldTheirItemListBeforeTheTitle) {
                                                               "\x00\xA1"                          // items
                                                               "\x06Notice",
                                                               27));
+}
+
+// Each entry: item, font name with its pad byte when the name's length is
+// even, size, style, kind.
+TEST(ResourceTypes, ItemFormatsPadTheirFontNames) {
+  CompiledResources compiled("resource 'DIFM' 400 { { 0 \"Geneva\" 10 0 0 } { 3 \"4\" 12 1 105 } }");
+  EXPECT_EQ(ResourceBytes('DIFM', 400), std::string("\x00\x02"                                    // entries
+                                                    "\x00\x00\x06Geneva\x00\x00\x0A\x00\x00\x00\x00"  // item 0
+                                                    "\x00\x03\x01"
+                                                    "4\x00\x0C\x00\x01\x00\x69",  // item 3
+                                                    28));
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 //        4     8  bounds: top, left, bottom, right (local)
 //       12     1  type: kind in bits 0-6, bit 7 set when disabled
 //       13     1  n, the data's length
-//       14     n  data: a button's title or a static text (n bytes, no
-//                 length byte), an icon item's icon ID (n = 2)
+//       14     n  data: an item's text (n bytes, no length byte), or the
+//                 resource ID of a control, icon or picture item (n = 2)
 //     14+n  0..1  a padding byte when n is odd
 #include "toolbox/dialogs/AlertTemplate.h"
 
@@ -35,6 +35,10 @@ bool Inverted(const Rect& r) { return r.bottom < r.top || r.right < r.left; }
 
 }  // namespace
 
+bool HasResourceID(uint8_t kind) {
+  return kind == kControlDialogItem || kind == kIconDialogItem || kind == kPictureDialogItem;
+}
+
 bool ParseAlertTemplate(const uint8_t* data, size_t length, AlertTemplate* out) {
   if (length < kAlertLength) return VYX_CORRUPT(false);
   out->bounds = ReadRect(data);
@@ -55,11 +59,11 @@ bool ParseItemList(const uint8_t* data, size_t length, std::vector<DialogItem>* 
     const uint8_t* p = data + at;
     size_t dataLength = p[13];
     if (length - at - kItemHeader < dataLength) return VYX_CORRUPT(false);
-    DialogItem item{ReadRect(p + 4), uint8_t(p[12] & 0x7F), {}, 0};
+    DialogItem item{ReadRect(p + 4), uint8_t(p[12] & ~kDisabledDialogItem), (p[12] & kDisabledDialogItem) != 0, {}, 0};
     if (Inverted(item.bounds)) return VYX_CORRUPT(false);
-    if (item.kind == kIconDialogItem) {
+    if (HasResourceID(item.kind)) {
       if (dataLength != 2) return VYX_CORRUPT(false);
-      item.iconID = int16_t(GetBE16(p + kItemHeader));
+      item.resourceID = int16_t(GetBE16(p + kItemHeader));
     } else {
       item.text[0] = uint8_t(dataLength);
       std::memcpy(item.text + 1, p + kItemHeader, dataLength);

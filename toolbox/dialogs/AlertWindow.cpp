@@ -67,7 +67,7 @@ void AlertWindow::Draw() {
   if (iconID_ >= 0) PlotIconID(&kIconBounds, kAlignNone, kTransformNone, iconID_);
   for (const DialogItem& item : items_) {
     if (item.kind == kStaticTextDialogItem) DrawTextInBox(item.text, item.bounds);
-    if (item.kind == kIconDialogItem) PlotIconID(&item.bounds, kAlignNone, kTransformNone, item.iconID);
+    if (item.kind == kIconDialogItem) PlotIconID(&item.bounds, kAlignNone, kTransformNone, item.resourceID);
   }
   DrawControls(window_);
 }

@@ -16,9 +16,9 @@ extern Str255 gDialogParam[4];
 // Sets ^0..^3; a null string stands for the empty one.
 void ParamText(ConstStr255Param p0, ConstStr255Param p1, ConstStr255Param p2, ConstStr255Param p3);
 
-// pattern with each "^0".."^3" replaced by gDialogParam, cut at 255
+// pattern with each "^0".."^3" replaced by gDialogParam, cut at maxLength
 // characters; "^" before anything else stays as it is.
-void ParamSubstitute(ConstStr255Param pattern, Str255 text);
+void ParamSubstitute(ConstStr255Param pattern, Str255 text, uint8_t maxLength = 255);
 
 // Runs alert alertID and returns the item number of the button chosen;
 // -1 when the alert or its item list is missing or damaged, or the

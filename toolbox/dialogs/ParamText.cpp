@@ -15,16 +15,16 @@ void ParamText(ConstStr255Param p0, ConstStr255Param p1, ConstStr255Param p2, Co
   }
 }
 
-void ParamSubstitute(ConstStr255Param pattern, Str255 text) {
+void ParamSubstitute(ConstStr255Param pattern, Str255 text, uint8_t maxLength) {
   text[0] = 0;
   for (int i = 1; i <= pattern[0]; ++i) {
     int param = i < pattern[0] && pattern[i] == '^' ? pattern[i + 1] - '0' : -1;
     if (param >= 0 && param <= 3) {
-      size_t n = std::min<size_t>(gDialogParam[param][0], 255 - text[0]);
+      size_t n = std::min<size_t>(gDialogParam[param][0], maxLength - text[0]);
       std::memcpy(text + 1 + text[0], gDialogParam[param] + 1, n);
       text[0] = uint8_t(text[0] + n);
       ++i;
-    } else if (text[0] < 255) {
+    } else if (text[0] < maxLength) {
       text[++text[0]] = pattern[i];
     }
   }

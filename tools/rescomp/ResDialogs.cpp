@@ -27,21 +27,16 @@ namespace {
 enum : uint16_t { kStageShown = 0x4, kStageSecondDefault = 0x8 };  // beeps in bits 0-1
 constexpr uint16_t kEveryStageShown = 0x4444;
 
-// Item kinds the toolbox's alerts do not show; the framework's item
-// builder makes panes of them.
-enum : uint8_t {
-  kCheckBoxItem = 5,
-  kRadioButtonItem = 6,
-  kControlItem = 7,
-  kEditTextItem = 16,
-  kPictureItem = 64,
-};
-constexpr uint8_t kDisabledItem = 0x80;  // bit 7 of the type byte
-
 constexpr NamedValue kItemKinds[] = {
-    {"userItem", kUserDialogItem},     {"button", kButtonDialogItem}, {"checkBox", kCheckBoxItem},
-    {"radioButton", kRadioButtonItem}, {"control", kControlItem},     {"staticText", kStaticTextDialogItem},
-    {"editText", kEditTextItem},       {"icon", kIconDialogItem},     {"picture", kPictureItem},
+    {"userItem", kUserDialogItem},
+    {"button", kButtonDialogItem},
+    {"checkBox", kCheckBoxDialogItem},
+    {"radioButton", kRadioButtonDialogItem},
+    {"control", kControlDialogItem},
+    {"staticText", kStaticTextDialogItem},
+    {"editText", kEditTextDialogItem},
+    {"icon", kIconDialogItem},
+    {"picture", kPictureDialogItem},
 };
 
 bool Stage(FieldReader& stage, uint16_t* bits) {
@@ -84,7 +79,7 @@ bool Item(FieldReader& fields, std::vector<uint8_t>* data) {
   if (!fields.Named("the item kind", kItemKinds, &kind) || !fields.Rectangle("the item's bounds", &bounds))
     return false;
   std::vector<uint8_t> itemData;
-  if (kind == kControlItem || kind == kIconDialogItem || kind == kPictureItem) {
+  if (HasResourceID(uint8_t(kind))) {
     int64_t id = 0;
     if (!fields.Number("the item's resource ID", INT16_MIN, INT16_MAX, &id)) return false;
     AppendBE16(itemData, uint16_t(id));
@@ -93,7 +88,7 @@ bool Item(FieldReader& fields, std::vector<uint8_t>* data) {
     if (!fields.Text("the item's text", 255, &text)) return false;
     itemData.assign(text.begin(), text.end());
   }
-  uint8_t type = uint8_t(kind) | (fields.Optional("disabled") ? kDisabledItem : 0);
+  uint8_t type = uint8_t(kind) | (fields.Optional("disabled") ? kDisabledDialogItem : 0);
   if (!fields.End()) return false;
   AppendBE32(*data, 0);
   AppendRect(*data, bounds);

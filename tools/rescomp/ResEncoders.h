@@ -21,3 +21,4 @@ bool EncodeDialog(const ResDefinition& def, std::vector<uint8_t>* data, std::str
 bool EncodeControl(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
 bool EncodeAlert(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
 bool EncodeItemList(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
+bool EncodeItemFormats(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);

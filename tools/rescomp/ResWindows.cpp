@@ -13,16 +13,9 @@
 //   'CNTL': bounds, value, visible or invisible, maximum, minimum, control
 //           definition (a name or a number), reference constant, title.
 //
-// 'WIND' is stored as toolbox/windows/WindowTemplate.cpp reads it, 'CNTL'
-// as toolbox/controls/ControlTemplate.cpp does. 'DLOG', big-endian:
-//   offset  size  field
-//        0     8  bounds: top, left, bottom, right (content, global)
-//        8     2  procID, the window definition ID
-//       10     2  visible: first byte 1 when the window is shown
-//       12     2  goAway: first byte 1 when it has a close box
-//       14     4  refCon
-//       18     2  itemsID, the 'DITL' item list
-//       20   1+n  title, length-prefixed (n = 0..255)
+// 'WIND' is stored as toolbox/windows/WindowTemplate.cpp reads it, 'DLOG'
+// as toolbox/dialogs/DialogTemplate.cpp does, 'CNTL' as
+// toolbox/controls/ControlTemplate.cpp does.
 #include "toolbox/controls/Controls.h"
 #include "toolbox/memory/Endian.h"
 #include "toolbox/windows/Windows.h"

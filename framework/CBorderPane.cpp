@@ -1,0 +1,3 @@
+#include "framework/CBorderPane.h"
+
+REGISTER_CLASS(CBorderPane, CPane);
