@@ -35,6 +35,9 @@ class GameSource {
   // Appends stored data; the new game's number, -1 when it cannot.
   virtual int32_t WriteGame(Handle data) = 0;
   virtual void SetOffset(int32_t, int32_t, int32_t) {}
+  // True when a header read alone seldom gives the ply count (game text):
+  // the rebuild then reads the moves in its one parse of each game.
+  virtual bool HeaderLacksPlies() { return false; }
 
  protected:
   ~GameSource() = default;

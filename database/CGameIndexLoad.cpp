@@ -184,8 +184,9 @@ void CGameIndex::RebuildLoop(const std::vector<int32_t>& marked) {
         continue;
       }
       GameInfo header{};
-      source->ParseHeader(data, header, hasPosIndex ? 1 : 0);
-      if (!hasPosIndex && (header.eco == 0 || header.resultPly == 0)) source->ParseHeader(data, header, 1);
+      const int16_t mode = hasPosIndex || source->HeaderLacksPlies() ? 1 : 0;
+      source->ParseHeader(data, header, mode);
+      if (mode == 0 && (header.eco == 0 || header.resultPly == 0)) source->ParseHeader(data, header, 1);
       DisposeHandle(data);
       bool garbage = (header.flags & kInfoParseError) && header.resultPly == 0 &&
                      (formatNo == kOwnFormat || formatNo == kChessBaseFormat);
