@@ -8,6 +8,7 @@
 
 #include "chess/CChessObj.h"
 #include "chess/LineEndings.h"
+#include "database/formats/FileText.h"
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
 #include "toolbox/text/TextEncoding.h"
@@ -22,30 +23,6 @@ constexpr int32_t kTextFlags = 0x10006000;
 constexpr int32_t kPGNFlags = 0x10000012;
 constexpr size_t kScanChunk = size_t(1) << 16;
 enum : int8_t { kEncodingUnknown = 0, kEncodingUTF8 = 1, kEncoding1252 = 2 };
-
-std::string_view LineEndText(int16_t kind) {
-  return kind == kLineEndsCR ? "\r" : kind == kLineEndsCRLF ? "\r\n" : "\n";
-}
-
-// System text as the bytes of a file in UTF-8 or Windows-1252 with the
-// given line ends; it ends with a line end.
-std::string TextForFile(std::string_view text, int16_t lineEnd, bool utf8) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16 + 2);
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '\r')
-      out.append(LineEndText(lineEnd));
-    else if (byte < 0x80)
-      out += c;
-    else if (utf8)
-      AppendUTF8(&out, MacRomanToUnicode(byte));
-    else
-      out += char(mac2dos_map[byte - 0x80]);
-  }
-  if (text.empty() || text.back() != '\r') out.append(LineEndText(lineEnd));
-  return out;
-}
 
 // What must come before appended text so that it starts a new line after
 // a blank one, given the file's last bytes.
