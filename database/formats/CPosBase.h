@@ -14,6 +14,7 @@ class CPosBase : public CDatabase {
   // line end. Blank lines before a record go with it, and blanks alone at
   // the end of the file are no record (null).
   Handle ReadGame(int32_t n) override;
+  bool ParsesConcurrently() override { return true; }
 };
 
 // A record into a game object (the game object's parse dispatch for format

@@ -26,6 +26,7 @@ class CTextBase : public CDatabase {
   int32_t WriteGame(Handle data) override;
   Handle FormatGame(CChessObj* game) override;
   bool HeaderLacksPlies() override { return true; }
+  bool ParsesConcurrently() override { return true; }
 
  protected:
   void IFormat(CDirectorOwner* application, int16_t format);

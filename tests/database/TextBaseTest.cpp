@@ -195,6 +195,30 @@ TEST_F(PGNBase, RebuildParsesEachGameOnce) {
   EXPECT_TRUE(db->Close(false));
 }
 
+TEST_F(PGNBase, ParallelRebuildGivesTheSameIndexBytes) {
+  // Real games, broken and Chess960 ones among them, with and without the
+  // position index that parsing collects.
+  const std::string games = ReadFileBytes(FixturePath("engine-games.pgn")) +
+                            ReadFileBytes(FixturePath("textdb/long-engine-comments.pgn"));
+  for (bool posIndex : {false, true}) {
+    SCOPED_TRACE(posIndex);
+    gDatabasePrefs.buildPosIndex = posIndex;
+    for (const char* name : {"one.pgn", "many.pgn", "._one.pgn", "._many.pgn"}) std::remove(dir.Path(name).c_str());
+    WriteFileBytes(dir.Path("one.pgn"), games);
+    WriteFileBytes(dir.Path("many.pgn"), games);
+    CDatabase* one = Open('.PGN', "one.pgn", 1);
+    CDatabase* many = Open('.PGN', "many.pgn", 4);
+    ASSERT_EQ(one->gameIndex->nGames, 1026);
+    ASSERT_EQ(many->gameIndex->nGames, 1026);
+    EXPECT_EQ(many->gameIndex->hasPosIndex, posIndex);
+    EXPECT_TRUE(one->Close(false));
+    EXPECT_TRUE(many->Close(false));
+    const std::string oneIndex = ReadFileBytes(dir.Path("._one.pgn"));
+    EXPECT_GT(oneIndex.size(), 1026u * (posIndex ? 104 : 40));
+    EXPECT_TRUE(oneIndex == ReadFileBytes(dir.Path("._many.pgn")));
+  }
+}
+
 using TextBase = TextDatabaseTest;
 
 TEST_F(TextBase, SplitsWhereTheNextGameBegins) {

@@ -30,11 +30,13 @@ class TextDatabaseTest : public HookedTest {
   void CopyFixture(const char* fixture, const char* name) {
     WriteFileBytes(dir.Path(name), ReadFileBytes(FixturePath((std::string("textdb/") + fixture).c_str())));
   }
-  // Opens the database of the type code and loads its index.
-  CDatabase* Open(OSType type, const char* name) {
+  // Opens the database of the type code and loads its index, rebuilt by
+  // `threads` parsing threads (0: as many as the machine has).
+  CDatabase* Open(OSType type, const char* name, int16_t threads = 0) {
     CDatabase* db = NewDatabaseObject(type, owner);
     FSSpec spec = dir.Spec(name);
     db->OpenFile(&spec);
+    db->gameIndex->rebuildThreads = threads;
     db->gameIndex->LoadIndex();
     return db;
   }
