@@ -26,21 +26,19 @@ enum : int8_t { kEncodingUnknown = 0, kEncodingUTF8 = 1, kEncoding1252 = 2 };
 
 // What must come before appended text so that it starts a new line after
 // a blank one, given the file's last bytes.
-std::string_view SeparatorAfter(std::string_view tail, int16_t lineEnd) {
-  if (tail.empty()) return {};
+std::string SeparatorAfter(std::string_view tail, int16_t lineEnd) {
+  const std::string end(LineEndText(lineEnd));
   auto endsWithLineEnd = [](std::string_view t) { return !t.empty() && (t.back() == '\r' || t.back() == '\n'); };
-  if (!endsWithLineEnd(tail)) return lineEnd == kLineEndsCRLF ? "\r\n\r\n" : lineEnd == kLineEndsCR ? "\r\r" : "\n\n";
-  if (tail.ends_with("\r\n")) tail.remove_suffix(2);
-  else tail.remove_suffix(1);
-  return endsWithLineEnd(tail) ? std::string_view{} : LineEndText(lineEnd);
+  if (tail.empty()) return {};
+  if (!endsWithLineEnd(tail)) return end + end;
+  tail.remove_suffix(tail.ends_with("\r\n") ? 2 : 1);
+  return endsWithLineEnd(tail) ? std::string() : end;
 }
 }  // namespace
 
-void CTextBase::IFormat(CDirectorOwner* application, int16_t format) { IDatabase(application, format); }
+void CTextBase::ITextBase(CDirectorOwner* application) { IDatabase(application, kTextFormat); }
 
-void CTextBase::ITextBase(CDirectorOwner* application) { IFormat(application, kTextFormat); }
-
-void CPGNBase::IPGNBase(CDirectorOwner* application) { IFormat(application, kPGNFormat); }
+void CPGNBase::IPGNBase(CDirectorOwner* application) { IDatabase(application, kPGNFormat); }
 
 void CTextBase::Dispose() {
   splitter_.Release();
@@ -121,7 +119,7 @@ int32_t CTextBase::WriteGame(Handle data) {
         std::fread(tail, 1, tailLength, dataStream) != tailLength)
       Failure(int16_t(errno ? errno : ioErr));
   }
-  const std::string_view separator = SeparatorAfter(std::string_view(tail, tailLength), lineEnd);
+  const std::string separator = SeparatorAfter(std::string_view(tail, tailLength), lineEnd);
   const std::string text = TextForFile(std::string_view(*data, size_t(GetHandleSize(data))), lineEnd, utf8);
   errno = 0;
   bool written = std::fseek(dataStream, 0, SEEK_END) == 0 &&

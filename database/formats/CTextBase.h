@@ -28,9 +28,6 @@ class CTextBase : public CDatabase {
   bool HeaderLacksPlies() override { return true; }
   bool ParsesConcurrently() override { return true; }
 
- protected:
-  void IFormat(CDirectorOwner* application, int16_t format);
-
  private:
   Handle ReadKnownGame(int32_t offset, int32_t length);
   Handle SplitGame(int32_t n, int32_t offset);
