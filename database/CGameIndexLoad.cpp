@@ -223,46 +223,61 @@ void CGameIndex::RebuildLoop(const std::vector<int32_t>& marked) {
   const int threads = rebuildThreads > 0 ? rebuildThreads : ParseWorkers::DefaultThreads();
   const bool parallel = threads > 1 && source->ParsesConcurrently();
   if (parallel) PrepareParallelParsing();
-  ParseWorkers workers(parallel ? threads : 1);
-  GameBatch batch;
+  const size_t batchSize = parallel ? kParseBatch : 1;
   const int16_t mode = hasPosIndex || source->HeaderLacksPlies() ? 1 : 0;
+  // The games are read in order, parsed together and indexed in order; in
+  // parallel, the next batch is read while this one is parsed. The pool
+  // goes before the batches its helpers may still be parsing.
+  GameBatch parsing, reading;
+  ParseWorkers workers(parallel ? threads : 1);
   int32_t i = 0;
+  auto readBatch = [&](int32_t first, GameBatch& batch) {
+    while (batch.games.size() < batchSize && lastOffset + lastLength < dataSize && !cancelRequested) {
+      const int32_t n = first + int32_t(batch.games.size());
+      nGames = n + 1;
+      ShowProgress(kOpRebuild, n, n + (dataSize - lastOffset) / avgGameSize);
+      Handle data = source->ReadGame(n);
+      if (!data) {
+        lastLength = 1;
+        source->SetOffset(n - 1, lastOffset, 1);
+        continue;
+      }
+      batch.games.push_back({data, lastOffset, lastLength, {}, 0, nullptr});
+    }
+  };
   TRY {
     BeginOperation(kOpRebuild, nGames);
     lastOffset = lastLength = 0;
-    while (lastOffset + lastLength < dataSize && !cancelRequested) {
-      // The games are read in order, parsed together and indexed in order.
-      while (batch.games.size() < (parallel ? kParseBatch : 1) && lastOffset + lastLength < dataSize &&
-             !cancelRequested) {
-        const int32_t n = i + int32_t(batch.games.size());
-        nGames = n + 1;
-        ShowProgress(kOpRebuild, n, n + (dataSize - lastOffset) / avgGameSize);
-        Handle data = source->ReadGame(n);
-        if (!data) {
-          lastLength = 1;
-          source->SetOffset(n - 1, lastOffset, 1);
-          continue;
-        }
-        batch.games.push_back({data, lastOffset, lastLength, {}, 0, nullptr});
-      }
-      workers.Run(int32_t(batch.games.size()), [&](int32_t k) { batch.Parse(source, k, mode); });
-      for (BatchGame& game : batch.games) {
-        batch.RaiseFailure(game);
+    readBatch(i, parsing);
+    while (!parsing.games.empty()) {
+      workers.Start(int32_t(parsing.games.size()), [&](int32_t k) { parsing.Parse(source, k, mode); });
+      if (parallel) readBatch(i + int32_t(parsing.games.size()), reading);
+      workers.Finish();
+      const int32_t readOffset = lastOffset, readLength = lastLength;
+      bool garbage = false;
+      for (BatchGame& game : parsing.games) {
+        GameBatch::RaiseFailure(game);
         lastOffset = game.offset;
         lastLength = game.length;
-        bool garbage = (game.header.flags & kInfoParseError) && game.header.resultPly == 0 &&
-                       (formatNo == kOwnFormat || formatNo == kChessBaseFormat);
-        if (garbage) {
-          // Read on one byte further; the games read after it go.
-          lastLength = 1;
-          break;
-        }
+        garbage = (game.header.flags & kInfoParseError) && game.header.resultPly == 0 &&
+                  (formatNo == kOwnFormat || formatNo == kChessBaseFormat);
+        if (garbage) break;
         PutIndexInfo(i, game.header);
         if (std::binary_search(marked.begin(), marked.end(), lastOffset)) MarkGame(i);
         source->SetOffset(i, lastOffset, lastLength);
         i += 1;
       }
-      batch.Clear();
+      if (garbage) {
+        // Read on one byte further; the games read after it go.
+        lastLength = 1;
+        reading.Clear();
+      } else {
+        lastOffset = readOffset;
+        lastLength = readLength;
+      }
+      parsing.Clear();
+      std::swap(parsing.games, reading.games);
+      if (parsing.games.empty()) readBatch(i, parsing);
     }
     nGames = i;
     rebuildStopped = lastOffset + lastLength < dataSize;

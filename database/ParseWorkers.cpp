@@ -23,20 +23,22 @@ int ParseWorkers::DefaultThreads() {
   return std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads);
 }
 
-void ParseWorkers::Run(int32_t n, const std::function<void(int32_t)>& job) {
+void ParseWorkers::Start(int32_t n, std::function<void(int32_t)> job) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    job_ = &job;
+    job_ = std::move(job);
     count_ = n;
     next_ = 0;
     busy_ = int32_t(helpers_.size());
     ++run_;
   }
   wake_.notify_all();
+}
+
+void ParseWorkers::Finish() {
   Drain();
   std::unique_lock<std::mutex> lock(mutex_);
   done_.wait(lock, [this] { return busy_ == 0; });
-  job_ = nullptr;
 }
 
 // Takes items until none is left.
@@ -48,7 +50,7 @@ void ParseWorkers::Drain() {
       if (next_ >= count_) return;
       k = next_++;
     }
-    (*job_)(k);
+    job_(k);
   }
 }
 

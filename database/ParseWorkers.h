@@ -18,10 +18,12 @@ class ParseWorkers {
   ParseWorkers(const ParseWorkers&) = delete;
   ParseWorkers& operator=(const ParseWorkers&) = delete;
 
-  // Calls job(k) once for every k in 0..n-1, in any order and on any of
-  // the threads, and returns when all calls have returned. The job must not
-  // throw.
-  void Run(int32_t n, const std::function<void(int32_t)>& job);
+  // Starts calling job(k) once for every k in 0..n-1, in any order, on the
+  // helper threads; Finish takes the caller in and returns when all calls
+  // have returned. The job must not throw. A pool that goes while a job
+  // runs waits for the calls under way.
+  void Start(int32_t n, std::function<void(int32_t)> job);
+  void Finish();
 
   // The threads worth using for parsing on this machine.
   static int DefaultThreads();
@@ -34,7 +36,7 @@ class ParseWorkers {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
-  const std::function<void(int32_t)>* job_ = nullptr;
+  std::function<void(int32_t)> job_;
   int32_t count_ = 0;
   int32_t next_ = 0;       // the next item to take, under mutex_
   int32_t busy_ = 0;       // helpers still working on this run
