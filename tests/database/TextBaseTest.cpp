@@ -110,7 +110,7 @@ int32_t AppendRenamed(CDatabase* db, int32_t from, const char* white) {
   return n;
 }
 
-TEST_F(PGNBase, AppendedGamesKeepTheFilesEncodingAndLineEnds) {
+TEST_F(PGNBase, AppendsInTheFilesEncodingAndLineEnds) {
   struct Case {
     const char* fixture;
     const char* lineEnd;
