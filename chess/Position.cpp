@@ -68,15 +68,15 @@ thread_local constinit int16_t incheck;
 thread_local constinit Boolean validbd;
 thread_local constinit int16_t moveCount, startCount, maxCount;
 thread_local constinit int16_t matvl[2];
-thread_local constinit PosHash hash;
+thread_local constinit PosHash hash{};
 thread_local constinit Boolean fischerRandom;
 thread_local constinit int16_t frID = -1;
 thread_local constinit int16_t iking = 4, ikr = 7, iqr = 0;
 thread_local constinit Boolean atkdataok;
 thread_local constinit uint16_t Atk[2][64];
 thread_local constinit int16_t nextSlots[67] = {-2, -1}, prevSlots[67] = {-2, -1};
-thread_local constinit UndoRecord savedMoves[kUndoPlies];
-thread_local constinit CaptureRecord savebuf[kMaxCaptures];
+thread_local constinit UndoRecord savedMoves[kUndoPlies]{};
+thread_local constinit CaptureRecord savebuf[kMaxCaptures]{};
 // Set to savebuf by initchess, the first step of every set-up.
 thread_local constinit CaptureRecord* save = nullptr;
 
