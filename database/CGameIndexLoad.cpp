@@ -2,9 +2,12 @@
 // rebuild from the data file.
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
+#include "chess/COpeningBook.h"
 #include "database/CGameIndex.h"
 #include "database/CSQLFile.h"
+#include "database/ParseWorkers.h"
 #include "database/DatabaseHooks.h"
 #include "foundation/CIndexFile.h"
 #include "foundation/CResFile.h"
@@ -23,6 +26,53 @@ constexpr int32_t kRebuildMessage = 60007;
 constexpr int kOwnFormat = 1;
 constexpr int kChessBaseFormat = 2;
 constexpr int32_t kShowListAt = 100;
+
+// Games parsed together by the rebuild, in file order.
+constexpr size_t kParseBatch = 256;
+
+struct BatchGame {
+  Handle data;
+  int32_t offset;
+  int32_t length;
+  GameInfo header{};
+  int16_t failure = 0;
+  std::exception_ptr error;
+};
+
+struct GameBatch {
+  std::vector<BatchGame> games;
+
+  ~GameBatch() { Clear(); }
+  void Clear() {
+    for (BatchGame& game : games) DisposeHandle(game.data);
+    games.clear();
+  }
+  // The header of game k; a failure is kept for the thread that indexes.
+  void Parse(GameSource* source, int32_t k, int16_t mode) {
+    BatchGame& game = games[size_t(k)];
+    try {
+      TRY {
+        source->ParseHeader(game.data, game.header, mode);
+        if (mode == 0 && (game.header.eco == 0 || game.header.resultPly == 0))
+          source->ParseHeader(game.data, game.header, 1);
+      }
+      CATCH(code) { game.failure = code; }
+      ENDTRY
+    } catch (...) {
+      game.error = std::current_exception();
+    }
+  }
+  static void RaiseFailure(const BatchGame& game) {
+    if (game.error) std::rethrow_exception(game.error);
+    if (game.failure) Failure(game.failure);
+  }
+};
+
+// What the parsers share is made ready before several threads parse: the
+// opening book is loaded by its first lookup.
+void PrepareParallelParsing() {
+  if (gOpeningBook) gOpeningBook->Lookup(PosHash{}, nullptr, nullptr);
+}
 }  // namespace
 
 int16_t DoRebuildAlert(int16_t state) {
@@ -199,38 +249,65 @@ void CGameIndex::RebuildLoop(const std::vector<int32_t>& marked) {
   NewIndex();
   nGames = std::min(dataSize / (avgGameSize * 4 / 5), kMaxEstimate);
   SetIndexSize(nGames);
+  const int threads = rebuildThreads > 0 ? rebuildThreads : ParseWorkers::DefaultThreads();
+  const bool parallel = threads > 1 && source->ParsesConcurrently();
+  if (parallel) PrepareParallelParsing();
+  const size_t batchSize = parallel ? kParseBatch : 1;
+  const int16_t mode = hasPosIndex || source->HeaderLacksPlies() ? 1 : 0;
+  // The games are read in order, parsed together and indexed in order; in
+  // parallel, the next batch is read while this one is parsed. The pool
+  // goes before the batches its helpers may still be parsing.
+  GameBatch parsing, reading;
+  ParseWorkers workers(parallel ? threads : 1);
   int32_t i = 0;
-  bool listed = false;
+  auto readBatch = [&](int32_t first, GameBatch& batch) {
+    while (batch.games.size() < batchSize && lastOffset + lastLength < dataSize && !cancelRequested) {
+      const int32_t n = first + int32_t(batch.games.size());
+      nGames = n + 1;
+      ShowProgress(kOpRebuild, n, n + (dataSize - lastOffset) / avgGameSize);
+      Handle data = source->ReadGame(n);
+      if (!data) {
+        lastLength = 1;
+        source->SetOffset(n - 1, lastOffset, 1);
+        continue;
+      }
+      batch.games.push_back({data, lastOffset, lastLength, {}, 0, nullptr});
+    }
+  };
   TRY {
     BeginOperation(kOpRebuild, nGames);
     lastOffset = lastLength = 0;
-    while (lastOffset + lastLength < dataSize && !cancelRequested) {
-      nGames = i + 1;
-      ShowProgress(kOpRebuild, i, i + (dataSize - lastOffset) / avgGameSize);
-      if (i == kShowListAt && !listed) {
-        listed = true;
-        ShowIndexedGames(i);
+    readBatch(i, parsing);
+    while (!parsing.games.empty()) {
+      workers.Start(int32_t(parsing.games.size()), [&](int32_t k) { parsing.Parse(source, k, mode); });
+      if (parallel) readBatch(i + int32_t(parsing.games.size()), reading);
+      workers.Finish();
+      const int32_t readOffset = lastOffset, readLength = lastLength;
+      bool garbage = false;
+      for (BatchGame& game : parsing.games) {
+        GameBatch::RaiseFailure(game);
+        lastOffset = game.offset;
+        lastLength = game.length;
+        garbage = (game.header.flags & kInfoParseError) && game.header.resultPly == 0 &&
+                  (formatNo == kOwnFormat || formatNo == kChessBaseFormat);
+        if (garbage) break;
+        PutIndexInfo(i, game.header);
+        if (std::binary_search(marked.begin(), marked.end(), lastOffset)) MarkGame(i);
+        source->SetOffset(i, lastOffset, lastLength);
+        i += 1;
+        if (i == kShowListAt) ShowIndexedGames(i);
       }
-      Handle data = source->ReadGame(i);
-      if (!data) {
-        lastLength = 1;
-        source->SetOffset(i - 1, lastOffset, 1);
-        continue;
-      }
-      GameInfo header{};
-      source->ParseHeader(data, header, hasPosIndex ? 1 : 0);
-      if (!hasPosIndex && (header.eco == 0 || header.resultPly == 0)) source->ParseHeader(data, header, 1);
-      DisposeHandle(data);
-      bool garbage = (header.flags & kInfoParseError) && header.resultPly == 0 &&
-                     (formatNo == kOwnFormat || formatNo == kChessBaseFormat);
       if (garbage) {
+        // Read on one byte further; the games read after it go.
         lastLength = 1;
-        continue;
+        reading.Clear();
+      } else {
+        lastOffset = readOffset;
+        lastLength = readLength;
       }
-      PutIndexInfo(i, header);
-      if (std::binary_search(marked.begin(), marked.end(), lastOffset)) MarkGame(i);
-      source->SetOffset(i, lastOffset, lastLength);
-      i += 1;
+      parsing.Clear();
+      std::swap(parsing.games, reading.games);
+      if (parsing.games.empty()) readBatch(i, parsing);
     }
     nGames = i;
     rebuildStopped = lastOffset + lastLength < dataSize;

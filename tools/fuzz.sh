@@ -33,7 +33,7 @@ ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j "$jobs"
 fuzzers=("$@")
 [ ${#fuzzers[@]} -eq 0 ] && fuzzers=(GameText Setup MoveText OpeningBook EndgameTables ResourceFork AppleDouble
                                      AppleEvent Picture WindowTemplate ItemList StyleScrap ElementFiles ResourceSource ViewTemplate
-                                     VyxRecord DialogResources)
+                                     VyxRecord DialogResources TextDatabase)
 
 seeds=$build/seeds
 rm -rf "$seeds"
@@ -74,6 +74,10 @@ for f in tests/fixtures/*-*; do
   name=$(basename "$f")
   if [[ " ${fuzzers[*]} " == *" ${name%%-*} "* ]]; then seed "${name%%-*}" '' "$f"; fi
 done
+
+# Text databases: the first byte picks PGN (0), plain text (1) or EPD (2).
+for f in tests/fixtures/textdb/*.pgn; do seed TextDatabase '\000' "$f" 16384; done
+raw TextDatabase epd '\002rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - bm e4 d4; id "start";\r8/8/8/8/8/8/8/K6k w - - bm Kb1;\n'
 
 n=0
 for fen in "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1" \
