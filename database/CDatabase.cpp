@@ -16,6 +16,7 @@
 #include "foundation/FileNames.h"
 #include "foundation/FileUtils.h"
 #include "foundation/MemoryUtils.h"
+#include "toolbox/files/PosixIO.h"
 
 REGISTER_CLASS(CDatabase, CDocument);
 
@@ -97,11 +98,14 @@ void CDatabase::OpenFile(FSSpec* spec) {
 }
 
 Boolean CDatabase::DoSave() {
+  SaveEditedGame();
   if (!gameIndex) return true;
   gameIndex->SaveIndex();
   // Saving may have moved the data file into its package or out of it.
   dbSpec.parID = gameIndex->dataSpec.parID;
   if (auto* file = static_cast<CFile*>(itsFile)) file->dirID = dbSpec.parID;
+  if (dataStream && std::fflush(dataStream) != 0) Failure(OSErrFromErrno(errno));
+  FailOSErr(FlushVol(nullptr, dbSpec.vRefNum));
   return true;
 }
 

@@ -32,5 +32,6 @@ struct DatabasePrefs {
   int16_t newLineEnding;    // 918: line ending of a new text database, less 1
   int16_t newSortType;      // 76
   int32_t duplicateOptions; // 944; 0x100 reports skipped duplicates
+  bool reencodeAddedGames;  // 258: added games are parsed and encoded anew
 };
 extern DatabasePrefs gDatabasePrefs;
