@@ -150,16 +150,30 @@ TEST_F(Compacting, CancelledAnywhereChangesNothing) {
   db->Close(false);
 }
 
-// Save As copies the undeleted games into a new database that is then
-// shown; cancelled, it leaves no file behind.
+// Save As copies the undeleted games into a new database, replacing a file
+// of that name, and shows it; cancelled, it leaves no file behind.
 TEST_F(Saving, SaveAsCopiesIntoANewDatabase) {
-  CDatabase* db = OpenDB("old");
+  CDatabase* db = OpenDB("old.pgn");
   Fill(db, 5);
   db->gameIndex->DeleteGame(1);
   db->gameIndex->MarkGame(3);
   const std::vector<std::string> before = Listing(db);
-  FSSpec spec = dir.Spec("new");
-  ASSERT_TRUE(db->DoSaveAs(&spec));
+  WriteFileBytes(dir.Path("new"), TestGameLine("Some", "Other", 1950, 1));
+  std::string proposed;
+  bool pick = false;
+  int redraws = 0;
+  gDatabaseSaveHooks.pickDatabaseName = [&](CDatabase*, FSSpec* spec) {
+    proposed = PText(spec->name);
+    *spec = dir.Spec("new");
+    return pick;
+  };
+  gDatabaseSaveHooks.redrawWindows = [&] { ++redraws; };
+  EXPECT_FALSE(db->DoSaveFileAs());
+  EXPECT_EQ(proposed, "old");
+  EXPECT_EQ(shown, nullptr);
+  pick = true;
+  ASSERT_TRUE(db->DoSaveFileAs());
+  EXPECT_EQ(redraws, 1);
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->gameIndex->nGames, 4);
   EXPECT_TRUE(shown->gameIndex->IsMarked(2));

@@ -200,6 +200,12 @@ FILE* TBOpenStream(const char* path, const char* mode) {
   if (fd < 0) return nullptr;
   auto* file = new StreamFile{fd, 0, mode[0] == 'a'};
   FILE* stream = fopencookie(file, mode, {StreamRead, StreamWrite, StreamSeek, StreamClose});
-  if (!stream) StreamClose(file);
+  if (!stream) {
+    StreamClose(file);
+    return nullptr;
+  }
+  // fileno gives the descriptor, as for a stream of fopen (the C library
+  // marks a stream of its own functions with -2).
+  stream->_fileno = fd;
   return stream;
 }
