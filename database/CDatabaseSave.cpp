@@ -58,7 +58,9 @@ Boolean CDatabase::AddGame(CDatabase* source, int32_t n) {
 void CDatabase::Convert(Handle* data, int16_t sourceType, GameInfo& header) {
   if (sourceType == gameDataType && !gDatabasePrefs.reencodeAddedGames) {
     if (header.resultPly == -1) ParseHeader(*data, header, 1);
-    else if (IsTextType(gameDataType)) ConvertLineEndings(*data, kLineEndsDetect, gameIndex->lineEnding);
+    // Game text travels as system text; the format writes it in its file's
+    // own encoding and line ends.
+    else if (IsTextType(gameDataType)) ConvertLineEndings(*data, kLineEndsDetect, kLineEndsCR);
     return;
   }
   auto* game = new CChessObj;
@@ -76,7 +78,6 @@ void CDatabase::Convert(Handle* data, int16_t sourceType, GameInfo& header) {
   __ForgetHandle(data);
   *data = FormatGame(game);
   game->Dispose();
-  if (*data && IsTextType(gameDataType)) ConvertLineEndings(*data, kLineEndsDetect, gameIndex->lineEnding);
 }
 
 int32_t CDatabase::ReplaceGame(int32_t n, CChessObj* game, Boolean update) {

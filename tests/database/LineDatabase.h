@@ -3,6 +3,7 @@
 // alone (white, black, year, result; 40 plies, Elo 2400).
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -25,8 +26,10 @@ class LineDatabase : public CDatabase {
     Attach();
     return lines.ReadGame(n);
   }
+  // Games come as system text (CR line ends) and are stored with LF.
   int32_t WriteGame(Handle data) override {
     Attach();
+    std::replace(*data, *data + GetHandleSize(data), '\r', '\n');
     return lines.WriteGame(data);
   }
   void ParseHeader(Handle data, GameInfo& header, int16_t mode) override { lines.ParseHeader(data, header, mode); }

@@ -109,15 +109,14 @@ TEST_F(Saving, AddedDataIsConvertedToThisDatabase) {
   int file = 0;
   for (const Case& c : cases) {
     gDatabasePrefs.reencodeAddedGames = c.reencode;
-    CDatabase* db = OpenDB(Numbered("a", file++).c_str());
+    const std::string name = Numbered("a", file++);
+    CDatabase* db = OpenDB(name.c_str());
     GameInfo header{};
     std::strcpy(header.white, "Header");
     header.resultPly = c.headerPlies;
     EXPECT_TRUE(db->AddGameFromData(TextHandle(c.data), header, c.sourceType));
     ASSERT_EQ(db->gameIndex->nGames, 1);
-    Handle data = db->ReadGame(0);
-    EXPECT_EQ(HandleBytes(data), c.stored) << c.sourceType << c.headerPlies;
-    DisposeHandle(data);
+    EXPECT_EQ(ReadFileBytes(dir.Path(name.c_str())), c.stored) << c.sourceType << c.headerPlies;
     GameInfo h;
     db->gameIndex->GetIndexInfo(0, h, false);
     EXPECT_STREQ(h.white, c.white) << c.sourceType << c.headerPlies;
