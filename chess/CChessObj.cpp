@@ -17,8 +17,7 @@
 REGISTER_CLASS(CChessObj, CObject);
 
 const int16_t CChessObj::cMaxPly = kUndoPlies - 200;
-CChessObj* CChessObj::curChessObj = nullptr;
-Boolean CChessObj::initedEngine = 0;
+thread_local constinit CChessObj* CChessObj::curChessObj = nullptr;
 
 namespace {
 int16_t ValidPreset(int16_t preset) { return preset >= 0 && preset < kMoveStylePresets ? preset : 0; }
@@ -38,10 +37,6 @@ CChessObj::CChessObj() {
   }
   ENDTRY
   nodeCapacity = lineCapacity = cGrowBy;
-  if (!initedEngine) {
-    initchess();
-    initedEngine = 1;
-  }
   SetBoard(nullptr);
   stylePreset = ValidPreset(PrefsShort(kPrefMoveStyle));
   letterSet = ValidLetterSet(PrefsShort(kPrefLetterSet));
@@ -387,7 +382,7 @@ void CChessObj::PrepNotation() {
 }
 
 const char* CChessObj::PutChMove(Move move) {
-  static char text[kMoveTextMax];
+  thread_local char text[kMoveTextMax];
   PrepNotation();
   int32_t node = FindChild(NodeAt(curPly), move);
   if (node && Nodes()[node].text[0]) {
@@ -405,7 +400,7 @@ const char* CChessObj::PutChMove(Move move) {
 }
 
 const char* CChessObj::PutLineMove(int16_t ply) {
-  static char text[kMoveTextMax];
+  thread_local char text[kMoveTextMax];
   text[0] = 0;
   if (ply < firstPly || ply >= lineEnd) return text;
   int16_t saved = curPly;

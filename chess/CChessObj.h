@@ -2,11 +2,12 @@
 // variations, eval codes and comments, plus a current line and a current ply
 // inside it.
 //
-// The object keeps its own moves and puts its line onto the rules core's one
-// shared board whenever it needs the rules (PrepEngine). `curChessObj` names
-// the game whose line stands on the board; every other game replays its line
-// from its start position before it asks anything, so any number of game
-// objects can be used in turn.
+// The object keeps its own moves and puts its line onto the rules core's
+// board (one per thread) whenever it needs the rules (PrepEngine).
+// `curChessObj` names the game whose line stands on the board; every other
+// game replays its line from its start position before it asks anything, so
+// any number of game objects can be used in turn, and games on different
+// threads never meet.
 //
 // Plies: the position after n plies of the line is "ply n". Line arrays are
 // indexed by ply: lineMoves[p] is the move played from ply p. The current
@@ -117,9 +118,9 @@ class CChessObj : public CObject {
   Boolean LegalMove(Move move);
   void PrepEngine();  // puts this game's line up to the current ply on the shared board
 
-  // Move text in the game's own notation. The results live in static
+  // Move text in the game's own notation. The results live in per-thread
   // buffers (one for PutChMove, one for PutLineMove) that the next call of
-  // the same function overwrites.
+  // the same function on the thread overwrites.
   void PrepNotation();
   void SetMoveStyle(int16_t preset, int16_t letters);
   const char* PutChMove(Move move);
@@ -176,8 +177,8 @@ class CChessObj : public CObject {
   // The opening-table layout of the book listing.
   void FormatBook(OutBuf* out, int16_t depth, int16_t cont, int32_t flags);
 
-  static CChessObj* curChessObj;
-  static Boolean initedEngine;
+  // The game whose line stands on this thread's board.
+  static thread_local constinit CChessObj* curChessObj;
 
   Boolean standardStart = 1;
   Board startBoard{};

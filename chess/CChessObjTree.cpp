@@ -174,7 +174,7 @@ void CChessObj::MergeGame(CChessObj* other) {
     for (int16_t p = lastEqual; p < otherEnd; ++p) MakeMove(moves[size_t(p)]);
     if (int16_t result = EvalResult(EvalCode(other->info.result))) SetEval(EvalCode(result));
     // The other game's header, as a one-line title, is the comment here.
-    static char title[kTitleTextMax];
+    thread_local char title[kTitleTextMax];
     FormatTitle(&other->info, title, sizeof title, other->twoByteTitles, kFmtOneLineHeader);
     ProcessNote(title, int32_t(std::strlen(title)), nullptr);
     break;

@@ -231,6 +231,7 @@ void COpeningBook::Load() {
 // ---- Lookups and names ---------------------------------------------------------
 
 Boolean COpeningBook::Lookup(PosHash hash, int16_t* eco, int16_t* variation) {
+  std::lock_guard<std::recursive_mutex> lock(lookupLock);
   if (!keyTable) Load();
   if (noBook || staleBook || !keyTable) return false;
   uint32_t key[2] = {hash.low, hash.high};

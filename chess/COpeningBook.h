@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ class COpeningBook : public CObject {
 
   // Loads the book on first use. True when the position is in the book;
   // its code and variation go through the pointers when they are not null.
+  // Games parsed on several threads look up one at a time.
   Boolean Lookup(PosHash hash, int16_t* eco, int16_t* variation);
   // While compiling: enters a position. A lower code never replaces a
   // higher one (the clash is logged); an equal code replaces the variation.
@@ -113,6 +115,7 @@ class COpeningBook : public CObject {
   int16_t curEco = 0;
   int16_t lastNameEco = 0;
   Boolean noBook = 0;
+  std::recursive_mutex lookupLock;  // Load may compile, which looks up
   // The compiled book did not match its key text; no lookup loads it again.
   Boolean staleBook = 0;
   // The names step: the code of the last named line and its variation.

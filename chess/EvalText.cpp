@@ -33,7 +33,7 @@ bool WebSymbol(int s) { return (s >= 1 && s <= 8 && s != 4) || (s >= 10 && s <= 
 const char* MarkText(EvalCode e) { return Mark(e) < kMarks ? kMarkText[Mark(e)] : ""; }
 
 const char* Eval(EvalCode e, bool web) {
-  static char text[kEvalTextMax];
+  thread_local char text[kEvalTextMax];
   int s = Symbol(e);
   const char* symbol = s >= 1 && s < kSymbols && (!web || WebSymbol(s)) ? posEvalStr[s] : "";
   std::snprintf(text, sizeof text, "%s%s%s", MarkText(e), *symbol ? " " : "", symbol);
@@ -47,7 +47,7 @@ const char* FormatEval(EvalCode eval) { return Eval(eval, false); }
 const char* FormatWebEval(EvalCode eval) { return Eval(eval, true); }
 
 const char* FormatPGNEval(EvalCode eval) {
-  static char text[kEvalTextMax];
+  thread_local char text[kEvalTextMax];
   int m = Mark(eval), s = Symbol(eval);
   const char* mark = m < kMarks ? kPGNMarkText[m] : "";
   const char* symbol = s >= 1 && s < kSymbols ? kPGNSymbolText[s] : "";
@@ -56,7 +56,7 @@ const char* FormatPGNEval(EvalCode eval) {
 }
 
 const char* FormatRTFEval(EvalCode eval) {
-  static char text[kEvalTextMax];
+  thread_local char text[kEvalTextMax];
   int s = Symbol(eval);
   std::snprintf(text, sizeof text, "%s", MarkText(eval));
   if (s == kEvalWhiteWins) {

@@ -6,9 +6,9 @@
 
 #include "chess/Position.h"
 
-int16_t stage, myside, mysq, eksq, mypiece;
-int16_t mypawnCount[8];
-int16_t bishopCount;
+thread_local constinit int16_t stage, myside, mysq, eksq, mypiece;
+thread_local constinit int16_t mypawnCount[8];
+thread_local constinit int16_t bishopCount;
 
 namespace {
 

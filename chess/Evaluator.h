@@ -7,13 +7,13 @@
 #include "chess/ChessTypes.h"
 
 // Evaluator state, valid during and after an evaluation.
-extern int16_t stage;        // 0 opening .. 7 ending
-extern int16_t myside;       // side being scored
-extern int16_t mysq;         // square of the man being scored
-extern int16_t eksq;         // the other side's king square
-extern int16_t mypiece;      // piece code of the man being scored
-extern int16_t mypawnCount[8];  // own pawns per file
-extern int16_t bishopCount;
+extern thread_local constinit int16_t stage;        // 0 opening .. 7 ending
+extern thread_local constinit int16_t myside;       // side being scored
+extern thread_local constinit int16_t mysq;         // square of the man being scored
+extern thread_local constinit int16_t eksq;         // the other side's king square
+extern thread_local constinit int16_t mypiece;      // piece code of the man being scored
+extern thread_local constinit int16_t mypawnCount[8];  // own pawns per file
+extern thread_local constinit int16_t bishopCount;
 
 // Smaller and larger of the file and rank distances of two squares.
 extern const uint8_t (&MinDist)[64][64];

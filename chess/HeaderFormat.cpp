@@ -138,14 +138,14 @@ const char* CommaSpace(const char* text, char* buffer) {
 }
 
 const char* FormatECOString(int16_t eco) {
-  static char text[8];
+  thread_local char text[8];
   text[0] = 0;
   if (eco > 0) std::snprintf(text, sizeof text, "%c%.2d", 'A' + (eco - 1) / 100, (eco - 1) % 100);
   return text;
 }
 
 const char* FormatDate(const GameInfo* info) {
-  static char text[32];
+  thread_local char text[32];
   text[0] = 0;
   if (info->year == 0) return text;
   int n = std::snprintf(text, sizeof text, "%d", info->year);

@@ -175,3 +175,19 @@ void ConvertLineEndings(Handle h, int16_t fromKind, int16_t toKind) {
   else if (fromKind == kLineEndsCR)
     MapUpperHalf(*h, length, mac2dos_map);
 }
+
+void TextFromOutside(Handle h) {
+  const bool marked = DecodeMarkedText(h);
+  char* text = *h;
+  const size_t length = size_t(GetHandleSize(h));
+  size_t write = 0;
+  for (size_t read = 0; read < length; ++read) {
+    char c = text[read];
+    if (c == '\r' && read + 1 < length && text[read + 1] == '\n') ++read;
+    text[write++] = c == '\n' ? '\r' : c == '\0' ? ' ' : c;
+  }
+  ResizeHandleOrFail(h, SizeOfLength(write));
+  const std::string_view converted(*h, write);
+  const size_t upper = AsciiRun(converted);
+  if (upper < write) MacRomanFromOutside(h, upper, marked || IsValidUTF8(converted.substr(upper)));
+}

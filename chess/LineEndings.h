@@ -28,3 +28,10 @@ int16_t DetectLineEnds(const char* text, int32_t length);
 // UTF-16 LE or BE) is always read as that and the mark dropped, and NUL
 // bytes become blanks. Growing fails with the memory error.
 void ConvertLineEndings(Handle text, int16_t fromKind, int16_t toKind);
+
+// Text from outside (a game of a text database) into system text in place:
+// every line end, of whatever kind, becomes CR and NUL bytes blanks; a
+// byte-order mark is read as in ConvertLineEndings, else the upper half as
+// UTF-8 when the text is valid UTF-8 and as Windows-1252 otherwise, with
+// letters Mac Roman lacks transliterated.
+void TextFromOutside(Handle text);

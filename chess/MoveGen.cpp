@@ -10,7 +10,7 @@
 #include "chess/Position.h"
 
 int16_t gPrefsKingCapture;
-int16_t sweepsq = kNoSquare;
+thread_local constinit int16_t sweepsq = kNoSquare;
 
 namespace {
 

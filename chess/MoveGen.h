@@ -28,7 +28,7 @@ extern int16_t gPrefsKingCapture;
 
 // Square of the slider found by the last line walk of pinned (the checker
 // that a discovered check reveals).
-extern int16_t sweepsq;
+extern thread_local constinit int16_t sweepsq;
 
 // Pseudo-legal moves of the man on `square` (at most kMaxManMoves), no
 // filter, no legality test. Order: pawn push (four promotions Q, B, N, R

@@ -11,19 +11,19 @@ const char gPieceNames[kLetterSets][7] = {
     "PRNBQK", "PTCFDR", "BTSLDK", "PTCADR", "PTCADR", "PTCBDR",
     "BTPLDK", "PVJSDK", "XBHFVK", "PWSGHK", "BTSLDK", "PTCNDR",
 };
-const char* PieceNames = gPieceNames[0];
+thread_local constinit const char* PieceNames = gPieceNames[0];
 
-Boolean algin = 1;
-Boolean gLowerCasePieces = 0;
+thread_local constinit Boolean algin = 1;
+thread_local constinit Boolean gLowerCasePieces = 0;
 
 namespace {
 
 // Retry state of one getmove: each part that starts with a lower-case file
 // letter which is also a piece letter doubles maxTries, so every reading of
 // those letters (file or piece) gets one try.
-int16_t tries = 1;
-int16_t maxTries = 1;
-Boolean pc = 0;  // the descriptive part being read names a piece
+thread_local constinit int16_t tries = 1;
+thread_local constinit int16_t maxTries = 1;
+thread_local constinit Boolean pc = 0;  // the descriptive part being read names a piece
 
 constexpr int kTextMax = 256;  // working buffer: 255 characters and the NUL
 

@@ -49,12 +49,12 @@ struct MoveInf {
 // the current one. Set 0 is "PRNBQK".
 constexpr int kLetterSets = 12;
 extern const char gPieceNames[kLetterSets][7];
-extern const char* PieceNames;
+extern thread_local constinit const char* PieceNames;
 
 // Parser state: algebraic (1) or descriptive (0) mode, left in the mode
 // that succeeded last; lower-case letters a..h may name pieces.
-extern Boolean algin;
-extern Boolean gLowerCasePieces;
+extern thread_local constinit Boolean algin;
+extern thread_local constinit Boolean gLowerCasePieces;
 
 // The move `text` denotes in the shared position, or 0; fills err (may be
 // null) with kMoveOK, kNotAMove, kNoLegalMove or kAmbiguousMove (and the

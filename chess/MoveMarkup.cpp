@@ -23,7 +23,7 @@ void AppendFontChar(char* out, int16_t font, unsigned char c) {
 }
 
 const char* FormatStyleMove(const char* move) {
-  static char text[3 * kMoveTextMax];
+  thread_local char text[3 * kMoveTextMax];
   char* p = text;
   for (const char* m = move; *m && p < text + sizeof text - 4; ++m) {
     if (std::strchr(PieceNames, *m)) {
@@ -37,7 +37,7 @@ const char* FormatStyleMove(const char* move) {
 }
 
 const char* FormatRTFMove(const char* move, int16_t preset) {
-  static char text[kFontCharMax * kMoveTextMax];
+  thread_local char text[kFontCharMax * kMoveTextMax];
   Boolean figurines = (PrefsShort(kPrefPrintOptions) & 0x4000) && preset != kNoFigurinePreset;
   const char* map = gPrintFontMapping ? gPrintFontMapping : gDefaultMapping;
   text[0] = 0;

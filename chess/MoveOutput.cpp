@@ -8,8 +8,8 @@
 #include "chess/Position.h"
 
 const uint32_t gMoveStyle[kMoveStylePresets] = {0x1C, 0x21C, 0x3C, 0x0D, 0x177, 0x4177, 0x10000, 0x981C};
-uint32_t moveStyle = 0x1C;
-Boolean gFileNumbers = 0;
+thread_local constinit uint32_t moveStyle = 0x1C;
+thread_local constinit Boolean gFileNumbers = 0;
 
 namespace {
 
@@ -154,7 +154,7 @@ void ComposeByTemplates(const MoveFacts& m, char* out) {
 }  // namespace
 
 const char* putmove(Move move) {
-  static char text[kMoveTextMax];
+  thread_local char text[kMoveTextMax];
   gFileNumbers = (moveStyle & kStyleDigitFiles) != 0;
   int16_t from = int16_t(MoveFrom(move)), to = int16_t(MoveTo(move));
   int16_t ckflags = 0;

@@ -35,8 +35,8 @@ enum : uint32_t {
 
 constexpr int kMoveStylePresets = 8;
 extern const uint32_t gMoveStyle[kMoveStylePresets];
-extern uint32_t moveStyle;     // the current style word; initially 0x1C
-extern Boolean gFileNumbers;   // copy of bit 0x4000, set by each putmove
+extern thread_local constinit uint32_t moveStyle;     // the current style word; initially 0x1C
+extern thread_local constinit Boolean gFileNumbers;   // copy of bit 0x4000, set by each putmove
 
 // Longest text putmove writes, with its NUL.
 constexpr int kMoveTextMax = 32;

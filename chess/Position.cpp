@@ -59,30 +59,32 @@ const Board stdBoard = {
      kBRook, kBKnight, kBBishop, kBQueen, kBKing, kBBishop, kBKnight, kBRook},
     kWhite, kCastleAll, kNoSquare};
 
-int16_t board[64];
-int16_t turn;
-int16_t cstat = kCastleAll;
-int16_t enpas = kNoSquare;
-int16_t revMoves;
-int16_t incheck;
-Boolean validbd;
-int16_t moveCount, startCount, maxCount;
-int16_t matvl[2];
-PosHash hash;
-Boolean fischerRandom;
-int16_t frID = -1;
-int16_t iking = 4, ikr = 7, iqr = 0;
-Boolean atkdataok;
-uint16_t Atk[2][64];
-int16_t nextSlots[67] = {-2, -1}, prevSlots[67] = {-2, -1};
-UndoRecord savedMoves[kUndoPlies];
-CaptureRecord savebuf[kMaxCaptures];
-CaptureRecord* save = savebuf;
+thread_local constinit int16_t board[64];
+thread_local constinit int16_t turn;
+thread_local constinit int16_t cstat = kCastleAll;
+thread_local constinit int16_t enpas = kNoSquare;
+thread_local constinit int16_t revMoves;
+thread_local constinit int16_t incheck;
+thread_local constinit Boolean validbd;
+thread_local constinit int16_t moveCount, startCount, maxCount;
+thread_local constinit int16_t matvl[2];
+thread_local constinit PosHash hash;
+thread_local constinit Boolean fischerRandom;
+thread_local constinit int16_t frID = -1;
+thread_local constinit int16_t iking = 4, ikr = 7, iqr = 0;
+thread_local constinit Boolean atkdataok;
+thread_local constinit uint16_t Atk[2][64];
+thread_local constinit int16_t nextSlots[67] = {-2, -1}, prevSlots[67] = {-2, -1};
+thread_local constinit UndoRecord savedMoves[kUndoPlies];
+thread_local constinit CaptureRecord savebuf[kMaxCaptures];
+// Set to savebuf by initchess, the first step of every set-up.
+thread_local constinit CaptureRecord* save = nullptr;
 
 namespace {
 
 uint32_t seed;
-bool tablesMade;
+// This thread's board has been set up once.
+thread_local constinit bool boardMade = false;
 constexpr int16_t kPark = 64;  // list slot of a castling rook between its squares
 
 // The term that side, castling and en passant add to the hash's low word.
@@ -213,15 +215,24 @@ uint32_t longrand() {
   return (x1 & 0x7FFF0000u) + ((x2 >> 16) & 0x7FFFu);
 }
 
-void initchess() {
-  if (!tablesMade) {
+namespace {
+// The Zobrist words, made once for every thread.
+void MakeHashTables() {
+  static const bool made = [] {
     // Every low word first, then every high word: a stored-data contract.
     seed = 1;
     for (int w = 0; w < 2; ++w)
       for (int c = 0; c < kPieceCodes; ++c)
         for (int sq = 0; sq < 64; ++sq) hashval[c][sq][w] = longrand();
-    tablesMade = true;
-  }
+    return true;
+  }();
+  (void)made;
+}
+}  // namespace
+
+void initchess() {
+  MakeHashTables();
+  boardMade = true;
   for (int16_t& sq : board) sq = kEmpty;
   turn = kWhite;
   cstat = kCastleAll;
@@ -285,7 +296,7 @@ void setposition(const Board* p) {
 }
 
 void getposition(Board* p) {
-  if (!tablesMade) initchess();
+  if (!boardMade) initchess();
   for (int sq = 0; sq < 64; ++sq) p->square[sq] = board[sq];
   p->side = turn;
   p->castling = cstat;

@@ -49,30 +49,30 @@ extern const Board stdBoard;
 
 // ---- Position state ------------------------------------------------------
 
-extern int16_t board[64];   // piece code per square
-extern int16_t turn;        // side to move, 0 White, 1 Black
-extern int16_t cstat;       // castling bits as in Board
-extern int16_t enpas;       // en-passant target square, -1 none
-extern int16_t revMoves;    // plies since the last capture, pawn move or special move
+extern thread_local constinit int16_t board[64];   // piece code per square
+extern thread_local constinit int16_t turn;        // side to move, 0 White, 1 Black
+extern thread_local constinit int16_t cstat;       // castling bits as in Board
+extern thread_local constinit int16_t enpas;       // en-passant target square, -1 none
+extern thread_local constinit int16_t revMoves;    // plies since the last capture, pawn move or special move
 // Check state of the side to move: 0 none, else the checking man's square
 // * 4 + 1; a double check also sets bit 1 (value 2), so it reads
 // square * 4 + 3. Test check with != 0, double check with & 2, and take the
 // checker's square (of a single check) with >> 2.
-extern int16_t incheck;
-extern Boolean validbd;     // the position passed legalpos when it was set
-extern int16_t moveCount;   // ply counter; index of the next undo record
-extern int16_t startCount;  // moveCount of the set position: 0 White to move, 1 Black
-extern int16_t maxCount;    // undo records below it are valid for a replay
-extern int16_t matvl[2];    // sum of Val over each side's men
-extern PosHash hash;        // current position hash
-extern Boolean fischerRandom;  // the set position is a Chess960 start array
-extern int16_t frID;        // its Chess960 number 0..959, -1 for none
-extern int16_t iking, ikr, iqr;  // initial files of king, king-side and queen-side rook
-extern Boolean atkdataok;   // the evaluator's attack table Atk is valid
+extern thread_local constinit int16_t incheck;
+extern thread_local constinit Boolean validbd;     // the position passed legalpos when it was set
+extern thread_local constinit int16_t moveCount;   // ply counter; index of the next undo record
+extern thread_local constinit int16_t startCount;  // moveCount of the set position: 0 White to move, 1 Black
+extern thread_local constinit int16_t maxCount;    // undo records below it are valid for a replay
+extern thread_local constinit int16_t matvl[2];    // sum of Val over each side's men
+extern thread_local constinit PosHash hash;        // current position hash
+extern thread_local constinit Boolean fischerRandom;  // the set position is a Chess960 start array
+extern thread_local constinit int16_t frID;        // its Chess960 number 0..959, -1 for none
+extern thread_local constinit int16_t iking, ikr, iqr;  // initial files of king, king-side and queen-side rook
+extern thread_local constinit Boolean atkdataok;   // the evaluator's attack table Atk is valid
 // Evaluator's attack table per side and square: attacker count in the low
 // byte, one bit per attacking piece type above. Filled by the evaluator;
 // read by anyattack while atkdataok is set. Every board change clears it.
-extern uint16_t Atk[2][64];
+extern thread_local constinit uint16_t Atk[2][64];
 
 // Piece lists: per side a circular doubly linked list of its occupied
 // squares. next[h] / prev[h] for the head slot h = -1 (White) or -2 (Black);
@@ -82,9 +82,15 @@ extern uint16_t Atk[2][64];
 // relinked at its old place on unmove. The own database format numbers men
 // by this order: a stored-data contract.
 constexpr int16_t ListHead(int side) { return int16_t(-1 - side); }
-extern int16_t nextSlots[67], prevSlots[67];  // slots -2..64 (64: castling park)
-inline constexpr int16_t* next = nextSlots + 2;
-inline constexpr int16_t* prev = prevSlots + 2;
+extern thread_local constinit int16_t nextSlots[67], prevSlots[67];  // slots -2..64 (64: castling park)
+struct NextSlots {
+  int16_t& operator[](int slot) const { return nextSlots[slot + 2]; }
+};
+struct PrevSlots {
+  int16_t& operator[](int slot) const { return prevSlots[slot + 2]; }
+};
+inline constexpr NextSlots next{};
+inline constexpr PrevSlots prev{};
 
 // One undo record per ply, written by mkmove at index moveCount.
 struct UndoRecord {
@@ -97,15 +103,15 @@ struct UndoRecord {
   int16_t revMoves;
 };
 constexpr int kUndoPlies = 10000;
-extern UndoRecord savedMoves[kUndoPlies];
+extern thread_local constinit UndoRecord savedMoves[kUndoPlies];
 
 // Capture stack: a captured man with its list neighbours.
 struct CaptureRecord {
   int16_t piece, prev, next;
 };
 constexpr int kMaxCaptures = 64;
-extern CaptureRecord savebuf[kMaxCaptures];
-extern CaptureRecord* save;  // next free record
+extern thread_local constinit CaptureRecord savebuf[kMaxCaptures];
+extern thread_local constinit CaptureRecord* save;  // next free record
 
 // Square of the king of `side` (first in its list), -1 when it has none.
 inline int16_t KingSquare(int side) {

@@ -35,6 +35,12 @@ class GameSource {
   // Appends stored data; the new game's number, -1 when it cannot.
   virtual int32_t WriteGame(Handle data) = 0;
   virtual void SetOffset(int32_t, int32_t, int32_t) {}
+  // True when a header read alone seldom gives the ply count (game text):
+  // the rebuild then reads the moves in its one parse of each game.
+  virtual bool HeaderLacksPlies() { return false; }
+  // True when ParseHeader may run on several threads at once while the
+  // rebuild reads on (the format's parser keeps no state of its own).
+  virtual bool ParsesConcurrently() { return false; }
 
  protected:
   ~GameSource() = default;
@@ -100,6 +106,9 @@ class CGameIndex : public CObject {
   int16_t sortType;
   Boolean listReversed;
   Boolean rebuildStopped;  // a stopped rebuild: saved as mismatched
+  // Threads that parse the games of a rebuild; 0: as many as the machine
+  // has, up to 8. The index is the same whatever the number.
+  int16_t rebuildThreads;
 
   // Game last looked up, read or written; the rebuild's cursor.
   int32_t lastOffset;

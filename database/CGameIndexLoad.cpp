@@ -2,8 +2,11 @@
 // rebuild from the data file.
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
+#include "chess/COpeningBook.h"
 #include "database/CGameIndex.h"
+#include "database/ParseWorkers.h"
 #include "database/DatabaseHooks.h"
 #include "foundation/CIndexFile.h"
 #include "foundation/CResFile.h"
@@ -23,6 +26,53 @@ constexpr int32_t kShowListAt = 100;
 
 int16_t AskRebuild(int16_t state) {
   return gDatabaseHooks.rebuildAlert ? gDatabaseHooks.rebuildAlert(state) : kRebuildButton;
+}
+
+// Games parsed together by the rebuild, in file order.
+constexpr size_t kParseBatch = 256;
+
+struct BatchGame {
+  Handle data;
+  int32_t offset;
+  int32_t length;
+  GameInfo header{};
+  int16_t failure = 0;
+  std::exception_ptr error;
+};
+
+struct GameBatch {
+  std::vector<BatchGame> games;
+
+  ~GameBatch() { Clear(); }
+  void Clear() {
+    for (BatchGame& game : games) DisposeHandle(game.data);
+    games.clear();
+  }
+  // The header of game k; a failure is kept for the thread that indexes.
+  void Parse(GameSource* source, int32_t k, int16_t mode) {
+    BatchGame& game = games[size_t(k)];
+    try {
+      TRY {
+        source->ParseHeader(game.data, game.header, mode);
+        if (mode == 0 && (game.header.eco == 0 || game.header.resultPly == 0))
+          source->ParseHeader(game.data, game.header, 1);
+      }
+      CATCH(code) { game.failure = code; }
+      ENDTRY
+    } catch (...) {
+      game.error = std::current_exception();
+    }
+  }
+  static void RaiseFailure(const BatchGame& game) {
+    if (game.error) std::rethrow_exception(game.error);
+    if (game.failure) Failure(game.failure);
+  }
+};
+
+// What the parsers share is made ready before several threads parse: the
+// opening book is loaded by its first lookup.
+void PrepareParallelParsing() {
+  if (gOpeningBook) gOpeningBook->Lookup(PosHash{}, nullptr, nullptr);
 }
 }  // namespace
 
@@ -170,33 +220,49 @@ void CGameIndex::RebuildLoop(const std::vector<int32_t>& marked) {
   NewIndex();
   nGames = std::min(dataSize / (avgGameSize * 4 / 5), kMaxEstimate);
   SetIndexSize(nGames);
+  const int threads = rebuildThreads > 0 ? rebuildThreads : ParseWorkers::DefaultThreads();
+  const bool parallel = threads > 1 && source->ParsesConcurrently();
+  if (parallel) PrepareParallelParsing();
+  ParseWorkers workers(parallel ? threads : 1);
+  GameBatch batch;
+  const int16_t mode = hasPosIndex || source->HeaderLacksPlies() ? 1 : 0;
   int32_t i = 0;
   TRY {
     BeginOperation(kOpRebuild, nGames);
     lastOffset = lastLength = 0;
     while (lastOffset + lastLength < dataSize && !cancelRequested) {
-      nGames = i + 1;
-      ShowProgress(kOpRebuild, i, i + (dataSize - lastOffset) / avgGameSize);
-      Handle data = source->ReadGame(i);
-      if (!data) {
-        lastLength = 1;
-        source->SetOffset(i - 1, lastOffset, 1);
-        continue;
+      // The games are read in order, parsed together and indexed in order.
+      while (batch.games.size() < (parallel ? kParseBatch : 1) && lastOffset + lastLength < dataSize &&
+             !cancelRequested) {
+        const int32_t n = i + int32_t(batch.games.size());
+        nGames = n + 1;
+        ShowProgress(kOpRebuild, n, n + (dataSize - lastOffset) / avgGameSize);
+        Handle data = source->ReadGame(n);
+        if (!data) {
+          lastLength = 1;
+          source->SetOffset(n - 1, lastOffset, 1);
+          continue;
+        }
+        batch.games.push_back({data, lastOffset, lastLength, {}, 0, nullptr});
       }
-      GameInfo header{};
-      source->ParseHeader(data, header, hasPosIndex ? 1 : 0);
-      if (!hasPosIndex && (header.eco == 0 || header.resultPly == 0)) source->ParseHeader(data, header, 1);
-      DisposeHandle(data);
-      bool garbage = (header.flags & kInfoParseError) && header.resultPly == 0 &&
-                     (formatNo == kOwnFormat || formatNo == kChessBaseFormat);
-      if (garbage) {
-        lastLength = 1;
-        continue;
+      workers.Run(int32_t(batch.games.size()), [&](int32_t k) { batch.Parse(source, k, mode); });
+      for (BatchGame& game : batch.games) {
+        batch.RaiseFailure(game);
+        lastOffset = game.offset;
+        lastLength = game.length;
+        bool garbage = (game.header.flags & kInfoParseError) && game.header.resultPly == 0 &&
+                       (formatNo == kOwnFormat || formatNo == kChessBaseFormat);
+        if (garbage) {
+          // Read on one byte further; the games read after it go.
+          lastLength = 1;
+          break;
+        }
+        PutIndexInfo(i, game.header);
+        if (std::binary_search(marked.begin(), marked.end(), lastOffset)) MarkGame(i);
+        source->SetOffset(i, lastOffset, lastLength);
+        i += 1;
       }
-      PutIndexInfo(i, header);
-      if (std::binary_search(marked.begin(), marked.end(), lastOffset)) MarkGame(i);
-      source->SetOffset(i, lastOffset, lastLength);
-      i += 1;
+      batch.Clear();
     }
     nGames = i;
     rebuildStopped = lastOffset + lastLength < dataSize;

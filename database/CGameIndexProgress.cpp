@@ -1,5 +1,7 @@
 // The progress protocol of long operations: throttled reports to the
 // display hook, a cancel poll and one event-loop step per passing report.
+#include <algorithm>
+
 #include "database/CGameIndex.h"
 #include "database/DatabaseHooks.h"
 
@@ -40,7 +42,9 @@ void CGameIndex::EndOperation(int16_t kind, int32_t n) {
     EndDBUpdate();
     SaveIndex();
   }
-  ShowProgress(opKind, -2, n);
+  // A failed add ends with minus its skipped duplicates: no count below 0
+  // is shown.
+  ShowProgress(opKind, -2, std::max<int32_t>(n, 0));
   bool report = (gDatabasePrefs.duplicateOptions & kReportSkippedDuplicates) != 0;
   if (dupSkipped > 0 && report && gDatabaseHooks.alert) {
     gDatabaseHooks.alert(kDuplicatesAlert, dupSkipped == 1 ? kOneDuplicateMessage : kDuplicatesMessage, dupSkipped);

@@ -9,9 +9,9 @@
 #include "toolbox/memory/MacMemory.h"
 #include "toolbox/files/Resources.h"
 
-FailInfo* __cur_buf = nullptr;
-int16_t gLastError = 0;
-int32_t gLastMessage = 0;
+thread_local constinit FailInfo* __cur_buf = nullptr;
+thread_local constinit int16_t gLastError = 0;
+thread_local constinit int32_t gLastMessage = 0;
 Boolean gBreakFailure = false;
 int32_t debugCount = 0;
 CError* gError = nullptr;

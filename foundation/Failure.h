@@ -17,9 +17,10 @@
 class FailInfo;
 class CError;
 
-extern FailInfo* __cur_buf;
-extern int16_t gLastError;
-extern int32_t gLastMessage;
+// Each thread has its own handlers and last failure.
+extern thread_local constinit FailInfo* __cur_buf;
+extern thread_local constinit int16_t gLastError;
+extern thread_local constinit int32_t gLastMessage;
 extern Boolean gBreakFailure;
 extern int32_t debugCount;
 extern const int16_t sysErrors[];  // 23 codes with their own message, ended by 0

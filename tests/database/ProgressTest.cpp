@@ -98,6 +98,17 @@ TEST_F(Progress, SkippedDuplicatesAlert) {
   EXPECT_EQ(alerts[1], std::make_pair(40003, 1));
 }
 
+TEST_F(Progress, EndShowsNoCountBelowZero) {
+  CGameIndex* x = db.index;
+  for (int32_t count : {-3, 0, 4}) {
+    x->BeginOperation(kOpAdd, 10);
+    x->dupSkipped = 3;
+    x->EndOperation(kOpAdd, count);
+    ASSERT_EQ(reports.back().done, -2);
+    EXPECT_EQ(reports.back().total, std::max(count, 0));
+  }
+}
+
 TEST_F(Progress, FailureEndsTheWritingOperation) {
   CGameIndex* x = db.index;
   int16_t code = CaughtCode([x] {

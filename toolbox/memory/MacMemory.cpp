@@ -1,6 +1,7 @@
 #include "toolbox/memory/MacMemory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -42,9 +43,10 @@ struct alignas(std::max_align_t) PtrHeader {
 };
 constexpr uint32_t kPtrMagic = 0x50545242;  // 'PTRB'
 
-OSErr gMemErr = noErr;
+// MemError is kept per thread; blocks are counted for all threads.
+thread_local constinit OSErr gMemErr = noErr;
 FailureHook gAllocationHook;
-int32_t gLiveBlocks = 0;
+std::atomic<int32_t> gLiveBlocks = 0;
 
 MasterBlock* Master(Handle h) { return reinterpret_cast<MasterBlock*>(h); }
 

@@ -1,0 +1,107 @@
+// Developer tool: opens a database file of any registered format, rebuilding
+// its index when needed, and tells what it holds or writes its games out.
+//
+//   dbtool info DB            three lines: games, deleted, parse errors
+//   dbtool export DB OUT.pgn  every game as PGN (UTF-8, LF), through the formatter
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "chess/CChessObj.h"
+#include "chess/LineEndings.h"
+#include "database/CDatabase.h"
+#include "database/DatabaseFormats.h"
+#include "database/formats/CTextBase.h"
+#include "database/formats/FileText.h"
+#include "database/formats/TextDatabases.h"
+#include "foundation/Failure.h"
+#include "foundation/FileUtils.h"
+#include "framework/CDirectorOwner.h"
+#include "toolbox/files/Files.h"
+#include "toolbox/memory/MacMemory.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: dbtool info DB\n       dbtool export DB OUT.pgn\n");
+  return 2;
+}
+
+// The type code of the format whose data-file suffix ends the path; 0 when
+// none does.
+OSType FormatOfPath(const std::string& path) {
+  for (const DatabaseFormat& format : kDatabaseFormatTable) {
+    const std::string suffix = format.suffix;
+    if (!suffix.empty() && path.size() > suffix.size() && path.ends_with(suffix)) return format.type;
+  }
+  return 0;
+}
+
+void PrintInfo(CGameIndex* index) {
+  int32_t parseErrors = 0;
+  for (int32_t n = 0; n < index->nGames; ++n) {
+    GameInfo header;
+    index->GetIndexInfo(n, header, false);
+    if (header.flags & kInfoParseError) ++parseErrors;
+  }
+  std::printf("games %d\ndeleted %d\nparse errors %d\n", index->nGames, index->delGames, parseErrors);
+}
+
+// Writes every game; false when the file cannot be written.
+bool Export(CDatabase* db, const char* outPath) {
+  std::FILE* out = std::fopen(outPath, "wb");
+  if (!out) return false;
+  bool written = true;
+  for (int32_t n = 0; n < db->gameIndex->nGames && written; ++n) {
+    auto* game = new CChessObj;
+    db->GetGameObj(n, game);
+    Handle text = FormatPGNGame(game);
+    game->Dispose();
+    const std::string bytes = TextForFile(std::string_view(*text, size_t(GetHandleSize(text))), kLineEndsLF, true);
+    DisposeHandle(text);
+    written = (n == 0 || std::fputc('\n', out) != EOF) && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  }
+  return std::fclose(out) == 0 && written;
+}
+
+int Run(const std::string& command, const std::string& path, const char* outPath) {
+  const OSType type = FormatOfPath(path);
+  FSSpec spec;
+  if (type == 0 || FSPathMakeFSSpec(path.c_str(), &spec) != noErr || !FileExists(&spec)) {
+    std::fprintf(stderr, "dbtool: %s is no database file that can be read\n", path.c_str());
+    return 1;
+  }
+  auto* owner = new CDirectorOwner;
+  owner->IDirectorOwner(nullptr);
+  CDatabase* db = NewDatabaseObject(type, owner);
+  int status = 0;
+  TRY {
+    db->OpenFile(&spec);
+    db->gameIndex->LoadIndex();
+    if (command == "info") {
+      PrintInfo(db->gameIndex);
+    } else if (!Export(db, outPath)) {
+      std::fprintf(stderr, "dbtool: cannot write %s\n", outPath);
+      status = 1;
+    }
+    db->Close(false);
+  }
+  CATCH(code) {
+    std::fprintf(stderr, "dbtool: %s failed with error %d\n", path.c_str(), code);
+    db->Dispose();
+    status = 1;
+  }
+  ENDTRY
+  owner->Dispose();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  const std::string command = argv[1];
+  if (!((command == "info" && argc == 3) || (command == "export" && argc == 4))) return Usage();
+  RegisterTextDatabases();
+  return Run(command, argv[2], command == "export" ? argv[3] : nullptr);
+}
