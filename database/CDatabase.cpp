@@ -128,9 +128,17 @@ void CDatabase::ParseGame(Handle data, CChessObj* game, int16_t mode) {
   }
   auto* indexed = new CIndexChessObj;
   indexed->parsePlyLimit = game->parsePlyLimit;
-  indexed->ParseGameData(data, gameDataType, mode);
-  GameInfo parsed = indexed->info;
-  indexed->EndParse();
+  GameInfo parsed;
+  TRY {
+    indexed->ParseGameData(data, gameDataType, mode);
+    parsed = indexed->info;
+    indexed->EndParse();
+  }
+  CATCH(code) {
+    indexed->Dispose();
+    RERAISE;
+  }
+  ENDTRY
   game->Become(indexed);
   if (mode != 0) return;
   // Header only: the header as parsed, classified by its own ECO.
@@ -140,7 +148,12 @@ void CDatabase::ParseGame(Handle data, CChessObj* game, int16_t mode) {
 
 void CDatabase::ParseHeader(Handle data, GameInfo& header, int16_t mode) {
   auto* game = new CChessObj;
-  ParseGame(data, game, mode);
+  TRY { ParseGame(data, game, mode); }
+  CATCH(code) {
+    game->Dispose();
+    RERAISE;
+  }
+  ENDTRY
   header = game->info;
   game->Dispose();
 }
