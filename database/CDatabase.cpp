@@ -175,7 +175,13 @@ int32_t CDatabase::PutGameObj(CChessObj* game, Boolean bracket) {
   Handle data = FormatGame(game);
   if (!data) return -1;
   GameInfo header = game->info;
-  int32_t n = gameIndex->PutGameData(data, header, bracket);
+  int32_t n = -1;
+  TRY { n = gameIndex->PutGameData(data, header, bracket); }
+  CATCH(code) {
+    DisposeHandle(data);
+    RERAISE;
+  }
+  ENDTRY
   DisposeHandle(data);
   return n;
 }

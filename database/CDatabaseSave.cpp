@@ -30,16 +30,23 @@ Boolean CDatabase::AddGameFromData(Handle data, GameInfo& header, int16_t source
     __ForgetHandle(&data);
     return false;
   }
-  TRY { Convert(&data, sourceType, header); }
+  int32_t n = -1;
+  TRY {
+    Convert(&data, sourceType, header);
+    errno = 0;
+    if (data) n = gameIndex->PutGameData(data, header, false);
+  }
   CATCH(code) {
     __ForgetHandle(&data);
     RERAISE;
   }
   ENDTRY
-  errno = 0;
-  int32_t n = data ? gameIndex->PutGameData(data, header, false) : -1;
+  if (n < 0) {
+    const int16_t code = WriteErrorCode();
+    __ForgetHandle(&data);
+    Failure(code);
+  }
   __ForgetHandle(&data);
-  if (n < 0) Failure(WriteErrorCode());
   return true;
 }
 
