@@ -90,7 +90,13 @@ void CDatabase::Convert(Handle* data, int16_t sourceType, GameInfo& header) {
 int32_t CDatabase::ReplaceGame(int32_t n, CChessObj* game, Boolean update) {
   if (update) gameIndex->BeginDBUpdate();
   errno = 0;
-  const int32_t m = PutGameObj(game, false);
+  int32_t m = -1;
+  TRY { m = PutGameObj(game, false); }
+  CATCH(code) {
+    if (update) gameIndex->EndDBUpdate();
+    RERAISE;
+  }
+  ENDTRY
   // A write that failed is raised; an index or format that takes no games
   // leaves everything as it was.
   if (m < 0) {

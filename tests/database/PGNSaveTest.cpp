@@ -109,4 +109,35 @@ TEST_F(PGNSaving, CompactionKeepsTheOtherGamesText) {
   EXPECT_TRUE(db->Close(false));
 }
 
+// An edited game is appended as text; a write that fails is raised, leaves
+// the file as it was and keeps the old game.
+TEST_F(PGNSaving, ReplacedGameIsAppendedAsText) {
+  CopyFixture("crlf.pgn", "games.pgn");
+  CDatabase* db = Open('.PGN', "games.pgn");
+  const std::string bytes = ReadFileBytes(dir.Path("games.pgn"));
+  auto* game = new CChessObj;
+  db->GetGameObj(1, game);
+  const std::string white = game->info.white;
+  TBFailWrites(0, 1);
+  EXPECT_NE(CaughtCode([&] { db->ReplaceGame(1, game, true); }), 0);
+  TBFailWrites(-1, 0);
+  EXPECT_EQ(ReadFileBytes(dir.Path("games.pgn")), bytes);
+  EXPECT_FALSE(db->gameIndex->IsDeleted(1));
+  EXPECT_FALSE(db->gameIndex->doingUpdate);
+  EXPECT_EQ(db->gameIndex->nGames, 3);
+
+  EXPECT_EQ(db->ReplaceGame(1, game, true), 3);
+  game->Dispose();
+  EXPECT_TRUE(db->gameIndex->IsDeleted(1));
+  EXPECT_EQ(db->gameIndex->ReplacedGameNo(1), 3);
+  const std::string grown = ReadFileBytes(dir.Path("games.pgn"));
+  EXPECT_EQ(grown.compare(0, bytes.size(), bytes), 0);
+  EXPECT_NE(grown.find("\r\n", bytes.size()), std::string::npos);  // the file's own line ends
+  game = new CChessObj;
+  db->GetGameObj(3, game);
+  EXPECT_EQ(game->info.white, white);
+  game->Dispose();
+  EXPECT_TRUE(db->Close(false));
+}
+
 }  // namespace
