@@ -192,6 +192,30 @@ TEST_F(Saving, SaveAsCopiesIntoANewDatabase) {
   db->Close(false);
 }
 
+// A disk that fills up at any write of a Save As leaves no new file.
+TEST_F(Saving, FailedSaveAsLeavesNoFile) {
+  CDatabase* db = OpenDB("old");
+  Fill(db, 4);
+  db->DoSave();
+  const std::vector<std::string> before = Listing(db);
+  const std::set<std::string> files = Files();
+  for (int n = 0;; ++n) {
+    ASSERT_LT(n, 1000);
+    FSSpec spec = dir.Spec("new");
+    TBFailWrites(n, 1);
+    int16_t code = CaughtCode([&] { db->DoSaveAs(&spec); });
+    TBFailWrites(-1, 0);
+    if (code == 0) break;
+    EXPECT_EQ(code, dskFulErr) << n;
+    EXPECT_EQ(Files(), files) << n;
+    EXPECT_EQ(Listing(db), before) << n;
+    EXPECT_FALSE(db->gameIndex->opRunning);
+  }
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(Listing(shown), before);
+  db->Close(false);
+}
+
 // Save In adds the selected undeleted games and reports how many it added;
 // a database it opened is closed again, one already open shows them.
 TEST_F(Saving, SaveInAddsTheSelectedGames) {
