@@ -3,6 +3,7 @@
 #include "SavingTest.h"
 #include "TestSupport.h"
 #include "foundation/CList.h"
+#include "foundation/FileUtils.h"
 
 namespace {
 
@@ -252,6 +253,28 @@ TEST_F(Saving, SaveInAddsTheSelectedGames) {
     alreadyOpen = nullptr;
     target->Close(false);
   }
+  db->Close(false);
+}
+
+// A record that reads as nothing is passed over and not counted.
+TEST_F(Saving, UnreadableGameIsNotCounted) {
+  CDatabase* db = OpenDB("from");
+  Fill(db, 3);
+  db = Reopen(db);
+  std::fclose(db->dataStream);
+  std::string bytes = ReadFileBytes(dir.Path("from"));
+  bytes[bytes.find("#G1")] = 'X';  // the record no longer reads
+  WriteFileBytes(dir.Path("from"), bytes);
+  FSSpec from = dir.Spec("from");
+  db->dataStream = db->gameIndex->dataStream = fopen_spec(&from, "r+b");
+  gDatabaseSaveHooks.selectedGames = [](CDatabase*) { return std::vector<int32_t>{0, 1, 2}; };
+  db->DoSaveIn(dir.Spec("to"));
+  bool reported = false;
+  for (const ProgressReport& r : reports) reported |= r.kind == kOpAdd && r.done == -2 && r.total == 2;
+  EXPECT_TRUE(reported);
+  CDatabase* to = OpenDB("to");
+  EXPECT_EQ(to->gameIndex->nGames, 2);
+  to->Close(false);
   db->Close(false);
 }
 
