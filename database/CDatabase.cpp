@@ -18,6 +18,7 @@
 #include "foundation/FileNames.h"
 #include "foundation/FileUtils.h"
 #include "foundation/MemoryUtils.h"
+#include "toolbox/files/PosixIO.h"
 
 REGISTER_CLASS(CDatabase, CDocument);
 
@@ -112,12 +113,15 @@ void CDatabase::OpenFile(FSSpec* spec) {
 }
 
 Boolean CDatabase::DoSave() {
+  SaveEditedGame();
   if (!gameIndex) return true;
   gameIndex->SaveIndex();
   // Saving may have moved the data file into its package or out of it;
   // dbSpec keeps naming a package only while there is one.
   if (FileSuffix(dbSpec.name) != '.VDB' || !gameIndex->isBundled) dbSpec = gameIndex->dataSpec;
   if (auto* file = static_cast<CFile*>(itsFile)) file->dirID = gameIndex->dataSpec.parID;
+  if (dataStream && std::fflush(dataStream) != 0) Failure(OSErrFromErrno(errno));
+  FailOSErr(FlushVol(nullptr, dbSpec.vRefNum));
   return true;
 }
 
@@ -148,9 +152,17 @@ void CDatabase::ParseGame(Handle data, CChessObj* game, int16_t mode) {
   }
   auto* indexed = new CIndexChessObj;
   indexed->parsePlyLimit = game->parsePlyLimit;
-  indexed->ParseGameData(data, gameDataType, mode);
-  GameInfo parsed = indexed->info;
-  indexed->EndParse();
+  GameInfo parsed;
+  TRY {
+    indexed->ParseGameData(data, gameDataType, mode);
+    parsed = indexed->info;
+    indexed->EndParse();
+  }
+  CATCH(code) {
+    indexed->Dispose();
+    RERAISE;
+  }
+  ENDTRY
   game->Become(indexed);
   if (mode != 0) return;
   // Header only: the header as parsed, classified by its own ECO.
@@ -160,7 +172,12 @@ void CDatabase::ParseGame(Handle data, CChessObj* game, int16_t mode) {
 
 void CDatabase::ParseHeader(Handle data, GameInfo& header, int16_t mode) {
   auto* game = new CChessObj;
-  ParseGame(data, game, mode);
+  TRY { ParseGame(data, game, mode); }
+  CATCH(code) {
+    game->Dispose();
+    RERAISE;
+  }
+  ENDTRY
   header = game->info;
   game->Dispose();
 }

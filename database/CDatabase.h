@@ -127,10 +127,43 @@ class CDatabase : public CDocument, public GameSource {
   // The File Manager's answer to opening the data fork for writing.
   virtual OSErr ProbeWriteAccess();
 
+  // Adding, replacing, saving and compacting games (CDatabaseSave*.cpp).
+ public:
+  // Adds a game given as stored data of game-data type `sourceType` with its
+  // header (ply count -1: read from the data); takes over the data. True
+  // when the game was written; a game that cannot be written is a failure.
+  virtual Boolean AddGameFromData(Handle data, GameInfo& header, int16_t sourceType);
+  // Adds game n of another database; false (nothing added) for a record
+  // that reads as nothing without an error.
+  virtual Boolean AddGame(CDatabase* source, int32_t n);
+  // Brings the data into this database's game-data type, filling the header.
+  virtual void Convert(Handle* data, int16_t sourceType, GameInfo& header);
+  // Appends the edited game and retires game n (deleted, flagged replaced,
+  // pointing to the new game, its mark moved); the new game's number, -1
+  // when nothing was written. n < 0 only adds.
+  virtual int32_t ReplaceGame(int32_t n, CChessObj* game, Boolean update);
+  virtual void SaveEditedGame() {}
+  Boolean DoSaveFileAs() override;
+  // Copies the undeleted games into a new database at `spec`; onto this
+  // database's own file the copy is written beside it and then takes its
+  // place, and this object goes on with it. False when cancelled.
+  Boolean DoSaveAs(FSSpec* spec) override;
+  virtual void DoSaveInNew();
+  // Adds the selected undeleted games to the database at `spec`.
+  virtual void DoSaveIn(const FSSpec& spec);
+  // Writes the database anew without its deleted and replaced games.
+  virtual void CompactDatabase();
+  // Deletes the database's files and closes it.
+  virtual void Remove();
+
  private:
   // False while a user remains; else closes unless the window is visible.
   Boolean LastUserLeft();
   // Where an opened game starts (PrefsRecord offset 256).
   int16_t StartPly(int32_t n);
   CObject* FindGameDoc(int32_t n);
+  Boolean CopyGamesInto(CDatabase* copy);
+  CDatabase* NewDatabaseLikeThis(FSSpec* spec);
+  void TakeOverCopy(CDatabase* copy);
+  void CloseFiles();
 };

@@ -47,10 +47,10 @@ void CGameIndex::Dispose() {
   CObject::Dispose();
 }
 
-// A file beside the data file named after it: the whole data-file name plus
-// the suffix, so that "x.pgn" and "x.g30" never share an index file.
-FSSpec CGameIndex::FileSpec(const char* suffix) const {
-  FSSpec spec = dataSpec;
+FSSpec CGameIndex::FileSpec(const char* suffix) const { return IndexFileSpec(dataSpec, suffix); }
+
+FSSpec IndexFileSpec(const FSSpec& data, const char* suffix) {
+  FSSpec spec = data;
   size_t add = std::strlen(suffix);
   size_t keep = spec.name[0] + add > 63 ? 63 - add : spec.name[0];
   std::memcpy(spec.name + 1 + keep, suffix, add);

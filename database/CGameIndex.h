@@ -77,6 +77,12 @@ enum IndexState : int16_t {
   kIndexReady = 7,
 };
 
+// A file beside the data file named after it: its whole name plus the
+// suffix, so that "x.pgn" and "x.g30" never share an index file.
+FSSpec IndexFileSpec(const FSSpec& data, const char* suffix);
+// The suffixes of the separate index files.
+extern const char* const kIndexFileSuffixes[4];
+
 // Kinds of long operations; the writing kinds bracket index updates.
 enum : int16_t { kOpRebuild = 2, kOpSearch = 3, kOpSort = 4, kOpAdd = 5, kOpPaste = 8 };
 bool IsWritingOperation(int16_t kind);

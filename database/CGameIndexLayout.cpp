@@ -15,8 +15,6 @@
 
 namespace {
 constexpr int32_t kMultifileGames = 80000;
-// ".idq" is another program's file, followed but never written.
-const char* const kMultifileSuffixes[] = {".idd", ".idm", ".idn", ".idq"};
 
 // The part's copy in the new place takes the old one's.
 template <typename Part>
@@ -27,6 +25,9 @@ void MovePart(Part*& part, Part* moved) {
   part = moved;
 }
 }  // namespace
+
+// ".idq" is another program's file, followed but never written.
+const char* const kIndexFileSuffixes[4] = {".idd", ".idm", ".idn", ".idq"};
 
 bool CGameIndex::WantsMultifile(int32_t games) const {
   return gDatabasePrefs.separateIndexFiles || games > kMultifileGames;
@@ -96,7 +97,7 @@ void CGameIndex::SetBundled(bool on) {
     targetID = folder.parID;
   }
   std::vector<FSSpec> files = {dataSpec};
-  for (const char* suffix : kMultifileSuffixes) {
+  for (const char* suffix : kIndexFileSuffixes) {
     FSSpec spec = FileSpec(suffix);
     if (FileExists(&spec)) files.push_back(spec);
   }

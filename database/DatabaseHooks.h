@@ -74,5 +74,6 @@ struct DatabasePrefs {
   int32_t duplicateOptions; // 944; 0x100 reports skipped duplicates
   int16_t openGameAt;       // 256: 1 the search's matching ply, 3 the end, else the start
   bool previewShowsText;    // 246: the preview shows the stored text
+  bool reencodeAddedGames;  // 258: added games are parsed and encoded anew
 };
 extern DatabasePrefs gDatabasePrefs;

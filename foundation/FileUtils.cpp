@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "toolbox/files/PosixIO.h"
+
 FSSpec fileSpec;
 Str255 pname;
 
@@ -60,7 +62,7 @@ FILE* fopen_spec(const FSSpec* spec, const char* mode) {
   if (FSpMakeFSRef(spec, &ref) != noErr ||
       FSRefMakePath(&ref, reinterpret_cast<uint8_t*>(path), sizeof path) != noErr)
     return nullptr;
-  return std::fopen(path, mode);
+  return TBOpenStream(path, mode);
 }
 
 OSErr GetFolderSpec(const FSSpec* spec, FSSpec* folder) {

@@ -25,7 +25,8 @@ extern Str255 pname;
 
 OSErr FSDelete(const FSSpec* spec);
 Boolean FileExists(const FSSpec* spec);
-// Opens an existing file with the C library; null on any failure.
+// Opens an existing file with the C library; null on any failure. Its
+// reads and writes pass the file layer's test hooks (TBFailWrites).
 FILE* fopen_spec(const FSSpec* spec, const char* mode);
 // The FSSpec of the folder that holds the item.
 OSErr GetFolderSpec(const FSSpec* spec, FSSpec* folder);

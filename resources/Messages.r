@@ -59,7 +59,7 @@ resource 'STR#' 300 "Tools files" {
   "Tablebases"                                                     # 30004
   ""
   ""
-  ""
+  "Database being saved"                                           # 30007
   ""
   ""
   ""

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "FileTestSupport.h"
@@ -130,6 +131,40 @@ TEST(FileUtils, PosixPathsStayInsideTheirFolder) {
   ASSERT_NE(f, nullptr);
   fclose(f);
   EXPECT_EQ(fopen_spec(&spec, "rb"), nullptr);  // only existing files
+}
+
+// Streams append, seek and read back; a hooked write fails as a full disk
+// at the flush that carries it and writes nothing; the descriptor is at hand.
+TEST(FileUtils, StreamsPassTheWriteHook) {
+  TempFolder dir;
+  WriteFileBytes(dir.Path("s"), "abc");
+  FSSpec spec = dir.Spec("s");
+  FILE* f = fopen_spec(&spec, "r+b");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fseek(f, 0, SEEK_END), 0);
+  EXPECT_EQ(std::ftell(f), 3);
+  EXPECT_EQ(std::fwrite("def", 1, 3, f), 3u);
+  EXPECT_EQ(std::fflush(f), 0);
+  char got[8] = {};
+  ASSERT_EQ(std::fseek(f, 1, SEEK_SET), 0);
+  EXPECT_EQ(std::fread(got, 1, 8, f), 5u);
+  EXPECT_STREQ(got, "bcdef");
+  TBFailWrites(0, 1);
+  ASSERT_EQ(std::fseek(f, 0, SEEK_END), 0);
+  std::fwrite("ghi", 1, 3, f);
+  errno = 0;
+  EXPECT_NE(std::fflush(f), 0);
+  EXPECT_EQ(errno, ENOSPC);
+  TBFailWrites(-1, 0);
+  std::clearerr(f);
+  EXPECT_EQ(ftruncate(fileno(f), 5), 0);
+  std::fclose(f);
+  EXPECT_EQ(ReadFileBytes(dir.Path("s")), "abcde");
+  f = fopen_spec(&spec, "a");
+  ASSERT_NE(f, nullptr);
+  std::fputs("!", f);
+  std::fclose(f);
+  EXPECT_EQ(ReadFileBytes(dir.Path("s")), "abcde!");
 }
 
 TEST(FileUtils, FileLocationAndTransferCatInfo) {

@@ -48,6 +48,9 @@ class TestGameFormat : public GameSource {
     stream = nullptr;
   }
 
+  // The file was opened again: its read block is emptied.
+  void Reopened() { blockLength = 0; }
+
   Handle ReadGame(int32_t n) override {
     int32_t offset, length;
     index->GetOffset(n, &offset, &length);

@@ -225,6 +225,46 @@ TEST(Files, RenameMoveAndDeleteCarryTheSidecar) {
   EXPECT_EQ(FSpDelete(&folder), fnfErr);
 }
 
+// The new file takes the old one's place with its own sidecar or none; a
+// failing replacement changes nothing.
+TEST(Files, ReplaceWithFileTakesTheSidecarAlong) {
+  TempFolder dir;
+  struct Case {
+    bool newSidecar, oldSidecar, oldExists;
+  };
+  for (Case c : {Case{true, true, true}, Case{false, true, true}, Case{true, false, true},
+                 Case{false, false, false}}) {
+    FSSpec fresh = dir.Spec("fresh"), old = dir.Spec("old");
+    WriteFileBytes(dir.Path("fresh"), "new");
+    FInfo info{};
+    info.fdType = 'NEW ';
+    if (c.newSidecar) FSpSetFInfo(&fresh, &info);
+    if (c.oldExists) WriteFileBytes(dir.Path("old"), "old contents");
+    info.fdType = 'OLD ';
+    if (c.oldSidecar) FSpSetFInfo(&old, &info);
+    ASSERT_EQ(TBReplaceWithFile(&old, &fresh), noErr);
+    EXPECT_EQ(ReadFileBytes(dir.Path("old")), "new");
+    EXPECT_FALSE(PathExists(dir.Path("fresh")));
+    EXPECT_FALSE(PathExists(dir.Path("._fresh")));
+    EXPECT_EQ(PathExists(dir.Path("._old")), c.newSidecar) << c.newSidecar << c.oldSidecar;
+    if (c.newSidecar) {
+      ASSERT_EQ(FSpGetFInfo(&old, &info), noErr);
+      EXPECT_EQ(info.fdType, OSType('NEW '));
+    }
+    FSpDelete(&old);
+  }
+  FSSpec missing = dir.Spec("missing"), old = dir.Spec("old");
+  WriteFileBytes(dir.Path("old"), "kept");
+  EXPECT_EQ(TBReplaceWithFile(&old, &missing), fnfErr);
+  FSSpec elsewhere{dir.ref.vRefNum, 999999, {}};
+  std::memcpy(elsewhere.name, PStr("x"), 2);
+  WriteFileBytes(dir.Path("fresh"), "new");
+  FSSpec fresh = dir.Spec("fresh");
+  EXPECT_NE(TBReplaceWithFile(&elsewhere, &fresh), noErr);
+  EXPECT_EQ(ReadFileBytes(dir.Path("fresh")), "new");
+  EXPECT_EQ(ReadFileBytes(dir.Path("old")), "kept");
+}
+
 TEST(Files, SymbolicLinksAreAliases) {
   TempFolder dir;
   FSSpec target = dir.Spec("target");

@@ -445,6 +445,41 @@ OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName) {
   return spec ? HRename(spec->vRefNum, spec->parID, spec->name, newName) : OSErr(paramErr);
 }
 
+OSErr TBReplaceWithFile(const FSSpec* dest, const FSSpec* source) {
+  ItemPath from, to;
+  if (OSErr err = ResolveSpec(source, &from)) return err;
+  if (OSErr err = ResolveSpec(dest, &to)) return err;
+  struct stat st;
+  if (OSErr err = LStat(from.Full(), &st)) return err;
+  if (!S_ISREG(st.st_mode) || from.IsRoot() || to.IsRoot()) return notAFileErr;
+  if (from.Full() == to.Full()) return noErr;
+  int fd = open(from.Full().c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return OSErrFromErrno(errno);
+  int synced = fsync(fd);
+  close(fd);
+  if (synced != 0) return OSErrFromErrno(errno);
+  // The sidecar moves first: when the data file then cannot move, the old
+  // sidecar is put back.
+  std::string oldSidecar = to.Sidecar() + ".old";
+  bool hadSidecar = rename(to.Sidecar().c_str(), oldSidecar.c_str()) == 0;
+  if (!hadSidecar && errno != ENOENT) return OSErrFromErrno(errno);
+  if (rename(from.Sidecar().c_str(), to.Sidecar().c_str()) != 0 && errno != ENOENT) {
+    OSErr err = OSErrFromErrno(errno);
+    if (hadSidecar) rename(oldSidecar.c_str(), to.Sidecar().c_str());
+    return err;
+  }
+  if (rename(from.Full().c_str(), to.Full().c_str()) != 0) {
+    OSErr err = OSErrFromErrno(errno);
+    rename(to.Sidecar().c_str(), from.Sidecar().c_str());
+    if (hadSidecar) rename(oldSidecar.c_str(), to.Sidecar().c_str());
+    return err;
+  }
+  if (hadSidecar) unlink(oldSidecar.c_str());
+  OpenForksMoved(from, to, *dest);
+  FolderChanged();
+  return noErr;
+}
+
 OSErr FSpCatMove(const FSSpec* source, const FSSpec* dest) {
   ItemPath from, folder;
   if (OSErr err = ResolveSpec(source, &from)) return err;

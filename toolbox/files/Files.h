@@ -137,6 +137,11 @@ OSErr FSpDelete(const FSSpec* spec);
 // Renames in place; an existing item of the new name is never replaced.
 OSErr HRename(int16_t vRefNum, int32_t dirID, ConstStr255Param oldName, ConstStr255Param newName);
 OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName);
+// Puts the file `source` in the place of the file `dest` (on the same
+// volume), replacing it in one step once its contents are on the disk; its
+// resource fork goes with it (a source without one leaves none). Nothing
+// changes when it fails.
+OSErr TBReplaceWithFile(const FSSpec* dest, const FSSpec* source);
 // Moves an item into the folder `dest` names (a folder reference or the
 // folder's own FSSpec).
 OSErr FSpCatMove(const FSSpec* source, const FSSpec* dest);

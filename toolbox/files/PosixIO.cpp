@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "toolbox/memory/FailureHook.h"
 #include "toolbox/files/Files.h"
@@ -119,4 +120,92 @@ OSErr TBCommitTemp(int fd, const std::string& tempPath, const std::string& path)
 void TBAbandonTemp(int fd, const std::string& tempPath) {
   close(fd);
   unlink(tempPath.c_str());
+}
+
+namespace {
+
+struct StreamFile {
+  int fd;
+  off_t position;
+  bool append;  // every write goes to the end
+};
+
+ssize_t StreamRead(void* cookie, char* buffer, size_t size) {
+  auto* file = static_cast<StreamFile*>(cookie);
+  size_t got;
+  if (TBReadAt(file->fd, buffer, size, file->position, &got) != noErr) {
+    if (errno == 0) errno = EIO;
+    return -1;
+  }
+  file->position += off_t(got);
+  return ssize_t(got);
+}
+
+// The C library takes 0 as a failed write.
+ssize_t StreamWrite(void* cookie, const char* buffer, size_t size) {
+  auto* file = static_cast<StreamFile*>(cookie);
+  struct stat st;
+  if (file->append) {
+    if (fstat(file->fd, &st) != 0) return 0;
+    file->position = st.st_size;
+  }
+  errno = 0;
+  OSErr err = TBWriteAt(file->fd, buffer, size, file->position);
+  if (err) {
+    if (err == dskFulErr) errno = ENOSPC;
+    else if (errno == 0) errno = EIO;
+    return 0;
+  }
+  file->position += off_t(size);
+  return ssize_t(size);
+}
+
+int StreamSeek(void* cookie, off64_t* offset, int whence) {
+  auto* file = static_cast<StreamFile*>(cookie);
+  off64_t base = 0;
+  struct stat st;
+  if (whence == SEEK_CUR) base = file->position;
+  else if (whence == SEEK_END) {
+    if (fstat(file->fd, &st) != 0) return -1;
+    base = st.st_size;
+  }
+  if (base + *offset < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  file->position = off_t(base + *offset);
+  *offset = file->position;
+  return 0;
+}
+
+int StreamClose(void* cookie) {
+  auto* file = static_cast<StreamFile*>(cookie);
+  int result = close(file->fd);
+  delete file;
+  return result;
+}
+
+}  // namespace
+
+FILE* TBOpenStream(const char* path, const char* mode) {
+  bool update = std::strchr(mode, '+') != nullptr;
+  int flags;
+  switch (mode[0]) {
+    case 'r': flags = update ? O_RDWR : O_RDONLY; break;
+    case 'w': flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags = (update ? O_RDWR : O_WRONLY) | O_CREAT; break;
+    default: errno = EINVAL; return nullptr;
+  }
+  int fd = open(path, flags | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  auto* file = new StreamFile{fd, 0, mode[0] == 'a'};
+  FILE* stream = fopencookie(file, mode, {StreamRead, StreamWrite, StreamSeek, StreamClose});
+  if (!stream) {
+    StreamClose(file);
+    return nullptr;
+  }
+  // fileno gives the descriptor, as for a stream of fopen (the C library
+  // marks a stream of its own functions with -2).
+  stream->_fileno = fd;
+  return stream;
 }

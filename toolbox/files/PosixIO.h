@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdio>
 #include <string>
 
 #include "toolbox/memory/MacTypes.h"
@@ -16,6 +17,12 @@ OSErr OSErrFromErrno(int err);
 OSErr TBReadAt(int fd, void* buffer, size_t count, off_t offset, size_t* got);
 // Writes all `count` bytes at `offset`.
 OSErr TBWriteAt(int fd, const void* buffer, size_t count, off_t offset);
+
+// A C library stream on the file at `path`, opened with fopen's `mode`, whose
+// reads and writes go through TBReadAt and TBWriteAt (and so their test
+// hooks; a failed write sets errno to ENOSPC for disk full). fileno gives
+// its descriptor. Null with errno set when the file does not open.
+FILE* TBOpenStream(const char* path, const char* mode);
 
 // Writes a whole new file through a temporary file in the same folder that
 // is flushed and renamed over `path`; the old file stays whole on failure.

@@ -1,0 +1,123 @@
+// Adding games from stored data or from another database, and replacing an
+// edited game by a new version appended to the data file.
+#include <cerrno>
+
+#include "chess/CChessObj.h"
+#include "chess/LineEndings.h"
+#include "database/CDatabase.h"
+#include "database/DatabaseHooks.h"
+#include "database/SaveHooks.h"
+#include "foundation/Failure.h"
+#include "foundation/MemoryUtils.h"
+#include "toolbox/files/PosixIO.h"
+
+namespace {
+bool IsTextType(int16_t gameDataType) { return gameDataType == 4 || gameDataType == 5; }
+
+// The failure code of a write that did not happen: the C library's error,
+// or a refused write when it names none.
+int16_t WriteErrorCode() { return errno ? OSErrFromErrno(errno) : int16_t(wrPermErr); }
+
+// The failure code of a read that gave nothing: a damaged record (13) as it
+// stands, any other C library error as the system's code.
+int16_t ReadErrorCode() {
+  return errno == kFailBadChessBaseRecord ? int16_t(kFailBadChessBaseRecord) : OSErrFromErrno(errno);
+}
+}  // namespace
+
+Boolean CDatabase::AddGameFromData(Handle data, GameInfo& header, int16_t sourceType) {
+  if (isView || !data) {
+    __ForgetHandle(&data);
+    return false;
+  }
+  int32_t n = -1;
+  TRY {
+    Convert(&data, sourceType, header);
+    errno = 0;
+    if (data) n = gameIndex->PutGameData(data, header, false);
+  }
+  CATCH(code) {
+    __ForgetHandle(&data);
+    RERAISE;
+  }
+  ENDTRY
+  if (n < 0) {
+    const int16_t code = WriteErrorCode();
+    __ForgetHandle(&data);
+    Failure(code);
+  }
+  __ForgetHandle(&data);
+  return true;
+}
+
+Boolean CDatabase::AddGame(CDatabase* source, int32_t n) {
+  errno = 0;
+  Handle data = source->ReadGame(n);
+  if (!data) {
+    if (errno) Failure(ReadErrorCode());
+    return false;
+  }
+  GameInfo header;
+  source->gameIndex->GetIndexInfo(n, header, true);
+  return AddGameFromData(data, header, source->gameDataType);
+}
+
+void CDatabase::Convert(Handle* data, int16_t sourceType, GameInfo& header) {
+  if (sourceType == gameDataType && !gDatabasePrefs.reencodeAddedGames) {
+    if (header.resultPly == -1) ParseHeader(*data, header, 1);
+    // Game text travels as system text; the format writes it in its file's
+    // own encoding and line ends.
+    else if (IsTextType(gameDataType)) ConvertLineEndings(*data, kLineEndsDetect, kLineEndsCR);
+    return;
+  }
+  auto* game = new CChessObj;
+  const int16_t ownType = gameDataType;
+  gameDataType = sourceType;
+  TRY { ParseGame(*data, game, 2); }
+  CATCH(code) {
+    gameDataType = ownType;
+    game->Dispose();
+    RERAISE;
+  }
+  ENDTRY
+  gameDataType = ownType;
+  header = game->info;
+  __ForgetHandle(data);
+  *data = FormatGame(game);
+  game->Dispose();
+}
+
+int32_t CDatabase::ReplaceGame(int32_t n, CChessObj* game, Boolean update) {
+  if (update) gameIndex->BeginDBUpdate();
+  errno = 0;
+  int32_t m = -1;
+  TRY { m = PutGameObj(game, false); }
+  CATCH(code) {
+    if (update) gameIndex->EndDBUpdate();
+    RERAISE;
+  }
+  ENDTRY
+  // A write that failed is raised; an index or format that takes no games
+  // leaves everything as it was.
+  if (m < 0) {
+    if (update) gameIndex->EndDBUpdate();
+    if (errno) Failure(WriteErrorCode());
+    return -1;
+  }
+  if (n >= 0) {
+    const bool wasMarked = gameIndex->IsMarked(n);
+    gameIndex->DeleteGame(n);
+    GameInfo header;
+    gameIndex->GetIndexInfo(n, header, true);
+    header.flags = int16_t((header.flags | kEntryReplaced) & ~kEntryMarked);
+    header.hash76 = uint32_t(m);
+    gameIndex->PutIndexInfo(n, header);
+    if (wasMarked) gameIndex->MarkGame(m);
+  }
+  if (update) {
+    gameIndex->EndDBUpdate();
+    gameIndex->SaveIndex();
+    if (gDatabaseSaveHooks.updateView) gDatabaseSaveHooks.updateView(this, m, false, 0);
+  }
+  return m;
+}

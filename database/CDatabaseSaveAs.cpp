@@ -1,0 +1,240 @@
+// Saving a whole database under a new name, compacting it into a fresh
+// file, and deleting a database's files.
+//
+// Onto its own file (compaction) the copy is written under a temporary name
+// in the same folder, complete with its index, and only then takes the old
+// files' places; until then a failure or a cancel removes the copy and
+// leaves the old database as it was.
+#include <cstring>
+
+#include "database/CDatabase.h"
+#include "database/DatabaseFormats.h"
+#include "database/SaveHooks.h"
+#include "foundation/CFile.h"
+#include "foundation/CList.h"
+#include "foundation/Failure.h"
+#include "foundation/FileUtils.h"
+#include "foundation/Strings.h"
+
+namespace {
+constexpr int32_t kTemporaryNameMessage = 30007;
+constexpr int16_t kOpReadOut = 6;
+constexpr int kReplacedIndexFiles = 3;  // .idd, .idm, .idn; the .idq goes
+
+bool SameFile(const FSSpec& a, const FSSpec& b) {
+  return a.vRefNum == b.vRefNum && a.parID == b.parID && pstrcmp(a.name, b.name) == 0;
+}
+
+OSErr DeleteIfPresent(const FSSpec& spec) {
+  OSErr err = FSpDelete(&spec);
+  return err == fnfErr ? OSErr(noErr) : err;
+}
+
+// Deletes the data file and every index file named after it; the first
+// error, when one fails.
+OSErr DeleteDatabaseFiles(const FSSpec& data) {
+  OSErr first = DeleteIfPresent(data);
+  for (const char* suffix : kIndexFileSuffixes) {
+    OSErr err = DeleteIfPresent(IndexFileSpec(data, suffix));
+    if (!first) first = err;
+  }
+  return first;
+}
+
+// Removes a copy that is given up, on the way out of a failure that
+// matters more than any of its own.
+void RemoveQuietly(CDatabase* db) {
+  TRY { db->Remove(); }
+  CATCH(code) {}
+  ENDTRY
+}
+
+// A database written anew keeps the settings of its summary.
+void TakeSettings(CGameIndex* to, const CGameIndex* from) {
+  to->namesAsGiven = from->namesAsGiven;
+  to->lineEnding = from->lineEnding;
+  to->sortType = from->sortType;
+  to->listReversed = from->listReversed;
+  std::memcpy(to->windowRect, from->windowRect, sizeof to->windowRect);
+}
+
+// The copy's files take the places of the old ones: the data file (with the
+// index in its resource fork) first, then the separate index files. A copy
+// made in a package of its own leaves that folder behind, emptied.
+OSErr ReplaceDatabaseFiles(const FSSpec& old, const FSSpec& copy, bool multifile) {
+  if (OSErr err = TBReplaceWithFile(&old, &copy)) return err;
+  for (int i = 0; i < kReplacedIndexFiles; ++i) {
+    FSSpec oldPart = IndexFileSpec(old, kIndexFileSuffixes[i]);
+    FSSpec copyPart = IndexFileSpec(copy, kIndexFileSuffixes[i]);
+    OSErr err = multifile ? TBReplaceWithFile(&oldPart, &copyPart) : DeleteIfPresent(oldPart);
+    if (err) return err;
+  }
+  if (OSErr err = DeleteIfPresent(IndexFileSpec(old, kIndexFileSuffixes[kReplacedIndexFiles]))) return err;
+  FSSpec folder;
+  if (copy.parID != old.parID && GetFolderSpec(&copy, &folder) == noErr) FSpDelete(&folder);
+  return noErr;
+}
+}  // namespace
+
+Boolean CDatabase::DoSaveFileAs() {
+  FSSpec spec = dbSpec;
+  MakeName(&spec, -1);
+  if (!gDatabaseSaveHooks.pickDatabaseName || !gDatabaseSaveHooks.pickDatabaseName(this, &spec)) return false;
+  if (gDatabaseSaveHooks.redrawWindows) gDatabaseSaveHooks.redrawWindows();
+  return DoSaveAs(&spec);
+}
+
+void CDatabase::DoSaveInNew() {
+  std::vector<int32_t> games;
+  if (gDatabaseSaveHooks.selectedGames) games = gDatabaseSaveHooks.selectedGames(this);
+  bool all = gDatabaseSaveHooks.allRowsSelected && gDatabaseSaveHooks.allRowsSelected(this);
+  FSSpec spec = dbSpec;
+  MakeName(&spec, all ? -1 : int32_t(games.size()));
+  if (!gDatabaseSaveHooks.pickDatabaseName || !gDatabaseSaveHooks.pickDatabaseName(this, &spec)) return;
+  // The new file replaces another database's, never this one's.
+  if (SameFile(spec, dbSpec)) Failure(fBsyErr);
+  if (gDatabaseSaveHooks.closeDocumentsAt) gDatabaseSaveHooks.closeDocumentsAt(spec);
+  FailOSErr(DeleteDatabaseFiles(spec));
+  DoSaveIn(spec);
+  if (gDatabaseSaveHooks.updateDatabaseList) gDatabaseSaveHooks.updateDatabaseList();
+}
+
+// A database of this one's format at `spec`, its file created.
+CDatabase* CDatabase::NewDatabaseLikeThis(FSSpec* spec) {
+  auto* owner = static_cast<CDirectorOwner*>(itsSupervisor);
+  CDatabase* db = NewDatabaseObject(kDatabaseFormatTable[formatNo - 1].type, owner);
+  if (!db) return nullptr;
+  TRY { db->OpenFile(spec); }
+  CATCH(code) {
+    RemoveQuietly(db);
+    RERAISE;
+  }
+  ENDTRY
+  return db;
+}
+
+Boolean CDatabase::DoSaveAs(FSSpec* spec) {
+  DoSave();
+  const bool sameFile = itsFile && SameFile(*spec, dbSpec);
+  FSSpec target = *spec;
+  if (sameFile) {
+    Str255 name;
+    PStrX(name, kTemporaryNameMessage);
+    if (name[0] == 0 || name[0] > 63) Failure(resNotFound);
+    std::memcpy(target.name, name, size_t(name[0]) + 1);
+  } else if (gDatabaseSaveHooks.closeDocumentsAt) {
+    gDatabaseSaveHooks.closeDocumentsAt(target);
+  }
+  FailOSErr(DeleteDatabaseFiles(target));
+  bool wasOpen = false;
+  CDatabase* copy = sameFile ? NewDatabaseLikeThis(&target)
+                    : gDatabaseSaveHooks.openDatabase ? gDatabaseSaveHooks.openDatabase(target, &wasOpen)
+                                                      : nullptr;
+  if (!copy) return false;
+  bool done = false;
+  TRY {
+    copy->gameIndex->LoadIndex();
+    if (sameFile) TakeSettings(copy->gameIndex, gameIndex);
+    done = copy->gameIndex->indexState == kIndexReady && CopyGamesInto(copy);
+    if (done && sameFile) {
+      // The copy's index is laid out like this one's, so that each file has
+      // its counterpart, and its file takes over the Finder information.
+      CGameIndex* copied = copy->gameIndex;
+      if (copied->isMultifile != gameIndex->isMultifile) copied->SetMultifile(gameIndex->isMultifile);
+      FailOSErr(TransferCatInfo(&dbSpec, &copied->dataSpec, false));
+    }
+  }
+  CATCH(code) {
+    RemoveQuietly(copy);
+    RERAISE;
+  }
+  ENDTRY
+  if (!done) {
+    copy->Remove();
+    return false;
+  }
+  if (sameFile) TakeOverCopy(copy);
+  else if (gDatabaseSaveHooks.showSavedDatabase) gDatabaseSaveHooks.showSavedDatabase(copy, this);
+  return true;
+}
+
+// The undeleted games into the copy, as one read-out here and one add
+// there; false when cancelled.
+Boolean CDatabase::CopyGamesInto(CDatabase* copy) {
+  CGameIndex* from = gameIndex;
+  CGameIndex* to = copy->gameIndex;
+  const int32_t total = from->nGames - from->delGames;
+  to->SetIndexSize(total);
+  int32_t i = 0, added = 0;
+  TRY {
+    from->BeginOperation(kOpReadOut, 0);
+    to->BeginOperation(kOpAdd, 0);
+    for (int32_t j = 0; j < from->nGames && !from->cancelRequested; ++j) {
+      from->ShowProgress(kOpReadOut, i, total);
+      if (from->IsDeleted(j)) continue;
+      added += copy->AddGame(this, j) ? 1 : 0;
+      ++i;
+    }
+    from->EndOperation(kOpReadOut, i);
+    to->EndOperation(kOpAdd, added);
+  }
+  CATCH(code) {
+    from->cancelRequested = true;
+    if (from->opRunning) from->EndOperation(kOpReadOut, 0);
+    if (to->opRunning) to->EndOperation(kOpAdd, added);
+    RERAISE;
+  }
+  ENDTRY
+  return !from->cancelRequested;
+}
+
+void CDatabase::CloseFiles() {
+  if (itsFile) itsFile->Close();
+  if (dataStream) std::fclose(dataStream);
+  dataStream = nullptr;
+  __ForgetObject(gameIndex);
+}
+
+// The complete copy takes this database's place on disk, and this object
+// goes on with it, so that it never reads from a closed file.
+void CDatabase::TakeOverCopy(CDatabase* copy) {
+  const FSSpec own = gameIndex->dataSpec;
+  const FSSpec fresh = copy->gameIndex->dataSpec;
+  const bool multifile = copy->gameIndex->isMultifile;
+  copy->CloseFiles();
+  copy->Close(false);
+  CloseFiles();
+  OSErr err = ReplaceDatabaseFiles(own, fresh, multifile);
+  if (err) DeleteDatabaseFiles(fresh);  // what is left of the copy
+  dirty = false;
+  itsFile->Dispose();
+  itsFile = nullptr;
+  FSSpec reopen = own;
+  OpenFile(&reopen);
+  gameIndex->LoadIndex();
+  FailOSErr(err);
+  if (gDatabaseSaveHooks.updateDatabaseInfo) gDatabaseSaveHooks.updateDatabaseInfo(this);
+  if (gDatabaseSaveHooks.updateView) gDatabaseSaveHooks.updateView(this, gameIndex->nGames, false, 0);
+}
+
+void CDatabase::CompactDatabase() {
+  if (!gameIndex || readOnly) return;
+  if (gameIndex->indexState <= kIndexRebuildRequested) gameIndex->LoadIndex();
+  if (gameIndex->indexState != kIndexReady) return;
+  if (gameIndex->delGames == 0) return;
+  if (!gameDocs->IsEmpty() || !openingPanes->IsEmpty() || !viewUsers->IsEmpty()) return;
+  FSSpec own = dbSpec;
+  DoSaveAs(&own);
+}
+
+void CDatabase::Remove() {
+  const FSSpec data = gameIndex ? gameIndex->dataSpec : dbSpec;
+  CloseFiles();
+  FailOSErr(DeleteDatabaseFiles(data));
+  // A package folder goes with its last file.
+  FSSpec folder;
+  if (GetFolderSpec(&data, &folder) == noErr && pstrcmp(folder.name, IndexFileSpec(data, ".vdb").name) == 0) {
+    FSpDelete(&folder);
+  }
+  Close(false);
+}

@@ -1,0 +1,48 @@
+// Adding the selected games of a database to another one.
+#include "database/CDatabase.h"
+#include "database/SaveHooks.h"
+#include "foundation/Failure.h"
+
+namespace {
+constexpr int16_t kOpReadOut = 6;
+}  // namespace
+
+void CDatabase::DoSaveIn(const FSSpec& spec) {
+  bool wasOpen = false;
+  CDatabase* target = gDatabaseSaveHooks.openDatabase ? gDatabaseSaveHooks.openDatabase(spec, &wasOpen) : nullptr;
+  if (!target) return;
+  CGameIndex* to = target->gameIndex;
+  int32_t first = 0, added = 0;
+  TRY {
+    to->LoadIndex();
+    first = to->nGames;
+    std::vector<int32_t> games;
+    const bool ready = to->indexState == kIndexReady;
+    if (ready && gDatabaseSaveHooks.selectedGames) games = gDatabaseSaveHooks.selectedGames(this);
+    int32_t count = 0;
+    for (int32_t game : games) count += gameIndex->IsDeleted(game) ? 0 : 1;
+    if (count > 0) {
+      to->SetIndexSize(first + count);
+      gameIndex->BeginOperation(kOpReadOut, 0);
+      to->BeginOperation(kOpAdd, 0);
+      int32_t i = 0;
+      for (size_t row = 0; row < games.size() && !gameIndex->cancelRequested; ++row) {
+        gameIndex->ShowProgress(kOpReadOut, i, count);
+        if (gameIndex->IsDeleted(games[row])) continue;
+        added += target->AddGame(this, games[row]) ? 1 : 0;
+        ++i;
+      }
+      gameIndex->EndOperation(kOpReadOut, i);
+      to->EndOperation(kOpAdd, added);
+    }
+  }
+  CATCH(code) {
+    if (gameIndex->opRunning) gameIndex->EndOperation(kOpReadOut, 0);
+    if (to->opRunning) to->EndOperation(kOpAdd, added);
+    if (!wasOpen) target->Close(false);
+    RERAISE;
+  }
+  ENDTRY
+  if (!wasOpen) target->Close(false);
+  else if (gDatabaseSaveHooks.updateView) gDatabaseSaveHooks.updateView(target, first, false, 0);
+}

@@ -1,0 +1,3 @@
+#include "database/SaveHooks.h"
+
+DatabaseSaveHooks gDatabaseSaveHooks;

@@ -1,0 +1,37 @@
+// What saving games into other databases needs from the application and the
+// database windows. The application installs these; tests fill them. An
+// empty hook does nothing (and answers null, false or nothing selected).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "toolbox/files/Files.h"
+
+class CDatabase;
+
+struct DatabaseSaveHooks {
+  // The database at `spec` opened without a window, its file created when
+  // missing (the format follows from the name and the preferences);
+  // *wasOpen tells whether it was open before. Null when it does not open.
+  std::function<CDatabase*(const FSSpec& spec, bool* wasOpen)> openDatabase;
+  // Closes every open document whose file is `spec`.
+  std::function<void(const FSSpec& spec)> closeDocumentsAt;
+  // The games of the selected rows of the database's game list, in row order.
+  std::function<std::vector<int32_t>(CDatabase* db)> selectedGames;
+  std::function<bool(CDatabase* db)> allRowsSelected;
+  // The save dialog for a database file, proposing the name in `spec`;
+  // false when cancelled.
+  std::function<bool(CDatabase* db, FSSpec* spec)> pickDatabaseName;
+  std::function<void()> redrawWindows;
+  // The window after a change: games from `first` on are selected.
+  std::function<void(CDatabase* db, int32_t first, bool filterDeleted, int16_t kind)> updateView;
+  // The database's row in the database list; the whole list.
+  std::function<void(CDatabase* db)> updateDatabaseInfo;
+  std::function<void()> updateDatabaseList;
+  // Gives a database saved from `from` its window, placed like `from`'s,
+  // in front, with nothing selected.
+  std::function<void(CDatabase* saved, CDatabase* from)> showSavedDatabase;
+};
+extern DatabaseSaveHooks gDatabaseSaveHooks;
