@@ -232,7 +232,6 @@ class CGameIndex : public CObject {
   void CheckEntries(bool recount);
   std::vector<int32_t> MarkedOffsets();
   void RebuildLoop(const std::vector<int32_t>& marked);
-  void IndexOneGame(int32_t i, Handle data, const std::vector<int32_t>& marked);
   void ShowIndexedGames(int32_t count);
   void MakeSQLFile();
   void DeleteOldIndexFiles();
