@@ -147,7 +147,10 @@ Boolean CDatabase::DoSaveAs(FSSpec* spec) {
   bool done = false;
   TRY {
     copy->gameIndex->LoadIndex();
-    if (sameFile) TakeSettings(copy->gameIndex, gameIndex);
+    if (sameFile) {
+      TakeSettings(copy->gameIndex, gameIndex);
+      copy->TakeFileForm(this);
+    }
     done = copy->gameIndex->indexState == kIndexReady && CopyGamesInto(copy);
     if (done && sameFile) {
       // The copy's index is laid out like this one's, so that each file has
