@@ -1,6 +1,7 @@
 // What saving games into other databases needs from the application and the
-// database windows beyond what a database asks of its own window. The application installs these; tests fill them. An
-// empty hook does nothing (and answers null, false or nothing selected).
+// database windows beyond what a database asks of its own window. The
+// application installs these; tests fill them. An empty hook does nothing
+// (and answers null, false or nothing selected).
 #pragma once
 
 #include <cstdint>
