@@ -143,6 +143,9 @@ class CDatabase : public CDocument, public GameSource {
   // when nothing was written. n < 0 only adds.
   virtual int32_t ReplaceGame(int32_t n, CChessObj* game, Boolean update);
   virtual void SaveEditedGame() {}
+  // A copy written anew in place of `original` keeps the form of its file
+  // (a text file's encoding); nothing to keep for other formats.
+  virtual void TakeFileForm(CDatabase*) {}
   Boolean DoSaveFileAs() override;
   // Copies the undeleted games into a new database at `spec`; onto this
   // database's own file the copy is written beside it and then takes its

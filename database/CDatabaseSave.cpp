@@ -6,7 +6,6 @@
 #include "chess/LineEndings.h"
 #include "database/CDatabase.h"
 #include "database/DatabaseHooks.h"
-#include "database/SaveHooks.h"
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
 #include "toolbox/files/PosixIO.h"
@@ -117,7 +116,7 @@ int32_t CDatabase::ReplaceGame(int32_t n, CChessObj* game, Boolean update) {
   if (update) {
     gameIndex->EndDBUpdate();
     gameIndex->SaveIndex();
-    if (gDatabaseSaveHooks.updateView) gDatabaseSaveHooks.updateView(this, m, false, 0);
+    UpdateView(m, false, 0);
   }
   return m;
 }

@@ -9,6 +9,7 @@
 
 #include "database/CDatabase.h"
 #include "database/DatabaseFormats.h"
+#include "database/DatabaseWindow.h"
 #include "database/SaveHooks.h"
 #include "foundation/CFile.h"
 #include "foundation/CList.h"
@@ -74,6 +75,18 @@ OSErr ReplaceDatabaseFiles(const FSSpec& old, const FSSpec& copy, bool multifile
   if (copy.parID != old.parID && GetFolderSpec(&copy, &folder) == noErr) FSpDelete(&folder);
   return noErr;
 }
+
+// A database saved from `from` in its own window, placed like `from`'s, in
+// front, with nothing selected.
+void ShowCopy(CDatabase* copy, CDatabase* from) {
+  copy->MakeWindow();
+  copy->UpdateView(from->gameIndex->nGames, false, 0);
+  DatabaseWindow* window = copy->dbWindow;
+  if (!window) return;
+  if (from->dbWindow) window->PlaceLike(from->dbWindow);
+  window->Select();
+  window->Update();
+}
 }  // namespace
 
 Boolean CDatabase::DoSaveFileAs() {
@@ -96,7 +109,7 @@ void CDatabase::DoSaveInNew() {
   if (gDatabaseSaveHooks.closeDocumentsAt) gDatabaseSaveHooks.closeDocumentsAt(spec);
   FailOSErr(DeleteDatabaseFiles(spec));
   DoSaveIn(spec);
-  if (gDatabaseSaveHooks.updateDatabaseList) gDatabaseSaveHooks.updateDatabaseList();
+  UpdateDatabaseList();
 }
 
 // A database of this one's format at `spec`, its file created.
@@ -134,7 +147,10 @@ Boolean CDatabase::DoSaveAs(FSSpec* spec) {
   bool done = false;
   TRY {
     copy->gameIndex->LoadIndex();
-    if (sameFile) TakeSettings(copy->gameIndex, gameIndex);
+    if (sameFile) {
+      TakeSettings(copy->gameIndex, gameIndex);
+      copy->TakeFileForm(this);
+    }
     done = copy->gameIndex->indexState == kIndexReady && CopyGamesInto(copy);
     if (done && sameFile) {
       // The copy's index is laid out like this one's, so that each file has
@@ -154,7 +170,7 @@ Boolean CDatabase::DoSaveAs(FSSpec* spec) {
     return false;
   }
   if (sameFile) TakeOverCopy(copy);
-  else if (gDatabaseSaveHooks.showSavedDatabase) gDatabaseSaveHooks.showSavedDatabase(copy, this);
+  else ShowCopy(copy, this);
   return true;
 }
 
@@ -213,8 +229,8 @@ void CDatabase::TakeOverCopy(CDatabase* copy) {
   OpenFile(&reopen);
   gameIndex->LoadIndex();
   FailOSErr(err);
-  if (gDatabaseSaveHooks.updateDatabaseInfo) gDatabaseSaveHooks.updateDatabaseInfo(this);
-  if (gDatabaseSaveHooks.updateView) gDatabaseSaveHooks.updateView(this, gameIndex->nGames, false, 0);
+  UpdateDatabaseInfo();
+  UpdateView(gameIndex->nGames, false, 0);
 }
 
 void CDatabase::CompactDatabase() {

@@ -44,5 +44,5 @@ void CDatabase::DoSaveIn(const FSSpec& spec) {
   }
   ENDTRY
   if (!wasOpen) target->Close(false);
-  else if (gDatabaseSaveHooks.updateView) gDatabaseSaveHooks.updateView(target, first, false, 0);
+  else target->UpdateView(first, false, 0);
 }

@@ -12,6 +12,8 @@ class DatabaseWindow {
   virtual void Update() = 0;  // redrawn now
   virtual bool IsVisible() = 0;
   virtual void Hide() = 0;
+  // Moved and sized to the global position and size of `other`.
+  virtual void PlaceLike(DatabaseWindow* other) = 0;
   virtual void ClearSearchFields() = 0;  // the five search fields emptied
   virtual void RunListCommand() = 0;     // command 503: the game list filled anew
   virtual void RedrawStatusIcons() = 0;

@@ -1,6 +1,7 @@
 // What saving games into other databases needs from the application and the
-// database windows. The application installs these; tests fill them. An
-// empty hook does nothing (and answers null, false or nothing selected).
+// database windows beyond what a database asks of its own window. The
+// application installs these; tests fill them. An empty hook does nothing
+// (and answers null, false or nothing selected).
 #pragma once
 
 #include <cstdint>
@@ -25,13 +26,5 @@ struct DatabaseSaveHooks {
   // false when cancelled.
   std::function<bool(CDatabase* db, FSSpec* spec)> pickDatabaseName;
   std::function<void()> redrawWindows;
-  // The window after a change: games from `first` on are selected.
-  std::function<void(CDatabase* db, int32_t first, bool filterDeleted, int16_t kind)> updateView;
-  // The database's row in the database list; the whole list.
-  std::function<void(CDatabase* db)> updateDatabaseInfo;
-  std::function<void()> updateDatabaseList;
-  // Gives a database saved from `from` its window, placed like `from`'s,
-  // in front, with nothing selected.
-  std::function<void(CDatabase* saved, CDatabase* from)> showSavedDatabase;
 };
 extern DatabaseSaveHooks gDatabaseSaveHooks;

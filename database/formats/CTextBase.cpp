@@ -139,6 +139,11 @@ int32_t CTextBase::WriteGame(Handle data) {
   return gameIndex->nGames;
 }
 
+void CTextBase::TakeFileForm(CDatabase* original) {
+  if (!member(original, CTextBase)) return;
+  fileEncoding_ = static_cast<CTextBase*>(original)->FileIsUTF8() ? kEncodingUTF8 : kEncoding1252;
+}
+
 Handle CTextBase::FormatGame(CChessObj* game) {
   return gameDataType == kTextFormat ? FormatTextGame(game) : gameDataType == kPGNFormat ? FormatPGNGame(game) : nullptr;
 }

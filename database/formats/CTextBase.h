@@ -25,6 +25,9 @@ class CTextBase : public CDatabase {
   // number and leaves the file as it was.
   int32_t WriteGame(Handle data) override;
   Handle FormatGame(CChessObj* game) override;
+  // The copy writes in the original's encoding (its line end comes with the
+  // index settings).
+  void TakeFileForm(CDatabase* original) override;
   bool HeaderLacksPlies() override { return true; }
   bool ParsesConcurrently() override { return true; }
 

@@ -2,6 +2,7 @@
 
 #include "SavingTest.h"
 #include "TestSupport.h"
+#include "database/DBInfo.h"
 #include "foundation/CList.h"
 #include "foundation/FileUtils.h"
 
@@ -84,7 +85,15 @@ TEST_F(Compacting, DropsDeletedAndReplacedGames) {
     user->Dispose();
     EXPECT_EQ(Listing(db), before) << layout.name;
 
+    FakeWindow* window = WindowOf(db);
+    DBInfo row;
+    gDatabaseHooks.findDBListRow = [&](const FSSpec&) { return &row; };
     db->CompactDatabase();
+    gDatabaseHooks.findDBListRow = nullptr;
+    // The list and the database list's row show the compacted database.
+    EXPECT_EQ(window->log, (Log{"list", "unselect"})) << layout.name;
+    EXPECT_EQ(row.nGames, 7) << layout.name;
+    EXPECT_EQ(row.delGames, 0) << layout.name;
     CGameIndex* x = db->gameIndex;
     EXPECT_EQ(x->nGames, 7) << layout.name;
     EXPECT_EQ(x->delGames, 0);
@@ -152,12 +161,15 @@ TEST_F(Compacting, CancelledAnywhereChangesNothing) {
 }
 
 // Save As copies the undeleted games into a new database, replacing a file
-// of that name, and shows it; cancelled, it leaves no file behind.
+// of that name, and shows it in front, placed like the old one's window,
+// with nothing selected; cancelled, it leaves no file behind.
 TEST_F(Saving, SaveAsCopiesIntoANewDatabase) {
   CDatabase* db = OpenDB("old.pgn");
   Fill(db, 5);
   db->gameIndex->DeleteGame(1);
   db->gameIndex->MarkGame(3);
+  const int16_t rect[4] = {40, 10, 300, 500};
+  std::memcpy(WindowOf(db)->rect, rect, sizeof rect);
   const std::vector<std::string> before = Listing(db);
   WriteFileBytes(dir.Path("new"), TestGameLine("Some", "Other", 1950, 1));
   std::string proposed;
@@ -171,23 +183,27 @@ TEST_F(Saving, SaveAsCopiesIntoANewDatabase) {
   gDatabaseSaveHooks.redrawWindows = [&] { ++redraws; };
   EXPECT_FALSE(db->DoSaveFileAs());
   EXPECT_EQ(proposed, "old");
-  EXPECT_EQ(shown, nullptr);
+  EXPECT_EQ(windowed, db);
   pick = true;
   ASSERT_TRUE(db->DoSaveFileAs());
   EXPECT_EQ(redraws, 1);
-  ASSERT_NE(shown, nullptr);
+  CDatabase* shown = windowed;
+  ASSERT_NE(shown, db);
+  EXPECT_TRUE(SameSpec(shown->dbSpec, dir.Spec("new")));
   EXPECT_EQ(shown->gameIndex->nGames, 4);
   EXPECT_TRUE(shown->gameIndex->IsMarked(2));
+  auto* window = static_cast<FakeWindow*>(shown->dbWindow);
+  EXPECT_EQ(window->log, (Log{"list", "unselect", "place", "select", "update"}));
+  EXPECT_EQ(std::vector<int16_t>(window->rect, window->rect + 4), std::vector<int16_t>(rect, rect + 4));
   EXPECT_EQ(Listing(db), before);
   shown->Close(false);
 
   const std::set<std::string> files = Files();
   tickStep = 10;
   cancelAfterSteps = 1;
-  shown = nullptr;
   FSSpec other = dir.Spec("cancelled");
   EXPECT_FALSE(db->DoSaveAs(&other));
-  EXPECT_EQ(shown, nullptr);
+  EXPECT_EQ(windowed, shown);
   EXPECT_EQ(Files(), files);
   EXPECT_FALSE(db->gameIndex->opRunning);
   db->Close(false);
@@ -212,8 +228,9 @@ TEST_F(Saving, FailedSaveAsLeavesNoFile) {
     EXPECT_EQ(Listing(db), before) << n;
     EXPECT_FALSE(db->gameIndex->opRunning);
   }
-  ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(Listing(shown), before);
+  ASSERT_NE(windowed, nullptr);
+  EXPECT_EQ(Listing(windowed), before);
+  windowed->Close(false);
   db->Close(false);
 }
 
@@ -228,22 +245,25 @@ TEST_F(Saving, SaveInAddsTheSelectedGames) {
     const char* name = open ? "open" : "closed";
     CDatabase* target = OpenDB(name);
     Fill(target, 1);
-    if (open) alreadyOpen = target;
-    else target->Close(false);
+    FakeWindow* window = nullptr;
+    if (open) {
+      alreadyOpen = target;
+      window = WindowOf(target);
+    } else {
+      target->Close(false);
+    }
     reports.clear();
-    viewUpdates.clear();
+    const size_t windowsBefore = windows.size();
     int directors = owner->NumDirectors();
     db->DoSaveIn(dir.Spec(name));
     EXPECT_EQ(owner->NumDirectors(), directors) << name;
     bool reported = false;
     for (const ProgressReport& r : reports) reported |= r.kind == kOpAdd && r.done == -2 && r.total == 2;
     EXPECT_TRUE(reported) << name;
+    EXPECT_EQ(windows.size(), windowsBefore) << name;
     if (open) {
-      ASSERT_EQ(viewUpdates.size(), 1u);
-      EXPECT_EQ(viewUpdates[0].db, target);
-      EXPECT_EQ(viewUpdates[0].first, 1);
+      EXPECT_EQ(window->log, (Log{"list", "unselect", "range 1-2"}));
     } else {
-      EXPECT_TRUE(viewUpdates.empty());
       target = OpenDB(name);
     }
     std::vector<std::string> rows = Listing(target);
@@ -310,7 +330,8 @@ TEST_F(Saving, FailedSaveInKeepsWhatWasAdded) {
 }
 
 // Save Selection In New proposes a name with the count, replaces another
-// database of the chosen name, and refuses this database's own file.
+// database of the chosen name and rescans the database list once the games
+// are in it; it refuses this database's own file.
 TEST_F(Saving, SaveInNewReplacesAnotherFileOnly) {
   CDatabase* db = OpenDB("games");
   Fill(db, 4);
@@ -324,8 +345,12 @@ TEST_F(Saving, SaveInNewReplacesAnotherFileOnly) {
     return pick;
   };
   WriteFileBytes(dir.Path("picked"), TestGameLine("Old", "Game", 1950, 1));
+  std::string listed;  // the picked file when the list was last rescanned
+  gDatabaseHooks.updateDatabaseList = [&] { listed = ReadFileBytes(dir.Path("picked")); };
   db->DoSaveInNew();
   EXPECT_EQ(proposed, "games~2 games");
+  EXPECT_EQ(listed, ReadFileBytes(dir.Path("picked")));
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 2);
   CDatabase* picked = OpenDB("picked");
   EXPECT_EQ(picked->gameIndex->nGames, 2);
   picked->Close(false);

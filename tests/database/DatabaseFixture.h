@@ -57,6 +57,11 @@ class FakeWindow : public DatabaseWindow {
     Note("hide");
     visible = false;
   }
+  // Takes the other's rectangle.
+  void PlaceLike(DatabaseWindow* other) override {
+    Note("place");
+    std::memcpy(rect, static_cast<FakeWindow*>(other)->rect, sizeof rect);
+  }
   void ClearSearchFields() override { Note("clear"); }
   void RunListCommand() override { Note("list"); }
   void RedrawStatusIcons() override { Note("icons"); }

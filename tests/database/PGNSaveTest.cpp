@@ -109,6 +109,29 @@ TEST_F(PGNSaving, CompactionKeepsTheOtherGamesText) {
   EXPECT_TRUE(db->Close(false));
 }
 
+// A Windows-1252 file compacted, or saved onto itself, stays Windows-1252:
+// the games kept are written as they were, byte for byte.
+TEST_F(PGNSaving, RewrittenFileKeepsItsEncoding) {
+  for (bool compact : {true, false}) {
+    SCOPED_TRACE(compact ? "compacted" : "saved onto itself");
+    CopyFixture("cp1252.pgn", "games.pgn");
+    CDatabase* db = Open('.PGN', "games.pgn");
+    db->gameIndex->DeleteGame(0);  // its White has a letter Mac Roman lacks
+    db->DoSave();
+    const std::string kept = Without(db, ReadFileBytes(dir.Path("games.pgn")), 0);
+    ASSERT_NE(kept.find("Forn\xE9, C\xE9" "cile"), std::string::npos);
+    if (compact) {
+      db->CompactDatabase();
+    } else {
+      FSSpec own = db->dbSpec;
+      EXPECT_TRUE(db->DoSaveAs(&own));
+    }
+    EXPECT_EQ(ReadFileBytes(dir.Path("games.pgn")), kept);
+    EXPECT_EQ(db->gameIndex->nGames, 2);
+    EXPECT_TRUE(db->Close(false));
+  }
+}
+
 // An edited game is appended as text; a write that fails is raised, leaves
 // the file as it was and keeps the old game.
 TEST_F(PGNSaving, ReplacedGameIsAppendedAsText) {

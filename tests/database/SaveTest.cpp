@@ -19,7 +19,7 @@ TEST_F(Saving, ReplaceRetiresTheOldVersion) {
     CDatabase* db = OpenDB(Numbered("r", file++).c_str());
     Fill(db, 10);
     if (c.marked) db->gameIndex->MarkGame(c.n);
-    viewUpdates.clear();
+    FakeWindow* window = WindowOf(db);
     auto* game = new CChessObj;
     std::strcpy(game->info.white, "Edited");
     game->info.result = 3;
@@ -40,9 +40,9 @@ TEST_F(Saving, ReplaceRetiresTheOldVersion) {
     EXPECT_EQ(x->nGames, 11);
     EXPECT_EQ(x->delGames, c.n >= 0 ? 1 : 0);
     EXPECT_EQ(results[0] + results[1] + results[2] + results[3], c.n >= 0 ? 10 : 11);  // the old one no longer counts
-    EXPECT_EQ(viewUpdates.size(), c.update ? 1u : 0u);
+    // The list shows the new version selected.
+    EXPECT_EQ(window->log, (c.update ? Log{"list", "unselect", "range 10-10"} : Log{}));
     if (c.update) {
-      EXPECT_EQ(viewUpdates[0].first, 10);
       std::vector<std::string> shownBefore = Listing(db);
       db = Reopen(db);  // the index was saved
       EXPECT_EQ(Listing(db), shownBefore);

@@ -5,11 +5,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "DatabaseTestSupport.h"
+#include "DatabaseFixture.h"
 #include "FormatTestSupport.h"
 #include "LineDatabase.h"
 #include "chess/GameDataReaders.h"
@@ -42,10 +43,7 @@ inline bool SameSpec(const FSSpec& a, const FSSpec& b) {
   return a.vRefNum == b.vRefNum && a.parID == b.parID && std::memcmp(a.name, b.name, a.name[0] + 1u) == 0;
 }
 
-struct ViewUpdate {
-  CDatabase* db;
-  int32_t first;
-};
+using Log = std::vector<std::string>;
 
 class Saving : public HookedTest {
  protected:
@@ -53,8 +51,8 @@ class Saving : public HookedTest {
   CDirectorOwner* owner = nullptr;
   AppResources resources;  // the temporary name of a database being saved
   CDatabase* alreadyOpen = nullptr;  // what the application has open
-  std::vector<ViewUpdate> viewUpdates;
-  CDatabase* shown = nullptr;
+  std::vector<std::unique_ptr<FakeWindow>> windows;  // every database window made
+  CDatabase* windowed = nullptr;                     // the last database given one
   GameDataReaders savedReaders = gGameDataReaders;
 
   void SetUp() override {
@@ -67,10 +65,11 @@ class Saving : public HookedTest {
       *wasOpen = alreadyOpen && SameSpec(alreadyOpen->dbSpec, spec);
       return *wasOpen ? alreadyOpen : Opened(spec);
     };
-    gDatabaseSaveHooks.updateView = [this](CDatabase* db, int32_t first, bool, int16_t) {
-      viewUpdates.push_back({db, first});
+    gDatabaseHooks.makeWindow = [this](CDatabase* db) {
+      windowed = db;
+      windows.push_back(std::make_unique<FakeWindow>());
+      return windows.back().get();
     };
-    gDatabaseSaveHooks.showSavedDatabase = [this](CDatabase* saved, CDatabase*) { shown = saved; };
   }
   void TearDown() override {
     TBFailWrites(-1, 0);
@@ -98,6 +97,13 @@ class Saving : public HookedTest {
     return db;
   }
   CDatabase* OpenDB(const char* name) { return OpenAt(dir.Spec(name)); }
+  // The database's window, made when missing, its log cleared.
+  static FakeWindow* WindowOf(CDatabase* db) {
+    db->MakeWindow();
+    auto* window = static_cast<FakeWindow*>(db->dbWindow);
+    window->log.clear();
+    return window;
+  }
   CDatabase* Reopen(CDatabase* db) {
     FSSpec spec = db->dbSpec;
     EXPECT_TRUE(db->Close(false));
