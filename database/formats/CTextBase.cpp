@@ -8,6 +8,7 @@
 
 #include "chess/CChessObj.h"
 #include "chess/LineEndings.h"
+#include "database/DatabaseHooks.h"
 #include "database/formats/FileText.h"
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
@@ -120,7 +121,9 @@ int32_t CTextBase::WriteGame(Handle data) {
       Failure(int16_t(errno ? errno : ioErr));
   }
   const std::string separator = SeparatorAfter(std::string_view(tail, tailLength), lineEnd);
-  const std::string text = TextForFile(std::string_view(*data, size_t(GetHandleSize(data))), lineEnd, utf8);
+  const std::string_view given(*data, size_t(GetHandleSize(data)));
+  std::string text = copyingBytes_ ? std::string(given) : TextForFile(given, lineEnd, utf8);
+  if (copyingBytes_ && (text.empty() || (text.back() != '\n' && text.back() != '\r'))) text += LineEndText(lineEnd);
   errno = 0;
   bool written = std::fseek(dataStream, 0, SEEK_END) == 0 &&
                  std::fwrite(separator.data(), 1, separator.size(), dataStream) == separator.size() &&
@@ -142,6 +145,38 @@ int32_t CTextBase::WriteGame(Handle data) {
 void CTextBase::TakeFileForm(CDatabase* original) {
   if (!member(original, CTextBase)) return;
   fileEncoding_ = static_cast<CTextBase*>(original)->FileIsUTF8() ? kEncodingUTF8 : kEncoding1252;
+}
+
+bool CTextBase::SameFileForm(CDatabase* source) {
+  if (!member(source, CTextBase) || source->gameDataType != gameDataType || gDatabasePrefs.reencodeAddedGames)
+    return false;
+  auto* text = static_cast<CTextBase*>(source);
+  return gameIndex->lineEnding != 0 && text->gameIndex->lineEnding == gameIndex->lineEnding &&
+         text->FileIsUTF8() == FileIsUTF8();
+}
+
+Boolean CTextBase::AddGame(CDatabase* source, int32_t n) {
+  if (!SameFileForm(source)) return CDatabase::AddGame(source, n);
+  int32_t offset, length;
+  source->gameIndex->GetOffset(n, &offset, &length);
+  Handle data = static_cast<CTextBase*>(source)->ReadKnownGame(offset, length);
+  if (!data) return false;
+  GameInfo header;
+  source->gameIndex->GetIndexInfo(n, header, true);
+  copyingBytes_ = true;
+  Boolean added = false;
+  TRY { added = AddGameFromData(data, header, gameDataType); }
+  CATCH(code) {
+    copyingBytes_ = false;
+    RERAISE;
+  }
+  ENDTRY
+  copyingBytes_ = false;
+  return added;
+}
+
+void CTextBase::Convert(Handle* data, int16_t sourceType, GameInfo& header) {
+  if (!copyingBytes_) CDatabase::Convert(data, sourceType, header);
 }
 
 Handle CTextBase::FormatGame(CChessObj* game) {

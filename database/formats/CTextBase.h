@@ -28,6 +28,10 @@ class CTextBase : public CDatabase {
   // The copy writes in the original's encoding (its line end comes with the
   // index settings).
   void TakeFileForm(CDatabase* original) override;
+  // A game of a text database in the same encoding and line ends is copied
+  // as its bytes stand, so no letter outside system text is lost.
+  Boolean AddGame(CDatabase* source, int32_t n) override;
+  void Convert(Handle* data, int16_t sourceType, GameInfo& header) override;
   bool HeaderLacksPlies() override { return true; }
   bool ParsesConcurrently() override { return true; }
 
@@ -35,10 +39,12 @@ class CTextBase : public CDatabase {
   Handle ReadKnownGame(int32_t offset, int32_t length);
   Handle SplitGame(int32_t n, int32_t offset);
   bool FileIsUTF8();
+  bool SameFileForm(CDatabase* source);
 
   TextSplitter splitter_;
   std::string splitText_;
   int8_t fileEncoding_ = 0;  // 0 not yet known, 1 UTF-8, 2 Windows-1252
+  bool copyingBytes_ = false;  // the game being added is file text already
 };
 
 class CPGNBase : public CTextBase {

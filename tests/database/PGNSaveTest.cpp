@@ -109,26 +109,34 @@ TEST_F(PGNSaving, CompactionKeepsTheOtherGamesText) {
   EXPECT_TRUE(db->Close(false));
 }
 
-// A Windows-1252 file compacted, or saved onto itself, stays Windows-1252:
-// the games kept are written as they were, byte for byte.
+// A file compacted, or saved onto itself, keeps its encoding and every
+// letter, also those system text lacks: the games kept are written as they
+// were, byte for byte.
 TEST_F(PGNSaving, RewrittenFileKeepsItsEncoding) {
-  for (bool compact : {true, false}) {
-    SCOPED_TRACE(compact ? "compacted" : "saved onto itself");
-    CopyFixture("cp1252.pgn", "games.pgn");
-    CDatabase* db = Open('.PGN', "games.pgn");
-    db->gameIndex->DeleteGame(0);  // its White has a letter Mac Roman lacks
-    db->DoSave();
-    const std::string kept = Without(db, ReadFileBytes(dir.Path("games.pgn")), 0);
-    ASSERT_NE(kept.find("Forn\xE9, C\xE9" "cile"), std::string::npos);
-    if (compact) {
-      db->CompactDatabase();
-    } else {
-      FSSpec own = db->dbSpec;
-      EXPECT_TRUE(db->DoSaveAs(&own));
+  struct Case {
+    const char* fixture;
+    const char* kept;  // a name in a game that stays
+  };
+  const Case cases[] = {{"cp1252.pgn", "\x8Aimon"}, {"utf8.pgn", "Dvo\xC5\x99\xC3\xA1k"}};
+  for (const Case& c : cases) {
+    for (bool compact : {true, false}) {
+      SCOPED_TRACE(std::string(c.fixture) + (compact ? " compacted" : " saved onto itself"));
+      CopyFixture(c.fixture, "games.pgn");
+      CDatabase* db = Open('.PGN', "games.pgn");
+      db->gameIndex->DeleteGame(2);
+      db->DoSave();
+      const std::string kept = Without(db, ReadFileBytes(dir.Path("games.pgn")), 2);
+      ASSERT_NE(kept.find(c.kept), std::string::npos);
+      if (compact) {
+        db->CompactDatabase();
+      } else {
+        FSSpec own = db->dbSpec;
+        EXPECT_TRUE(db->DoSaveAs(&own));
+      }
+      EXPECT_EQ(ReadFileBytes(dir.Path("games.pgn")), kept);
+      EXPECT_EQ(db->gameIndex->nGames, 2);
+      EXPECT_TRUE(db->Close(false));
     }
-    EXPECT_EQ(ReadFileBytes(dir.Path("games.pgn")), kept);
-    EXPECT_EQ(db->gameIndex->nGames, 2);
-    EXPECT_TRUE(db->Close(false));
   }
 }
 
