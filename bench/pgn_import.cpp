@@ -2,7 +2,10 @@
 // Unpacks bench-main.pgn (191,573 games) once, opens it in a scratch folder
 // (rebuilding its index), and prints games per second, the sizes on disk,
 // the peak memory and the time to reopen it from the saved index, with a
-// fingerprint of the index. The same run times Scid's import of the file
+// fingerprint of the index. Then it saves the games into the own format, as
+// Save As and dbtool convert do, and prints the save's games per second,
+// that database's size against the PGN's, the peak memory after the save
+// and its reopen time. The same run times Scid's import of the file
 // (bench/scid_import.tcl, installed by bench/install_scid.sh) and prints the
 // ratio of the two rates.
 #include <sys/resource.h>
@@ -16,9 +19,11 @@
 #include "BenchCorpus.h"
 #include "database/CDatabase.h"
 #include "database/formats/TextDatabases.h"
+#include "foundation/Failure.h"
 #include "framework/CDirectorOwner.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/processes/Process.h"
+#include "tools/dbtool/OwnFormatCopy.h"
 
 namespace fs = std::filesystem;
 
@@ -59,11 +64,57 @@ Fingerprint Print(CGameIndex* index) {
   return f;
 }
 
-CDatabase* OpenPGN(CDirectorOwner* owner, FSSpec* spec) {
-  CDatabase* db = NewDatabaseObject('.PGN', owner);
+CDatabase* OpenDatabase(OSType type, CDirectorOwner* owner, FSSpec* spec) {
+  CDatabase* db = NewDatabaseObject(type, owner);
   db->OpenFile(spec);
   db->gameIndex->LoadIndex();
   return db;
+}
+
+// Where the data file `data` lies once its database has been closed: in its
+// package folder when the index moved it there.
+fs::path DataFileNow(const fs::path& data) {
+  const fs::path packed = data.parent_path() / (data.filename().string() + ".vdb") / data.filename();
+  return fs::exists(packed) ? packed : data;
+}
+
+double PeakMegabytes() {
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;
+}
+
+struct OwnFormatFigures {
+  int32_t games = -1;  // written; -1 when the save failed
+  double saveSeconds = 0, peakMegabytes = 0, reopenSeconds = 0;
+  uintmax_t dataBytes = 0, indexBytes = 0;
+  Fingerprint reopened;
+};
+
+// Saves the open database into the own format in the empty `folder`, then
+// reopens that database from its saved index.
+OwnFormatFigures SaveInOwnFormat(CDatabase* db, CDirectorOwner* owner, const fs::path& folder) {
+  OwnFormatFigures f;
+  const fs::path data = folder / "bench-main";
+  FSSpec spec;
+  FSPathMakeFSSpec(data.c_str(), &spec);
+  auto start = std::chrono::steady_clock::now();
+  TRY { f.games = SaveAsOwnFormat(db, spec, owner); }
+  CATCH(code) { std::fprintf(stderr, "saving in the own format failed with error %d\n", code); }
+  ENDTRY
+  f.saveSeconds = Seconds(start);
+  f.peakMegabytes = PeakMegabytes();
+  if (f.games < 0) return f;
+  const fs::path dataNow = DataFileNow(data);
+  f.dataBytes = fs::file_size(dataNow);
+  f.indexBytes = FolderBytes(folder, dataNow);
+  FSPathMakeFSSpec(dataNow.c_str(), &spec);
+  start = std::chrono::steady_clock::now();
+  CDatabase* own = OpenDatabase('.VYX', owner, &spec);
+  f.reopenSeconds = Seconds(start);
+  f.reopened = Print(own->gameIndex);
+  own->Close(false);
+  return f;
 }
 
 // Scid's import rate of the file in games per second, 0 when Scid cannot run.
@@ -95,7 +146,10 @@ int main() {
   const fs::path folder = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "pgn-import-bench";
   fs::remove_all(folder);
   fs::create_directories(folder);
-  const fs::path data = folder / "bench-main.pgn";
+  const fs::path pgnFolder = folder / "pgn", ownFolder = folder / "own";
+  fs::create_directories(pgnFolder);
+  fs::create_directories(ownFolder);
+  const fs::path data = pgnFolder / "bench-main.pgn";
   LinkOrCopy(source, data);
   FSSpec spec;
   if (FSPathMakeFSSpec(data.c_str(), &spec) != noErr) {
@@ -107,21 +161,17 @@ int main() {
   owner->IDirectorOwner(nullptr);
 
   auto start = std::chrono::steady_clock::now();
-  CDatabase* db = OpenPGN(owner, &spec);
+  CDatabase* db = OpenDatabase('.PGN', owner, &spec);
   const double rebuild = Seconds(start);
   const Fingerprint opened = Print(db->gameIndex);
-  // Saving the games into the own format, once that format exists, is timed
-  // here as the second step of an import.
+  const double peak = PeakMegabytes();
+  const OwnFormatFigures own = SaveInOwnFormat(db, owner, ownFolder);
   db->Close(false);
-  struct rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
 
-  // The data file now lies in the database's package folder.
-  const fs::path packed = folder / "bench-main.pgn.vdb" / "bench-main.pgn";
-  const fs::path dataNow = fs::exists(packed) ? packed : data;
+  const fs::path dataNow = DataFileNow(data);
   FSPathMakeFSSpec(dataNow.c_str(), &spec);
   start = std::chrono::steady_clock::now();
-  db = OpenPGN(owner, &spec);
+  db = OpenDatabase('.PGN', owner, &spec);
   const double reopen = Seconds(start);
   const Fingerprint reopened = Print(db->gameIndex);
   const bool same = reopened.games == opened.games && reopened.hashes == opened.hashes;
@@ -132,12 +182,23 @@ int main() {
   std::printf("games %d  results %d/%d/%d/%d  hash xor %08x\n", opened.games, opened.results[0], opened.results[1],
               opened.results[2], opened.results[3], opened.hashes);
   std::printf("open (index rebuild): %.2f s, %.0f games/s\n", rebuild, rate);
-  std::printf("on disk: data %ju bytes, index %ju bytes\n", fs::file_size(dataNow), FolderBytes(folder, dataNow));
-  std::printf("peak memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
+  const uintmax_t pgnBytes = fs::file_size(dataNow);
+  std::printf("on disk: data %ju bytes, index %ju bytes\n", pgnBytes, FolderBytes(pgnFolder, dataNow));
+  std::printf("peak memory: %.1f MB\n", peak);
   std::printf("reopen (load and validate): %.1f ms%s\n", reopen * 1000, same ? "" : "  INDEX DIFFERS");
+  const bool saved = own.games == opened.games && own.reopened.games == own.games;
+  if (own.games >= 0) {
+    std::printf("own format: games %d  hash xor %08x\n", own.games, own.reopened.hashes);
+    std::printf("save in own format: %.2f s, %.0f games/s\n", own.saveSeconds, own.games / own.saveSeconds);
+    std::printf("own format on disk: data %ju bytes, index %ju bytes, %.1f %% of the PGN\n", own.dataBytes,
+                own.indexBytes, 100.0 * double(own.dataBytes + own.indexBytes) / double(pgnBytes));
+    std::printf("peak memory after the save: %.1f MB\n", own.peakMegabytes);
+    std::printf("own format reopen (load and validate): %.1f ms%s\n", own.reopenSeconds * 1000,
+                saved ? "" : "  GAMES DIFFER");
+  }
   const double scid = ScidRate(dataNow.string(), folder);
   if (scid > 0) std::printf("ratio to scid: %.2f\n", rate / scid);
   else std::printf("scid: not available\n");
   fs::remove_all(folder);
-  return same ? 0 : 1;
+  return same && saved ? 0 : 1;
 }

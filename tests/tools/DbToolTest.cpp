@@ -3,9 +3,11 @@
 #include <string>
 
 #include "FileTestSupport.h"
+#include "ParserTestSupport.h"
 #include "TestSupport.h"
 #include "toolbox/processes/Process.h"
 #include "tools/pgn/PgnExtract.h"
+#include "tools/pgn/PgnGames.h"
 
 namespace {
 
@@ -24,6 +26,35 @@ int PgnExtractGames(const std::string& path, const std::string& folder) {
   int games = 0;
   for (size_t at = text.find("[Event "); at != std::string::npos; at = text.find("\n[Event ", at + 1)) ++games;
   return games;
+}
+
+// Each game of a PGN file as the game parser reads it: moves, variations,
+// evaluations and comments on one line.
+std::vector<std::string> ParsedGames(const std::string& path) {
+  const std::string text = PgnFileAsMacRoman(ReadFileBytes(path));
+  std::vector<std::string> games;
+  CChessObj* game = new CChessObj;
+  for (std::string_view one : SplitPgnGames(text)) {
+    game->Reset();
+    game->letterSet = -1;
+    ParseText(game, std::string(one));
+    games.push_back(Dump(game));
+  }
+  game->Dispose();
+  return games;
+}
+
+// One game whose comments of digits (13 bits each there) do not fit the own
+// format's 64 KB record.
+std::string GameTooLongForTheOwnFormat() {
+  std::string text = "[White \"A\"]\n[Black \"B\"]\n[Result \"*\"]\n\n";
+  const std::string comment = " {" + std::string(300, '7') + "} ";
+  const char* const knights[] = {"Nf3", "Nf6", "Ng1", "Ng8"};
+  for (int ply = 0; ply < 200; ++ply) {
+    if (ply % 2 == 0) text += std::to_string(ply / 2 + 1) + ". ";
+    text += knights[ply % 4] + comment;
+  }
+  return text + "*\n";
 }
 
 TEST(DbTool, CountsAndExportsTheGamesOfAPgnFile) {
@@ -45,6 +76,46 @@ TEST(DbTool, CountsAndExportsTheGamesOfAPgnFile) {
   EXPECT_EQ(PgnExtractGames(out, dir.path), games);
   ASSERT_EQ(RunDbTool({"info", out}, log, &output), 0) << output;
   EXPECT_TRUE(output.starts_with("games 1023\ndeleted 0\n")) << output;
+}
+
+TEST(DbTool, ConvertsAPgnFileIntoTheOwnFormat) {
+  TempFolder dir;
+  const std::string db = dir.Path("games.pgn"), own = dir.Path("games"), out = dir.Path("out.pgn"),
+                    log = dir.Path("dbtool.log");
+  WriteFileBytes(db, ReadFileBytes(FixturePath("engine-games.pgn")));
+  std::string output;
+  // A second conversion replaces the first one's database.
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_EQ(RunDbTool({"convert", db, own}, log, &output), 0) << output;
+    EXPECT_EQ(output, "games written 1023\n");
+  }
+  ASSERT_EQ(RunDbTool({"info", own}, log, &output), 0) << output;
+  EXPECT_EQ(output, "games 1023\ndeleted 0\nparse errors 45\n");
+  ASSERT_EQ(RunDbTool({"export", own, out}, log, &output), 0) << output;
+  if (!PgnExtractPath().empty()) {
+    EXPECT_EQ(PgnExtractGames(out, dir.path), 1023);
+  }
+  const std::vector<std::string> games = ParsedGames(out);
+  ASSERT_EQ(games.size(), 1023u);
+  EXPECT_EQ(games, ParsedGames(FixturePath("engine-games.pgn")));
+}
+
+// A conversion that fails leaves no database behind, and one onto its own
+// source leaves the source as it was.
+TEST(DbTool, AFailedConversionLeavesNoFiles) {
+  TempFolder dir;
+  const std::string tooLong = dir.Path("long.pgn"), db = dir.Path("games.pgn"), log = dir.Path("dbtool.log");
+  WriteFileBytes(tooLong, GameTooLongForTheOwnFormat());
+  const std::string source = ReadFileBytes(FixturePath("engine-games.pgn"));
+  WriteFileBytes(db, source);
+  std::string output;
+  EXPECT_EQ(RunDbTool({"convert", tooLong, dir.Path("long")}, log, &output), 1) << output;
+  EXPECT_FALSE(PathExists(dir.Path("long")));
+  EXPECT_FALSE(PathExists(dir.Path("long.vdb")));
+  EXPECT_EQ(RunDbTool({"convert", db, db}, log, &output), 1) << output;
+  EXPECT_EQ(ReadFileBytes(db), source);
+  EXPECT_EQ(RunDbTool({"convert", db, dir.Path("missing/games")}, log, &output), 1) << output;
+  EXPECT_EQ(RunDbTool({"convert", db}, log, &output), 2);
 }
 
 TEST(DbTool, RefusesWhatItCannotRead) {

@@ -3,6 +3,8 @@
 //
 //   dbtool info DB            three lines: games, deleted, parse errors
 //   dbtool export DB OUT.pgn  every game as PGN (UTF-8, LF), through the formatter
+//   dbtool convert DB OUT     the undeleted games saved as a new database of
+//                             the own format, OUT (in OUT.vdb/ when large)
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,20 +21,27 @@
 #include "framework/CDirectorOwner.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/memory/MacMemory.h"
+#include "tools/dbtool/OwnFormatCopy.h"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: dbtool info DB\n       dbtool export DB OUT.pgn\n");
+  std::fprintf(stderr, "usage: dbtool info DB\n       dbtool export DB OUT.pgn\n       dbtool convert DB OUT\n");
   return 2;
 }
 
-// The type code of the format whose data-file suffix ends the path; 0 when
-// none does.
-OSType FormatOfPath(const std::string& path) {
+// The type code of the format whose data-file suffix ends the path, else of
+// the format without a suffix whose Finder file type the file has; 0 when
+// there is none.
+OSType FormatOfFile(const std::string& path, const FSSpec& spec) {
   for (const DatabaseFormat& format : kDatabaseFormatTable) {
     const std::string suffix = format.suffix;
     if (!suffix.empty() && path.size() > suffix.size() && path.ends_with(suffix)) return format.type;
+  }
+  FInfo info;
+  if (FSpGetFInfo(&spec, &info) != noErr) return 0;
+  for (const DatabaseFormat& format : kDatabaseFormatTable) {
+    if (format.suffix[0] == 0 && format.type != kNoFormatType && format.finderType == info.fdType) return format.type;
   }
   return 0;
 }
@@ -64,11 +73,19 @@ bool Export(CDatabase* db, const char* outPath) {
   return std::fclose(out) == 0 && written;
 }
 
+// The database at `path` opened and its index loaded, then the command run;
+// the exit status.
 int Run(const std::string& command, const std::string& path, const char* outPath) {
-  const OSType type = FormatOfPath(path);
-  FSSpec spec;
-  if (type == 0 || FSPathMakeFSSpec(path.c_str(), &spec) != noErr || !FileExists(&spec)) {
+  FSSpec spec, outSpec;
+  const bool named = FSPathMakeFSSpec(path.c_str(), &spec) == noErr && FileExists(&spec);
+  const OSType type = named ? FormatOfFile(path, spec) : 0;
+  if (type == 0) {
     std::fprintf(stderr, "dbtool: %s is no database file that can be read\n", path.c_str());
+    return 1;
+  }
+  const OSErr outErr = command == "convert" ? FSPathMakeFSSpec(outPath, &outSpec) : OSErr(noErr);
+  if (outErr != noErr && outErr != fnfErr) {
+    std::fprintf(stderr, "dbtool: cannot write %s\n", outPath);
     return 1;
   }
   auto* owner = new CDirectorOwner;
@@ -80,6 +97,8 @@ int Run(const std::string& command, const std::string& path, const char* outPath
     db->gameIndex->LoadIndex();
     if (command == "info") {
       PrintInfo(db->gameIndex);
+    } else if (command == "convert") {
+      std::printf("games written %d\n", SaveAsOwnFormat(db, outSpec, owner));
     } else if (!Export(db, outPath)) {
       std::fprintf(stderr, "dbtool: cannot write %s\n", outPath);
       status = 1;
@@ -101,7 +120,8 @@ int Run(const std::string& command, const std::string& path, const char* outPath
 int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   const std::string command = argv[1];
-  if (!((command == "info" && argc == 3) || (command == "export" && argc == 4))) return Usage();
+  const bool withOut = command == "export" || command == "convert";
+  if (!((command == "info" && argc == 3) || (withOut && argc == 4))) return Usage();
   RegisterTextDatabases();
-  return Run(command, argv[2], command == "export" ? argv[3] : nullptr);
+  return Run(command, argv[2], withOut ? argv[3] : nullptr);
 }
