@@ -106,13 +106,17 @@ void CGameIndex::SetBundled(bool on) {
   SavePartFiles();
   indexResFile->Close();
   for (const FSSpec& spec : files) FailOSErr(FSpCatMove(&spec, &target));
-  int32_t games = nGames;
+  int32_t games = nGames, size = indexSize;
   ForgetIndex();
   dataSpec.parID = targetID;
   isBundled = wanted;
   MakeIndexObjects();
   LoadParts();
-  nGames = games;  // a rebuild's count, when one runs
+  // A rebuild's count and the size being set, when one runs: the stored
+  // summary has neither yet.
+  nGames = games;
+  indexSize = size;
+  if (hasMainIndex) mainIndex->SetSize(indexSize);
   // A package that still holds other files stays where it is, with them.
   if (!wanted) FSpDelete(&folder);
   if (!IsRebuilding()) source->UpdateDatabaseInfo();

@@ -490,6 +490,19 @@ TEST_F(Index, PackagesOfAlikeNamesStayApart) {
   EXPECT_TRUE(PathExists(dir.Path("x.g30.vdb/x.g30.idm")));
 }
 
+// Sized for more games than the single-file layout takes (as a copy of a
+// large database is before its games are added), the index moves to its
+// package once and keeps the size asked for.
+TEST_F(Index, SizedPastTheLayoutLimitStaysMoved) {
+  name = "grow.pgn";
+  CGameIndex* x = Loaded(Games(3));
+  x->SetIndexSize(90000);
+  EXPECT_TRUE(x->isMultifile && x->isBundled);
+  EXPECT_EQ(x->indexSize, 90000);
+  EXPECT_EQ(x->nGames, 3);
+  EXPECT_TRUE(PathExists(dir.Path("grow.pgn.vdb/grow.pgn.idm")));
+}
+
 // Past the resource fork's 16 MB at about 160,000 games: the first rebuild
 // leaves the single-file layout before the fork fills.
 TEST_F(Index, LargeFirstRebuildFitsItsLayout) {
