@@ -55,14 +55,7 @@ void CDialog::Close() {
   if (Validate()) CWindow::Close();
 }
 
-void CDialog::SetCmdEnable(int32_t command, Boolean enable) {
-  CButton* button = FindButton(command);
-  if (!button) return;
-  if (enable)
-    button->Activate();
-  else
-    button->Deactivate();
-}
+void CDialog::SetCmdEnable(int32_t command, Boolean enable) { EnableButton(FindButton(command), enable); }
 
 void CDialog::SetDefaultCmd(int32_t command) {
   if (CButton* button = FindButton(command)) SetDefaultButton(button);

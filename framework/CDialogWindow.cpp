@@ -75,14 +75,7 @@ void CDialogWindow::Close() {
   if (Validate()) CWindow::Close();
 }
 
-void CDialogWindow::SetCmdEnable(int32_t command, Boolean enable) {
-  CButton* button = FindButton(command);
-  if (!button) return;
-  if (enable)
-    button->Activate();
-  else
-    button->Deactivate();
-}
+void CDialogWindow::SetCmdEnable(int32_t command, Boolean enable) { EnableButton(FindButton(command), enable); }
 
 void CDialogWindow::SetDefaultCmd(int32_t command) {
   if (CButton* old = defaultCmd ? FindButton(defaultCmd) : nullptr) old->SetDefault(false);

@@ -60,3 +60,11 @@ Boolean ValidateFieldsUnder(CView* root) {
   refusing->BecomeGopher(true);
   return false;
 }
+
+void EnableButton(CButton* button, Boolean enable) {
+  if (!button) return;
+  if (enable)
+    button->Activate();
+  else
+    button->Deactivate();
+}

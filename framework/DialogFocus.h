@@ -27,6 +27,8 @@ void TabTo(CView* target);
 // The first button under root, in view-tree order, whose click command is
 // command; null when none.
 CButton* FindButtonUnder(CView* root, int32_t command);
+// Activates or deactivates the button; nothing for null.
+void EnableButton(CButton* button, Boolean enable);
 // True when every validated text field under root accepts its text;
 // otherwise the first that refuses (and has shown why) gets its text
 // selected and the keyboard.
