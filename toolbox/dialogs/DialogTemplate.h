@@ -4,16 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "toolbox/quickdraw/QuickDrawTypes.h"
+#include "toolbox/windows/WindowTemplate.h"
 
-struct DialogTemplate {
-  Rect bounds;  // the window's content, global
-  int16_t procID;
-  bool visible;
-  bool goAway;
-  uint32_t refCon;
+struct DialogTemplate : WindowTemplate {
   int16_t itemsID;  // the 'DITL' item list
-  Str255 title;
 };
 
 // False (noted as damage) when the data is too short for its fields or

@@ -23,9 +23,13 @@ constexpr size_t kTitleOffset = 18;
 }  // namespace
 
 bool ParseWindowTemplate(const uint8_t* data, size_t length, WindowTemplate* out) {
-  if (length < kTitleOffset + 1) return VYX_CORRUPT(false);
-  size_t titleLength = data[kTitleOffset];
-  if (length < kTitleOffset + 1 + titleLength) return VYX_CORRUPT(false);
+  return ParseWindowFields(data, length, kTitleOffset, out);
+}
+
+bool ParseWindowFields(const uint8_t* data, size_t length, size_t titleOffset, WindowTemplate* out) {
+  if (length < titleOffset + 1) return VYX_CORRUPT(false);
+  size_t titleLength = data[titleOffset];
+  if (length < titleOffset + 1 + titleLength) return VYX_CORRUPT(false);
   out->bounds = Rect{int16_t(GetBE16(data)), int16_t(GetBE16(data + 2)), int16_t(GetBE16(data + 4)),
                      int16_t(GetBE16(data + 6))};
   if (out->bounds.bottom < out->bounds.top || out->bounds.right < out->bounds.left) return VYX_CORRUPT(false);
@@ -33,7 +37,7 @@ bool ParseWindowTemplate(const uint8_t* data, size_t length, WindowTemplate* out
   out->visible = data[10] != 0;
   out->goAway = data[12] != 0;
   out->refCon = GetBE32(data + 14);
-  std::memcpy(out->title, data + kTitleOffset, titleLength + 1);
+  std::memcpy(out->title, data + titleOffset, titleLength + 1);
   return true;
 }
 
