@@ -49,7 +49,9 @@ TEST(FrameworkDemoTest, OpensAWindowFromTheMenuBarAndQuits) {
     ASSERT_TRUE(GrabNamedXWindow(kHostTitle, &width, &height, &pixels));
     ASSERT_EQ(width, kScreenWidth);
     ASSERT_EQ(height, kScreenHeight);
-    if (at(left + 5, top + 5) == kLightSquare) break;
+    // The first window's board lies under the same spot, so wait for the
+    // second window's frame as well.
+    if (at(left + 5, top + 5) == kLightSquare && at(left - 1, top + 40) == kActiveBorderColor) break;
     usleep(100000);
   }
   EXPECT_EQ(at(kScreenWidth - 10, 5), kBarFill) << "the menu bar";
