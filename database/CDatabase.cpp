@@ -68,6 +68,7 @@ void CDatabase::IDatabase(CDirectorOwner* application, int16_t format) {
 }
 
 void CDatabase::Dispose() {
+  ForgetListing();
   __ForgetObject(gameIndex);
   __ForgetObject(gameDocs);
   __ForgetObject(openingPanes);

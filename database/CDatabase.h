@@ -11,6 +11,10 @@
 
 class CChessObj;
 class CList;
+struct MoveStatsSet;
+struct PosFilter;
+struct SearchFilter;
+struct SearchResult;
 class DatabaseWindow;
 // Set while a search replays games: parsed games collect no position index.
 extern Boolean gNoIndexing;
@@ -51,6 +55,17 @@ class CDatabase : public CDocument, public GameSource {
   DatabaseWindow* dbWindow;  // null until MakeWindow; the window is itsWindow, owned as such
   int32_t nMatches;          // rows of the game list
   Boolean listShowsDeleted;  // the list was last filled with deleted games shown
+
+  // The current listing (CDatabaseSearch.cpp).
+  Handle matchList;  // game numbers of the listing; null: every game
+  Handle plyList;    // each listed game's matching ply << 16 | next move word
+  int32_t listResultCounts[4];
+  MoveStatsSet* moveStats;  // owned (new/delete)
+  char searchedPlayer[32];
+  Boolean allGames;
+  Boolean listReversed;  // rows shown last to first
+  int32_t cursorRow, cursorGame;  // where UndeletedGameNo last stopped
+  int16_t listMode;  // 0 games, 1 players, 2 events, 3 members of a view
 
   // Not printable, empty lists; then the columns of format `format`.
   void IDatabase(CDirectorOwner* application, int16_t format);
@@ -111,6 +126,30 @@ class CDatabase : public CDocument, public GameSource {
   virtual Handle FormatGame(CChessObj* game);
   // 64, plus 1 with own entries and 2 with position indexes.
   virtual int16_t GetDBFlags();
+
+  // Searching (CDatabaseSearch.cpp). `texts` are the five search texts
+  // (players; event and years; result and moves; ECO or opening; game
+  // numbers) in system text; mode 2 keeps the games that fail the tests.
+  // The result, when given, is filled; else the listing takes it.
+  virtual void DoSearch(const char* const texts[5], PosFilter* posFilter, int16_t mode, SearchResult* result);
+  virtual void MakeSearchFilter(const char* const texts[5], const PosFilter* posFilter, SearchFilter* filter);
+  // The game shown in list row `row` (0-based).
+  virtual int32_t MatchingGame(int32_t row);
+  // The row-th undeleted game, or -1.
+  virtual int32_t UndeletedGameNo(int32_t row);
+  // An all-games listing made an explicit match list.
+  virtual void FillMatches();
+  // The ply at which the position filter matches game n; 0 without a valid
+  // filter or a position index.
+  virtual int16_t MatchingMovNo(int32_t n, const char* const texts[5], PosFilter* posFilter);
+  // Both rows of the listing's move statistics in display order.
+  virtual void SortMoveStats();
+  // Sorting the listing (CDatabaseSort.cpp); types 9 and 10 the names list.
+  virtual void Sort(int16_t sortType);
+  // The list mode; for 1 (players) and 2 (events) the names list rebuilt.
+  virtual void ShowNames(int16_t mode);
+  // The match and ply lists and the move statistics released.
+  void ForgetListing();
 
   bool HasWindow() override { return dbWindow != nullptr; }
   bool GetWindowRect(int16_t rect[4]) override;

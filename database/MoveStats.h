@@ -1,0 +1,35 @@
+// Which moves led to a position and which were played from it, with the
+// results of the games concerned: filled by an exact position search (one
+// matching game at a time) or by the opening-statistics file.
+#pragma once
+
+#include <cstdint>
+
+#include "chess/ChessTypes.h"
+
+struct MoveStatsRow {
+  uint16_t move;  // 0: no move, shown as "-"
+  int16_t ply;    // where the first game that added the row met the position (search only)
+  int16_t eco, variation;
+  int32_t gameNo;
+  char text[12];      // the move in the program's notation, or "-"
+  int32_t counts[4];  // White wins, draws, Black wins, other
+  uint8_t seen;
+};
+
+constexpr int kMoveStatsRows = 32;
+
+// Zero-filled when made.
+struct MoveStatsSet {
+  uint8_t filled;
+  uint8_t unavailable;
+  int16_t minPly;  // 0: none yet
+  uint8_t whiteToMove;
+  int16_t eco, variation;
+  int32_t positionCounts[4];
+  int16_t beforeCount;
+  int16_t afterCount;
+  int32_t total;
+  MoveStatsRow before[kMoveStatsRows];  // moves that led to the position
+  MoveStatsRow after[kMoveStatsRows];   // moves played from it
+};
