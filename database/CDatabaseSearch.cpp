@@ -22,6 +22,4 @@ int32_t CDatabase::UndeletedGameNo(int32_t row) { return row; }
 
 void CDatabase::FillMatches() {}
 
-int16_t CDatabase::MatchingMovNo(int32_t, const char* const[5], PosFilter*) { return 0; }
-
 Boolean Match_Entry(CDatabase*, int32_t, const IndexEntry&, SearchFilter*, SearchResult*) { return true; }
