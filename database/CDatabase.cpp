@@ -218,7 +218,8 @@ int32_t CDatabase::PutGameObj(CChessObj* game, Boolean bracket) {
 
 int16_t CDatabase::GetDBFlags() {
   if (!gameIndex) return 64;
-  return int16_t(64 | (gameIndex->hasMainIndex ? 1 : 0) | (gameIndex->hasPosIndex ? 2 : 0));
+  return int16_t(64 | (gameIndex->hasMainIndex ? 1 : 0) | (gameIndex->hasPosIndex ? 2 : 0) |
+                 (gameIndex->hasOpeningFile ? 4 : 0));
 }
 
 void CDatabase::MakeName(FSSpec* spec, int32_t selectedRows) {

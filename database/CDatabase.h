@@ -11,6 +11,7 @@
 
 class CChessObj;
 class CList;
+class COpeningFile;
 struct MoveStatsSet;
 struct PosFilter;
 struct SearchFilter;
@@ -124,7 +125,8 @@ class CDatabase : public CDocument, public GameSource {
   virtual void ParseGame(Handle data, CChessObj* game, int16_t mode);
   // Encoded stored data of the game by gameDataType; null when none.
   virtual Handle FormatGame(CChessObj* game);
-  // 64, plus 1 with own entries and 2 with position indexes.
+  // 64, plus 1 with own entries, 2 with position indexes and 4 with opening
+  // statistics.
   virtual int16_t GetDBFlags();
 
   // Searching (CDatabaseSearch.cpp). `texts` are the five search texts
@@ -150,6 +152,12 @@ class CDatabase : public CDocument, public GameSource {
   virtual void ShowNames(int16_t mode);
   // The match and ply lists and the move statistics released.
   void ForgetListing();
+
+  // Opening statistics (CDatabaseOpenings.cpp): the moves from the game's
+  // current position added to `set`; the database has its opening file.
+  virtual void GetMoveStats(CChessObj* game, MoveStatsSet* set);
+  // Works off the file's list of games to continue, in up to 20 passes.
+  void UpdateOpeningTable(COpeningFile* file) override;
 
   bool HasWindow() override { return dbWindow != nullptr; }
   bool GetWindowRect(int16_t rect[4]) override;

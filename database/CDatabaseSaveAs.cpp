@@ -20,7 +20,7 @@
 namespace {
 constexpr int32_t kTemporaryNameMessage = 30007;
 constexpr int16_t kOpReadOut = 6;
-constexpr int kReplacedIndexFiles = 3;  // .idd, .idm, .idn; the .idq goes
+constexpr int kReplacedIndexFiles = 4;  // .idd, .idm, .idn, .ido; the .idq goes
 
 bool SameFile(const FSSpec& a, const FSSpec& b) {
   return a.vRefNum == b.vRefNum && a.parID == b.parID && pstrcmp(a.name, b.name) == 0;
@@ -67,7 +67,7 @@ OSErr ReplaceDatabaseFiles(const FSSpec& old, const FSSpec& copy, bool multifile
   for (int i = 0; i < kReplacedIndexFiles; ++i) {
     FSSpec oldPart = IndexFileSpec(old, kIndexFileSuffixes[i]);
     FSSpec copyPart = IndexFileSpec(copy, kIndexFileSuffixes[i]);
-    OSErr err = multifile ? TBReplaceWithFile(&oldPart, &copyPart) : DeleteIfPresent(oldPart);
+    OSErr err = multifile && FileExists(&copyPart) ? TBReplaceWithFile(&oldPart, &copyPart) : DeleteIfPresent(oldPart);
     if (err) return err;
   }
   if (OSErr err = DeleteIfPresent(IndexFileSpec(old, kIndexFileSuffixes[kReplacedIndexFiles]))) return err;

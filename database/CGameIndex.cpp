@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "database/COpeningFile.h"
 #include "database/CSQLFile.h"
 #include "database/DBInfo.h"
 #include "database/DatabaseHooks.h"
@@ -20,6 +21,8 @@ REGISTER_CLASS(CGameIndex, CObject);
 
 namespace {
 constexpr int32_t kIndexWindow = 500;
+constexpr int32_t kOpeningWindow = 100, kOpeningUnit = 10;
+constexpr int16_t kOpeningKeyLength = 6;
 constexpr OSType kIndexFileType = 'BINA';
 constexpr int kSortFileOrder = 4;
 constexpr int16_t kViewFormat = 10;
@@ -80,6 +83,17 @@ void CGameIndex::MakeIndex() {
   MakeIndexObjects();
 }
 
+COpeningFile* CGameIndex::NewOpeningFile(int32_t window) {
+  auto* file = new COpeningFile;
+  if (isMultifile) {
+    FSSpec spec = FileSpec(".ido");
+    file->IOpeningFile(&spec, 'OPiX', -1, window, kOpeningUnit, kOpeningKeyLength);
+  } else {
+    file->IOpeningFile(static_cast<CFile*>(indexResFile), 'OPiX', 0, window, kOpeningUnit, kOpeningKeyLength);
+  }
+  return file;
+}
+
 CStringFile* CGameIndex::NewNamesPool() {
   auto* pool = new CStringFile;
   if (isMultifile) {
@@ -100,6 +114,7 @@ void CGameIndex::MakeIndexObjects() {
   deletedSet = NewElementFile('DelG', nullptr, 0, 1);
   mainIndex = NewElementFile('GMiX', ".idm", window, kEntrySize);
   namesPool = NewNamesPool();
+  openingFile = NewOpeningFile(indexCaching ? 0 : kOpeningWindow);
   MakeSQLFile();
   if (isView) memberRefs = NewElementFile('DBRF', nullptr, 0, kDBInfoSize);
 }
@@ -134,10 +149,12 @@ void CGameIndex::NewIndex() {
   if (!indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
   hasMainIndex = hasNames = !isView;
   hasPosIndex = gDatabasePrefs.buildPosIndex;
+  hasOpeningFile = gDatabasePrefs.buildOpeningFile && !isView;
   hasSQL = false;
   if (isMultifile) {
     CreateMissing(FileSpec(".idm"));
     CreateMissing(FileSpec(".idn"));
+    if (hasOpeningFile) CreateMissing(FileSpec(".ido"));
   }
   summaryFile->Empty();
   SetSummary(0);
@@ -153,6 +170,12 @@ void CGameIndex::NewIndex() {
     mainIndex->Empty();
   }
   if (hasNames) namesPool->Empty();
+  if (hasOpeningFile) {
+    // Filled while the games are indexed: held whole in memory.
+    openingFile->Dispose();
+    openingFile = NewOpeningFile(0);
+    openingFile->Empty();
+  }
   if (memberRefs && !memberRefs->data) memberRefs->Empty();
 }
 
@@ -210,7 +233,7 @@ void CGameIndex::SaveIndex() {
   if (readOnly || !loaded) return;
   SetSummary(2);
   bool changed = summaryFile->dirty || deletedSet->dirty || mainIndex->dirty || namesPool->dirty ||
-                 (memberRefs && memberRefs->dirty);
+                 (hasOpeningFile && openingFile->dirty) || (memberRefs && memberRefs->dirty);
   if (changed) SaveParts();
   if (!isView) SetMultifile(WantsMultifile(nGames));
 }
@@ -227,6 +250,7 @@ void CGameIndex::SavePartFiles() {
   deletedSet->Save();
   if (hasMainIndex) mainIndex->Save();
   if (hasNames) namesPool->Save();
+  if (hasOpeningFile) openingFile->Save();
   if (memberRefs) memberRefs->Save();
   indexResFile->Update();
 }
@@ -240,6 +264,7 @@ bool CGameIndex::LoadSummary() {
     summaryFile->Load();
     SetSummary(1);
     hasMainIndex = true;
+    hasOpeningFile = openingFile->Exists();
     read = true;
   }
   CATCH(code) {
@@ -276,6 +301,7 @@ void CGameIndex::ForgetIndex() {
   __ForgetObject(deletedSet);
   __ForgetObject(mainIndex);
   __ForgetObject(namesPool);
+  __ForgetObject(openingFile);
   __ForgetObject(sqlFile);
   __ForgetObject(memberRefs);
   loaded = false;
@@ -286,6 +312,7 @@ void CGameIndex::RemoveIndex() {
   if (indexResFile->HasResFork() && !indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
   mainIndex->Remove();
   namesPool->Remove();
+  openingFile->Remove();
   sqlFile->Remove();
   if (indexResFile->IsOpen()) {
     // Index parts of earlier versions.
@@ -300,7 +327,7 @@ void CGameIndex::RemoveIndex() {
     indexResFile->Update();
     UseResFile(current);
   }
-  hasMainIndex = hasNames = hasPosIndex = hasSQL = false;
+  hasMainIndex = hasNames = hasPosIndex = hasOpeningFile = hasSQL = false;
   source->UpdateDatabaseInfo();
 }
 
@@ -311,6 +338,7 @@ void CGameIndex::SetIndexSize(int32_t n) {
   if (n != nGames) summaryFile->dirty = true;
   if (!isMultifile && !isView) SetMultifile(WantsMultifile(indexSize));
   if (hasMainIndex) mainIndex->SetSize(indexSize);
+  if (hasOpeningFile && opKind == kOpRebuild) openingFile->SetMinSize(indexSize * 7);
   if (isMultifile) SetMultifile(WantsMultifile(indexSize));
 }
 

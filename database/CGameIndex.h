@@ -23,6 +23,7 @@
 class CResFile;
 class CIndexFile;
 class CHashFile;
+class COpeningFile;
 class CStringFile;
 class CSQLFile;
 struct DBInfo;
@@ -44,6 +45,8 @@ class GameSource {
   // True when ParseHeader may run on several threads at once while the
   // rebuild reads on (the format's parser keeps no state of its own).
   virtual bool ParsesConcurrently() { return false; }
+  // Continues the games the opening statistics stopped following.
+  virtual void UpdateOpeningTable(COpeningFile*) {}
 
   // The database's window side and its row in the database list; a bare
   // format has neither.
@@ -81,7 +84,7 @@ enum IndexState : int16_t {
 // suffix, so that "x.pgn" and "x.g30" never share an index file.
 FSSpec IndexFileSpec(const FSSpec& data, const char* suffix);
 // The suffixes of the separate index files.
-extern const char* const kIndexFileSuffixes[4];
+extern const char* const kIndexFileSuffixes[5];
 
 // Kinds of long operations; the writing kinds bracket index updates.
 enum : int16_t { kOpRebuild = 2, kOpSearch = 3, kOpSort = 4, kOpAdd = 5, kOpPaste = 8 };
@@ -111,12 +114,13 @@ class CGameIndex : public CObject {
   CSQLFile* sqlFile;
   CIndexFile* memberRefs;    // views: one DBInfo per member database
   CHashFile* sigHashTable;   // signature hash -> game number, made on first use
+  COpeningFile* openingFile;
   Boolean loaded;  // the summary is in memory (`index` non-null)
   int32_t dataSize;
   int32_t indexSize;
   Boolean indexCaching;
   int16_t indexState;
-  Boolean hasMainIndex, hasNames, hasPosIndex;
+  Boolean hasMainIndex, hasNames, hasPosIndex, hasOpeningFile;
   Boolean hasSQL;  // an ".idq" file exists
   Boolean doingUpdate;
 
@@ -228,6 +232,7 @@ class CGameIndex : public CObject {
   void LoadParts();
   bool IsRebuilding() const { return indexState == kIndexRebuilding; }
   CIndexFile* NewElementFile(ResType type, const char* suffix, int32_t window, int32_t unit);
+  COpeningFile* NewOpeningFile(int32_t window);
   void AdjustResult(int32_t n, int delta);
   void CheckEntries(bool recount);
   std::vector<int32_t> MarkedOffsets();

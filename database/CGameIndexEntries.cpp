@@ -6,6 +6,7 @@
 #include "chess/ConvertName.h"
 #include "chess/HeaderFormat.h"
 #include "database/CGameIndex.h"
+#include "database/COpeningFile.h"
 #include "database/CSQLFile.h"
 #include "foundation/CHashFile.h"
 #include "foundation/CIndexFile.h"
@@ -101,6 +102,9 @@ int32_t CGameIndex::PutIndexInfo(int32_t n, GameInfo& header) {
   if (hasSQL) sqlFile->AddEntry(n, header);
   if (!deleted) resultCounts[ResultSlot(header.result)] += 1;
   AddSigHash(n);
+  // Only while the index is built is the opening file held whole.
+  if (hasOpeningFile && openingFile->fullyCached && !deleted && !(header.flags & kInfoSetUp) && header.resultPly > 0)
+    openingFile->AddGame(n, 0, header);
   return nGames;
 }
 

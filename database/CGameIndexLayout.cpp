@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "database/CGameIndex.h"
+#include "database/COpeningFile.h"
 #include "database/CSQLFile.h"
 #include "database/DatabaseHooks.h"
 #include "foundation/AppFolders.h"
@@ -27,7 +28,7 @@ void MovePart(Part*& part, Part* moved) {
 }  // namespace
 
 // ".idq" is another program's file, followed but never written.
-const char* const kIndexFileSuffixes[4] = {".idd", ".idm", ".idn", ".idq"};
+const char* const kIndexFileSuffixes[5] = {".idd", ".idm", ".idn", ".ido", ".idq"};
 
 bool CGameIndex::WantsMultifile(int32_t games) const {
   return gDatabasePrefs.separateIndexFiles || games > kMultifileGames;
@@ -54,9 +55,10 @@ void CGameIndex::SetMultifile(bool on) {
   if (!indexResFile->HasResFork()) indexResFile->CreateNew(gSignature, 'BINA');
   indexResFile->Open(fsRdWrPerm);
   if (on) {
-    for (const char* suffix : {".idm", ".idn"}) {
+    for (const char* suffix : {".idm", ".idn", ".ido"}) {
       FSSpec spec = FileSpec(suffix);
-      if (!FileExists(&spec)) FailOSErr(FSpCreate(&spec, gSignature, 'BINA', 0));
+      if ((suffix[3] != 'o' || hasOpeningFile) && !FileExists(&spec))
+        FailOSErr(FSpCreate(&spec, gSignature, 'BINA', 0));
     }
   }
   int32_t window = mainIndex->fullyCached ? 0 : mainIndex->cacheSize;
@@ -70,6 +72,12 @@ void CGameIndex::SetMultifile(bool on) {
   auto* names = NewNamesPool();
   names->CopyFrom(namesPool);
   MovePart(namesPool, names);
+  if (hasOpeningFile) {
+    auto* opening = NewOpeningFile(openingFile->fullyCached ? 0 : openingFile->cacheSize);
+    opening->CopyFrom(openingFile);
+    opening->redo = std::move(openingFile->redo);
+    MovePart(openingFile, opening);
+  }
   oldResFile->Close();
   oldResFile->Dispose();
   if (!on) {
@@ -130,6 +138,7 @@ void CGameIndex::RenameIndex(ConstStr63Param newName) {
       indexResFile->ChangeName(FileSpec(".idd").name);
       mainIndex->ChangeName(FileSpec(".idm").name);
       namesPool->ChangeName(FileSpec(".idn").name);
+      openingFile->ChangeName(FileSpec(".ido").name);
       sqlFile->ChangeName(FileSpec(".idq").name);
     } else {
       std::memcpy(indexResFile->fileName, newName, size_t(newName[0]) + 1);

@@ -6,6 +6,7 @@
 
 #include "chess/COpeningBook.h"
 #include "database/CGameIndex.h"
+#include "database/COpeningFile.h"
 #include "database/CSQLFile.h"
 #include "database/ParseWorkers.h"
 #include "database/DatabaseHooks.h"
@@ -133,6 +134,8 @@ void CGameIndex::LoadParts() {
     mainIndex->Load();
   }
   if (hasNames) namesPool->Load();
+  hasOpeningFile = !isView && openingFile->Exists();
+  if (hasOpeningFile) openingFile->Load();
   if (hasSQL) sqlFile->Open();
   if (memberRefs) memberRefs->Load();
   if (indexCaching) indexResFile->Close();

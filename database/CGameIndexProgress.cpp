@@ -39,6 +39,7 @@ void CGameIndex::ShowProgress(int16_t kind, int32_t done, int32_t total) {
 
 void CGameIndex::EndOperation(int16_t kind, int32_t n) {
   if (IsWritingOperation(kind)) {
+    if (hasOpeningFile && !isView) source->UpdateOpeningTable(openingFile);
     EndDBUpdate();
     SaveIndex();
   }

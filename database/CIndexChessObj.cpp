@@ -1,5 +1,6 @@
 #include "database/CIndexChessObj.h"
 
+#include "chess/COpeningBook.h"
 #include "chess/GameStatus.h"
 #include "chess/Position.h"
 
@@ -22,6 +23,7 @@ int16_t Value(int piece) {
 void CIndexChessObj::SetBoard(const Board* start) {
   CChessObj::SetBoard(start);
   info.posIndex = PosIndex{};
+  info.numHashes = 0;
   whiteMaterial = blackMaterial = 0;
   startMaterial = 0;
   if (start) {
@@ -77,6 +79,8 @@ void CIndexChessObj::MakeMove(Move move) {
   }
   if (parsePlyLimit > 0 && curPly > parsePlyLimit) stopParse = true;
   CChessObj::MakeMove(move);
+  // The opening statistics take the positions of the first 39 plies.
+  if (standardStart && curPly < kGameInfoHashes) info.hashes[info.numHashes++] = BookHash(this);
 }
 
 void CIndexChessObj::SetEval(EvalCode eval) {

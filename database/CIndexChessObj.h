@@ -1,8 +1,9 @@
 // A game object that collects the position index of its main line while a
 // game is parsed for the index: visited squares, castling, promotions,
 // captures in order, material leads, "!!" and "??" marks, mate and
-// stalemate. Opening classification and the signature hashes are the game
-// object's own (UpdateStats).
+// stalemate; and the position hashes of its first 39 plies. Opening
+// classification and the signature hashes are the game object's own
+// (UpdateStats).
 #pragma once
 
 #include "chess/CChessObj.h"
