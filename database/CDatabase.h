@@ -153,6 +153,20 @@ class CDatabase : public CDocument, public GameSource {
   // The match and ply lists and the move statistics released.
   void ForgetListing();
 
+  // Batches over the selected games (CDatabaseBatch.cpp): each undeleted
+  // game annotated in a game document and saved as a new version; the
+  // annotated undeleted games stripped of variations, comments and
+  // evaluations as new versions.
+  virtual void DoAnnotate();
+  virtual void DoStripAnnotations();
+  // The listed games' openings as one game of variations with their
+  // counts, written to "OpeningLines.txt" in the user folder and shown in
+  // a text window (CDatabaseOpeningLines.cpp).
+  virtual void DoShowOpeningTree();
+  // The preview's text of game n (a new handle) with its style runs in
+  // *styles, or null there for plain text.
+  virtual Handle MakeGameViewText(int32_t n, Handle* styles);
+
   // Opening statistics (CDatabaseOpenings.cpp): the moves from the game's
   // current position added to `set`; the database has its opening file.
   virtual void GetMoveStats(CChessObj* game, MoveStatsSet* set);

@@ -59,6 +59,16 @@ struct DatabaseHooks {
   std::function<void(CObject* doc, CChessObj* game)> setDocGame;
   std::function<void(CObject* doc, CChessObj* game, CDatabase* db, int32_t n)> showDocGame;
   std::function<void(CObject* doc)> unlinkGameDoc;
+  // The annotation engine started on a game document's game, the settings
+  // asked for first when `askSettings`; false when the user refuses them.
+  // While `annotating` answers true the engine is still at work.
+  std::function<bool(CObject* doc, bool askSettings)> annotateGame;
+  std::function<bool(CObject* doc)> annotating;
+  // The game document saved first when it has changes and `save` holds,
+  // then closed as when quitting.
+  std::function<void(CObject* doc, bool save)> closeGameDoc;
+  // The game list's opening-moves start ply; -1 when that display is off.
+  std::function<int16_t()> openingMovesPly;
 };
 extern DatabaseHooks gDatabaseHooks;
 
@@ -75,5 +85,6 @@ struct DatabasePrefs {
   int16_t openGameAt;       // 256: 1 the search's matching ply, 3 the end, else the start
   bool previewShowsText;    // 246: the preview shows the stored text
   bool reencodeAddedGames;  // 258: added games are parsed and encoded anew
+  bool figurineText;        // 1040 bit 0x4000: styled game text with figurines
 };
 extern DatabasePrefs gDatabasePrefs;

@@ -103,6 +103,7 @@ class ConsoleCapture {
     gTextWindowHooks.appendStyleText = [](CDisplayText*, const char* text, int32_t length) {
       Text().append(text, size_t(length));
     };
+    gTextWindowHooks.flush = nullptr;  // the console here is no window
     gConsole = reinterpret_cast<CDisplayText*>(&Text());
     gEnablePrintf = 1;
   }
