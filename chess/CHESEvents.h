@@ -44,8 +44,8 @@ OSErr SendMessage(AEDesc* target, uint32_t message, char* text, char* reply);
 
 // Finds the running application of `spec` (aliases resolved) or launches
 // it with 'CHES' 'init'; *process is its process number and *wasRunning
-// tells which. A running one comes to the front only with toFront; a
-// launched one only then gets to switch layers. A launch error is raised.
+// tells which. Without toFront a running one stays where it is and a
+// launched one starts behind this program. A launch error is raised.
 OSErr LaunchApp(FSSpec* spec, Boolean toFront, ProcessSerialNumber* process, Boolean* wasRunning);
 
 // Sends eventClass/eventID with `text` (null: none) as parameter `keyword`

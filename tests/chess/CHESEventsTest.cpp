@@ -246,6 +246,17 @@ TEST_F(CHESEvents, RunningEngineIsFoundNotLaunched) {
   EXPECT_EQ(Send('srch', "", nullptr), noErr);
   EXPECT_EQ(SearchAnswer(), "");
   EXPECT_EQ(Position(), "");
+
+  // Events handed to it directly; it comes forward unless told not to.
+  ProcessSerialNumber psn{kProcessIDHigh, uint32_t(engine.Pid())};
+  char e4[] = "e4";
+  EXPECT_EQ(LaunchAppWithEventAndString(true, &app, &psn, 'CHES', 'init', keyDirectObject, nullptr, 0,
+                                        launchDontSwitch),
+            noErr);
+  EXPECT_TRUE(Eventually([&] { return Position() == SlashForm(""); }));
+  EXPECT_EQ(LaunchAppWithEventAndString(true, &app, &psn, 'CHES', 'move', keyDirectObject, e4, 0, 0), noErr);
+  EXPECT_TRUE(Eventually([&] { return Ask('test', 'frnt', 'numb') == "2"; }));
+  EXPECT_EQ(Position(), SlashForm("e4"));
   EXPECT_EQ(Send(kAEQuitApplication, nullptr, nullptr), noErr);
   EXPECT_EQ(engine.Wait(5000), 0);
 }
