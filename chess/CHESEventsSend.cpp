@@ -1,6 +1,7 @@
 // Sending chess-engine Apple events, and finding or launching the engine.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "chess/CHESCode.h"
 #include "chess/CHESEvents.h"

@@ -1,7 +1,7 @@
 // Serving chess-engine Apple events: another program uses the built-in
 // engine through them.
 #include <algorithm>
-#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
