@@ -23,7 +23,7 @@ class PositionSearchTest : public TextDatabaseTest {
   }
   void OpenGames(const std::string& pgn) {
     WriteFileBytes(dir.Path("games.pgn"), pgn);
-    gDatabasePrefs.buildPosIndex = true;
+    gDatabasePrefs.buildPosIndex = true;  // HookedTest puts the preferences back
     db = Open('.PGN', "games.pgn");
     ASSERT_EQ(db->gameIndex->indexState, kIndexReady);
     ASSERT_TRUE(db->gameIndex->hasPosIndex);

@@ -342,3 +342,12 @@ TEST_F(PositionSearchTest, SortMoveStatsByPlyThenGames) {
   EXPECT_STREQ(s.before[0].text, "a");
   EXPECT_EQ(s.beforeCount, 1);
 }
+
+// A large database keeps its index in separate files in a package folder:
+// moving there keeps the entries' position indexes.
+TEST_F(PositionSearchTest, PackagedIndexKeepsPositionIndexes) {
+  gDatabasePrefs.separateIndexFiles = true;
+  OpenGames(GamesText());
+  EXPECT_TRUE(db->gameIndex->isBundled);
+  EXPECT_EQ(Matches(Exact(kAfterE4C5Nf3D6)), (std::set<int32_t>{0, 1}));
+}
