@@ -18,6 +18,8 @@ constexpr int16_t kMaterialMode = 3, kSquaresMode = 4;
 constexpr uint32_t kWhitePawnBits = 0xF, kWhitePieceBits = 0xFFF0;
 constexpr uint32_t kEitherSideFlags = 0xFC;
 constexpr uint16_t kCastledBits = 0x03;
+// Game-data types whose results are taken from the index: plain text, EPD.
+constexpr int16_t kTextData = 4, kPositionData = 6;
 
 // Pawn and piece modes of one colour's comparison value.
 void GroupModes(int16_t mode, const PosFilter& f, int16_t* pawnMode, int16_t* pieceMode) {
@@ -131,7 +133,12 @@ void MoveSequence(const PosFilter& f, PosSearchPart& pos, PosIndex& visited) {
     m = MoveInf{};
     if (std::strcmp(word, "...") != 0 && std::strcmp(word, "\xC9") != 0) {
       turn = side;
-      parseonemove(word, &m);
+      if (!parseonemove(word, &m)) {
+        // A word that is no move: no piece stands on a code past the last.
+        m = MoveInf{};
+        m.from = m.to = kNoSquare;
+        m.piece = kPieceCodes;
+      }
       for (int sq : {m.from, m.to}) {
         if (sq < 0) continue;
         AddPieceToMap(visited, m.piece, sq, true);
@@ -314,7 +321,7 @@ Boolean Match_Position(CDatabase* database, int32_t n, const PosIndex& posIndex,
     if (!Replay(database, n, f, promotions)) continue;
     if (pf.exact && result) {
       CVerifyChessObj& game = Verifier();
-      if (database->gameDataType == 4 || database->gameDataType == 6) {
+      if (database->gameDataType == kTextData || database->gameDataType == kPositionData) {
         GameInfo header;
         database->gameIndex->GetIndexInfo(n, header, false);
         game.info.result = header.result;

@@ -209,6 +209,7 @@ TEST_F(PositionSearchTest, MoveSequences) {
       {"... Nf6", {0, 2, 3, 4, 5, 6, 7, 8, 9, 12}},  // game 8: 3... Nxf6
       {"e4 c5 Nf3", {0}},
       {"\xC9 c5", {0, 1}},
+      {"e4 zz", {}},  // no move is no wildcard
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.moves);
