@@ -181,6 +181,13 @@ TEST_F(PositionSearchTest, EitherColourFindsTheMirroredPosition) {
     f.eitherColour = 1;
     EXPECT_EQ(Matches(f), c.games);
   }
+  // The ply of a game that reaches only the mirrored position.
+  PosFilter f = Exact(kKingWalk);
+  const char* const texts[5] = {"", "", "", "", ""};
+  EXPECT_EQ(db->MatchingMovNo(7, texts, &f), 0);
+  f.eitherColour = 1;
+  EXPECT_EQ(db->MatchingMovNo(7, texts, &f), 8);
+  EXPECT_EQ(db->MatchingMovNo(6, texts, &f), 3);
 }
 
 TEST_F(PositionSearchTest, MarkedSquaresTakePiecesOnlyAfterAMove) {
@@ -351,4 +358,27 @@ TEST_F(PositionSearchTest, PackagedIndexKeepsPositionIndexes) {
   OpenGames(GamesText());
   EXPECT_TRUE(db->gameIndex->isBundled);
   EXPECT_EQ(Matches(Exact(kAfterE4C5Nf3D6)), (std::set<int32_t>{0, 1}));
+}
+
+// The material stage reads the game's captures from its position index
+// alone: it rejects without reading the game, and lets a game whose
+// capture list overflowed through to the replay.
+TEST_F(PositionSearchTest, MaterialStageDecidesFromTheIndex) {
+  OpenGames(GamesText());
+  PosIndex game0, game8;
+  ASSERT_TRUE(db->gameIndex->GetPosIndex(0, game0));
+  ASSERT_TRUE(db->gameIndex->GetPosIndex(8, game8));
+  SearchFilter blackPawnDown{};
+  PosFilter f = Modes("rnbqkbnr/ppppppp1/8/8/8/8/PPPPPPPP/RNBQKBNR b - - 0 1", 3, 3);
+  MakePosSearchPart(&f, &blackPawnDown);
+  EXPECT_TRUE(Match_Position(db, 8, game8, &blackPawnDown, nullptr));
+  // Game 0 loses a White pawn first: game 8 read with its index is never replayed.
+  EXPECT_FALSE(Match_Position(db, 8, game0, &blackPawnDown, nullptr));
+  PosIndex noCaptures = game8;
+  noCaptures.capture[0] = 0;
+  EXPECT_FALSE(Match_Position(db, 8, noCaptures, &blackPawnDown, nullptr));
+  PosIndex overflowed = noCaptures;
+  overflowed.capture[0] = 2;
+  EXPECT_TRUE(Match_Position(db, 8, overflowed, &blackPawnDown, nullptr));
+  EXPECT_FALSE(Match_Position(db, 1, overflowed, &blackPawnDown, nullptr)) << "the replay decides";
 }
