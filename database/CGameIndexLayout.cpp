@@ -110,7 +110,9 @@ void CGameIndex::SetBundled(bool on) {
     if (FileExists(&spec)) files.push_back(spec);
   }
   // The index objects are made again on the files' new place, from what
-  // was saved before the move.
+  // was saved before the move: the summary too, whose flags say how the
+  // entries are laid out.
+  if (loaded) SetSummary(2);
   SavePartFiles();
   indexResFile->Close();
   for (const FSSpec& spec : files) FailOSErr(FSpCatMove(&spec, &target));

@@ -6,6 +6,7 @@
 
 #include "chess/ChessTypes.h"
 #include "chess/GameInfo.h"
+#include "chess/MoveInput.h"
 
 class CDatabase;
 struct SearchFilter;
@@ -28,13 +29,33 @@ struct PosFilter {
   PosFilter* next;     // next alternative, or null
 };
 
+// Group modes of PosSearchPart.
+enum : int16_t { kGroupOff = 0, kGroupFree = 1, kGroupMaterial = 2, kGroupSquares = 3, kGroupBoth = 4 };
+
+constexpr int kMaxSequenceMoves = 20;
+
 // The position part of a search filter: what is compiled from its PosFilter.
 struct PosSearchPart {
   int16_t whitePawnMode, whitePieceMode, blackPawnMode, blackPieceMode;
+  uint32_t flagsRequired;    // White's flag word high, Black's low
+  uint32_t flagsInverted;    // bits that must be absent instead
+  uint32_t flagsEitherSide;  // Black's bits also met by White's
+  uint32_t flagsShifted;     // bits also met by the bit above
+  uint64_t hash;
+  int16_t pieceRange[4];        // first and end piece index (code - 1) compared, White then Black
+  int16_t compareSquares[65];   // ended by -1
+  uint64_t whitePawnSquares;    // bit per square
+  uint64_t blackPawnSquares;    // mirrored to White's view
+  uint32_t material, materialMask;
+  uint32_t visitedMaps[12];     // for games from the standard start
+  PosIndex setupIndex;          // the filter position's own index: for set-up games
+  MoveInf moves[kMaxSequenceMoves];
+  int16_t moveCount;
+  uint64_t pawnCones[8];  // per file f: squares (rank r, file g) with r - 1 >= |g - f|
 };
 
-// The position part of `filter` compiled from `posFilter` (null or not
-// valid: no position criteria).
+// The position part of `filter` compiled from a copy of `posFilter` (null
+// or not valid: no position criteria).
 void MakePosSearchPart(const PosFilter* posFilter, SearchFilter* filter);
 // The colour-reversed form, in place.
 void ReversePosFilter(PosFilter* filter);
