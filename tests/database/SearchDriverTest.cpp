@@ -72,7 +72,7 @@ class SearchDriver : public Database {
   void OpenEight() { Open(std::vector<std::string>(std::begin(kGames), std::end(kGames))); }
 };
 
-TEST_F(SearchDriver, HeaderSearchesListTheMatchingGames) {
+TEST_F(SearchDriver, HeaderSearchesListMatchingGames) {
   OpenEight();
   struct Case {
     Texts texts;
@@ -108,7 +108,7 @@ TEST_F(SearchDriver, HeaderSearchesListTheMatchingGames) {
   }
 }
 
-TEST_F(SearchDriver, ResultCountsTakeTheSearchedPlayersSide) {
+TEST_F(SearchDriver, CountsTakeThePlayersSide) {
   OpenEight();
   Search(db, {.players = "Alder"});
   EXPECT_STREQ(db->searchedPlayer, "Alder");
@@ -126,7 +126,7 @@ TEST_F(SearchDriver, ResultCountsTakeTheSearchedPlayersSide) {
   EXPECT_EQ(std::string(db->searchedPlayer), std::string(31, 'A'));
 }
 
-TEST_F(SearchDriver, AllGamesWithAndWithoutDeletedGames) {
+TEST_F(SearchDriver, AllGamesWithAndWithoutDeleted) {
   OpenEight();
   db->gameIndex->DeleteGame(1);
   db->gameIndex->DeleteGame(4);
@@ -214,7 +214,7 @@ TEST_F(SearchDriver, EveryAlternativeOfAChainIsKept) {
   }
 }
 
-TEST_F(SearchDriver, UndeletedRowsOverLongRunsOfDeletions) {
+TEST_F(SearchDriver, UndeletedRowsOverLongDeletedRuns) {
   Open(std::vector<std::string>(300, "Alder|Birch|Open|1990|1|40|2400"));
   std::vector<int32_t> undeleted;
   auto deleted = [](int32_t n) { return n < 2 || n == 5 || (n >= 40 && n <= 110) || (n >= 192 && n < 256) || n == 299; };
@@ -237,7 +237,7 @@ TEST_F(SearchDriver, UndeletedRowsOverLongRunsOfDeletions) {
   EXPECT_EQ(db->UndeletedGameNo(3), undeleted[3]);
 }
 
-TEST_F(SearchDriver, FilledMatchesKeepTheRowsAndNoRowPastTheList) {
+TEST_F(SearchDriver, FillMatchesKeepsRowOrder) {
   OpenEight();
   db->gameIndex->DeleteGame(2);
   for (const bool reversed : {false, true}) {

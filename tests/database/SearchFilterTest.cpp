@@ -47,7 +47,7 @@ class SearchTexts : public Database {
 
 std::string Text(const char* p) { return p ? p : "(null)"; }
 
-TEST_F(SearchTexts, PlayersSplitAtTheSeparatorAndLoseTheirRating) {
+TEST_F(SearchTexts, PlayersSplitAndLoseTheirRating) {
   struct Case {
     const char* text;
     const char* white;
