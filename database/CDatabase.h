@@ -134,6 +134,10 @@ class CDatabase : public CDocument, public GameSource {
   // numbers) in system text; mode 2 keeps the games that fail the tests.
   // The result, when given, is filled; else the listing takes it.
   virtual void DoSearch(const char* const texts[5], PosFilter* posFilter, int16_t mode, SearchResult* result);
+  // DoSearch's visit of the games into `result`, whose lists hold `size`
+  // numbers.
+  void SearchGames(const char* const texts[5], PosFilter* posFilter, int16_t mode, SearchResult* result,
+                   int32_t size);
   virtual void MakeSearchFilter(const char* const texts[5], const PosFilter* posFilter, SearchFilter* filter);
   // The game shown in list row `row` (0-based).
   virtual int32_t MatchingGame(int32_t row);

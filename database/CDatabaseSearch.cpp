@@ -1,8 +1,117 @@
-// Searching a database and the listing a search leaves.
+// Searching a database and the listing a search leaves: the visit of the
+// games, the filter chain, and how a list row maps to a game.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
 #include "database/CDatabase.h"
+#include "database/DatabaseHooks.h"
 #include "database/MoveStats.h"
+#include "database/PoolName.h"
 #include "database/SearchFilter.h"
+#include "foundation/CIndexFile.h"
+#include "foundation/Failure.h"
 #include "toolbox/memory/MacMemory.h"
+
+namespace {
+constexpr int32_t kListChunk = 10000;      // match lists start at and grow by this many games
+constexpr int32_t kManyMatches = 80000;    // more are listed in file order
+constexpr int16_t kSortFileOrder = 4;
+constexpr int16_t kSortByPly = 3;
+constexpr int32_t kPositionCache = 3000;   // index records cached for a position search
+constexpr int32_t kDefaultCache = 500;
+constexpr uint32_t kReportTicks = 10;
+constexpr int16_t kNoMemory = 7;
+constexpr int32_t kWordGames = 32;         // games of one 32-bit word of the deletion bitmap
+
+uint32_t Ticks() { return gDatabaseHooks.tickCount ? gDatabaseHooks.tickCount() : 0; }
+
+void ShowNoMemory() {
+  gLastError = kNoMemory;
+  FailureError();
+}
+
+// The deletion bitmap, read in place: bit n % 8 of byte n / 8 is game n.
+struct DeletionBits {
+  const uint8_t* bytes = nullptr;
+  int32_t size = 0;
+  explicit DeletionBits(CIndexFile* set) {
+    if (set && set->data) {
+      bytes = reinterpret_cast<const uint8_t*>(*set->data);
+      size = set->GetSize();
+    }
+  }
+  bool operator[](int32_t n) const { return n / 8 < size && ((bytes[n / 8] >> (n % 8)) & 1); }
+  // No game of the 32-game word that starts at game n is deleted.
+  bool WordClear(int32_t n) const {
+    for (int32_t i = n / 8; i < n / 8 + kWordGames / 8 && i < size; ++i)
+      if (bytes[i]) return false;
+    return true;
+  }
+};
+
+bool NoTexts(const char* const texts[5]) {
+  return std::all_of(texts, texts + 5, [](const char* t) { return t[0] == 0; });
+}
+
+int32_t* Numbers(Handle h) { return reinterpret_cast<int32_t*>(*h); }
+
+// Both lists grown to `size` numbers; false when memory is refused.
+bool GrowLists(Handle matches, Handle plies, int32_t size) {
+  SetHandleSize(matches, Size(size) * 4);
+  if (MemError() != noErr) return false;
+  if (!plies) return true;
+  SetHandleSize(plies, Size(size) * 4);
+  return MemError() == noErr;
+}
+
+// The result slot of a listed game; with a player text a decisive game
+// counts from the player's side when only Black is the player.
+int PlayerSlot(CGameIndex* index, const IndexEntry& entry, const char* player) {
+  const int16_t result = EntryResult(entry.pliesResult);
+  int slot = ResultSlot(result);
+  if (!player[0] || (result != 1 && result != 2)) return slot;
+  const PoolName white(index, entry.white), black(index, entry.black);
+  if (!white.Matches(player) && black.Matches(player)) slot = 2 - slot;
+  return slot;
+}
+}  // namespace
+
+// ---- The filter chain ------------------------------------------------------------
+
+SearchFilterChain::~SearchFilterChain() {
+  for (SearchFilter* f : owned_) DisposePtr(reinterpret_cast<Ptr>(f));
+}
+
+SearchFilter* SearchFilterChain::NewFilter() {
+  auto* f = reinterpret_cast<SearchFilter*>(NewPtrClear(sizeof(SearchFilter)));
+  FailNIL(f);
+  owned_.push_back(f);
+  return f;
+}
+
+void SearchFilterChain::Make(CDatabase* database, const char* const texts[5], const PosFilter* head,
+                             SearchFilter* first) {
+  database->MakeSearchFilter(texts, head, first);
+  SearchFilter* last = first;
+  for (const PosFilter* p = head ? head->next : nullptr; p; p = p->next) {
+    SearchFilter* f = NewFilter();
+    database->MakeSearchFilter(texts, p, f);
+    last->next = f;
+    last = f;
+  }
+  if (head && head->eitherColour) {
+    PosFilter reversed = *head;
+    ReversePosFilter(&reversed);
+    SearchFilter* f = NewFilter();
+    database->MakeSearchFilter(texts, &reversed, f);
+    // Put in right after the first: the alternatives after it stay.
+    f->next = first->next;
+    first->next = f;
+  }
+}
+
+// ---- The search ------------------------------------------------------------------
 
 void CDatabase::ForgetListing() {
   if (matchList) DisposeHandle(matchList);
@@ -12,14 +121,196 @@ void CDatabase::ForgetListing() {
   moveStats = nullptr;
 }
 
-void CDatabase::DoSearch(const char* const[5], PosFilter*, int16_t, SearchResult*) {}
+void CDatabase::DoSearch(const char* const texts[5], PosFilter* posFilter, int16_t mode, SearchResult* result) {
+  if (listMode != 0) {
+    ShowNames(listMode);
+    return;
+  }
+  if (gameIndex->indexState != kIndexReady) gameIndex->LoadIndex();
+  if (gameIndex->indexState != kIndexReady) {
+    nMatches = 0;
+    return;
+  }
+  const bool position = posFilter && posFilter->valid;
+  const bool noCriteria = !position && NoTexts(texts);
+  listShowsDeleted = gShowDeletedGames;
+  const int32_t nGames = gameIndex->nGames;
+  const int32_t listable = nGames - (listShowsDeleted ? 0 : gameIndex->delGames);
 
-void CDatabase::MakeSearchFilter(const char* const[5], const PosFilter*, SearchFilter*) {}
+  ForgetListing();
+  nMatches = 0;
+  searchedPlayer[0] = 0;
+  if (noCriteria) std::memcpy(listResultCounts, gameIndex->resultCounts, sizeof listResultCounts);
+  else std::memset(listResultCounts, 0, sizeof listResultCounts);
+  cursorRow = cursorGame = -1;
+  SearchResult work{};
+  SearchResult* r = result ? result : &work;
 
-int32_t CDatabase::MatchingGame(int32_t row) { return row; }
+  allGames = noCriteria && mode != 2;
+  const bool withPlies = position && posFilter->exact;
+  if (allGames) {
+    nMatches = listable;
+  } else {
+    const int32_t size = std::min(listable, kListChunk);
+    Handle matches = NewHandle(Size(size) * 4);
+    Handle plies = matches && withPlies ? NewHandle(Size(size) * 4) : nullptr;
+    if (!matches || (withPlies && !plies)) {
+      if (matches) DisposeHandle(matches);
+      ShowNoMemory();
+      return;
+    }
+    r->matches = matches;
+    r->plies = plies;
+    SearchGames(texts, posFilter, mode, r, size);
+    if (!result) {
+      matchList = r->matches;
+      plyList = r->plies;
+      nMatches = r->count;
+      std::memcpy(listResultCounts, r->resultCounts, sizeof listResultCounts);
+      moveStats = r->moveStats;
+      std::strcpy(searchedPlayer, r->playerText);
+    }
+  }
+  if (result) return;
+  if (moveStats) SortMoveStats();
+  const bool fileOrder = !dbWindow || nMatches > kManyMatches;
+  const int16_t sortType = fileOrder ? kSortFileOrder : gameIndex->sortType;
+  listReversed = gameIndex->listReversed;
+  Sort(withPlies && !allGames ? kSortByPly : sortType);
+  gameIndex->sortType = sortType;
+}
 
-int32_t CDatabase::UndeletedGameNo(int32_t row) { return row; }
+void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, int16_t mode, SearchResult* r,
+                            int32_t size) {
+  CGameIndex* index = gameIndex;
+  const bool position = posFilter && posFilter->valid;
+  const bool keepFailing = mode == 2;
+  TRY {
+    index->opRunning = true;
+    index->cancelRequested = gDatabaseHooks.abortInQueue && gDatabaseHooks.abortInQueue();
+    SearchFilter first{};
+    SearchFilterChain chain;
+    chain.Make(this, texts, posFilter, &first);
+    std::strncpy(r->playerText, first.playerName ? first.playerName : "", sizeof r->playerText - 1);
 
-void CDatabase::FillMatches() {}
+    const int32_t nGames = index->nGames;
+    const int32_t from = std::max(first.firstGame, int32_t(0));
+    int32_t to = first.lastGame < 0 ? nGames - 1 : std::min(first.lastGame, nGames - 1);
+    if (position && !index->hasPosIndex) to = from - 1;
+    if (position && posFilter->exact && !posFilter->fromStart && !r->moveStats) {
+      r->moveStats = new (std::nothrow) MoveStatsSet{};
+    }
+    if (first.hasHeaderCriteria && first.resultCode == kDeletedGames && !gShowDeletedGames) {
+      gShowDeletedGames = listShowsDeleted = true;
+    }
+    const bool showDeleted = listShowsDeleted;
+    index->ShowProgress(kOpSearch, -1, nGames);
+    index->mainIndex->SetCacheSize(position ? kPositionCache : kDefaultCache);
 
-Boolean Match_Entry(CDatabase*, int32_t, const IndexEntry&, SearchFilter*, SearchResult*) { return true; }
+    const DeletionBits deleted(index->deletedSet);
+    uint32_t lastReport = Ticks();
+    int32_t count = 0;
+    for (int32_t n = from; n <= to && !index->cancelRequested; ++n) {
+      if (const uint32_t now = Ticks(); now - lastReport > kReportTicks) {
+        r->count = nMatches = count;
+        index->ShowProgress(kOpSearch, n, nGames);
+        lastReport = now;
+      }
+      const bool isDeleted = deleted[n];
+      if (isDeleted && !showDeleted) continue;
+      IndexEntry entry;
+      ReadEntry(index->GetEntry(n), entry);
+      if (first.hasHeaderCriteria && Match_Entry(this, n, entry, &first, r) == keepFailing) continue;
+      if (position) {
+        PosIndex posIndex;
+        index->GetPosIndex(n, posIndex);
+        r->matchPly = 0;
+        if (Match_Position(this, n, posIndex, &first, r) == keepFailing) continue;
+      }
+      if (count == size) {
+        if (!GrowLists(r->matches, r->plies, size + kListChunk)) {
+          ShowNoMemory();
+          break;
+        }
+        size += kListChunk;
+      }
+      Numbers(r->matches)[count] = n;
+      if (r->plies) Numbers(r->plies)[count] = r->matchPly;
+      ++count;
+      if (!isDeleted) r->resultCounts[PlayerSlot(index, entry, r->playerText)] += 1;
+    }
+    r->count = count;
+    SetHandleSize(r->matches, Size(count) * 4);
+    if (r->plies) SetHandleSize(r->plies, Size(count) * 4);
+    index->ShowProgress(kOpSearch, -2, nGames);
+    index->mainIndex->SetCacheSize(kDefaultCache);
+    index->opRunning = false;
+  }
+  CATCH(code) {
+    index->mainIndex->SetCacheSize(kDefaultCache);
+    index->opRunning = false;
+    DisposeHandle(r->matches);
+    if (r->plies) DisposeHandle(r->plies);
+    delete r->moveStats;
+    *r = SearchResult{};
+    RERAISE;
+  }
+  ENDTRY
+}
+
+// ---- Rows and games --------------------------------------------------------------
+
+int32_t CDatabase::MatchingGame(int32_t row) {
+  ASSERT(row >= 0 && row < nMatches);
+  if (row < 0 || row >= nMatches) return -1;
+  if (listReversed) row = nMatches - 1 - row;
+  if (matchList) return Numbers(matchList)[row];
+  return listShowsDeleted ? row : UndeletedGameNo(row);
+}
+
+int32_t CDatabase::UndeletedGameNo(int32_t row) {
+  const int32_t nGames = gameIndex->nGames, delGames = gameIndex->delGames;
+  ASSERT(row >= 0 && row < nGames - delGames);
+  if (row < 0 || row >= nGames - delGames) return -1;
+  if (delGames == 0) return row;
+  const DeletionBits deleted(gameIndex->deletedSet);
+  if (row >= deleted.size * 8) return row + delGames;
+  // The cursor is a (row, game) pair of an undeleted game, or (-1, -1)
+  // before the first game.
+  int32_t r = cursorRow, g = cursorGame;
+  if (r < 0 || r >= nMatches || g < 0 || g >= nGames || deleted[g]) r = g = -1;
+  while (r < row) {
+    if (++g >= nGames) return -1;
+    if (g % kWordGames == 0 && row - r > kWordGames && g + kWordGames <= nGames && deleted.WordClear(g)) {
+      g += kWordGames - 1;
+      r += kWordGames;
+    } else if (!deleted[g]) {
+      ++r;
+    }
+  }
+  while (r > row) {
+    if (--g < 0) return -1;
+    if (g % kWordGames == kWordGames - 1 && r - row > kWordGames && deleted.WordClear(g - (kWordGames - 1))) {
+      g -= kWordGames - 1;
+      r -= kWordGames;
+    } else if (!deleted[g]) {
+      --r;
+    }
+  }
+  cursorRow = r;
+  cursorGame = g;
+  return g;
+}
+
+void CDatabase::FillMatches() {
+  if (matchList || nMatches <= 0) return;
+  Handle list = NewHandle(Size(nMatches) * 4);
+  FailNIL(list);
+  // In file order: the reversed flag still turns the rows round.
+  const DeletionBits deleted(gameIndex->deletedSet);
+  int32_t* games = Numbers(list);
+  for (int32_t n = 0, row = 0; n < gameIndex->nGames && row < nMatches; ++n) {
+    if (listShowsDeleted || !deleted[n]) games[row++] = n;
+  }
+  matchList = list;
+}

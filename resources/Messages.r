@@ -62,10 +62,20 @@ resource 'STR#' 300 "Tools files" {
   "Database being saved"                                           # 30007
   ""
   ""
-  ""
+  "Player Ratings"                                                 # 30010
   "Opening Book"                                                   # 30011
   "Opening Names"                                                  # 30012
   "Opening Extn"                                                   # 30013
+}
+
+# 32001-32099: texts of the game list.
+resource 'STR#' 320 "Game list texts" {
+  ""
+  ""
+  ""
+  ""
+  ""
+  "Set"                                                            # 32006: a game from a set-up position
 }
 
 # 35001-35009: endings of opening-name parts that are shortened, and

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "FileTestSupport.h"
 #include "ParserTestSupport.h"
@@ -116,6 +118,59 @@ TEST(DbTool, AFailedConversionLeavesNoFiles) {
   EXPECT_EQ(ReadFileBytes(db), source);
   EXPECT_EQ(RunDbTool({"convert", db, dir.Path("missing/games")}, log, &output), 1) << output;
   EXPECT_EQ(RunDbTool({"convert", db}, log, &output), 2);
+}
+
+// The value of a tag of a game's text, empty when it has none.
+std::string TagValue(std::string_view game, const std::string& tag) {
+  const size_t at = game.find("[" + tag + " \"");
+  if (at == std::string_view::npos) return "";
+  const size_t start = at + tag.size() + 3;
+  return std::string(game.substr(start, game.find('"', start) - start));
+}
+
+TEST(DbTool, SearchPrintsTheMatchingGameNumbers) {
+  TempFolder dir;
+  const std::string db = dir.Path("games.pgn"), log = dir.Path("dbtool.log");
+  const std::string file = ReadFileBytes(FixturePath("engine-games.pgn"));
+  WriteFileBytes(db, file);
+  struct Case {
+    std::vector<std::string> options;
+    std::function<bool(std::string_view game)> wanted;
+  };
+  auto starts = [](std::string_view game, const char* tag, const char* prefix) {
+    return TagValue(game, tag).starts_with(prefix);
+  };
+  const Case cases[] = {
+      {{"--white", "Stockfish"}, [&](std::string_view g) { return starts(g, "White", "Stockfish"); }},
+      {{"--black", "LCZero", "--result", "0-1"},
+       [&](std::string_view g) { return starts(g, "Black", "LCZero") && TagValue(g, "Result") == "0-1"; }},
+      {{"--white", "Houdini", "--black", "Komodo"},
+       [&](std::string_view g) { return starts(g, "White", "Houdini") && starts(g, "Black", "Komodo"); }},
+      {{"--years", "2020-21", "--result", "1-0"},
+       [&](std::string_view g) {
+         const std::string year = TagValue(g, "Date").substr(0, 4);
+         return (year == "2020" || year == "2021") && TagValue(g, "Result") == "1-0";
+       }},
+  };
+  const std::string text = PgnFileAsMacRoman(file);
+  const std::vector<std::string_view> games = SplitPgnGames(text);
+  ASSERT_EQ(games.size(), 1023u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options[1]);
+    std::string want;
+    for (size_t n = 0; n < games.size(); ++n)
+      if (c.wanted(games[n])) want += std::to_string(n + 1) + "\n";
+    EXPECT_FALSE(want.empty());
+    std::vector<std::string> args = {"search", db};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    std::string output;
+    ASSERT_EQ(RunDbTool(args, log, &output), 0) << output;
+    EXPECT_EQ(output, want);
+  }
+  std::string output;
+  EXPECT_EQ(RunDbTool({"search", db, "--white"}, log, &output), 2);
+  EXPECT_EQ(RunDbTool({"search", db, "--colour", "white"}, log, &output), 2);
+  EXPECT_EQ(RunDbTool({"search", db, "--fen", "8/8/8 w - -"}, log, &output), 2);
 }
 
 TEST(DbTool, RefusesWhatItCannotRead) {

@@ -5,6 +5,10 @@
 //   dbtool export DB OUT.pgn  every game as PGN (UTF-8, LF), through the formatter
 //   dbtool convert DB OUT     the undeleted games saved as a new database of
 //                             the own format, OUT (in OUT.vdb/ when large)
+//   dbtool search DB [--white W] [--black B] [--event E] [--years Y]
+//                 [--result R] [--eco E] [--fen FEN]
+//                             the matching game numbers, and the moves
+//                             played from an exact position
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,13 +26,18 @@
 #include "toolbox/files/Files.h"
 #include "toolbox/memory/MacMemory.h"
 #include "tools/dbtool/OwnFormatCopy.h"
+#include "tools/dbtool/SearchCommand.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr, "usage: dbtool info DB\n       dbtool export DB OUT.pgn\n       dbtool convert DB OUT\n");
+  std::fprintf(stderr, "       dbtool search DB [--white W] [--black B] [--event E] [--years Y] [--result R]"
+                       " [--eco E] [--fen FEN]\n");
   return 2;
 }
+
+SearchOptions searchOptions;
 
 // The type code of the format whose data-file suffix ends the path, else of
 // the format without a suffix whose Finder file type the file has; 0 when
@@ -97,6 +106,8 @@ int Run(const std::string& command, const std::string& path, const char* outPath
     db->gameIndex->LoadIndex();
     if (command == "info") {
       PrintInfo(db->gameIndex);
+    } else if (command == "search") {
+      PrintSearch(db, searchOptions);
     } else if (command == "convert") {
       std::printf("games written %d\n", SaveAsOwnFormat(db, outSpec, owner));
     } else if (!Export(db, outPath)) {
@@ -120,6 +131,11 @@ int Run(const std::string& command, const std::string& path, const char* outPath
 int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   const std::string command = argv[1];
+  if (command == "search") {
+    if (!ReadSearchOptions(argc - 3, argv + 3, &searchOptions)) return Usage();
+    RegisterTextDatabases();
+    return Run(command, argv[2], nullptr);
+  }
   const bool withOut = command == "export" || command == "convert";
   if (!((command == "info" && argc == 3) || (withOut && argc == 4))) return Usage();
   RegisterTextDatabases();
