@@ -1,0 +1,80 @@
+// The sort types of the game list and the names lists, and the comparisons
+// and quicksort that order them.
+//
+// A game-list sort compares key records made once per sort: for each row,
+// one int32 per key of the type's row of `keysequence` (names as their rank
+// in the names pool, dates as one number, ...) followed by the game number.
+// The list being sorted holds record positions.
+#pragma once
+
+#include <cstdint>
+
+#include "toolbox/memory/MacTypes.h"
+
+class CDatabase;
+class CStringFile;
+
+constexpr int kSortTypes = 12;
+constexpr int kSortKeys = 8;
+constexpr int kMaxCompareKeys = 7;
+
+enum SortKey : int16_t {
+  kKeyGame = 0,
+  kKeyWhite = 1,
+  kKeyBlack = 2,
+  kKeyEvent = 3,
+  kKeyRound = 4,
+  kKeyYear = 5,
+  kKeyDate = 6,
+  kKeyResult = 7,
+  kKeyPlies = 8,
+  kKeyEco = 9,
+  kKeyName = 10,
+  kKeyCount = 11,
+};
+
+// Each sort type's keys, 0-filled after the last.
+extern const int16_t keysequence[kSortTypes][kSortKeys];
+
+// The keys of a sort type before its first 0 (at most kMaxCompareKeys).
+int SortKeyCount(int16_t sortType);
+
+// One players-list record: a name's id in the names pool and its count.
+struct NameRecord {
+  int32_t name;
+  int32_t count;
+};
+
+// Process-wide sort state; gSortDB is null while no sort runs.
+extern CDatabase* gSortDB;
+extern const int16_t* gKeys;
+extern CStringFile* gNamesIndex;
+// Set only while a game-list sort runs.
+struct SortProgress {
+  const int32_t* records;  // key records, `stride` int32 each
+  int32_t stride;
+  int64_t compares, maxCompares, scale;
+};
+extern SortProgress gSortProgress;
+
+// Two list elements (record positions) by their key records, the game
+// number last: negative, 0 or positive. Counts the compare; every 2048 a
+// cancel request raises failure 1, every 16384 the progress is shown.
+int DBCompare(const int32_t* a, const int32_t* b);
+// Two NameRecords by the first two keys of gKeys, then by pool offset.
+int NameCompare(const void* a, const void* b);
+// Sorts n list elements with DBCompare; the same input always takes the
+// same steps.
+void qsort1(int32_t* list, int32_t n);
+
+// The rank of the result code for key 7: White wins, draws, Black wins,
+// other codes, no result.
+int32_t ResultRank(int16_t result);
+// The rank of an entry for key 9 without a ply list.
+int32_t EcoRank(int16_t ecoWord, int16_t headerEco, int16_t flags);
+// Key 9 with a ply list: larger plies first, then the next move's row among
+// `afterMoves` (a move not there after them).
+int32_t PlyMoveRank(int32_t plyWord, const uint16_t* afterMoves, int afterCount);
+
+// Debug switch: an entry whose header ECO differs sorts by the header's.
+extern Boolean gSortOrigEco;
