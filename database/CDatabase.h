@@ -159,6 +159,8 @@ class CDatabase : public CDocument, public GameSource {
   virtual void ShowNames(int16_t mode);
   // The names list and the names' sort ranks released.
   void ForgetSortData();
+  // The listing made every listable game in file order, without a list.
+  void ListAllGames();
   // The match and ply lists and the move statistics released.
   void ForgetListing();
 

@@ -272,6 +272,14 @@ void CDatabase::Sort(int16_t sortType) {
   if (sort.Run()) listOrder = sortType;
 }
 
+void CDatabase::ListAllGames() {
+  ForgetListing();
+  allGames = true;
+  listShowsDeleted = gShowDeletedGames;
+  nMatches = gameIndex->nGames - (listShowsDeleted ? 0 : gameIndex->delGames);
+  listOrder = kSortFileOrder;
+}
+
 void CDatabase::ForgetSortData() {
   __ForgetHandle(&playersList);
   nPlayers = 0;

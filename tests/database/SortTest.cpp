@@ -30,6 +30,7 @@ class Sorting : public Database {
 
   void TearDown() override {
     if (db) db->Dispose();
+    gShowDeletedGames = false;
     Database::TearDown();
   }
 
@@ -61,13 +62,7 @@ class Sorting : public Database {
     ListAll();
   }
 
-  // Every game listed, in file order.
-  void ListAll() {
-    db->ForgetListing();
-    db->allGames = true;
-    db->nMatches = db->gameIndex->nGames - (db->listShowsDeleted ? 0 : db->gameIndex->delGames);
-    db->listOrder = kSortFileOrder;
-  }
+  void ListAll() { db->ListAllGames(); }
 
   // A search's listing of `list`, with its plies when given.
   void List(const std::vector<int32_t>& list, const std::vector<int32_t>& plies = {}) {
@@ -292,7 +287,7 @@ TEST_F(Sorting, DeletedGamesAreListedOnlyWhenShown) {
   ListAll();
   db->Sort(11);
   EXPECT_EQ(Listed(), (std::vector<int32_t>{2, 0}));
-  db->listShowsDeleted = true;
+  gShowDeletedGames = true;
   ListAll();
   db->Sort(11);
   EXPECT_EQ(Listed(), (std::vector<int32_t>{2, 1, 0}));
@@ -324,7 +319,7 @@ TEST_F(Sorting, PlayersAndEventsLists) {
   Make(std::vector<Game>{Players("Tal", "Botvinnik"), Players("Smyslov", "Tal"), Players("Tal", "Botvinnik"),
                          Players("Botvinnik", "Tal"), Players("Tal", ""), noEvent, Players("Deleted", "Tal")});
   db->gameIndex->DeleteGame(6);
-  db->listShowsDeleted = true;  // deleted games are not counted even when shown
+  gShowDeletedGames = true;  // deleted games are not counted even when shown
   ListAll();
   db->ShowNames(1);
   EXPECT_EQ(db->listMode, 1);

@@ -97,10 +97,7 @@ int SortTypeOf(const std::string& key) {
 // 10 print the players list.
 void PrintSorted(CDatabase* db, int16_t sortType) {
   CGameIndex* index = db->gameIndex;
-  db->ForgetListing();
-  db->allGames = true;
-  db->nMatches = index->nGames - index->delGames;
-  db->listOrder = kSortFileOrder;
+  db->ListAllGames();
   if (sortType == kSortNames || sortType == kSortNameCounts) {
     db->ShowNames(1);
     db->Sort(sortType);
