@@ -46,15 +46,33 @@ struct SortScope {
 
 // Handles released on every way out.
 struct SortBuffers {
-  Handle records = nullptr;  // key records
+  Handle records = nullptr;  // per row its keys' values and its game number
+  Handle packed = nullptr;   // per row its PackedKey
   Handle plies = nullptr;    // the ply list as it was
   Handle order = nullptr;    // rows in game-number order, for an index read from disk
   ~SortBuffers() {
     __ForgetHandle(&records);
+    __ForgetHandle(&packed);
     __ForgetHandle(&plies);
     __ForgetHandle(&order);
   }
 };
+
+// Bits that hold every number from 0 to `range`.
+int BitsFor(uint64_t range) { return range == 0 ? 0 : 64 - __builtin_clzll(range); }
+
+// Shifts the number in words[0..count) (most significant first) left by
+// `bits` (at most 32) and puts `value` into the bits freed.
+void AppendBits(uint64_t* words, int count, int bits, uint64_t value) {
+  if (bits == 0) return;
+  for (int k = 0; k < count - 1; ++k) words[k] = words[k] << bits | words[k + 1] >> (64 - bits);
+  words[count - 1] = words[count - 1] << bits | value;
+}
+
+template <int W>
+void SortPacked(Handle packed, int32_t rows) {
+  qsort1(reinterpret_cast<PackedKey<W>*>(*packed), rows);
+}
 
 // Every listable game in file order as the match list; false (failure 6
 // shown) when memory is refused.
@@ -85,9 +103,10 @@ class GameListSort {
   // False (failure 6 shown) when memory is refused.
   bool Allocate() {
     buffers_.records = NewHandleCanFail(Size(rows_) * Stride() * 4);
+    buffers_.packed = NewHandleCanFail(Size(rows_) * kMaxKeyWords * 8);
     if (db_->plyList) buffers_.plies = NewHandleCanFail(Size(rows_) * 4);
     if (!index_->mainIndex->fullyCached) buffers_.order = NewHandleCanFail(Size(rows_) * 4);
-    bool refused = !buffers_.records || (db_->plyList && !buffers_.plies) ||
+    bool refused = !buffers_.records || !buffers_.packed || (db_->plyList && !buffers_.plies) ||
                    (!index_->mainIndex->fullyCached && !buffers_.order);
     if (refused) ShowFailure(kFailNoMemory);
     return !refused;
@@ -104,22 +123,32 @@ class GameListSort {
     if (progress) index_->ShowProgress(kOpSort, -1, 1);
     index_->opRunning = true;
     index_->cancelRequested = false;
-    bool positions = false;
+    bool packed = false;
     int16_t failure = 0;
     TRY {
       FillRecords();
-      gSortProgress = {Ints(buffers_.records), Stride(), budget / 4, budget / 4 + budget,
-                       std::max<int64_t>((budget / 4 + budget) / rows_, 1)};
-      int32_t* list = Ints(db_->matchList);
-      for (int32_t i = 0; i < rows_; ++i) list[i] = i;
-      positions = true;
-      qsort1(list, rows_);
+      Pack();
+      packed = true;
+      gSortProgress = {budget / 4, budget / 4 + budget, std::max<int64_t>((budget / 4 + budget) / rows_, 1)};
+      switch (words_) {
+        case 1:
+          SortPacked<1>(buffers_.packed, rows_);
+          break;
+        case 2:
+          SortPacked<2>(buffers_.packed, rows_);
+          break;
+        case 3:
+          SortPacked<3>(buffers_.packed, rows_);
+          break;
+        default:
+          SortPacked<4>(buffers_.packed, rows_);
+      }
     }
     CATCH(code) { failure = code; }
     ENDTRY
     index_->opRunning = false;
     if (progress) index_->ShowProgress(kOpSort, -2, rows_);
-    if (positions) TakeSortedOrder();
+    if (packed) TakeSortedOrder();
     if (failure != 0 && failure != kFailCancelled) ReRaise(failure);
     return failure == 0;
   }
@@ -220,15 +249,52 @@ class GameListSort {
     return rank;
   }
 
-  // The list's record positions back into game numbers, the ply list in
-  // the same order.
+  // Each row's packed key: its record's fields, then with a ply list the
+  // row, each less its smallest value in as many bits as its range needs.
+  void Pack() {
+    const int fields = Stride();
+    int64_t low[kMaxCompareKeys + 1], high[kMaxCompareKeys + 1];
+    std::fill(low, low + fields, INT64_MAX);
+    std::fill(high, high + fields, INT64_MIN);
+    const int32_t* records = Ints(buffers_.records);
+    for (int32_t row = 0; row < rows_; ++row) {
+      for (int f = 0; f < fields; ++f) {
+        low[f] = std::min<int64_t>(low[f], records[size_t(row) * size_t(fields) + size_t(f)]);
+        high[f] = std::max<int64_t>(high[f], records[size_t(row) * size_t(fields) + size_t(f)]);
+      }
+    }
+    int bits[kMaxCompareKeys + 1] = {};
+    int total = 0;
+    for (int f = 0; f < fields; ++f) total += bits[f] = BitsFor(uint64_t(high[f] - low[f]));
+    const int rowBits = buffers_.plies ? BitsFor(uint64_t(rows_ - 1)) : 0;
+    lastBits_ = buffers_.plies ? rowBits : bits[keys_];
+    gameLow_ = int32_t(low[keys_]);
+    words_ = std::max(1, (total + rowBits + 63) / 64);
+    auto* packed = reinterpret_cast<uint64_t*>(*buffers_.packed);
+    for (int32_t row = 0; row < rows_; ++row) {
+      uint64_t* key = packed + size_t(row) * size_t(words_);
+      std::fill(key, key + words_, uint64_t(0));
+      for (int f = 0; f < fields; ++f) {
+        AppendBits(key, words_, bits[f], uint64_t(records[size_t(row) * size_t(fields) + size_t(f)] - low[f]));
+      }
+      AppendBits(key, words_, rowBits, uint64_t(row));
+    }
+  }
+
+  // The list, and the ply list, in the order of the packed keys; the game
+  // comes from the key's last field, or from the record of the row there.
   void TakeSortedOrder() {
     int32_t* list = Ints(db_->matchList);
-    const int32_t* records = Ints(buffers_.records);
+    const auto* packed = reinterpret_cast<const uint64_t*>(*buffers_.packed);
+    const uint64_t lastMask = (uint64_t(1) << lastBits_) - 1;
     for (int32_t i = 0; i < rows_; ++i) {
-      const int32_t at = list[i];
-      list[i] = records[size_t(at) * size_t(Stride()) + size_t(keys_)];
-      if (buffers_.plies) Ints(db_->plyList)[i] = Ints(buffers_.plies)[at];
+      const uint64_t last = packed[size_t(i) * size_t(words_) + size_t(words_ - 1)] & lastMask;
+      if (!buffers_.plies) {
+        list[i] = gameLow_ + int32_t(last);
+        continue;
+      }
+      list[i] = Ints(buffers_.records)[size_t(last) * size_t(Stride()) + size_t(keys_)];
+      Ints(db_->plyList)[i] = Ints(buffers_.plies)[last];
     }
   }
 
@@ -241,6 +307,9 @@ class GameListSort {
   uint16_t afterMoves_[kMoveStatsRows] = {};
   int afterCount_ = 0;
   std::vector<int32_t> unranked_;
+  int words_ = 1;
+  int lastBits_ = 0;  // bits of the key's last field: the row, else the game
+  int32_t gameLow_ = 0;
 };
 
 void SortNamesList(CDatabase* db, int16_t sortType) {

@@ -31,29 +31,23 @@ SortProgress gSortProgress = {};
 Boolean gSortOrigEco = false;
 
 namespace {
-constexpr int32_t kCancelCheckMask = 2047;
-constexpr int32_t kProgressMask = 16383;
+constexpr int64_t kProgressMask = 16383;
 constexpr int16_t kChess960Flag = 0x100;
 constexpr int16_t kHeaderEcoFlag = 0x400;
 constexpr int32_t kChess960Rank = 1000;
 constexpr int32_t kNoEcoRank = 2000;
 constexpr int32_t kVariations = 64;
 
-void CountCompare() {
-  SortProgress& p = gSortProgress;
-  if ((++p.compares & kCancelCheckMask) != 0) return;
-  CGameIndex* index = gSortDB->gameIndex;
-  if (index->cancelRequested) Failure(kFailCancelled);
-  if ((p.compares & kProgressMask) == 0) {
-    index->ShowProgress(kOpSort, int32_t(p.compares / p.scale), int32_t(p.maxCompares / p.scale));
-  }
-}
-
-void doFastQSort(int32_t* first, int32_t* end, SortRandom& random) {
+// A random element as pivot; elements below it passed from the left, above
+// it from the right, the stopping pair swapped until the scans meet; the
+// pivot put in its place, the smaller side sorted by recursion and the
+// larger by the loop.
+template <int W>
+void doFastQSort(PackedKey<W>* first, PackedKey<W>* end, SortRandom& random) {
   while (end - first >= 2) {
     std::swap(first[0], first[random.Next() % (end - first)]);
-    int32_t* left = first + 1;
-    int32_t* right = end - 1;
+    PackedKey<W>* left = first + 1;
+    PackedKey<W>* right = end - 1;
     for (;;) {
       while (left <= right && DBCompare(left, first) < 0) ++left;
       while (left <= right && DBCompare(right, first) > 0) --right;
@@ -72,22 +66,30 @@ void doFastQSort(int32_t* first, int32_t* end, SortRandom& random) {
 }
 }  // namespace
 
+void CompareCheckpoint() {
+  ASSERT(gSortDB);
+  const SortProgress& p = gSortProgress;
+  CGameIndex* index = gSortDB->gameIndex;
+  if (index->cancelRequested) Failure(kFailCancelled);
+  if ((p.compares & kProgressMask) == 0) {
+    index->ShowProgress(kOpSort, int32_t(p.compares / p.scale), int32_t(p.maxCompares / p.scale));
+  }
+}
+
+template <int W>
+void qsort1(PackedKey<W>* list, int32_t n) {
+  SortRandom random(1);
+  doFastQSort(list, list + n, random);
+}
+template void qsort1(PackedKey<1>*, int32_t);
+template void qsort1(PackedKey<2>*, int32_t);
+template void qsort1(PackedKey<3>*, int32_t);
+template void qsort1(PackedKey<4>*, int32_t);
+
 int SortKeyCount(int16_t sortType) {
   int n = 0;
   while (n < kMaxCompareKeys && keysequence[sortType][n] != kKeyGame) ++n;
   return n;
-}
-
-int DBCompare(const int32_t* a, const int32_t* b) {
-  ASSERT(gSortDB);
-  CountCompare();
-  const int32_t stride = gSortProgress.stride;
-  const int32_t* x = gSortProgress.records + *a * stride;
-  const int32_t* y = gSortProgress.records + *b * stride;
-  for (int32_t k = 0; k < stride; ++k) {
-    if (x[k] != y[k]) return x[k] < y[k] ? -1 : 1;
-  }
-  return 0;
 }
 
 int NameCompare(const void* a, const void* b) {
@@ -103,11 +105,6 @@ int NameCompare(const void* a, const void* b) {
     if (result != 0) return result;
   }
   return x->name < y->name ? -1 : x->name > y->name;
-}
-
-void qsort1(int32_t* list, int32_t n) {
-  SortRandom random(1);
-  doFastQSort(list, list + n, random);
 }
 
 int32_t ResultRank(int16_t result) {

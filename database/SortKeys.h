@@ -45,27 +45,48 @@ struct NameRecord {
   int32_t count;
 };
 
+// A row's sort key: the values of its sort type's keys, its game number
+// and its row, each less its smallest value over the rows, packed into W
+// 64-bit words, most significant first, so that one compare of words
+// orders two rows.
+template <int W>
+struct PackedKey {
+  uint64_t word[W];
+};
+constexpr int kMaxKeyWords = 4;  // six 32-bit keys, a game number and a row
+
 // Process-wide sort state; gSortDB is null while no sort runs.
 extern CDatabase* gSortDB;
 extern const int16_t* gKeys;
 extern CStringFile* gNamesIndex;
-// Set only while a game-list sort runs.
+// The compares so far and the progress scale of a game-list sort.
 struct SortProgress {
-  const int32_t* records;  // key records, `stride` int32 each
-  int32_t stride;
   int64_t compares, maxCompares, scale;
 };
 extern SortProgress gSortProgress;
 
-// Two list elements (record positions) by their key records, the game
-// number last: negative, 0 or positive. Counts the compare; every 2048 a
-// cancel request raises failure 1, every 16384 the progress is shown.
-int DBCompare(const int32_t* a, const int32_t* b);
+// Every 2048 compares: a cancel request raises failure 1; every 16384 the
+// progress is shown.
+void CompareCheckpoint();
+
+// Two rows by their packed keys: negative, 0 or positive. Counts the
+// compare.
+template <int W>
+inline int DBCompare(const PackedKey<W>* a, const PackedKey<W>* b) {
+  if ((++gSortProgress.compares & 2047) == 0) CompareCheckpoint();
+  for (int k = 0; k < W; ++k) {
+    if (a->word[k] != b->word[k]) return a->word[k] < b->word[k] ? -1 : 1;
+  }
+  return 0;
+}
+
+// Sorts n packed keys with DBCompare; the same input always takes the same
+// steps.
+template <int W>
+void qsort1(PackedKey<W>* list, int32_t n);
+
 // Two NameRecords by the first two keys of gKeys, then by pool offset.
 int NameCompare(const void* a, const void* b);
-// Sorts n list elements with DBCompare; the same input always takes the
-// same steps.
-void qsort1(int32_t* list, int32_t n);
 
 // The rank of the result code for key 7: White wins, draws, Black wins,
 // other codes, no result.
