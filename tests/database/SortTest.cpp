@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "DatabaseFixture.h"
+#include "TestSupport.h"
 #include "database/MoveStats.h"
 #include "database/SortKeys.h"
 #include "foundation/CIndexFile.h"
 #include "foundation/CStringFile.h"
+#include "foundation/Failure.h"
 #include "toolbox/memory/MacMemory.h"
 
 namespace {
@@ -311,6 +313,34 @@ TEST_F(Sorting, CancelledSortKeepsEveryGameAndIsNotMarkedSorted) {
   db->Sort(1);  // the same type again sorts: the stopped sort did not count
   EXPECT_EQ(Listed(), ReferenceOrder(games, 1));
   EXPECT_EQ(db->listOrder, 1);
+}
+
+TEST_F(Sorting, RefusedMemoryLeavesTheListingAsItWas) {
+  Make(RandomGames(30, 9));
+  const std::vector<int32_t> listed = {20, 5, 11, 2}, plies = {4 << 16, 3 << 16, 2 << 16, 1 << 16};
+  for (int after = 0;; ++after) {
+    SCOPED_TRACE("allocations before the refused one: " + std::to_string(after));
+    ASSERT_LT(after, 10);
+    List(listed, plies);
+    ScriptedAlerts::Reset();
+    TBFailAllocations(after, 1);
+    db->Sort(0);
+    TBFailAllocations(-1, 0);
+    if (ScriptedAlerts::log.empty()) break;  // nothing refused: sorted
+    EXPECT_EQ(gLastError, 6);
+    EXPECT_EQ(Listed(), listed);
+    EXPECT_EQ(Plies(), plies);
+    EXPECT_EQ(db->listOrder, kSortFileOrder);
+  }
+  EXPECT_EQ(db->listOrder, 0);
+  ListAll();
+  ScriptedAlerts::Reset();
+  TBFailAllocations(0, 1);  // the list of all games
+  db->Sort(0);
+  TBFailAllocations(-1, 0);
+  EXPECT_EQ(ScriptedAlerts::log.size(), 1u);
+  EXPECT_EQ(db->matchList, nullptr);
+  EXPECT_EQ(db->listOrder, kSortFileOrder);
 }
 
 TEST_F(Sorting, PlayersAndEventsLists) {
