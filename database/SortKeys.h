@@ -1,10 +1,10 @@
 // The sort types of the game list and the names lists, and the comparisons
 // and quicksort that order them.
 //
-// A game-list sort compares key records made once per sort: for each row,
-// one int32 per key of the type's row of `keysequence` (names as their rank
-// in the names pool, dates as one number, ...) followed by the game number.
-// The list being sorted holds record positions.
+// A game-list sort works on keys made once per sort: for each row, one
+// number per key of the type's row of `keysequence` (names as their rank in
+// the names pool, dates as one number, ...) and the game number, packed into
+// a few words that compare as the key table orders the rows.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +46,7 @@ struct NameRecord {
 };
 
 // A row's sort key: the values of its sort type's keys, its game number
-// and its row, each less its smallest value over the rows, packed into W
+// and, with a ply list, its row, each less its smallest value, packed into W
 // 64-bit words, most significant first, so that one compare of words
 // orders two rows.
 template <int W>

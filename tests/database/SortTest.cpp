@@ -202,6 +202,18 @@ TEST_F(Sorting, EveryTypeMatchesTheKeyTable) {
   EXPECT_EQ(db->matchList, nullptr);  // file order of all games: no list
 }
 
+TEST_F(Sorting, IndexReadFromDiskSortsTheSame) {
+  Make(RandomGames(1500, 13));
+  db->gameIndex->SetIndexCaching(false);
+  ASSERT_FALSE(db->gameIndex->mainIndex->fullyCached);
+  ASSERT_EQ(db->gameIndex->nGames, 1500);
+  ListAll();
+  db->Sort(8);
+  EXPECT_EQ(Listed(), ReferenceOrder(games, 8));
+  db->Sort(0);  // from a list not in file order
+  EXPECT_EQ(Listed(), ReferenceOrder(games, 0));
+}
+
 TEST_F(Sorting, EdgeCasesOfTheKeys) {
   Game same1 = Players("Kasparov", "Karpov", 1985), same2 = same1, same3 = same1, other = Players("Anand", "Z", 1999);
   same1.event = "B";
