@@ -43,7 +43,8 @@ class CountingBuffer {
 template <typename Visit>
 void VisitListedGames(CDatabase* db, Visit visit) {
   CGameIndex* index = db->gameIndex;
-  const int32_t rows = db->matchList ? db->nMatches : index->nGames;
+  // Without a list the listing is every game, when it has rows at all.
+  const int32_t rows = db->matchList ? db->nMatches : db->nMatches > 0 ? index->nGames : 0;
   for (int32_t row = 0; row < rows && !index->cancelRequested; ++row) {
     if (row % kReportRows == 0) index->ShowProgress(kOpSearch, row, rows);
     const int32_t game = db->matchList ? reinterpret_cast<const int32_t*>(*db->matchList)[row] : row;

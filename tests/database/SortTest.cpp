@@ -373,6 +373,10 @@ TEST_F(Sorting, PlayersAndEventsLists) {
   List({1, 3});  // after a search: only the listed games
   db->ShowNames(1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"Botvinnik 1", "Smyslov 1", "Tal 2"}));
+  db->ForgetListing();
+  db->nMatches = 0;  // an empty listing has no names
+  db->ShowNames(1);
+  EXPECT_TRUE(Names().empty());
   db->ShowNames(3);
   EXPECT_EQ(db->listMode, 3);
 }
