@@ -325,7 +325,7 @@ void CDatabase::Sort(int16_t sortType) {
     SortNamesList(this, sortType);
     return;
   }
-  if (sortType == listOrder || nMatches <= 0 || !gameIndex->hasMainIndex) return;
+  if (sortType == listOrder || nMatches <= 0 || !gameIndex->hasMainIndex || !gameIndex->mainIndex) return;
   if (sortType == kSortFileOrder && (allGames || !matchList)) {
     __ForgetHandle(&matchList);
     __ForgetHandle(&plyList);

@@ -59,7 +59,7 @@ void CDatabase::ShowNames(int16_t mode) {
   Sort(kSortFileOrder);
   __ForgetHandle(&playersList);
   nPlayers = 0;
-  if (!gameIndex->hasMainIndex) return;
+  if (!gameIndex->hasMainIndex || !gameIndex->mainIndex) return;
   CStringFile* pool = gameIndex->namesPool;
   const int32_t poolSize = std::max(pool->GetSize(), 0);
   CountingBuffer counts(poolSize);
