@@ -69,6 +69,7 @@ void CDatabase::IDatabase(CDirectorOwner* application, int16_t format) {
 
 void CDatabase::Dispose() {
   ForgetListing();
+  ForgetSortData();
   __ForgetObject(gameIndex);
   __ForgetObject(gameDocs);
   __ForgetObject(openingPanes);

@@ -17,6 +17,9 @@ struct PosFilter;
 struct SearchFilter;
 struct SearchResult;
 class DatabaseWindow;
+class NameRanks;
+// Sort types the database itself asks for; kSortStopped: rows in no order.
+enum : int16_t { kSortStopped = -1, kSortFileOrder = 4, kSortNames = 9, kSortNameCounts = 10 };
 // Set while a search replays games: parsed games collect no position index.
 extern Boolean gNoIndexing;
 // Set while the game lists show deleted games.
@@ -67,6 +70,12 @@ class CDatabase : public CDocument, public GameSource {
   Boolean listReversed;  // rows shown last to first
   int32_t cursorRow, cursorGame;  // where UndeletedGameNo last stopped
   int16_t listMode;  // 0 games, 1 players, 2 events, 3 members of a view
+
+  // Sorting and the names lists (CDatabaseSort.cpp, NamesList.cpp).
+  int16_t listOrder = kSortFileOrder;  // the sort type the rows are in; kSortStopped after a cancel
+  Handle playersList;                  // the players or events list: a NameRecord per name
+  int32_t nPlayers;
+  NameRanks* nameRanks;  // owned: the names pool ranked for sorting, kept between sorts
 
   // Not printable, empty lists; then the columns of format `format`.
   void IDatabase(CDirectorOwner* application, int16_t format);
@@ -154,6 +163,10 @@ class CDatabase : public CDocument, public GameSource {
   virtual void Sort(int16_t sortType);
   // The list mode; for 1 (players) and 2 (events) the names list rebuilt.
   virtual void ShowNames(int16_t mode);
+  // The names list and the names' sort ranks released.
+  void ForgetSortData();
+  // The listing made every listable game in file order, without a list.
+  void ListAllGames();
   // The match and ply lists and the move statistics released.
   void ForgetListing();
 

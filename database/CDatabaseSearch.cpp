@@ -16,7 +16,6 @@
 namespace {
 constexpr int32_t kListChunk = 10000;      // match lists start at and grow by this many games
 constexpr int32_t kManyMatches = 80000;    // more are listed in file order
-constexpr int16_t kSortFileOrder = 4;
 constexpr int16_t kSortByPly = 3;
 constexpr int32_t kPositionCache = 3000;   // index records cached for a position search
 constexpr int32_t kDefaultCache = 500;
@@ -174,8 +173,9 @@ void CDatabase::DoSearch(const char* const texts[5], PosFilter* posFilter, int16
   if (result) return;
   if (moveStats) SortMoveStats();
   const bool fileOrder = !dbWindow || nMatches > kManyMatches;
-  const int16_t sortType = fileOrder ? kSortFileOrder : gameIndex->sortType;
+  const int16_t sortType = fileOrder ? int16_t(kSortFileOrder) : gameIndex->sortType;
   listReversed = gameIndex->listReversed;
+  listOrder = kSortFileOrder;  // the games were visited in file order
   Sort(withPlies && !allGames ? kSortByPly : sortType);
   gameIndex->sortType = sortType;
 }

@@ -1,6 +1,357 @@
-// Sorting the listing and the names lists.
+// Sorting the listing and the names list.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "database/CDatabase.h"
+#include "database/DatabaseWindow.h"
+#include "database/MoveStats.h"
+#include "database/NameRanks.h"
+#include "database/SortKeys.h"
+#include "foundation/CIndexFile.h"
+#include "foundation/CStringFile.h"
+#include "foundation/Failure.h"
+#include "foundation/Logging.h"
+#include "foundation/MemoryUtils.h"
+#include "foundation/QSort.h"
 
-void CDatabase::Sort(int16_t) {}
+namespace {
+constexpr int16_t kFailNoMemory = 6;
+constexpr int32_t kProgressRows = 100;  // shorter lists sort without progress
+constexpr int32_t kRowReportMask = 2047;
 
-void CDatabase::ShowNames(int16_t mode) { listMode = mode; }
+void ShowFailure(int16_t code) {
+  gLastError = code;
+  FailureError();
+}
+
+int32_t* Ints(Handle h) { return reinterpret_cast<int32_t*>(*h); }
+
+// The process-wide sort state for one sort, cleared on every way out.
+struct SortScope {
+  SortScope(CDatabase* db, int16_t sortType) {
+    gSortDB = db;
+    gKeys = keysequence[sortType];
+    gNamesIndex = db->gameIndex->namesPool;
+  }
+  ~SortScope() {
+    gSortDB = nullptr;
+    gKeys = nullptr;
+    gNamesIndex = nullptr;
+    gSortProgress = {};
+  }
+  SortScope(const SortScope&) = delete;
+  SortScope& operator=(const SortScope&) = delete;
+};
+
+// Handles released on every way out.
+struct SortBuffers {
+  Handle records = nullptr;  // per row its keys' values and its game number
+  Handle packed = nullptr;   // per row its PackedKey
+  Handle plies = nullptr;    // the ply list as it was
+  Handle order = nullptr;    // rows in game-number order, for an index read from disk
+  ~SortBuffers() {
+    __ForgetHandle(&records);
+    __ForgetHandle(&packed);
+    __ForgetHandle(&plies);
+    __ForgetHandle(&order);
+  }
+};
+
+// Bits that hold every number from 0 to `range`.
+int BitsFor(uint64_t range) { return range == 0 ? 0 : 64 - __builtin_clzll(range); }
+
+// Shifts the number in words[0..count) (most significant first) left by
+// `bits` (at most 32) and puts `value` into the bits freed.
+void AppendBits(uint64_t* words, int count, int bits, uint64_t value) {
+  if (bits == 0) return;
+  for (int k = 0; k < count - 1; ++k) words[k] = words[k] << bits | words[k + 1] >> (64 - bits);
+  words[count - 1] = words[count - 1] << bits | value;
+}
+
+template <int W>
+void SortPacked(Handle packed, int32_t rows) {
+  qsort1(reinterpret_cast<PackedKey<W>*>(*packed), rows);
+}
+
+// Every listable game in file order as the match list; false (failure 6
+// shown) when memory is refused.
+bool ListEveryGame(CDatabase* db) {
+  CGameIndex* index = db->gameIndex;
+  const int32_t listable = db->listShowsDeleted ? index->nGames : index->nGames - index->delGames;
+  Handle list = NewHandleCanFail(Size(std::max(listable, 1)) * 4);
+  if (!list) {
+    ShowFailure(kFailNoMemory);
+    return false;
+  }
+  int32_t rows = 0;
+  for (int32_t n = 0; n < index->nGames && rows < listable; ++n) {
+    if (db->listShowsDeleted || !index->IsDeleted(n)) Ints(list)[rows++] = n;
+  }
+  db->matchList = list;
+  db->nMatches = rows;
+  db->listOrder = kSortFileOrder;
+  return true;
+}
+
+// One sort of a listing with a match list by a game-list sort type.
+class GameListSort {
+ public:
+  GameListSort(CDatabase* db, int16_t sortType)
+      : db_(db), index_(db->gameIndex), sortType_(sortType), keys_(SortKeyCount(sortType)), rows_(db->nMatches) {}
+
+  // False (failure 6 shown) when memory is refused.
+  bool Allocate() {
+    buffers_.records = NewHandleCanFail(Size(rows_) * Stride() * 4);
+    buffers_.packed = NewHandleCanFail(Size(rows_) * kMaxKeyWords * 8);
+    if (db_->plyList) buffers_.plies = NewHandleCanFail(Size(rows_) * 4);
+    if (!index_->mainIndex->fullyCached) buffers_.order = NewHandleCanFail(Size(rows_) * 4);
+    bool refused = !buffers_.records || !buffers_.packed || (db_->plyList && !buffers_.plies) ||
+                   (!index_->mainIndex->fullyCached && !buffers_.order);
+    if (refused) ShowFailure(kFailNoMemory);
+    return !refused;
+  }
+
+  // Sorts; false when a cancel stopped it. Other failures pass on after the
+  // listing has been made whole again.
+  bool Run() {
+    SortScope scope(db_, sortType_);
+    const bool progress = db_->dbWindow && rows_ > kProgressRows;
+    int64_t exponent = 0;
+    while ((int64_t(1) << exponent) < rows_) ++exponent;
+    const int64_t budget = exponent * (rows_ + rows_ / 4);
+    if (progress) index_->ShowProgress(kOpSort, -1, 1);
+    index_->opRunning = true;
+    index_->cancelRequested = false;
+    bool packed = false;
+    int16_t failure = 0;
+    TRY {
+      FillRecords();
+      Pack();
+      packed = true;
+      gSortProgress = {budget / 4, budget / 4 + budget, std::max<int64_t>((budget / 4 + budget) / rows_, 1)};
+      switch (words_) {
+        case 1:
+          SortPacked<1>(buffers_.packed, rows_);
+          break;
+        case 2:
+          SortPacked<2>(buffers_.packed, rows_);
+          break;
+        case 3:
+          SortPacked<3>(buffers_.packed, rows_);
+          break;
+        default:
+          SortPacked<4>(buffers_.packed, rows_);
+      }
+    }
+    CATCH(code) { failure = code; }
+    ENDTRY
+    index_->opRunning = false;
+    if (progress) index_->ShowProgress(kOpSort, -2, rows_);
+    if (packed) TakeSortedOrder();
+    if (failure != 0 && failure != kFailCancelled) ReRaise(failure);
+    return failure == 0;
+  }
+
+ private:
+  int32_t Stride() const { return keys_ + 1; }
+
+  // The key record of every row, read in file order when the index is
+  // read from disk; a name without a rank has the ranks made again.
+  void FillRecords() {
+    if (db_->plyList) std::memcpy(*buffers_.plies, *db_->plyList, size_t(rows_) * 4);
+    if (db_->moveStats) {
+      for (int i = 0; i < std::min<int>(db_->moveStats->afterCount, kMoveStatsRows); ++i) {
+        afterMoves_[afterCount_++] = db_->moveStats->after[i].move;
+      }
+    }
+    if (!db_->nameRanks) db_->nameRanks = new NameRanks;
+    if (UsesNames()) db_->nameRanks->Update(index_->namesPool);
+    const int32_t* order = RowOrder();
+    for (int32_t i = 0; i < rows_; ++i) {
+      if ((i & kRowReportMask) == kRowReportMask && rows_ > kProgressRows) {
+        index_->ShowProgress(kOpSort, rows_ / 10 + i / 10, rows_);
+        if (index_->cancelRequested) Failure(kFailCancelled);
+      }
+      const int32_t row = order ? order[i] : i;
+      FillRow(row, Ints(db_->matchList)[row]);
+    }
+    if (unranked_.empty()) return;
+    db_->nameRanks->Include(index_->namesPool, unranked_);
+    unranked_.clear();
+    for (int32_t row = 0; row < rows_; ++row) FillRow(row, Ints(db_->matchList)[row]);
+  }
+
+  // The rows in game-number order, or null to go in row order.
+  const int32_t* RowOrder() {
+    if (!buffers_.order) return nullptr;
+    int32_t* order = Ints(buffers_.order);
+    const int32_t* games = Ints(db_->matchList);
+    for (int32_t i = 0; i < rows_; ++i) order[i] = i;
+    if (db_->listOrder != kSortFileOrder) {
+      std::sort(order, order + rows_, [games](int32_t a, int32_t b) { return games[a] < games[b]; });
+    }
+    return order;
+  }
+
+  bool UsesNames() const {
+    for (int k = 0; k < keys_; ++k) {
+      int16_t key = keysequence[sortType_][k];
+      if (key == kKeyWhite || key == kKeyBlack || key == kKeyEvent) return true;
+    }
+    return false;
+  }
+
+  void FillRow(int32_t row, int32_t game) {
+    int32_t* record = Ints(buffers_.records) + size_t(row) * size_t(Stride());
+    record[keys_] = game;
+    if (game < 0 || game >= index_->nGames) {
+      static bool logged = false;
+      if (!logged) printd("bad input gameNo at %ld = %ld\n", long(row), long(game));
+      logged = true;
+      std::fill(record, record + keys_, 0);
+      return;
+    }
+    IndexEntry e;
+    ReadEntry(index_->GetEntry(game), e);
+    for (int k = 0; k < keys_; ++k) record[k] = KeyValue(keysequence[sortType_][k], e, row);
+  }
+
+  int32_t KeyValue(int16_t key, const IndexEntry& e, int32_t row) {
+    switch (key) {
+      case kKeyWhite:
+        return NameRank(e.white);
+      case kKeyBlack:
+        return NameRank(e.black);
+      case kKeyEvent:
+        return NameRank(e.event);
+      case kKeyRound:
+        return e.round;
+      case kKeyYear:
+        return e.year;
+      case kKeyDate:
+        return int32_t(e.year) * 65536 + uint16_t(e.monthDay);
+      case kKeyResult:
+        return ResultRank(EntryResult(e.pliesResult));
+      case kKeyPlies:
+        return EntryPlies(e.pliesResult);
+      case kKeyEco:
+        if (buffers_.plies) return PlyMoveRank(Ints(buffers_.plies)[row], afterMoves_, afterCount_);
+        return EcoRank(e.ecoWord, e.headerEco, e.flags);
+      default:
+        return 0;
+    }
+  }
+
+  int32_t NameRank(int32_t id) {
+    int32_t rank = db_->nameRanks->Of(id);
+    if (rank < 0) unranked_.push_back(id);
+    return rank;
+  }
+
+  // Each row's packed key: its record's fields, then with a ply list the
+  // row, each less its smallest value in as many bits as its range needs.
+  void Pack() {
+    const int fields = Stride();
+    int64_t low[kMaxCompareKeys + 1], high[kMaxCompareKeys + 1];
+    std::fill(low, low + fields, INT64_MAX);
+    std::fill(high, high + fields, INT64_MIN);
+    const int32_t* records = Ints(buffers_.records);
+    for (int32_t row = 0; row < rows_; ++row) {
+      for (int f = 0; f < fields; ++f) {
+        low[f] = std::min<int64_t>(low[f], records[size_t(row) * size_t(fields) + size_t(f)]);
+        high[f] = std::max<int64_t>(high[f], records[size_t(row) * size_t(fields) + size_t(f)]);
+      }
+    }
+    int bits[kMaxCompareKeys + 1] = {};
+    int total = 0;
+    for (int f = 0; f < fields; ++f) total += bits[f] = BitsFor(uint64_t(high[f] - low[f]));
+    const int rowBits = buffers_.plies ? BitsFor(uint64_t(rows_ - 1)) : 0;
+    lastBits_ = buffers_.plies ? rowBits : bits[keys_];
+    gameLow_ = int32_t(low[keys_]);
+    words_ = std::max(1, (total + rowBits + 63) / 64);
+    auto* packed = reinterpret_cast<uint64_t*>(*buffers_.packed);
+    for (int32_t row = 0; row < rows_; ++row) {
+      uint64_t* key = packed + size_t(row) * size_t(words_);
+      std::fill(key, key + words_, uint64_t(0));
+      for (int f = 0; f < fields; ++f) {
+        AppendBits(key, words_, bits[f], uint64_t(records[size_t(row) * size_t(fields) + size_t(f)] - low[f]));
+      }
+      AppendBits(key, words_, rowBits, uint64_t(row));
+    }
+  }
+
+  // The list, and the ply list, in the order of the packed keys; the game
+  // comes from the key's last field, or from the record of the row there.
+  void TakeSortedOrder() {
+    int32_t* list = Ints(db_->matchList);
+    const auto* packed = reinterpret_cast<const uint64_t*>(*buffers_.packed);
+    const uint64_t lastMask = (uint64_t(1) << lastBits_) - 1;
+    for (int32_t i = 0; i < rows_; ++i) {
+      const uint64_t last = packed[size_t(i) * size_t(words_) + size_t(words_ - 1)] & lastMask;
+      if (!buffers_.plies) {
+        list[i] = gameLow_ + int32_t(last);
+        continue;
+      }
+      list[i] = Ints(buffers_.records)[size_t(last) * size_t(Stride()) + size_t(keys_)];
+      Ints(db_->plyList)[i] = Ints(buffers_.plies)[last];
+    }
+  }
+
+  CDatabase* db_;
+  CGameIndex* index_;
+  int16_t sortType_;
+  int keys_;
+  int32_t rows_;
+  SortBuffers buffers_;
+  uint16_t afterMoves_[kMoveStatsRows] = {};
+  int afterCount_ = 0;
+  std::vector<int32_t> unranked_;
+  int words_ = 1;
+  int lastBits_ = 0;  // bits of the key's last field: the row, else the game
+  int32_t gameLow_ = 0;
+};
+
+void SortNamesList(CDatabase* db, int16_t sortType) {
+  if (!db->playersList) return;
+  SortScope scope(db, sortType);
+  qsort_(*db->playersList, size_t(db->nPlayers), sizeof(NameRecord), NameCompare);
+}
+}  // namespace
+
+void CDatabase::Sort(int16_t sortType) {
+  if (gSortDB || sortType < 0 || sortType >= kSortTypes) return;
+  if (sortType == kSortNames || sortType == kSortNameCounts) {
+    SortNamesList(this, sortType);
+    return;
+  }
+  if (sortType == listOrder || nMatches <= 0 || !gameIndex->hasMainIndex || !gameIndex->mainIndex) return;
+  if (sortType == kSortFileOrder && (allGames || !matchList)) {
+    __ForgetHandle(&matchList);
+    __ForgetHandle(&plyList);
+    listOrder = gameIndex->sortType = kSortFileOrder;
+    return;
+  }
+  if (!matchList && !ListEveryGame(this)) return;
+  GameListSort sort(this, sortType);
+  if (!sort.Allocate()) return;
+  if (dbWindow) dbWindow->SetSortType(sortType);
+  gameIndex->sortType = sortType;
+  listOrder = kSortStopped;
+  if (sort.Run()) listOrder = sortType;
+}
+
+void CDatabase::ListAllGames() {
+  ForgetListing();
+  allGames = true;
+  listShowsDeleted = gShowDeletedGames;
+  nMatches = gameIndex->nGames - (listShowsDeleted ? 0 : gameIndex->delGames);
+  listOrder = kSortFileOrder;
+}
+
+void CDatabase::ForgetSortData() {
+  __ForgetHandle(&playersList);
+  nPlayers = 0;
+  delete nameRanks;
+  nameRanks = nullptr;
+}

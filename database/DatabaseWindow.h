@@ -36,6 +36,8 @@ class DatabaseWindow {
   virtual void SelectPreview(int32_t start, int32_t end) = 0;
   // The ply at which the window's position search matches game n.
   virtual int16_t MatchingPly(int32_t n) = 0;
+  // The list's sort type shown as `sortType`.
+  virtual void SetSortType(int16_t sortType) = 0;
 
  protected:
   ~DatabaseWindow() = default;

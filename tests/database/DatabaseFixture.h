@@ -45,6 +45,7 @@ class FakeWindow : public DatabaseWindow {
   int16_t rect[4] = {};
   std::map<int32_t, std::string> previews;  // game -> text the preview holds
   int16_t matchingPly = 0;
+  int16_t shownSortType = -1;  // the last sort type the database showed
   std::function<void()> onSearchResults;
 
   void Select() override {
@@ -84,6 +85,7 @@ class FakeWindow : public DatabaseWindow {
     Note("preview " + std::to_string(start) + "-" + std::to_string(end));
   }
   int16_t MatchingPly(int32_t) override { return matchingPly; }
+  void SetSortType(int16_t sortType) override { shownSortType = sortType; }
 
  private:
   void Note(const std::string& what) { log.push_back(what); }

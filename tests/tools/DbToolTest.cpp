@@ -173,6 +173,41 @@ TEST(DbTool, SearchPrintsTheMatchingGameNumbers) {
   EXPECT_EQ(RunDbTool({"search", db, "--fen", "8/8/8 w - -"}, log, &output), 2);
 }
 
+// A PGN game with the given tags.
+std::string TaggedGame(const char* white, const char* black, const char* event, const char* date, const char* result) {
+  return std::string("[Event \"") + event + "\"]\n[Date \"" + date + "\"]\n[White \"" + white + "\"]\n[Black \"" +
+         black + "\"]\n[Result \"" + result + "\"]\n\n1. e4 e5 " + result + "\n\n";
+}
+
+TEST(DbTool, SortsTheGamesAndThePlayers) {
+  TempFolder dir;
+  const std::string db = dir.Path("games.pgn"), log = dir.Path("dbtool.log");
+  WriteFileBytes(db, TaggedGame("Zeta", "Alpha", "B", "2001.05.01", "1-0") +
+                         TaggedGame("Alpha", "Beta", "A", "1999.??.??", "0-1") +
+                         TaggedGame("Beta", "Zeta", "A", "2001.01.10", "1/2-1/2") +
+                         TaggedGame("Alpha", "Zeta", "A", "2001.05.01", "*"));
+  const struct {
+    const char* key;
+    const char* printed;
+  } cases[] = {
+      {"white", "2\n4\n3\n1\n"},  // ties in file order
+      {"11", "2\n4\n3\n1\n"},
+      {"date", "2\n3\n4\n1\n"},  // equal dates by event
+      {"2", "1\n3\n2\n4\n"},     // White wins, draws, Black wins, no result
+      {"file", "1\n2\n3\n4\n"},
+      {"players", "Alpha\t3\nBeta\t2\nZeta\t3\n"},
+      {"10", "Alpha\t3\nZeta\t3\nBeta\t2\n"},
+  };
+  for (const auto& c : cases) {
+    std::string output;
+    EXPECT_EQ(RunDbTool({"sort", db, c.key}, log, &output), 0) << output;
+    EXPECT_EQ(output, c.printed) << c.key;
+  }
+  std::string output;
+  EXPECT_EQ(RunDbTool({"sort", db, "12"}, log, &output), 2);
+  EXPECT_EQ(RunDbTool({"sort", db, "colour"}, log, &output), 2);
+}
+
 TEST(DbTool, RefusesWhatItCannotRead) {
   TempFolder dir;
   const std::string log = dir.Path("dbtool.log");

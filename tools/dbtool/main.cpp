@@ -9,6 +9,9 @@
 //                 [--result R] [--eco E] [--fen FEN]
 //                             the matching game numbers, and the moves
 //                             played from an exact position
+//   dbtool sort DB KEY        the undeleted games' numbers (from 1) sorted by
+//                             sort type KEY (0..11 or its name); types 9 and
+//                             10 print the players list, "name<TAB>count"
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,10 +19,12 @@
 #include "chess/CChessObj.h"
 #include "chess/LineEndings.h"
 #include "database/CDatabase.h"
+#include "database/SortKeys.h"
 #include "database/DatabaseFormats.h"
 #include "database/formats/CTextBase.h"
 #include "database/formats/FileText.h"
 #include "database/formats/TextDatabases.h"
+#include "foundation/CStringFile.h"
 #include "foundation/Failure.h"
 #include "foundation/FileUtils.h"
 #include "framework/CDirectorOwner.h"
@@ -34,6 +39,7 @@ int Usage() {
   std::fprintf(stderr, "usage: dbtool info DB\n       dbtool export DB OUT.pgn\n       dbtool convert DB OUT\n");
   std::fprintf(stderr, "       dbtool search DB [--white W] [--black B] [--event E] [--years Y] [--result R]"
                        " [--eco E] [--fen FEN]\n");
+  std::fprintf(stderr, "       dbtool sort DB KEY\n");
   return 2;
 }
 
@@ -82,9 +88,48 @@ bool Export(CDatabase* db, const char* outPath) {
   return std::fclose(out) == 0 && written;
 }
 
+// Sort type names, by number.
+const char* const kSortTypeNames[kSortTypes] = {
+    "white-black", "year", "result", "eco", "file", "black-white", "date", "plies", "event", "players",
+    "player-counts", "white"};
+
+// The sort type a KEY names, -1 for none.
+int SortTypeOf(const std::string& key) {
+  for (int type = 0; type < kSortTypes; ++type) {
+    if (key == std::to_string(type) || key == kSortTypeNames[type]) return type;
+  }
+  return -1;
+}
+
+// Sorts every undeleted game by the type and prints the order; types 9 and
+// 10 print the players list.
+void PrintSorted(CDatabase* db, int16_t sortType) {
+  CGameIndex* index = db->gameIndex;
+  db->ListAllGames();
+  if (sortType == kSortNames || sortType == kSortNameCounts) {
+    db->ShowNames(1);
+    db->Sort(sortType);
+    const auto* records = reinterpret_cast<const NameRecord*>(*db->playersList);
+    for (int32_t i = 0; i < db->nPlayers; ++i) {
+      const unsigned char* name = index->namesPool->GetPString(records[i].name);
+      std::printf("%.*s\t%d\n", int(name[0]), reinterpret_cast<const char*>(name + 1), records[i].count);
+    }
+    return;
+  }
+  db->Sort(sortType);
+  if (db->matchList) {
+    const auto* list = reinterpret_cast<const int32_t*>(*db->matchList);
+    for (int32_t row = 0; row < db->nMatches; ++row) std::printf("%d\n", list[row] + 1);
+    return;
+  }
+  for (int32_t n = 0; n < index->nGames; ++n) {
+    if (!index->IsDeleted(n)) std::printf("%d\n", n + 1);
+  }
+}
+
 // The database at `path` opened and its index loaded, then the command run;
 // the exit status.
-int Run(const std::string& command, const std::string& path, const char* outPath) {
+int Run(const std::string& command, const std::string& path, const char* outPath, int16_t sortType) {
   FSSpec spec, outSpec;
   const bool named = FSPathMakeFSSpec(path.c_str(), &spec) == noErr && FileExists(&spec);
   const OSType type = named ? FormatOfFile(path, spec) : 0;
@@ -108,6 +153,8 @@ int Run(const std::string& command, const std::string& path, const char* outPath
       PrintInfo(db->gameIndex);
     } else if (command == "search") {
       PrintSearch(db, searchOptions);
+    } else if (command == "sort") {
+      PrintSorted(db, sortType);
     } else if (command == "convert") {
       std::printf("games written %d\n", SaveAsOwnFormat(db, outSpec, owner));
     } else if (!Export(db, outPath)) {
@@ -134,10 +181,11 @@ int main(int argc, char** argv) {
   if (command == "search") {
     if (!ReadSearchOptions(argc - 3, argv + 3, &searchOptions)) return Usage();
     RegisterTextDatabases();
-    return Run(command, argv[2], nullptr);
+    return Run(command, argv[2], nullptr, -1);
   }
   const bool withOut = command == "export" || command == "convert";
-  if (!((command == "info" && argc == 3) || (withOut && argc == 4))) return Usage();
+  const int sortType = command == "sort" && argc == 4 ? SortTypeOf(argv[3]) : -1;
+  if (!((command == "info" && argc == 3) || (withOut && argc == 4) || sortType >= 0)) return Usage();
   RegisterTextDatabases();
-  return Run(command, argv[2], withOut ? argv[3] : nullptr);
+  return Run(command, argv[2], withOut ? argv[3] : nullptr, int16_t(sortType));
 }
