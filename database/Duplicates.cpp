@@ -1,0 +1,155 @@
+// The duplicate test: the signature-hash table's lookup, the header
+// comparison under the duplicate options, and the test of a game that is
+// about to be added.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "chess/CChessObj.h"
+#include "chess/HeaderFormat.h"
+#include "chess/NameMatch.h"
+#include "database/CDatabase.h"
+#include "database/DatabaseHooks.h"
+#include "database/Duplicates.h"
+#include "foundation/CHashFile.h"
+#include "foundation/Failure.h"
+#include "toolbox/memory/MacMemory.h"
+
+namespace {
+enum : int32_t {
+  kSameHashAndEco = 0x01,
+  kSameNames = 0x02,
+  kSameEvent = 0x04,
+  kSameRound = 0x08,
+  kSameYear = 0x10,
+  kSamePlies = 0x20,
+  kSameResult = 0x40,
+  kCheckAddedGames = 0x80,
+  kShortGameTests = kSameNames | kSameYear | kSamePlies | kSameResult,
+};
+constexpr int16_t kShortDrawPlies = 30;
+constexpr int16_t kShortPlies = 3;
+constexpr int kMaxIndexedText = 63;
+
+bool IsShortGame(const GameInfo& g) {
+  return (g.result == kEvalDraw && g.resultPly <= kShortDrawPlies) || g.resultPly < kShortPlies;
+}
+
+bool SameYear(const GameInfo& a, const GameInfo& b) {
+  if (a.year == b.year) return true;
+  return std::abs(a.year - b.year) == 1 && a.resultPly == b.resultPly;
+}
+
+// Parses stored data of the database's type into the game; false when the
+// data does not read as a game.
+bool ParseInto(CDatabase* db, Handle data, CChessObj* game) {
+  bool parsed = false;
+  TRY {
+    game->Reset();
+    game->ParseGameData(data, db->gameDataType, 1);
+    parsed = true;
+  }
+  CATCH(code) { (void)code; }
+  ENDTRY
+  return parsed;
+}
+
+bool ReadInto(CDatabase* db, int32_t n, CChessObj* game) {
+  Handle data = db->ReadGame(n);
+  if (!data) return false;
+  const bool parsed = GetHandleSize(data) > 0 && ParseInto(db, data, game);
+  DisposeHandle(data);
+  return parsed;
+}
+
+// The header as the index would give it back: event text converted and
+// texts cut as the index keeps them, a Chess960 game's start number as its
+// code.
+GameInfo AsIndexed(const GameInfo& header, bool namesAsGiven) {
+  GameInfo probe = header;
+  if (!namesAsGiven) ConvertEvent(probe.event, 0);
+  probe.event[kMaxIndexedText] = 0;
+  if (probe.flags & kInfoChess960) probe.eco = probe.chess960;
+  return probe;
+}
+}  // namespace
+
+MoveComparer::~MoveComparer() {
+  if (leftGame) leftGame->Dispose();
+  if (rightGame) rightGame->Dispose();
+}
+
+void MoveComparer::MakeGames() {
+  if (!leftGame) leftGame = new CChessObj;
+  if (!rightGame) rightGame = new CChessObj;
+}
+
+bool MoveComparer::SameMoves(CDatabase* leftDB, int32_t left, CDatabase* rightDB, int32_t right) {
+  MakeGames();
+  if (leftSource != leftDB || leftNo != left || leftData) {
+    leftSource = leftDB;
+    leftNo = left;
+    leftData = nullptr;
+    leftRead = ReadInto(leftDB, left, leftGame);
+  }
+  return leftRead && ReadInto(rightDB, right, rightGame) && Compare();
+}
+
+bool MoveComparer::SameMoves(CDatabase* leftDB, Handle data, CDatabase* rightDB, int32_t right) {
+  MakeGames();
+  if (leftData != data) {
+    leftSource = nullptr;
+    leftNo = -1;
+    leftData = data;
+    leftRead = ParseInto(leftDB, data, leftGame);
+  }
+  return leftRead && ReadInto(rightDB, right, rightGame) && Compare();
+}
+
+bool MoveComparer::Compare() const {
+  const CChessObj* a = leftGame;
+  const CChessObj* b = rightGame;
+  if (a->firstPly != b->firstPly || a->standardStart != b->standardStart) return false;
+  if (!a->standardStart && std::memcmp(&a->startBoard, &b->startBoard, sizeof(Board)) != 0) return false;
+  const int16_t end = std::min(a->lineEnd, b->lineEnd);
+  if (end <= a->firstPly) return a->lineEnd == b->lineEnd;
+  const Move* movesA = reinterpret_cast<const Move*>(*a->lineMoves);
+  const Move* movesB = reinterpret_cast<const Move*>(*b->lineMoves);
+  return std::equal(movesA + a->firstPly, movesA + end, movesB + b->firstPly);
+}
+
+int32_t CGameIndex::GetGameBySigHash(uint32_t hash, int32_t k) {
+  if (hash == 0 || !Ready(0)) return -1;
+  MakeSigHashTable();
+  const uint32_t key[2] = {hash, 0};
+  int32_t n = -1;
+  return sigHashTable->Lookup(key, &n, k) ? n : -1;
+}
+
+Boolean CDatabase::IsSameGame(const GameInfo& a, const GameInfo& b) {
+  int32_t o = gDatabasePrefs.duplicateOptions;
+  if (a.hash76 == 0 || a.resultPly == 0) return false;
+  if ((o & kSameHashAndEco) && (a.hash76 != b.hash76 || a.eco != b.eco)) return false;
+  if (IsShortGame(a) || IsShortGame(b)) o |= kShortGameTests;
+  if ((o & kSameNames) && !(NameMatch(a.white, b.white) && NameMatch(a.black, b.black))) return false;
+  if ((o & kSameEvent) && std::strcmp(a.event, b.event) != 0) return false;
+  if ((o & kSameRound) && a.round != b.round) return false;
+  if ((o & kSameYear) && !SameYear(a, b)) return false;
+  if ((o & kSamePlies) && a.resultPly != b.resultPly) return false;
+  if ((o & kSameResult) && a.result != b.result) return false;
+  return true;
+}
+
+Boolean CDatabase::IsDuplicateGame(const GameInfo& header, Handle data) {
+  if (noDupCheck || !(gDatabasePrefs.duplicateOptions & kCheckAddedGames)) return false;
+  const GameInfo probe = AsIndexed(header, gameIndex->namesAsGiven);
+  MoveComparer moves;
+  GameInfo other;
+  for (int32_t k = 0;; ++k) {
+    const int32_t g = gameIndex->GetGameBySigHash(probe.resultPly ? probe.hash76 : 0, k);
+    if (g < 0) return false;
+    if (gameIndex->IsDeleted(g)) continue;
+    gameIndex->GetIndexInfo(g, other, false);
+    if (IsSameGame(probe, other) && moves.SameMoves(this, data, this, g)) return true;
+  }
+}
