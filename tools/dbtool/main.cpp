@@ -5,6 +5,8 @@
 //   dbtool export DB OUT.pgn  every game as PGN (UTF-8, LF), through the formatter
 //   dbtool convert DB OUT     the undeleted games saved as a new database of
 //                             the own format, OUT (in OUT.vdb/ when large)
+//   dbtool dups DB            each group of duplicates (default options) as
+//                             a line of 1-based game numbers
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +15,7 @@
 #include "chess/LineEndings.h"
 #include "database/CDatabase.h"
 #include "database/DatabaseFormats.h"
+#include "database/Duplicates.h"
 #include "database/formats/CTextBase.h"
 #include "database/formats/FileText.h"
 #include "database/formats/TextDatabases.h"
@@ -26,7 +29,9 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: dbtool info DB\n       dbtool export DB OUT.pgn\n       dbtool convert DB OUT\n");
+  std::fprintf(stderr,
+               "usage: dbtool info DB\n       dbtool export DB OUT.pgn\n       dbtool convert DB OUT\n"
+               "       dbtool dups DB\n");
   return 2;
 }
 
@@ -54,6 +59,19 @@ void PrintInfo(CGameIndex* index) {
     if (header.flags & kInfoParseError) ++parseErrors;
   }
   std::printf("games %d\ndeleted %d\nparse errors %d\n", index->nGames, index->delGames, parseErrors);
+}
+
+// The duplicates among all undeleted games, a group to a line.
+void PrintDuplicates(CDatabase* db) {
+  CGameIndex* index = db->gameIndex;
+  db->nMatches = index->nGames - index->delGames;
+  DuplicateGroups groups(index->nGames);
+  CollectDuplicates(db, groups);
+  for (size_t i = 0; i < groups.games.size(); ++i) {
+    if (i > 0) std::putchar(groups.isCopy[i] ? ' ' : '\n');
+    std::printf("%d", groups.games[i] + 1);
+  }
+  if (!groups.games.empty()) std::putchar('\n');
 }
 
 // Writes every game; false when the file cannot be written.
@@ -97,6 +115,8 @@ int Run(const std::string& command, const std::string& path, const char* outPath
     db->gameIndex->LoadIndex();
     if (command == "info") {
       PrintInfo(db->gameIndex);
+    } else if (command == "dups") {
+      PrintDuplicates(db);
     } else if (command == "convert") {
       std::printf("games written %d\n", SaveAsOwnFormat(db, outSpec, owner));
     } else if (!Export(db, outPath)) {
@@ -121,7 +141,8 @@ int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   const std::string command = argv[1];
   const bool withOut = command == "export" || command == "convert";
-  if (!((command == "info" && argc == 3) || (withOut && argc == 4))) return Usage();
+  const bool alone = command == "info" || command == "dups";
+  if (!((alone && argc == 3) || (withOut && argc == 4))) return Usage();
   RegisterTextDatabases();
   return Run(command, argv[2], withOut ? argv[3] : nullptr);
 }
