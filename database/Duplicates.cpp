@@ -40,28 +40,6 @@ bool SameYear(const GameInfo& a, const GameInfo& b) {
   return std::abs(a.year - b.year) == 1 && a.resultPly == b.resultPly;
 }
 
-// Parses stored data of the database's type into the game; false when the
-// data does not read as a game.
-bool ParseInto(CDatabase* db, Handle data, CChessObj* game) {
-  bool parsed = false;
-  TRY {
-    game->Reset();
-    game->ParseGameData(data, db->gameDataType, 1);
-    parsed = true;
-  }
-  CATCH(code) { (void)code; }
-  ENDTRY
-  return parsed;
-}
-
-bool ReadInto(CDatabase* db, int32_t n, CChessObj* game) {
-  Handle data = db->ReadGame(n);
-  if (!data) return false;
-  const bool parsed = GetHandleSize(data) > 0 && ParseInto(db, data, game);
-  DisposeHandle(data);
-  return parsed;
-}
-
 // The header as the index would give it back: event text converted and
 // texts cut as the index keeps them, a Chess960 game's start number as its
 // code.
@@ -75,47 +53,58 @@ GameInfo AsIndexed(const GameInfo& header, bool namesAsGiven) {
 }  // namespace
 
 MoveComparer::~MoveComparer() {
-  if (leftGame) leftGame->Dispose();
-  if (rightGame) rightGame->Dispose();
+  if (game) game->Dispose();
 }
 
-void MoveComparer::MakeGames() {
-  if (!leftGame) leftGame = new CChessObj;
-  if (!rightGame) rightGame = new CChessObj;
+// The main line of stored data of the database's type; not read when the
+// data does not parse.
+void MoveComparer::Take(CDatabase* db, Handle data, MainLine& line) {
+  line.read = false;
+  if (!data || GetHandleSize(data) == 0) return;
+  if (!game) game = new CChessObj;
+  TRY {
+    game->Reset();
+    game->ParseGameData(data, db->gameDataType, 1);
+    line.read = true;
+  }
+  CATCH(code) { (void)code; }
+  ENDTRY
+  if (!line.read) return;
+  line.standardStart = game->standardStart;
+  line.firstPly = game->firstPly;
+  line.start = game->startBoard;
+  const Move* moves = game->lineEnd > game->firstPly ? reinterpret_cast<const Move*>(*game->lineMoves) : nullptr;
+  line.moves.assign(moves + game->firstPly, moves + game->lineEnd);
+}
+
+const MoveComparer::MainLine& MoveComparer::LineOf(CDatabase* db, int32_t n) {
+  auto [at, added] = lines.try_emplace({db, n});
+  if (added) {
+    Handle data = db->ReadGame(n);
+    Take(db, data, at->second);
+    if (data) DisposeHandle(data);
+  }
+  return at->second;
 }
 
 bool MoveComparer::SameMoves(CDatabase* leftDB, int32_t left, CDatabase* rightDB, int32_t right) {
-  MakeGames();
-  if (leftSource != leftDB || leftNo != left || leftData) {
-    leftSource = leftDB;
-    leftNo = left;
-    leftData = nullptr;
-    leftRead = ReadInto(leftDB, left, leftGame);
-  }
-  return leftRead && ReadInto(rightDB, right, rightGame) && Compare();
+  const MainLine& a = LineOf(leftDB, left);
+  return Compare(a, LineOf(rightDB, right));
 }
 
 bool MoveComparer::SameMoves(CDatabase* leftDB, Handle data, CDatabase* rightDB, int32_t right) {
-  MakeGames();
-  if (leftData != data) {
-    leftSource = nullptr;
-    leftNo = -1;
-    leftData = data;
-    leftRead = ParseInto(leftDB, data, leftGame);
+  if (givenData != data) {
+    givenData = data;
+    Take(leftDB, data, given);
   }
-  return leftRead && ReadInto(rightDB, right, rightGame) && Compare();
+  return Compare(given, LineOf(rightDB, right));
 }
 
-bool MoveComparer::Compare() const {
-  const CChessObj* a = leftGame;
-  const CChessObj* b = rightGame;
-  if (a->firstPly != b->firstPly || a->standardStart != b->standardStart) return false;
-  if (!a->standardStart && std::memcmp(&a->startBoard, &b->startBoard, sizeof(Board)) != 0) return false;
-  const int16_t end = std::min(a->lineEnd, b->lineEnd);
-  if (end <= a->firstPly) return a->lineEnd == b->lineEnd;
-  const Move* movesA = reinterpret_cast<const Move*>(*a->lineMoves);
-  const Move* movesB = reinterpret_cast<const Move*>(*b->lineMoves);
-  return std::equal(movesA + a->firstPly, movesA + end, movesB + b->firstPly);
+bool MoveComparer::Compare(const MainLine& a, const MainLine& b) {
+  if (!a.read || !b.read || a.firstPly != b.firstPly || a.standardStart != b.standardStart) return false;
+  if (!a.standardStart && std::memcmp(&a.start, &b.start, sizeof(Board)) != 0) return false;
+  const size_t common = std::min(a.moves.size(), b.moves.size());
+  return std::equal(a.moves.begin(), a.moves.begin() + common, b.moves.begin());
 }
 
 int32_t CGameIndex::GetGameBySigHash(uint32_t hash, int32_t k) {

@@ -1,13 +1,16 @@
 // Confirming a duplicate by its moves: two games whose signature hashes
-// agree may still differ (the hash has 32 bits), so the main lines are
-// compared before two games are called duplicates. Both games are parsed
-// into objects made on first use and kept across calls; the left game is
-// parsed again only when it changes.
+// agree may still differ (the hash has 32 bits, and transpositions share
+// it), so the main lines are compared before two games are called
+// duplicates. The main lines read are kept for later comparisons, so that
+// each game of a crowd sharing one hash is parsed once.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
+#include "chess/ChessTypes.h"
 #include "toolbox/memory/MacTypes.h"
 
 class CChessObj;
@@ -27,16 +30,21 @@ class MoveComparer {
   bool SameMoves(CDatabase* leftDB, Handle data, CDatabase* rightDB, int32_t right);
 
  private:
-  CChessObj* leftGame = nullptr;
-  CChessObj* rightGame = nullptr;
-  // The left game parsed: its database and number, or its stored data.
-  CDatabase* leftSource = nullptr;
-  int32_t leftNo = -1;
-  Handle leftData = nullptr;
-  bool leftRead = false;
+  struct MainLine {
+    bool read = false;  // false: the game could not be read
+    bool standardStart = true;
+    int16_t firstPly = 0;
+    Board start{};
+    std::vector<Move> moves;
+  };
+  CChessObj* game = nullptr;  // made on first use, parsed into again and again
+  std::map<std::pair<CDatabase*, int32_t>, MainLine> lines;
+  Handle givenData = nullptr;
+  MainLine given;
 
-  void MakeGames();
-  bool Compare() const;
+  const MainLine& LineOf(CDatabase* db, int32_t n);
+  void Take(CDatabase* db, Handle data, MainLine& line);
+  static bool Compare(const MainLine& a, const MainLine& b);
 };
 
 // Groups of duplicates in list order: each game that has later copies,
