@@ -318,7 +318,7 @@ TEST_F(Duplicates, PassOverAllDatabasesListsGamesFoundElsewhere) {
   const Game ruy{kRuyLopez}, english{kEnglish}, gambit{kQueensGambit};
   CDatabase* db = WithWindow(Make("mine.pgn", GamesAt(6, {{1, ruy}, {3, english}, {4, gambit}})));
   Make("first.pgn", GamesAt(3, {{2, ruy}}, 6));
-  Make("second.pgn", {english, Game{kRuyTransposed}});
+  Make("second.pgn", {Game{kEnglish, "Kramnik, V"}, Game{kRuyTransposed}});
   Make("other.pgn", {gambit});
   gDatabaseSaveHooks.openDatabase = [this](const FSSpec& spec, bool* wasOpen) -> CDatabase* {
     *wasOpen = true;
@@ -337,14 +337,19 @@ TEST_F(Duplicates, PassOverAllDatabasesListsGamesFoundElsewhere) {
   struct Case {
     const char* what;
     int16_t selected;  // flag of the rows of this database, first and second
+    int32_t options;
     std::vector<int32_t> listed;
   };
+  // The English of the second database has other players.
   const Case cases[] = {
-      {"nothing selected: every database", 0, {1, 3, 4}},
-      {"three selected", 0x20, {1, 3}},
+      {"nothing selected: every database", 0, 0, {1, 3, 4}},
+      {"three selected", 0x20, 0, {1, 3}},
+      {"players compared, 0x02", 0, 0x02, {1, 4}},
+      {"players compared, three selected", 0x20, 0x02, {1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    gDatabasePrefs.duplicateOptions = c.options;
     gDatabaseHooks.databaseListRows = [&] {
       return std::vector<DBInfo>{row("folder", 'FOLD', 0), row("mine.pgn", '.PGN', int16_t(0x40 | c.selected)),
                                  row("first.pgn", '.PGN', int16_t(0x40 | c.selected)),
