@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "chess/CChessObj.h"
-#include "chess/HeaderFormat.h"
 #include "chess/NameMatch.h"
 #include "database/CDatabase.h"
 #include "database/DatabaseHooks.h"
@@ -29,7 +28,6 @@ enum : int32_t {
 };
 constexpr int16_t kShortDrawPlies = 30;
 constexpr int16_t kShortPlies = 3;
-constexpr int kMaxIndexedText = 63;
 
 bool IsShortGame(const GameInfo& g) {
   return (g.result == kEvalDraw && g.resultPly <= kShortDrawPlies) || g.resultPly < kShortPlies;
@@ -38,17 +36,6 @@ bool IsShortGame(const GameInfo& g) {
 bool SameYear(const GameInfo& a, const GameInfo& b) {
   if (a.year == b.year) return true;
   return std::abs(a.year - b.year) == 1 && a.resultPly == b.resultPly;
-}
-
-// The header as the index would give it back: event text converted and
-// texts cut as the index keeps them, a Chess960 game's start number as its
-// code.
-GameInfo AsIndexed(const GameInfo& header, bool namesAsGiven) {
-  GameInfo probe = header;
-  if (!namesAsGiven) ConvertEvent(probe.event, 0);
-  probe.event[kMaxIndexedText] = 0;
-  if (probe.flags & kInfoChess960) probe.eco = probe.chess960;
-  return probe;
 }
 }  // namespace
 
@@ -131,14 +118,13 @@ Boolean CDatabase::IsSameGame(const GameInfo& a, const GameInfo& b) {
 
 Boolean CDatabase::IsDuplicateGame(const GameInfo& header, Handle data) {
   if (noDupCheck || !(gDatabasePrefs.duplicateOptions & kCheckAddedGames)) return false;
-  const GameInfo probe = AsIndexed(header, gameIndex->namesAsGiven);
   MoveComparer moves;
   GameInfo other;
   for (int32_t k = 0;; ++k) {
-    const int32_t g = gameIndex->GetGameBySigHash(probe.resultPly ? probe.hash76 : 0, k);
+    const int32_t g = gameIndex->GetGameBySigHash(header.resultPly ? header.hash76 : 0, k);
     if (g < 0) return false;
     if (gameIndex->IsDeleted(g)) continue;
     gameIndex->GetIndexInfo(g, other, false);
-    if (IsSameGame(probe, other) && moves.SameMoves(this, data, this, g)) return true;
+    if (IsSameGame(header, other) && moves.SameMoves(this, data, this, g)) return true;
   }
 }
