@@ -189,6 +189,25 @@ class CDatabase : public CDocument, public GameSource {
   virtual void GetMoveStats(CChessObj* game, MoveStatsSet* set);
   // Works off the file's list of games to continue, in up to 20 passes.
   void UpdateOpeningTable(COpeningFile* file) override;
+  // Duplicate detection (Duplicates*.cpp), under the duplicate options.
+  Boolean dupMode = false;          // the list shows duplicates
+  Boolean dupAllDatabases = false;  // ... of games found in other databases
+  Boolean noDupCheck = false;       // adding games skips the duplicate test
+  int32_t dupCount = 0;             // games in the duplicates list
+  Handle dupRowFlags = nullptr;     // pass over all databases: a byte per list row
+  int32_t progressBase = 0, progressTotal = 0;
+  // True when the two headers are duplicates under the options.
+  Boolean IsSameGame(const GameInfo& a, const GameInfo& b);
+  // True when an undeleted game of this database duplicates the game to be
+  // added (its header and its stored data in this database's type).
+  Boolean IsDuplicateGame(const GameInfo& header, Handle data);
+  // Toggles the duplicates of the current list (command 516).
+  virtual void ShowDuplicates();
+  // Toggles the games of the list that occur in other databases (517).
+  virtual void ShowDuplicatesAll();
+  // Flags the rows whose games occur in the database at `spec`; false when
+  // the pass is to stop.
+  virtual Boolean ShowDuplicatesOne(const FSSpec& spec, OSType typeCode);
 
   bool HasWindow() override { return dbWindow != nullptr; }
   bool GetWindowRect(int16_t rect[4]) override;

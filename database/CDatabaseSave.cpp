@@ -30,16 +30,23 @@ Boolean CDatabase::AddGameFromData(Handle data, GameInfo& header, int16_t source
     return false;
   }
   int32_t n = -1;
+  bool duplicate = false;
   TRY {
     Convert(&data, sourceType, header);
+    duplicate = data && IsDuplicateGame(header, data);
     errno = 0;
-    if (data) n = gameIndex->PutGameData(data, header, false);
+    if (data && !duplicate) n = gameIndex->PutGameData(data, header, false);
   }
   CATCH(code) {
     __ForgetHandle(&data);
     RERAISE;
   }
   ENDTRY
+  if (duplicate) {
+    gameIndex->dupSkipped += 1;
+    __ForgetHandle(&data);
+    return false;
+  }
   if (n < 0) {
     const int16_t code = WriteErrorCode();
     __ForgetHandle(&data);

@@ -150,6 +150,7 @@ Boolean CDatabase::DoSaveAs(FSSpec* spec) {
     if (sameFile) {
       TakeSettings(copy->gameIndex, gameIndex);
       copy->TakeFileForm(this);
+      copy->noDupCheck = true;
     }
     done = copy->gameIndex->indexState == kIndexReady && CopyGamesInto(copy);
     if (done && sameFile) {

@@ -202,6 +202,9 @@ class CGameIndex : public CObject {
   void AddSigHash(int32_t n);
   // The table of every undeleted game's signature hash, when missing.
   void MakeSigHashTable();
+  // The k-th game (0-based, in the order entered) under the signature
+  // hash, or -1; makes the table when missing. Hash 0 gives -1.
+  int32_t GetGameBySigHash(uint32_t hash, int32_t k);
   // Member i of a view in memory form, on the games folder's volume; false
   // for i out of range or a damaged record.
   bool GetDBInfo(int32_t i, DBInfo& info);

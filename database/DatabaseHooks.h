@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "toolbox/files/Files.h"
 
@@ -47,6 +48,9 @@ struct DatabaseHooks {
   // its dates and sizes are taken and it is redrawn.
   std::function<DBInfo*(const FSSpec& spec)> findDBListRow;
   std::function<void(DBInfo* row)> dbListRowChanged;
+  // The rows of the games-folder list in order (flags 0x40 a database,
+  // 0x20 a selected row); an empty hook: there is no list.
+  std::function<std::vector<DBInfo>()> databaseListRows;
 
   // Game documents showing games of a database: a new one; the game number
   // it shows; its window brought to the front; its game replaced by

@@ -208,6 +208,30 @@ TEST(DbTool, SortsTheGamesAndThePlayers) {
   EXPECT_EQ(RunDbTool({"sort", db, "colour"}, log, &output), 2);
 }
 
+// Copies of games 5 and 10 appended to the 1023 games: the groups are
+// listed in file order, each game once.
+TEST(DbTool, ListsTheGroupsOfDuplicates) {
+  TempFolder dir;
+  const std::string db = dir.Path("games.pgn"), log = dir.Path("dbtool.log");
+  const std::string source = ReadFileBytes(FixturePath("engine-games.pgn"));
+  const std::vector<std::string_view> games = SplitPgnGames(source);
+  ASSERT_EQ(games.size(), 1023u);
+  std::string text = source;
+  for (int n : {5, 10, 5}) {
+    text += '\n';
+    text += games[size_t(n - 1)];
+    text += '\n';
+  }
+  WriteFileBytes(db, text);
+  std::string output;
+  ASSERT_EQ(RunDbTool({"dups", db}, log, &output), 0) << output;
+  EXPECT_EQ(output, "5 1024 1026\n10 1025\n");
+  WriteFileBytes(db, source);
+  ASSERT_EQ(RunDbTool({"dups", db}, log, &output), 0) << output;
+  EXPECT_EQ(output, "");
+  EXPECT_EQ(RunDbTool({"dups", db, db}, log, &output), 2);
+}
+
 TEST(DbTool, RefusesWhatItCannotRead) {
   TempFolder dir;
   const std::string log = dir.Path("dbtool.log");

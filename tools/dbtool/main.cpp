@@ -12,6 +12,8 @@
 //   dbtool sort DB KEY        the undeleted games' numbers (from 1) sorted by
 //                             sort type KEY (0..11 or its name); types 9 and
 //                             10 print the players list, "name<TAB>count"
+//   dbtool dups DB            each group of duplicates (default options) as
+//                             a line of 1-based game numbers
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,6 +23,7 @@
 #include "database/CDatabase.h"
 #include "database/SortKeys.h"
 #include "database/DatabaseFormats.h"
+#include "database/Duplicates.h"
 #include "database/formats/CTextBase.h"
 #include "database/formats/FileText.h"
 #include "database/formats/TextDatabases.h"
@@ -39,7 +42,7 @@ int Usage() {
   std::fprintf(stderr, "usage: dbtool info DB\n       dbtool export DB OUT.pgn\n       dbtool convert DB OUT\n");
   std::fprintf(stderr, "       dbtool search DB [--white W] [--black B] [--event E] [--years Y] [--result R]"
                        " [--eco E] [--fen FEN]\n");
-  std::fprintf(stderr, "       dbtool sort DB KEY\n");
+  std::fprintf(stderr, "       dbtool sort DB KEY\n       dbtool dups DB\n");
   return 2;
 }
 
@@ -69,6 +72,19 @@ void PrintInfo(CGameIndex* index) {
     if (header.flags & kInfoParseError) ++parseErrors;
   }
   std::printf("games %d\ndeleted %d\nparse errors %d\n", index->nGames, index->delGames, parseErrors);
+}
+
+// The duplicates among all undeleted games, a group to a line.
+void PrintDuplicates(CDatabase* db) {
+  CGameIndex* index = db->gameIndex;
+  db->nMatches = index->nGames - index->delGames;
+  DuplicateGroups groups(index->nGames);
+  CollectDuplicates(db, groups);
+  for (size_t i = 0; i < groups.games.size(); ++i) {
+    if (i > 0) std::putchar(groups.isCopy[i] ? ' ' : '\n');
+    std::printf("%d", groups.games[i] + 1);
+  }
+  if (!groups.games.empty()) std::putchar('\n');
 }
 
 // Writes every game; false when the file cannot be written.
@@ -155,6 +171,8 @@ int Run(const std::string& command, const std::string& path, const char* outPath
       PrintSearch(db, searchOptions);
     } else if (command == "sort") {
       PrintSorted(db, sortType);
+    } else if (command == "dups") {
+      PrintDuplicates(db);
     } else if (command == "convert") {
       std::printf("games written %d\n", SaveAsOwnFormat(db, outSpec, owner));
     } else if (!Export(db, outPath)) {
@@ -185,7 +203,8 @@ int main(int argc, char** argv) {
   }
   const bool withOut = command == "export" || command == "convert";
   const int sortType = command == "sort" && argc == 4 ? SortTypeOf(argv[3]) : -1;
-  if (!((command == "info" && argc == 3) || (withOut && argc == 4) || sortType >= 0)) return Usage();
+  const bool alone = command == "info" || command == "dups";
+  if (!((alone && argc == 3) || (withOut && argc == 4) || sortType >= 0)) return Usage();
   RegisterTextDatabases();
   return Run(command, argv[2], withOut ? argv[3] : nullptr, int16_t(sortType));
 }

@@ -1,0 +1,133 @@
+// The games of the current list that also occur in other databases
+// (command 517): the databases of the games-folder list are compared in
+// turn, and a row is flagged once its game is found in any of them.
+#include <algorithm>
+#include <vector>
+
+#include "database/CDatabase.h"
+#include "database/DBInfo.h"
+#include "database/DatabaseHooks.h"
+#include "database/DatabaseWindow.h"
+#include "database/Duplicates.h"
+#include "database/SaveHooks.h"
+#include "foundation/Failure.h"
+#include "foundation/FileUtils.h"
+#include "foundation/MemoryUtils.h"
+#include "toolbox/memory/MacMemory.h"
+
+namespace {
+constexpr int16_t kDuplicatesProgress = 13;
+constexpr int16_t kFileOrder = 4;
+constexpr int16_t kDatabaseRow = 0x40;
+constexpr int16_t kSelectedRow = 0x20;
+
+// The rows the pass compares with: every database row, or the selected
+// ones when any row is selected.
+std::vector<DBInfo> ComparedDatabases(const std::vector<DBInfo>& rows) {
+  bool anySelected = false;
+  for (const DBInfo& row : rows) anySelected |= (row.flags & kSelectedRow) != 0;
+  std::vector<DBInfo> compared;
+  for (const DBInfo& row : rows) {
+    if ((row.flags & kDatabaseRow) && (!anySelected || (row.flags & kSelectedRow))) compared.push_back(row);
+  }
+  return compared;
+}
+
+// True when an undeleted game of `other` duplicates game g of `db`.
+bool FoundIn(CDatabase* other, CDatabase* db, int32_t g, MoveComparer& moves) {
+  CGameIndex* x = other->gameIndex;
+  const uint32_t hash = db->gameIndex->GetSigHash(g);
+  GameInfo mine, theirs;
+  bool mineRead = false;
+  for (int32_t k = 0;; ++k) {
+    const int32_t h = x->GetGameBySigHash(hash, k);
+    if (h < 0) return false;
+    if (x->IsDeleted(h)) continue;
+    if (!mineRead) db->gameIndex->GetIndexInfo(g, mine, false);
+    mineRead = true;
+    x->GetIndexInfo(h, theirs, false);
+    if (db->IsSameGame(mine, theirs) && moves.SameMoves(db, g, other, h)) return true;
+  }
+}
+}  // namespace
+
+void CDatabase::ShowDuplicatesAll() {
+  if (!gDatabaseHooks.databaseListRows) return;
+  const bool wasOn = dupMode;
+  dupMode = !dupMode;
+  dupAllDatabases = true;
+  dupCount = 0;
+  if (wasOn) {
+    if (dbWindow) dbWindow->RunListCommand();
+    return;
+  }
+  Sort(kFileOrder);
+  CGameIndex* x = gameIndex;
+  dupRowFlags = NewHandleClear(Size(nMatches));
+  FailNIL(dupRowFlags);
+  progressBase = 0;
+  const std::vector<DBInfo> compared = ComparedDatabases(gDatabaseHooks.databaseListRows());
+  progressTotal = nMatches * int32_t(compared.size());
+  x->ShowProgress(kDuplicatesProgress, -1, progressTotal);
+  x->cancelRequested = false;
+  TRY {
+    for (size_t i = 0; i < compared.size() && !x->cancelRequested; ++i) {
+      if (!ShowDuplicatesOne(compared[i].spec, compared[i].type)) break;
+    }
+    x->ShowProgress(kDuplicatesProgress, -2, nMatches);
+  }
+  CATCH(code) {
+    x->ShowProgress(0, -2, 0);
+    __ForgetHandle(&dupRowFlags);
+    RERAISE;
+  }
+  ENDTRY
+  const uint8_t* flags = reinterpret_cast<const uint8_t*>(*dupRowFlags);
+  std::vector<int32_t> found;
+  for (int32_t r = 0; r < nMatches; ++r) {
+    if (flags[r]) found.push_back(MatchingGame(r));
+  }
+  __ForgetHandle(&dupRowFlags);
+  __ForgetHandle(&matchList);
+  __ForgetHandle(&plyList);
+  dupCount = nMatches = int32_t(found.size());
+  matchList = NewHandle(Size(found.size() * sizeof(int32_t)));
+  FailNIL(matchList);
+  std::copy(found.begin(), found.end(), reinterpret_cast<int32_t*>(*matchList));
+  if (!dbWindow) return;
+  dbWindow->ShowSearchResults();
+  if (dupCount > 0) dbWindow->SelectGameRange(0, x->nGames - 1);
+}
+
+Boolean CDatabase::ShowDuplicatesOne(const FSSpec& spec, OSType typeCode) {
+  if (typeCode == 'FOLD' || typeCode == 'TEXT') return true;
+  CGameIndex* x = gameIndex;
+  if (x->cancelRequested) return false;
+  if (!FileExists(&spec) || !gDatabaseSaveHooks.openDatabase) return true;
+  bool wasOpen = true;
+  CDatabase* other = gDatabaseSaveHooks.openDatabase(spec, &wasOpen);
+  if (!other) return true;
+  if (other == this) return true;
+  uint8_t* flags = reinterpret_cast<uint8_t*>(*dupRowFlags);
+  MoveComparer moves;
+  TRY {
+    x->opRunning = true;
+    x->cancelRequested = false;
+    for (int32_t i = 0; i < nMatches && !x->cancelRequested; ++i) {
+      x->ShowProgress(kDuplicatesProgress, progressBase + i, progressTotal);
+      const int32_t g = MatchingGame(i);
+      if (flags[i] || g < 0 || g >= x->nGames || x->IsDeleted(g)) continue;
+      if (FoundIn(other, this, g, moves)) flags[i] = 1;
+    }
+    progressBase += nMatches;
+    x->opRunning = false;
+    if (!wasOpen) other->Close(false);
+  }
+  CATCH(code) {
+    x->opRunning = false;
+    if (!wasOpen) other->Close(false);
+    RERAISE;
+  }
+  ENDTRY
+  return true;
+}

@@ -1,0 +1,100 @@
+// The duplicates of the current game list (command 516): every game that
+// has later copies, followed by them.
+#include <algorithm>
+
+#include "database/CDatabase.h"
+#include "database/DatabaseWindow.h"
+#include "database/Duplicates.h"
+#include "foundation/Failure.h"
+#include "foundation/MemoryUtils.h"
+#include "toolbox/memory/MacMemory.h"
+
+namespace {
+constexpr int16_t kDuplicatesProgress = 13;
+constexpr int16_t kFileOrder = 4;
+
+// Game g and the later undeleted games that duplicate it and are not
+// listed yet; nothing when g was listed as a copy of an earlier game.
+void CollectCopies(CDatabase* db, int32_t g, DuplicateGroups& groups, MoveComparer& moves) {
+  if (groups.listed[size_t(g)]) return;
+  CGameIndex* x = db->gameIndex;
+  const uint32_t hash = x->GetSigHash(g);
+  GameInfo first, other;
+  bool firstRead = false, matched = false;
+  for (int32_t k = 0;; ++k) {
+    const int32_t h = x->GetGameBySigHash(hash, k);
+    if (h < 0) return;
+    if (h <= g || groups.listed[size_t(h)] || x->IsDeleted(h)) continue;
+    if (!firstRead) x->GetIndexInfo(g, first, false);
+    firstRead = true;
+    x->GetIndexInfo(h, other, false);
+    if (!db->IsSameGame(first, other) || !moves.SameMoves(db, g, db, h)) continue;
+    if (!matched) groups.Add(g, false);
+    matched = true;
+    groups.Add(h, true);
+    db->dupCount += 1;
+  }
+}
+}  // namespace
+
+void DuplicateGroups::Add(int32_t game, bool copy) {
+  if (Full()) return;
+  games.push_back(game);
+  isCopy.push_back(copy);
+  listed[size_t(game)] = 1;
+}
+
+void CollectDuplicates(CDatabase* db, DuplicateGroups& groups) {
+  CGameIndex* x = db->gameIndex;
+  MoveComparer moves;
+  const int32_t rows = db->nMatches;
+  x->cancelRequested = false;
+  x->ShowProgress(kDuplicatesProgress, -1, rows);
+  for (int32_t j = 0; j < rows && !groups.Full() && !x->cancelRequested; ++j) {
+    x->ShowProgress(kDuplicatesProgress, j, rows);
+    const int32_t g = db->MatchingGame(j);
+    if (g < 0 || g >= x->nGames || x->IsDeleted(g)) continue;
+    CollectCopies(db, g, groups, moves);
+  }
+  x->ShowProgress(kDuplicatesProgress, -2, rows);
+}
+
+void CDatabase::ShowDuplicates() {
+  const bool wasOn = dupMode;
+  dupMode = !dupMode;
+  dupAllDatabases = false;
+  dupCount = 0;
+  if (wasOn) {
+    if (dbWindow) dbWindow->RunListCommand();
+    return;
+  }
+  Sort(kFileOrder);
+  CGameIndex* x = gameIndex;
+  DuplicateGroups groups(x->nGames);
+  TRY {
+    x->opRunning = true;
+    CollectDuplicates(this, groups);
+    x->opRunning = false;
+  }
+  CATCH(code) {
+    x->ShowProgress(0, -2, 0);
+    x->opRunning = false;
+    RERAISE;
+  }
+  ENDTRY
+  __ForgetHandle(&matchList);
+  __ForgetHandle(&plyList);
+  matchList = NewHandleCanFail(Size(groups.games.size() * sizeof(int32_t)));
+  if (!matchList) {
+    nMatches = 0;
+    return;
+  }
+  std::copy(groups.games.begin(), groups.games.end(), reinterpret_cast<int32_t*>(*matchList));
+  nMatches = int32_t(groups.games.size());
+  if (!dbWindow) return;
+  dbWindow->ShowSearchResults();
+  dbWindow->UnselectList();
+  for (size_t i = 0; i < groups.games.size(); ++i) {
+    if (groups.isCopy[i]) dbWindow->SelectGameRange(groups.games[i], groups.games[i]);
+  }
+}
