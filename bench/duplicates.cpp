@@ -40,8 +40,7 @@ void FindDuplicates(CDatabase* db, int32_t options, const char* label) {
   gDatabasePrefs.duplicateOptions = options;
   __ForgetObject(db->gameIndex->sigHashTable);
   db->dupMode = false;
-  db->ForgetListing();
-  db->nMatches = db->gameIndex->nGames - db->gameIndex->delGames;
+  db->ListAllGames();
   const auto start = std::chrono::steady_clock::now();
   db->ShowDuplicates();
   const double seconds = Seconds(start);

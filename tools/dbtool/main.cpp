@@ -77,7 +77,7 @@ void PrintInfo(CGameIndex* index) {
 // The duplicates among all undeleted games, a group to a line.
 void PrintDuplicates(CDatabase* db) {
   CGameIndex* index = db->gameIndex;
-  db->nMatches = index->nGames - index->delGames;
+  db->ListAllGames();
   DuplicateGroups groups(index->nGames);
   CollectDuplicates(db, groups);
   for (size_t i = 0; i < groups.games.size(); ++i) {
