@@ -64,6 +64,8 @@ void CNicBase::Dispose() {
 
 void CNicBase::OpenFile(FSSpec* spec) {
   CDatabase::OpenFile(spec);
+  __ForgetObject(offsets);  // reopened in place of a compacted copy
+  offsetsLoaded = false;
   offsetsSpec = OffsetsSpec(gameIndex->dataSpec, dataSuffix, offsetsSuffix);
   offsets = new CIndexFile;
   offsets->IIndexFile(&offsetsSpec, offsetsKind, -1, 0, kElementSize);
@@ -71,8 +73,20 @@ void CNicBase::OpenFile(FSSpec* spec) {
 
 Boolean CNicBase::DoSave() {
   CDatabase::DoSave();
-  if (offsetsLoaded && !readOnly) offsets->Save();
+  if (!gameIndex || readOnly) return true;
+  if (gameIndex->indexState == kIndexReady) LoadOffsets();
+  if (offsetsLoaded) offsets->Save();
   return true;
+}
+
+Boolean CNicBase::Close(Boolean quitting) {
+  // Files closed under the database: its data file took another's place,
+  // and its offsets file goes with it.
+  if (!gameIndex && offsets) {
+    if (offsets->Exists()) offsets->Remove();
+    __ForgetObject(offsets);
+  }
+  return CDatabase::Close(quitting);
 }
 
 void CNicBase::Remove() {
@@ -124,7 +138,19 @@ void CNicBase::LoadOffsets() {
   offsetsLoaded = true;
   if (Element(offsets->GetSize() - 1) != dataLength) {
     printd("%s\n", loaded ? "Mismatched offsets v filelength" : "No offset data");
+    if (gameIndex->indexState == kIndexReady && gameIndex->opKind != kOpRebuild) OffsetsFromIndex();
   }
+}
+
+void CNicBase::OffsetsFromIndex() {
+  offsets->Empty();
+  const int32_t n = gameIndex->nGames;
+  for (int32_t k = 0; k < n; ++k) {
+    int32_t offset, length;
+    gameIndex->GetOffset(k, &offset, &length);
+    PutElement(k, offset);
+  }
+  PutElement(n, gameIndex->dataSize);
 }
 
 Handle CNicBase::ReadGame(int32_t n) {

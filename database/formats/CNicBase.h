@@ -21,7 +21,10 @@ class CNicBase : public CDatabase {
   // The data file as every database opens it, and its offsets file beside
   // it: "x.g30" goes with "x.i30".
   void OpenFile(FSSpec* spec) override;
+  // Saves the offsets too, made anew from the index when they disagree
+  // with the data (as after compacting).
   Boolean DoSave() override;
+  Boolean Close(Boolean quitting) override;
   void Remove() override;
 
   // The record of game n; null with errno 13 when its offsets give no
@@ -36,7 +39,8 @@ class CNicBase : public CDatabase {
   // rebuild an earlier game's element is left alone.
   void SetOffset(int32_t n, int32_t offset, int32_t length) override;
   // Makes the offsets file ready once: created when missing, emptied to the
-  // one element 0 for empty data; a mismatch with the data is logged.
+  // one element 0 for empty data; a mismatch with the data is logged, and
+  // repaired from the index when that is ready.
   virtual void LoadOffsets();
 
  private:
@@ -51,4 +55,5 @@ class CNicBase : public CDatabase {
   int32_t Element(int32_t k);
   void PutElement(int32_t k, int32_t value);
   Handle ReadScanned();
+  void OffsetsFromIndex();
 };

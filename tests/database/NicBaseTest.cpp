@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 
 #include "DatabaseTestSupport.h"
+#include "FormatTestSupport.h"
 #include "NicTestSupport.h"
 #include "ParserTestSupport.h"
 #include "TestSupport.h"
@@ -74,6 +77,11 @@ class NicBase : public HookedTest {
     return games;
   }
 
+  std::set<std::string> FolderFiles() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) names.insert(entry.path().filename());
+    return names;
+  }
   std::vector<int32_t> OffsetsFile() const {
     const std::string bytes = ReadFileBytes(dir.Path("Games.i30"));
     std::vector<int32_t> elements;
@@ -134,6 +142,34 @@ TEST_F(NicBase, FilledReopenedAndRebuiltGamesReadBack) {
   EXPECT_TRUE(db->Close(false));
   offsets.push_back(int32_t(ReadFileBytes(dir.Path("Games.g30")).size()));
   EXPECT_EQ(OffsetsFile(), offsets);
+}
+
+// Compacting writes the data anew; the offsets file follows it, and the
+// copy leaves no file behind.
+TEST_F(NicBase, CompactingKeepsTheOffsetsFileInStep) {
+  AppResources resources;  // the copy's temporary name
+  CDatabase* db = Open();
+  Fill(db, 10);
+  std::vector<std::string> kept = Games(db);
+  db->gameIndex->DeleteGame(2);
+  db->gameIndex->DeleteGame(5);
+  kept.erase(kept.begin() + 5);
+  kept.erase(kept.begin() + 2);
+  db->DoSave();
+  const std::set<std::string> files = FolderFiles();
+  db->CompactDatabase();
+  ASSERT_EQ(db->gameIndex->nGames, int32_t(kept.size()));
+  EXPECT_EQ(Games(db), kept);
+  EXPECT_TRUE(db->Close(false));
+  EXPECT_EQ(FolderFiles(), files);
+  const std::vector<int32_t> offsets = OffsetsFile();
+  ASSERT_EQ(offsets.size(), kept.size() + 1);
+  EXPECT_EQ(offsets.back(), int32_t(ReadFileBytes(dir.Path("Games.g30")).size()));
+
+  db = Open();
+  db->gameIndex->DoRebuildIndex();
+  EXPECT_EQ(Games(db), kept);
+  EXPECT_TRUE(db->Close(false));
 }
 
 // Game 5's element points past the data: games 4 and 5 cannot be placed,
