@@ -128,17 +128,17 @@ void CNicBase::LoadOffsets() {
       offsets->Load();
       loaded = true;
     }
-    CATCH(code) { (void)code; }
+    CATCH(code) {}
     ENDTRY
   }
-  if (dataLength == 0 || !loaded) {
+  if ((dataLength == 0 || !loaded) && !readOnly) {
     offsets->Empty();
     if (dataLength == 0) PutElement(0, 0);
   }
   offsetsLoaded = true;
   if (Element(offsets->GetSize() - 1) != dataLength) {
     printd("%s\n", loaded ? "Mismatched offsets v filelength" : "No offset data");
-    if (gameIndex->indexState == kIndexReady && gameIndex->opKind != kOpRebuild) OffsetsFromIndex();
+    if (gameIndex->indexState == kIndexReady && gameIndex->opKind != kOpRebuild && !readOnly) OffsetsFromIndex();
   }
 }
 
