@@ -144,6 +144,38 @@ TEST_F(NicBase, FilledReopenedAndRebuiltGamesReadBack) {
   EXPECT_EQ(OffsetsFile(), offsets);
 }
 
+// Files made elsewhere: records one after another and big-endian offsets,
+// read through a rebuild of the missing index.
+TEST_F(NicBase, HandMadeFilesOpenThroughARebuild) {
+  NicRecordBuilder plain, marked, setUp;
+  plain.Byte(128).Byte(0x01 | 0x02).Byte(0x08).Byte(2).Text("Tal").Text("Petrosian").Field(2, 4).Pad();
+  plain.Move(12, 4, 1, 1).Move(12, 4, 1, 1).Pad();
+  marked.Byte(0).Byte(128 | 0x01).Byte(0x01).Byte(0x10).Byte(1).Text("Keres").Field(1948 - 1800, 8).Pad();
+  marked.Move(11, 4, 1, 1).Pad();  // 1.d4
+  setUp.Byte(128 | 0x02).Byte(0x01).Byte(0).Byte(0).Field(0, 24);
+  for (int k = 0; k < 8; ++k) setUp.Field(0, 24);
+  setUp.Text("Study").Pad();
+  std::string data;
+  std::vector<int32_t> offsets;
+  for (const NicRecordBuilder* record : {&plain, &marked, &setUp}) {
+    offsets.push_back(int32_t(data.size()));
+    const std::vector<uint8_t> bytes = record->Bytes();
+    data.append(bytes.begin(), bytes.end());
+  }
+  offsets.push_back(int32_t(data.size()));
+  WriteFileBytes(dir.Path("Games.g30"), data);
+  WriteOffsetsFile(offsets);
+
+  CDatabase* db = Open();
+  EXPECT_EQ(Rebuilds(), 1);
+  ASSERT_EQ(db->gameIndex->nGames, 3);
+  EXPECT_EQ(Games(db), (std::vector<std::string>{"Tal|Petrosian||0|0/0|0|3|0 e2e4 e7e5",
+                                                 "Keres|||1948|0/0|0|0|0 d2d4", "Study|||0|0/0|0|0|0 "}));
+  EXPECT_TRUE(db->gameIndex->IsDeleted(1));
+  EXPECT_TRUE(db->Close(false));
+  EXPECT_EQ(OffsetsFile(), offsets);
+}
+
 // Compacting writes the data anew; the offsets file follows it, and the
 // copy leaves no file behind.
 TEST_F(NicBase, CompactingKeepsTheOffsetsFileInStep) {
