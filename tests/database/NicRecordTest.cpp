@@ -27,7 +27,7 @@ std::vector<uint8_t> TalRecord() {
   return OpeningMoves(b).Bytes();
 }
 
-TEST(NicRecord, HandBuiltRecordReadsAndIsWrittenTheSame) {
+TEST(NicRecord, HandBuiltRecordReadsAndWritesBack) {
   CChessObj* game = new CChessObj;
   ASSERT_EQ(ParseNic(TalRecord(), game), 1);
   const GameInfo& h = game->info;
@@ -115,7 +115,7 @@ TEST(NicRecord, TextsStopAtTheReadersLimits) {
   game->Dispose();
 }
 
-TEST(NicRecord, SetUpRecordKeepsItsHeaderWithoutMoves) {
+TEST(NicRecord, SetUpRecordKeepsHeaderNoMoves) {
   NicRecordBuilder r;
   r.Byte(128 | 0x02).Byte(0x01).Byte(0).Byte(3).Field(0x5A5A5A, 24);
   for (int k = 0; k < 8; ++k) r.Field(0xFFFFFF, 24);  // 216 bits of start position in all
@@ -210,7 +210,7 @@ std::string KnightDance(int plies) {
   return text + "*\n";
 }
 
-TEST(NicRecord, PlyCountsAbove127CarryTheExtensionAndAbove255AreRefused) {
+TEST(NicRecord, LongLinesExtendOrAreRefused) {
   CChessObj* game = new CChessObj;
   CChessObj* again = new CChessObj;
   for (int plies : {127, 128, 200, 255}) {
@@ -235,7 +235,7 @@ TEST(NicRecord, PlyCountsAbove127CarryTheExtensionAndAbove255AreRefused) {
   again->Dispose();
 }
 
-TEST(NicRecord, WhatTheFormatCannotHoldIsRefusedOrReported) {
+TEST(NicRecord, UnheldPartsRefusedOrReported) {
   CChessObj* game = new CChessObj;
   ConsoleCapture console;
   gCurGameNo = 4;
