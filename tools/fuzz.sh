@@ -33,7 +33,7 @@ ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j "$jobs"
 fuzzers=("$@")
 [ ${#fuzzers[@]} -eq 0 ] && fuzzers=(GameText Setup MoveText OpeningBook EndgameTables ResourceFork AppleDouble
                                      AppleEvent Picture WindowTemplate ItemList StyleScrap ElementFiles ResourceSource ViewTemplate
-                                     VyxRecord DialogResources TextDatabase)
+                                     VyxRecord DialogResources TextDatabase NicRecord)
 
 seeds=$build/seeds
 rm -rf "$seeds"
@@ -97,6 +97,13 @@ tal='\000\016\141\000\000\364\300\276\367\241\303\000\020\310'
 raw VyxRecord tal-header "\\000$tal"
 raw VyxRecord tal-moves "\\001$tal"
 raw VyxRecord tal-indexed "\\003$tal"
+
+# A NicBase record: "Tal" v "Smyslov", Bled 1959, round 5, 0-1, 1.e4 e5
+# 2.Nf3; read header only, with its moves, and as a database reads them.
+nic='\200\107\070\003\324\060\033\060\155\347\347\354\267\035\140\237\204\354\062\031\360\071\005\234\113'
+raw NicRecord tal-header "\\000$nic"
+raw NicRecord tal-moves "\\001$nic"
+raw NicRecord tal-indexed "\\003$nic"
 
 # A string pool, a hash table of 6-byte keys and 4-byte values, elements.
 raw ElementFiles pool '\002\000\003\010Sicilian\005Dutch\003Pirc'

@@ -32,6 +32,32 @@ int BitsFor(int n) {
   return b;
 }
 
+ShortCode ShortCodeOf(int n, int i, int m, int j) {
+  const int pb = BitsFor(n), mb = BitsFor(m);
+  if (n + i < (1 << pb) && mb >= 1) {
+    const int half = 1 << (mb - 1);
+    return {pb, uint32_t(j < half ? i : n + i), mb - 1, uint32_t(j < half ? j : j - half)};
+  }
+  return {pb, uint32_t(i), mb, uint32_t(j)};
+}
+
+ShortPiece ShortPieceOf(int n, uint32_t value) {
+  int place = int(value);
+  const bool top = place >= n;
+  if (top) place -= n;
+  return {place, top || place + n < (1 << BitsFor(n)), top};
+}
+
+int ShortMoveBits(const ShortPiece& piece, int m) {
+  const int mb = BitsFor(m);
+  return mb > 0 && piece.shortForm ? mb - 1 : mb;
+}
+
+int ShortMovePlace(const ShortPiece& piece, int m, uint32_t value) {
+  const int mb = BitsFor(m);
+  return int(value) + (mb > 0 && piece.top ? 1 << (mb - 1) : 0);
+}
+
 bool PutShortMove(BitWriter& out, Move move) {
   int i;
   const int n = CountMen(MoveFrom(move), &i);
@@ -41,33 +67,20 @@ bool PutShortMove(BitWriter& out, Move move) {
   int j = 0;
   while (j < m && moves[j] != move) ++j;
   if (j == m) return false;
-  const int pb = BitsFor(n), mb = BitsFor(m);
-  if (n + i < (1 << pb) && mb >= 1) {
-    const int half = 1 << (mb - 1);
-    out.Put(pb, uint32_t(j < half ? i : n + i));
-    out.Put(mb - 1, uint32_t(j < half ? j : j - half));
-  } else {
-    out.Put(pb, uint32_t(i));
-    out.Put(mb, uint32_t(j));
-  }
+  const ShortCode code = ShortCodeOf(n, i, m, j);
+  out.Put(code.pieceBits, code.piece);
+  out.Put(code.moveBits, code.move);
   return true;
 }
 
 Move GetShortMove(BitReader& in) {
   int unused;
   const int n = CountMen(-1, &unused);
-  const int pb = BitsFor(n);
-  int place = int(in.Get(pb));
-  const bool top = place >= n;
-  if (top) place -= n;
-  const bool shortForm = top || place + n < (1 << pb);
-  const int square = ManAt(place);
+  const ShortPiece piece = ShortPieceOf(n, in.Get(BitsFor(n)));
+  const int square = ManAt(piece.place);
   if (square < 0) return 0;
   Move moves[kMaxManMoves + 1];
   const int m = genMovesFromSq(int16_t(square), moves);
-  const int mb = BitsFor(m);
-  int j = 0;
-  if (mb > 0 && shortForm) j = int(in.Get(mb - 1)) + (top ? 1 << (mb - 1) : 0);
-  else if (mb > 0) j = int(in.Get(mb));
+  const int j = ShortMovePlace(piece, m, in.Get(ShortMoveBits(piece, m)));
   return j < m ? moves[j] : 0;
 }

@@ -20,6 +20,29 @@
 // The least b >= 0 with 2^b >= n.
 int BitsFor(int n);
 
+// The two fields of the code for man i of n men and move j of its m moves,
+// whatever the bit order and the orders of men and moves.
+struct ShortCode {
+  int pieceBits;
+  uint32_t piece;
+  int moveBits;
+  uint32_t move;
+};
+ShortCode ShortCodeOf(int n, int i, int m, int j);
+
+// A piece field read back: the man's place (n or more: no such man) and
+// the form of the move field that follows.
+struct ShortPiece {
+  int place;
+  bool shortForm;
+  bool top;  // the short form's top bit of the move place
+};
+ShortPiece ShortPieceOf(int n, uint32_t value);
+// The width of the move field for a man with m moves.
+int ShortMoveBits(const ShortPiece& piece, int m);
+// The move place a move field gives.
+int ShortMovePlace(const ShortPiece& piece, int m, uint32_t value);
+
 // Codes a move of the side to move; false (nothing written) when the move is
 // not among its man's generated moves.
 bool PutShortMove(BitWriter& out, Move move);

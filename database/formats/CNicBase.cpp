@@ -1,0 +1,230 @@
+#include "database/formats/CNicBase.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <strings.h>
+#include <cstring>
+
+#include "chess/GameDataReaders.h"
+#include "database/formats/NicCodec.h"
+#include "database/formats/VyxCodec.h"
+#include "foundation/AppFolders.h"
+#include "foundation/CDataFile.h"
+#include "foundation/CIndexFile.h"
+#include "foundation/Failure.h"
+#include "foundation/Logging.h"
+#include "toolbox/memory/Corrupt.h"
+#include "toolbox/memory/Endian.h"
+#include "toolbox/memory/MacMemory.h"
+
+REGISTER_CLASS(CNicBase, CDatabase);
+
+namespace {
+
+constexpr int16_t kNicFormat = 3;
+constexpr int32_t kElementSize = 4;
+
+CDatabase* MakeNicBase(CDirectorOwner* application) {
+  auto* db = new CNicBase;
+  db->INicBase(application);
+  return db;
+}
+
+// The class and its record reader are there as soon as the class is linked.
+const bool gRegistered = [] {
+  RegisterDatabaseFormat('.G30', MakeNicBase);
+  gGameDataReaders.nic = ParseNicGame;
+  return true;
+}();
+
+// "x.g30" gives "x.i30"; a name without the data suffix gets the offsets
+// suffix added (kept within 63 characters).
+FSSpec OffsetsSpec(const FSSpec& data, const char* dataSuffix, const char* offsetsSuffix) {
+  FSSpec spec = data;
+  size_t stem = data.name[0];
+  const size_t dataLength = std::strlen(dataSuffix), offsetsLength = std::strlen(offsetsSuffix);
+  if (stem >= dataLength && strncasecmp(reinterpret_cast<const char*>(data.name) + 1 + stem - dataLength, dataSuffix,
+                                        dataLength) == 0) {
+    stem -= dataLength;
+  }
+  stem = std::min<size_t>(stem, 63 - offsetsLength);
+  std::memcpy(spec.name + 1 + stem, offsetsSuffix, offsetsLength);
+  spec.name[0] = uint8_t(stem + offsetsLength);
+  return spec;
+}
+
+}  // namespace
+
+void CNicBase::INicBase(CDirectorOwner* application) { IDatabase(application, kNicFormat); }
+
+void CNicBase::Dispose() {
+  __ForgetObject(offsets);
+  CDatabase::Dispose();
+}
+
+void CNicBase::OpenFile(FSSpec* spec) {
+  CDatabase::OpenFile(spec);
+  __ForgetObject(offsets);  // reopened in place of a compacted copy
+  offsetsLoaded = false;
+  offsetsSpec = OffsetsSpec(gameIndex->dataSpec, dataSuffix, offsetsSuffix);
+  offsets = new CIndexFile;
+  offsets->IIndexFile(&offsetsSpec, offsetsKind, -1, 0, kElementSize);
+}
+
+Boolean CNicBase::DoSave() {
+  CDatabase::DoSave();
+  if (!gameIndex || readOnly) return true;
+  if (gameIndex->indexState == kIndexReady) LoadOffsets();
+  if (offsetsLoaded) offsets->Save();
+  return true;
+}
+
+Boolean CNicBase::Close(Boolean quitting) {
+  // Files closed under the database: its data file took another's place,
+  // and its offsets file goes with it.
+  if (!gameIndex && offsets) {
+    if (offsets->Exists()) offsets->Remove();
+    __ForgetObject(offsets);
+  }
+  return CDatabase::Close(quitting);
+}
+
+void CNicBase::Remove() {
+  if (offsets && offsets->Exists()) offsets->Remove();
+  __ForgetObject(offsets);
+  offsetsLoaded = false;
+  CDatabase::Remove();
+}
+
+int32_t CNicBase::Element(int32_t k) {
+  if (k < 0 || k >= offsets->GetSize()) return -1;
+  return int32_t(GetBE32(static_cast<const uint8_t*>(offsets->GetElement(k))));
+}
+
+void CNicBase::PutElement(int32_t k, int32_t value) {
+  uint8_t bytes[kElementSize];
+  PutBE32(bytes, uint32_t(value));
+  offsets->SetElement(k, bytes);
+}
+
+void CNicBase::LoadOffsets() {
+  if (offsetsLoaded) return;
+  std::fseek(dataStream, 0, SEEK_END);
+  const int32_t dataLength = int32_t(std::ftell(dataStream));
+  if (!offsets->Exists() && !readOnly) {
+    auto* file = new CDataFile;
+    file->IDataFile(&offsetsSpec);
+    TRY { file->CreateNew(gSignature, 'BINA'); }
+    CATCH(code) {
+      file->Dispose();
+      RERAISE;
+    }
+    ENDTRY
+    file->Dispose();
+  }
+  bool loaded = false;
+  if (dataLength > 0 && offsets->Exists()) {
+    TRY {
+      offsets->Load();
+      loaded = true;
+    }
+    CATCH(code) {}
+    ENDTRY
+  }
+  if ((dataLength == 0 || !loaded) && !readOnly) {
+    offsets->Empty();
+    if (dataLength == 0) PutElement(0, 0);
+  }
+  offsetsLoaded = true;
+  if (Element(offsets->GetSize() - 1) != dataLength) {
+    printd("%s\n", loaded ? "Mismatched offsets v filelength" : "No offset data");
+    if (gameIndex->indexState == kIndexReady && gameIndex->opKind != kOpRebuild && !readOnly) OffsetsFromIndex();
+  }
+}
+
+void CNicBase::OffsetsFromIndex() {
+  offsets->Empty();
+  const int32_t n = gameIndex->nGames;
+  for (int32_t k = 0; k < n; ++k) {
+    int32_t offset, length;
+    gameIndex->GetOffset(k, &offset, &length);
+    PutElement(k, offset);
+  }
+  PutElement(n, gameIndex->dataSize);
+}
+
+Handle CNicBase::ReadGame(int32_t n) {
+  ASSERT(n >= 0 && n < gameIndex->nGames);
+  gCurGameNo = readingGame = n;
+  if (gameIndex->opKind == kOpRebuild) return ReadScanned();
+  int32_t offset, length;
+  gameIndex->GetOffset(n, &offset, &length);
+  if (length < 1 || length > kNicMaxRecord) {
+    printd("Game %ld: corrupted length (%ld)\n", long(n), long(length));
+    errno = 13;
+    return nullptr;
+  }
+  return ReadNicGame(dataStream, offset, length);
+}
+
+// The rebuild reads the data once from start to end, each record where the
+// offsets file says; a record whose offsets are damaged is passed over and
+// the rebuild goes on after the last good one.
+Handle CNicBase::ReadScanned() {
+  if (gameIndex->lastOffset + gameIndex->lastLength == 0) {  // the rebuild's first read
+    LoadOffsets();
+    scan.resize(size_t(std::max<int32_t>(offsets->GetSize(), 0)));
+    for (size_t k = 0; k < scan.size(); ++k) scan[k] = Element(int32_t(k));
+    scanNext = 0;
+    scanEnd = 0;
+  }
+  const int32_t dataLength = gameIndex->dataSize;
+  errno = 13;
+  if (scanNext + 1 >= scan.size()) {
+    gameIndex->lastOffset = dataLength;  // nothing more to read: the rebuild ends
+    gameIndex->lastLength = 0;
+    return nullptr;
+  }
+  const int32_t offset = scan[scanNext], end = scan[scanNext + 1];
+  scanNext += 1;
+  if (offset < 0 || end > dataLength || end - offset < 1 || end - offset > kNicMaxRecord) {
+    printd("Game %ld: corrupted offsets (%ld to %ld)\n", long(readingGame), long(offset), long(end));
+    gameIndex->lastOffset = scanEnd;
+    gameIndex->lastLength = 0;
+    return nullptr;
+  }
+  gameIndex->lastOffset = offset;
+  gameIndex->lastLength = end - offset;
+  Handle data = ReadNicGame(dataStream, offset, end - offset);
+  if (data) scanEnd = end;
+  return data;
+}
+
+int32_t CNicBase::WriteGame(Handle data) {
+  LoadOffsets();
+  const int32_t n = gameIndex->nGames;
+  gCurGameNo = n;
+  const int32_t size = int32_t(GetHandleSize(data));
+  errno = 0;
+  const int32_t offset = WriteNicGame(data, dataStream);
+  if (offset < 0) {
+    std::clearerr(dataStream);
+    if (errno) Failure(int16_t(errno));
+    return -1;
+  }
+  SetOffset(n, offset, size);
+  gameIndex->lastOffset = offset;
+  gameIndex->lastLength = size;
+  gameIndex->dataSize = offset + size;
+  return n;
+}
+
+void CNicBase::SetOffset(int32_t n, int32_t offset, int32_t length) {
+  const bool rebuilding = gameIndex->opKind == kOpRebuild;
+  if (rebuilding && n < readingGame) return;
+  LoadOffsets();
+  if (n >= 0) PutElement(n, offset);
+  PutElement(n + 1, offset + length);
+  // The rebuild writes the offsets anew, without the games it passed over.
+  if (rebuilding && offset + length >= gameIndex->dataSize) offsets->SetSize(n + 2);
+}
