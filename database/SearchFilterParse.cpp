@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "chess/ConvertName.h"
 #include "chess/HeaderFields.h"
 #include "chess/ParseEval.h"
 #include "database/CDatabase.h"
@@ -52,7 +53,13 @@ int16_t CutElo(char* pattern) {
   return int16_t(elo);
 }
 
-void ReadPlayers(SearchFilter* f) {
+// A name pattern in the form the index keeps its names in ("Chen, Da."
+// finds "Chen,Da").
+void StoredNameForm(char* pattern) {
+  if (pattern[0]) ConvertName(pattern, kNameSurnameGiven, false, kNameAsWritten);
+}
+
+void ReadPlayers(SearchFilter* f, bool namesConverted) {
   char* text = f->texts[0];
   f->players = f->whitePattern = f->blackPattern = gNoText;
   f->minWhiteElo = f->minBlackElo = 0;
@@ -73,6 +80,10 @@ void ReadPlayers(SearchFilter* f) {
   }
   if (split) {
     if (const int16_t elo = CutElo(split + 1)) f->minBlackElo = elo;
+  }
+  if (namesConverted) {
+    StoredNameForm(text);
+    if (split) StoredNameForm(split + 1);
   }
   f->playerName = f->players[0] ? f->players : f->blackPattern;
 }
@@ -203,7 +214,7 @@ void CDatabase::MakeSearchFilter(const char* const texts[5], const PosFilter* po
   else std::memset(&filter->posFilter, 0, sizeof filter->posFilter);
   searchedPlayer[0] = 0;
   if (filter->hasHeaderCriteria) {
-    ReadPlayers(filter);
+    ReadPlayers(filter, !gameIndex->namesAsGiven);
     ReadEventAndYears(filter);
     ReadResultAndMoves(filter);
     ReadEcoAndOpening(filter);

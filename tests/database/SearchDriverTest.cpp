@@ -108,6 +108,25 @@ TEST_F(SearchDriver, HeaderSearchesListMatchingGames) {
   }
 }
 
+// Names are kept as "Surname,Given"; a name typed as the game has it finds
+// them all the same.
+TEST_F(SearchDriver, PlayersAsWrittenFindStoredNames) {
+  Open({"Chen, Da.|Li, Bo|Open|2001|1|40|0", "Li, Bo|Chen, Da.|Open|2001|2|40|0", "Chen, Dan|Li, Bo|Open|2001|3|40|0"});
+  const struct {
+    const char* players;
+    GameSet games;
+  } cases[] = {
+      {"Chen, Da.-", {0, 2}},  // a pattern matches the names it begins
+      {"Chen, Da.", {0, 1, 2}},
+      {"Chen,Da-Li, Bo", {0, 2}},
+      {"Li, Bo-Chen, D", {1}},
+  };
+  for (const auto& c : cases) {
+    Search(db, {.players = c.players}, 1);
+    EXPECT_EQ(Listed(db), c.games) << c.players;
+  }
+}
+
 TEST_F(SearchDriver, CountsTakeThePlayersSide) {
   OpenEight();
   Search(db, {.players = "Alder"});

@@ -61,7 +61,7 @@ TEST_F(SearchTexts, PlayersSplitAndLoseTheirRating) {
       {"Alder&Birch", "Alder", "Birch", '&', 0, 0, "Alder"},
       {"Alder", "", "", 0, 0, 0, "Alder"},
       {"Alder2500", "", "", 0, 2500, 2500, "Alder"},
-      {"Alder 2500", "", "", 0, 2500, 2500, "Alder "},
+      {"Alder 2500", "", "", 0, 2500, 2500, "Alder"},  // as the index keeps names
       {"2500", "", "", 0, 2500, 2500, ""},
       {"Alder*", "", "", 0, 0, 0, "Alder"},
       {"Al*er", "", "", 0, 0, 0, "Al*er"},
