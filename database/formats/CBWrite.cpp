@@ -87,6 +87,11 @@ class RecordWriter {
       printd("Game %ld: illegal start position\n", long(gCurGameNo));
       return {};
     }
+    // Its castling would read back as that of ordinary chess.
+    if (h_.flags & kInfoChess960) {
+      printd("Game %ld: a Chess960 game is not stored\n", long(gCurGameNo));
+      return {};
+    }
     const int plies = game_->lineEnd - game_->firstPly;
     if (Handle note = game_->GetNote()) {
       printd("Game %ld: the comment before the first move is not stored\n", long(gCurGameNo));
