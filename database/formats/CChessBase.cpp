@@ -9,6 +9,7 @@
 #include "chess/GameDataReaders.h"
 #include "database/formats/CBRecord.h"
 #include "database/formats/VyxCodec.h"
+#include "foundation/AppFolders.h"
 #include "foundation/Failure.h"
 #include "foundation/FileNames.h"
 #include "foundation/FileUtils.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int16_t kChessBaseFormat = 2;
 constexpr size_t kOffsetsNameLimit = 27;
+constexpr OSType kOffsetsFileType = 'BINA';
 
 CDatabase* MakeChessBase(CDirectorOwner* application) {
   auto* db = new CChessBase;
@@ -65,7 +67,8 @@ bool CChessBase::OpenOffsets() {
   if (offsetsStream) return true;
   FSSpec spec = OffsetsFileSpec();
   offsetsStream = fopen_spec(&spec, "r+b");
-  if (!offsetsStream) offsetsStream = fopen_spec(&spec, "w+b");
+  if (!offsetsStream && FSpCreate(&spec, gSignature, kOffsetsFileType, 0) == noErr)
+    offsetsStream = fopen_spec(&spec, "r+b");
   return offsetsStream != nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,25 +27,27 @@ using Bytes = std::vector<uint8_t>;
 
 inline Bytes CBRecordBytes(const CBHeader& h, const std::string& players, const std::string& event,
                            const Bytes& moves, const Bytes& comments = {}, const Bytes& position = {}) {
-  Bytes r = {h.year,
-             h.result,
-             uint8_t((moves.size() + 1) >> 8),
-             uint8_t(moves.size() + 1),
-             uint8_t(players.size() | h.ecoHigh4 << 6),
-             uint8_t(event.size() | h.ecoHigh5 << 6),
-             uint8_t(comments.size() >> 8),
-             uint8_t(comments.size()),
-             h.whiteElo,
-             h.blackElo,
-             h.flags10,
-             h.flags11,
-             h.moveCount,
-             0};
-  r.insert(r.end(), players.begin(), players.end());
-  r.insert(r.end(), event.begin(), event.end());
-  r.insert(r.end(), moves.begin(), moves.end());
-  r.insert(r.end(), comments.begin(), comments.end());
-  r.insert(r.end(), position.begin(), position.end());
+  const uint8_t header[14] = {h.year,
+                              h.result,
+                              uint8_t((moves.size() + 1) >> 8),
+                              uint8_t(moves.size() + 1),
+                              uint8_t(players.size() | h.ecoHigh4 << 6),
+                              uint8_t(event.size() | h.ecoHigh5 << 6),
+                              uint8_t(comments.size() >> 8),
+                              uint8_t(comments.size()),
+                              h.whiteElo,
+                              h.blackElo,
+                              h.flags10,
+                              h.flags11,
+                              h.moveCount,
+                              0};
+  Bytes r(sizeof header + players.size() + event.size() + moves.size() + comments.size() + position.size());
+  auto at = std::copy(header, header + sizeof header, r.begin());
+  at = std::copy(players.begin(), players.end(), at);
+  at = std::copy(event.begin(), event.end(), at);
+  at = std::copy(moves.begin(), moves.end(), at);
+  at = std::copy(comments.begin(), comments.end(), at);
+  std::copy(position.begin(), position.end(), at);
   return r;
 }
 
