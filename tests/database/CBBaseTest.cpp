@@ -159,7 +159,7 @@ TEST_F(CBBase, FilledReopenedAndRebuiltGamesReadBack) {
   EXPECT_TRUE(db->Close(false));
 }
 
-TEST_F(CBBase, RebuildPassesOverADamagedRecordAndKeepsEarlierOffsets) {
+TEST_F(CBBase, RebuildKeepsEarlierOffsets) {
   CDatabase* db = Open();
   Fill(db, "engine-games.pgn", 8);
   const std::vector<std::string> written = Dumps(db);

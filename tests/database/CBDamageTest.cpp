@@ -46,7 +46,7 @@ bool ParsedOrMarked(const Bytes& bytes, int16_t mode) {
   return ok;
 }
 
-TEST(CBDamage, CutAndFlippedRecordsAreReadWithinThemselves) {
+TEST(CBDamage, CutAndFlippedRecordsStayInside) {
   ConsoleCapture console;
   int cuts = 0, flips = 0;
   for (const Bytes& record : FixtureRecords(3)) {

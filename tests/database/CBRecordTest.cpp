@@ -2,9 +2,12 @@
 // format's byte layout, read, and written by the writer.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "CBTestSupport.h"
+#include "FileTestSupport.h"
 #include "GameTestSupport.h"
 #include "ParserTestSupport.h"
 #include "chess/ChessPrefs.h"
@@ -110,7 +113,7 @@ TEST_F(CBRecord, NamesThroughTheCharacterMap) {
   EXPECT_EQ(std::string(record.begin() + 14, record.begin() + 14 + (record[4] & 0x3F)), "H\x81\x62ner-\x9E?");
 }
 
-TEST_F(CBRecord, StartPositionWithEnPassantAndBlackToMove) {
+TEST_F(CBRecord, StartPositionsEnPassantAndSide) {
   // King e1 (nibble 1), pawn e5 (6), Black king e8 (9), pawn d5 (14); the
   // even square in the high nibble. Byte 11 gives file d; exd6 is place 7.
   Bytes position(33, 0);
@@ -227,7 +230,7 @@ TEST_F(CBRecord, DamageIsReportedAndWhatWasReadKept) {
   }
 }
 
-TEST_F(CBRecord, GamesBeyondTheFormatAreRefusedOrReported) {
+TEST_F(CBRecord, BeyondTheFormatRefusedOrReported) {
   ConsoleCapture console;
   gCurGameNo = 3;
   // The comment before the first move has no place: reported, the rest kept.
@@ -248,6 +251,13 @@ TEST_F(CBRecord, GamesBeyondTheFormatAreRefusedOrReported) {
   SetUpFen("6rk/P5pp/8/8/8/2K5/8/QQQQQQQQ w - - 0 1");
   PlayMoves(game, "a8=Q h6 Qxg8+ Kxg8");
   EXPECT_EQ(ReadBack(), Dump(game));
+
+  // A start position the reader would refuse.
+  console.Text().clear();
+  gCurGameNo = 3;
+  SetUpFen("8/8/8/8/8/8/8/Kk6 w - - 0 1");
+  EXPECT_TRUE(CBRecordOf(game).empty());
+  EXPECT_EQ(console.Text(), "Game 3: illegal start position\n");
 }
 
 TEST_F(CBRecord, SetUpGamesReadBackWithTheirStart) {
@@ -269,7 +279,7 @@ TEST_F(CBRecord, SetUpGamesReadBackWithTheirStart) {
   EXPECT_EQ(ReadBack(), "dxe3");
 }
 
-TEST_F(CBRecord, VariationsNestedBeyondTheReadersReachAreRefused) {
+TEST_F(CBRecord, NestingBeyondTheReaderRefused) {
   for (int levels : {20, 21}) {
     game->SetBoard(nullptr);
     // Each alternative opens inside the one before.
@@ -290,6 +300,101 @@ TEST_F(CBRecord, VariationsNestedBeyondTheReadersReachAreRefused) {
       EXPECT_TRUE(record.empty());
       EXPECT_EQ(console.Text(), "Game 0: variations nested too deep\n");
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Stored bytes are the plain ones XOR 0xA5; the check byte is byte 0's.
+class XorScrambler : public RecordScrambler {
+ public:
+  void UnscrambleHeader(uint8_t* header) const override { Flip(header, kCBHeaderSize); }
+  void UnscrambleBody(const uint8_t*, uint8_t* body, size_t length) const override { Flip(body, length); }
+  void Scramble(uint8_t* record, size_t length) const override { Flip(record, length); }
+  uint8_t CheckByte(const uint8_t* header) const override { return header[0]; }
+  bool CheckHolds(const uint8_t* header) const override { return header[13] == header[0]; }
+
+ private:
+  static void Flip(uint8_t* bytes, size_t length) {
+    for (size_t i = 0; i < length; ++i) bytes[i] ^= 0xA5;
+  }
+};
+
+class CBRecordFile : public testing::Test {
+ protected:
+  TempFolder dir;
+  FILE* file = std::fopen(dir.Path("Games.cbf").c_str(), "w+b");
+  void TearDown() override { std::fclose(file); }
+};
+
+TEST_F(CBRecordFile, ScramblerAndCheckByte) {
+  const Bytes plain = CBRecordBytes({.year = 85}, "A-B", "Club", kOpening);
+  Handle record = BytesHandle(plain);
+  const XorScrambler scrambler;
+  ASSERT_TRUE(WriteCBGame(record, file, 0, scrambler));
+  ASSERT_TRUE(WriteCBGame(record, file, int32_t(plain.size()), OwnRecordScrambler()));
+  DisposeHandle(record);
+  const std::string disk = ReadFileBytes(dir.Path("Games.cbf"));
+  ASSERT_EQ(disk.size(), 2 * plain.size());
+  EXPECT_EQ(uint8_t(disk[0]), 85 ^ 0xA5);
+  EXPECT_EQ(uint8_t(disk[13]), 85 ^ 0xA5);  // check byte 85, scrambled
+  // Ours: 0x5A plus year, result, M + 1, P and E.
+  EXPECT_EQ(uint8_t(disk[plain.size() + 13]), uint8_t(0x5A + 85 + 3 + 4 + 3 + 4));
+
+  for (int pass = 0; pass < 2; ++pass) {
+    const RecordScrambler& reader = pass == 0 ? static_cast<const RecordScrambler&>(scrambler) : OwnRecordScrambler();
+    const int32_t offset = pass == 0 ? 0 : int32_t(plain.size());
+    int32_t length = 0;
+    Handle read = ReadCBGame(file, offset, &length, reader);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(length, int32_t(plain.size()));
+    Bytes expected = plain;
+    expected[13] = RecordBytes(read)[13];
+    EXPECT_EQ(RecordBytes(read), expected);
+    DisposeHandle(read);
+  }
+  // A check byte that does not hold.
+  ConsoleCapture console;
+  gCurGameNo = 9;
+  std::fseek(file, long(plain.size()) + 13, SEEK_SET);
+  std::fputc(0, file);
+  std::fflush(file);
+  int32_t length = 0;
+  errno = 0;
+  EXPECT_EQ(ReadCBGame(file, int32_t(plain.size()), &length), nullptr);
+  EXPECT_EQ(errno, 13);
+  EXPECT_EQ(length, int32_t(plain.size()));
+  EXPECT_EQ(console.Text(), "Game 9: checksum error\n");
+}
+
+TEST_F(CBRecordFile, BadLengthsRefused) {
+  // M + 1 = 0xFFFF and C = 0xFFFF: far beyond 32000 bytes.
+  Bytes huge = CBRecordBytes({}, "A-B", "", kOpening);
+  huge[2] = huge[3] = huge[6] = huge[7] = 0xFF;
+  // M + 1 = 0: no moves field.
+  Bytes none = CBRecordBytes({}, "A-B", "", kOpening);
+  none[2] = none[3] = 0;
+  // A whole header whose record runs past the end of the file.
+  const Bytes whole = CBRecordBytes({}, "A-B", "", kOpening);
+  const Bytes cut(whole.begin(), whole.end() - 1);
+  const struct {
+    const char* what;
+    Bytes bytes;
+    int32_t length;
+  } cases[] = {{"huge", huge, 1}, {"no moves field", none, 1}, {"cut", cut, int32_t(whole.size())},
+               {"header cut", Bytes(whole.begin(), whole.begin() + 10), 1}};
+  for (const auto& c : cases) {
+    WriteFileBytes(dir.Path("Games.cbf"), std::string(c.bytes.begin(), c.bytes.end()));
+    std::fflush(file);
+    FILE* in = std::fopen(dir.Path("Games.cbf").c_str(), "rb");
+    int32_t length = 0;
+    errno = 0;
+    EXPECT_EQ(ReadCBGame(in, 0, &length), nullptr) << c.what;
+    EXPECT_EQ(errno, 13) << c.what;
+    EXPECT_EQ(length, c.length) << c.what;
+    std::fclose(in);
   }
 }
 
