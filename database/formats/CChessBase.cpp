@@ -53,6 +53,17 @@ void CChessBase::Dispose() {
   CDatabase::Dispose();
 }
 
+void CChessBase::Remove() {
+  if (offsetsStream) std::fclose(offsetsStream);
+  offsetsStream = nullptr;
+  if (gameIndex) {
+    FSSpec offsets = OffsetsFileSpec();
+    const OSErr err = FSpDelete(&offsets);
+    if (err != fnfErr) FailOSErr(err);
+  }
+  CDatabase::Remove();
+}
+
 FSSpec CChessBase::OffsetsFileSpec() const {
   FSSpec spec = gameIndex->dataSpec;
   size_t keep = spec.name[0];

@@ -15,6 +15,8 @@ class CChessBase : public CDatabase {
  public:
   void IChessBase(CDirectorOwner* application);
   void Dispose() override;
+  // The offsets file goes with the other files of the database.
+  void Remove() override;
 
   // The plain record of game n; null with errno 13 when its place or
   // record is damaged (logged), null alone when it cannot be read whole.

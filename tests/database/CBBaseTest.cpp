@@ -132,6 +132,15 @@ TEST_F(CBBase, HandBuiltFilesReadAndTheirOffsets) {
   EXPECT_TRUE(db->Close(false));
 }
 
+TEST_F(CBBase, RemovedWithItsOffsetsFile) {
+  CDatabase* db = Open();
+  Fill(db, "engine-games.pgn", 2);
+  ASSERT_TRUE(PathExists(dir.Path("Games.cbi")));
+  db->Remove();
+  EXPECT_FALSE(PathExists(dir.Path("Games.cbi")));
+  EXPECT_FALSE(PathExists(dir.Path("Games.cbf")));
+}
+
 TEST_F(CBBase, FilledReopenedAndRebuiltGamesReadBack) {
   CDatabase* db = Open();
   ASSERT_EQ(db->gameIndex->indexState, kIndexReady);
