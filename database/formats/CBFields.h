@@ -25,7 +25,7 @@ constexpr uint8_t kEnPassantFileMask = 0x0F, kAlternativeSymbols = 0x40;
 
 // Move marks by mark byte: the eval code's mark field (eval >> 5).
 constexpr int kMoveMarks = 10;
-constexpr uint16_t kCBMoveEval[kMoveMarks] = {0, 2, 5, 3, 4, 1, 6, 31, 18, 9};
+constexpr uint16_t CBMoveEval[kMoveMarks] = {0, 2, 5, 3, 4, 1, 6, 31, 18, 9};
 // Position codes 5-19 as assessment bytes 1-15.
 constexpr int kFirstAssessment = 5, kLastAssessment = 19;
 

@@ -121,7 +121,7 @@ class Enumeration {
 };
 
 template <typename Stop>
-int Enumerate(const Board& b, Stop stop) {
+int GenAllMoves(const Board& b, Stop stop) {
   return Enumeration<Stop>(b, stop).Run();
 }
 
@@ -159,14 +159,14 @@ int16_t FormatEnPassant() {
 }  // namespace
 
 int CBOrdinalOf(const Board& b, int from, int to, int16_t promoted) {
-  return Enumerate(b, [&](const CBCandidate& c) {
+  return GenAllMoves(b, [&](const CBCandidate& c) {
     return !c.placeholder && c.from == from && c.to == to && c.promoted == promoted;
   });
 }
 
 bool CBCandidateAt(const Board& b, int ordinal, CBCandidate* out) {
   int place = 0;
-  return Enumerate(b, [&](const CBCandidate& c) {
+  return GenAllMoves(b, [&](const CBCandidate& c) {
            *out = c;
            return ++place == ordinal;
          }) != 0;

@@ -240,7 +240,7 @@ class RecordReader {
     };
     uint8_t mark, assessment, byte;
     if (!next(&mark)) return false;
-    EvalCode eval = EvalCode((mark < kMoveMarks ? kCBMoveEval[mark] : 0) << kEvalMarkShift);
+    EvalCode eval = EvalCode((mark < kMoveMarks ? CBMoveEval[mark] : 0) << kEvalMarkShift);
     if (!next(&assessment)) return false;
     if (assessment != kEntryEnd) {
       if (assessment >= 1 && assessment <= kLastAssessment - 4) eval = EvalCode(eval | (assessment + 4));

@@ -66,7 +66,7 @@ std::string EventText(const GameInfo& h) {
 
 uint8_t MarkByte(EvalCode eval) {
   for (int k = 0; k < kMoveMarks; ++k)
-    if (kCBMoveEval[k] == eval >> 5) return uint8_t(k);
+    if (CBMoveEval[k] == eval >> 5) return uint8_t(k);
   return 0;
 }
 
@@ -102,7 +102,7 @@ class RecordWriter {
     record_.insert(record_.end(), players.begin(), players.end());
     record_.insert(record_.end(), event.begin(), event.end());
     const size_t movesStart = record_.size();
-    if (!Line(0, 0)) return {};
+    if (!FormatCBLine(0, 0)) return {};
     const size_t moves = record_.size() - movesStart;
     if (!comments_.empty()) record_.push_back(kEntryEnd);
     record_.insert(record_.end(), comments_.begin(), comments_.end());
@@ -137,7 +137,7 @@ class RecordWriter {
   // From the current ply: continuation varNo, then the main continuations,
   // each with its comment entry and, for main continuations, the
   // alternatives beside it. False when a move or a nesting does not fit.
-  bool Line(int16_t varNo, int depth) {
+  bool FormatCBLine(int16_t varNo, int depth) {
     const int16_t start = game_->curPly;
     bool main = varNo == 0;
     for (Move e = game_->GetVar(varNo); e; e = game_->GetVar(0), main = true) {
@@ -156,7 +156,7 @@ class RecordWriter {
           return false;
         }
         record_.push_back(kVariationStart);
-        if (!Line(k, depth + 1)) return false;
+        if (!FormatCBLine(k, depth + 1)) return false;
         record_.push_back(kVariationEnd);
       }
       game_->MakeMove(e);
