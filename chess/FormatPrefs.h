@@ -18,6 +18,7 @@ enum : int32_t {
   kPrefFontMapping = 752,       // zero-terminated, 96 bytes
   kPrefSiteInEvent = 888,
   kPrefKeepEvent = 890,
+  kPrefTwoDigitRounds = 892,
   kPrefEventMode = 902,
   kPrefOpeningOptions = 992,
   kPrefPrintOptions = 1040,

@@ -10,6 +10,7 @@
 #include "database/CIndexChessObj.h"
 #include "database/DatabaseHooks.h"
 #include "database/DatabaseWindow.h"
+#include "database/formats/CBRecord.h"
 #include "database/formats/NicCodec.h"
 #include "database/formats/VyxCodec.h"
 #include "foundation/AppFolders.h"
@@ -188,6 +189,7 @@ void CDatabase::ParseHeader(Handle data, GameInfo& header, int16_t mode) {
 Handle CDatabase::FormatGame(CChessObj* game) {
   switch (gameDataType) {
     case 1: return FormatVyxGame(game);
+    case 2: return FormatCBGame(game);
     case 3: return FormatNicGame(game);
     default: return nullptr;
   }

@@ -270,8 +270,7 @@ void CGameIndex::RebuildLoop(const std::vector<int32_t>& marked) {
       ShowProgress(kOpRebuild, n, n + (dataSize - lastOffset) / avgGameSize);
       Handle data = source->ReadGame(n);
       if (!data) {
-        lastLength = 1;
-        source->SetOffset(n - 1, lastOffset, 1);
+        lastLength = 1;  // on one byte; game n - 1 keeps its place
         continue;
       }
       batch.games.push_back({data, lastOffset, lastLength, {}, 0, nullptr});

@@ -33,7 +33,7 @@ ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j "$jobs"
 fuzzers=("$@")
 [ ${#fuzzers[@]} -eq 0 ] && fuzzers=(GameText Setup MoveText OpeningBook EndgameTables ResourceFork AppleDouble
                                      AppleEvent Picture WindowTemplate ItemList StyleScrap ElementFiles ResourceSource ViewTemplate
-                                     VyxRecord DialogResources TextDatabase NicRecord)
+                                     VyxRecord DialogResources TextDatabase NicRecord CBRecord)
 
 seeds=$build/seeds
 rm -rf "$seeds"
@@ -104,6 +104,12 @@ nic='\200\107\070\003\324\060\033\060\155\347\347\354\267\035\140\237\204\354\06
 raw NicRecord tal-header "\\000$nic"
 raw NicRecord tal-moves "\\001$nic"
 raw NicRecord tal-indexed "\\003$nic"
+# "A-B", "Club", 1985, a draw: 1.e4 e5 2.Nf3, the last with a comment entry;
+# plain, as a database reads it, and with its moves as a database reads them.
+club='\125\001\000\004\003\004\000\003\000\000\000\000\002\300A-BClub\013\013\230\377\000\377'
+raw CBRecord club-header "\\000$club"
+raw CBRecord club-moves "\\001$club"
+raw CBRecord club-file "\\007$club"
 
 # A string pool, a hash table of 6-byte keys and 4-byte values, elements.
 raw ElementFiles pool '\002\000\003\010Sicilian\005Dutch\003Pirc'

@@ -3,10 +3,9 @@
 #include <cstring>
 
 #include "chess/CChessObj.h"
-#include "chess/ChessPrefs.h"
-#include "chess/FormatPrefs.h"
 #include "database/formats/FiveBitText.h"
 #include "database/formats/ShortMoveCode.h"
+#include "database/formats/StoredEco.h"
 #include "database/formats/VyxCodec.h"
 #include "database/formats/VyxFields.h"
 #include "foundation/Failure.h"
@@ -23,14 +22,6 @@ namespace {
 BitWriter& Out() {
   static BitWriter out;
   return out;
-}
-
-// The ECO stored: the game's own header's or the classified one, as the
-// preferences choose; 0 for none.
-int16_t ChosenEco(const GameInfo& h) {
-  const int16_t options = PrefsShort(kPrefOpeningOptions);
-  if ((options & kEcoFromHeader) && h.headerEco > 0) return h.headerEco;
-  return (options & kEcoInExport) ? h.eco : 0;
 }
 
 uint16_t RecordFlags(const GameInfo& h, int16_t eco) {
@@ -66,7 +57,7 @@ void PutStartPosition(BitWriter& out, const Board& b) {
 
 void PutHeader(BitWriter& out, CChessObj* game) {
   const GameInfo& h = game->info;
-  const int16_t eco = ChosenEco(h);
+  const int16_t eco = StoredEco(h);
   const uint16_t flags = RecordFlags(h, eco);
   out.Put(16, flags);
   PutFiveBitText(out, h.white, kNameLimit);

@@ -1,0 +1,128 @@
+#include "database/formats/CChessBase.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "chess/GameDataReaders.h"
+#include "database/formats/CBRecord.h"
+#include "database/formats/VyxCodec.h"
+#include "foundation/AppFolders.h"
+#include "foundation/Failure.h"
+#include "foundation/FileNames.h"
+#include "foundation/FileUtils.h"
+#include "foundation/Logging.h"
+#include "toolbox/memory/Endian.h"
+#include "toolbox/memory/MacMemory.h"
+
+REGISTER_CLASS(CChessBase, CDatabase);
+
+namespace {
+
+constexpr int16_t kChessBaseFormat = 2;
+constexpr size_t kOffsetsNameLimit = 27;
+constexpr OSType kOffsetsFileType = 'BINA';
+
+CDatabase* MakeChessBase(CDirectorOwner* application) {
+  auto* db = new CChessBase;
+  db->IChessBase(application);
+  return db;
+}
+
+const bool gRegistered = [] {
+  RegisterDatabaseFormat('.CBF', MakeChessBase);
+  gGameDataReaders.cb = ParseCBGame;
+  return true;
+}();
+
+bool PutElement(FILE* file, int32_t index, uint32_t value) {
+  uint8_t bytes[4];
+  PutBE32(bytes, value);
+  return std::fseek(file, long(index) * 4, SEEK_SET) == 0 && std::fwrite(bytes, 1, 4, file) == 4;
+}
+
+}  // namespace
+
+void CChessBase::IChessBase(CDirectorOwner* application) { IDatabase(application, kChessBaseFormat); }
+
+void CChessBase::Dispose() {
+  if (offsetsStream) std::fclose(offsetsStream);
+  offsetsStream = nullptr;
+  CDatabase::Dispose();
+}
+
+void CChessBase::Remove() {
+  if (offsetsStream) std::fclose(offsetsStream);
+  offsetsStream = nullptr;
+  if (gameIndex) {
+    FSSpec offsets = OffsetsFileSpec();
+    const OSErr err = FSpDelete(&offsets);
+    if (err != fnfErr) FailOSErr(err);
+  }
+  CDatabase::Remove();
+}
+
+FSSpec CChessBase::OffsetsFileSpec() const {
+  FSSpec spec = gameIndex->dataSpec;
+  size_t keep = spec.name[0];
+  if (FileSuffix(spec.name) == '.CBF') keep -= 4;
+  keep = std::min(keep, kOffsetsNameLimit);
+  std::memcpy(spec.name + 1 + keep, offsetsSuffix, std::strlen(offsetsSuffix));
+  spec.name[0] = uint8_t(keep + std::strlen(offsetsSuffix));
+  return spec;
+}
+
+bool CChessBase::OpenOffsets() {
+  if (offsetsStream) return true;
+  FSSpec spec = OffsetsFileSpec();
+  offsetsStream = fopen_spec(&spec, "r+b");
+  if (!offsetsStream && FSpCreate(&spec, gSignature, kOffsetsFileType, 0) == noErr)
+    offsetsStream = fopen_spec(&spec, "r+b");
+  return offsetsStream != nullptr;
+}
+
+Handle CChessBase::ReadGame(int32_t n) {
+  ASSERT(n >= 0 && n < gameIndex->nGames);
+  gCurGameNo = n;
+  int32_t offset, length;
+  gameIndex->GetOffset(n, &offset, &length);
+  if (offset < 0 || offset >= gameIndex->dataSize) {
+    printd("Game %ld: corrupted offset (%ld)\n", long(n), long(offset));
+    errno = 13;
+    gameIndex->lastLength = 1;
+    return nullptr;
+  }
+  Handle data = ReadCBGame(dataStream, offset, &length);
+  gameIndex->lastLength = length;
+  return data;
+}
+
+int32_t CChessBase::WriteGame(Handle data) {
+  const int32_t n = gameIndex->nGames;
+  gCurGameNo = n;
+  const int32_t offset = gameIndex->dataSize;
+  errno = 0;
+  if (!WriteCBGame(data, dataStream, offset)) {
+    // The next record goes to the same place, over what was half written.
+    std::clearerr(dataStream);
+    if (errno) Failure(int16_t(errno));
+    return -1;
+  }
+  const int32_t length = int32_t(GetHandleSize(data));
+  SetOffset(n, offset, length);
+  gameIndex->lastOffset = offset;
+  gameIndex->lastLength = length;
+  gameIndex->dataSize = offset + length;
+  return n;
+}
+
+void CChessBase::SetOffset(int32_t n, int32_t offset, int32_t length) {
+  if (readOnly || n < 0) return;
+  const bool written = OpenOffsets() && PutElement(offsetsStream, 0, uint32_t(n + 2)) &&
+                       PutElement(offsetsStream, n + 1, uint32_t(offset + n + 2)) &&
+                       PutElement(offsetsStream, n + 2, uint32_t(offset + length + n + 3)) &&
+                       std::fflush(offsetsStream) == 0 && ftruncate(fileno(offsetsStream), (n + 3) * 4L) == 0;
+  if (!written) printd("Game %ld: the offsets file cannot be written\n", long(n));
+}
