@@ -68,6 +68,11 @@ resource 'STR#' 300 "Tools files" {
   "Opening Extn"                                                   # 30013
 }
 
+# 34001-34099: engines.
+resource 'STR#' 340 "Engines" {
+  "Built-in engine"                                                # 34001
+}
+
 # 35001-35009: endings of opening-name parts that are shortened, and
 # 35010-35018: their short forms. An empty ending ends the list.
 resource 'STR#' 350 "Opening name abbreviations" {
