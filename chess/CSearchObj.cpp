@@ -88,6 +88,8 @@ void CSearchObj::ISearchObj(ConstStr255Param name) {
   const bool ownFolder = file[file[0]] == '%';
   if (ownFolder) --file[0];
   const FSSpec& folder = ownFolder ? gEnginesFolder : gEnginesUserFolder;
+  // One item of the Engines folder, never a path to elsewhere.
+  if (std::memchr(file + 1, ':', file[0])) FailOSErr(bdNamErr);
   OSErr err = FSMakeFSSpec(folder.vRefNum, folder.parID, file, &itsSpec);
   Boolean isFolder = false, aliased = false;
   if (err == noErr) err = ResolveAliasFile(&itsSpec, true, &isFolder, &aliased);

@@ -27,7 +27,7 @@ enum : OSErr {
   kEngineNotUnderstood = -1701,  // does not understand a message
   kEngineErrorReply = -1702,     // replied with an error
   kEngineTimeout = -1712,        // did not answer in time
-  kEngineWriteErr = -1703,       // a message could not be written to it
+  kEngineWriteErr = ioErr,       // a message could not be written to it
   kEngineUnknownMessage = -4567, // message unknown to the UCI side
 };
 

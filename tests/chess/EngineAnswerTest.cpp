@@ -167,6 +167,20 @@ TEST_F(EngineAnswer, EnginesAreSharedAndCounted) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(white) + 1, white[0]), "fake");
 }
 
+// An engine name is one item of an Engines folder: a name that reaches
+// elsewhere, or a missing file, gives no engine and raises.
+TEST_F(EngineAnswer, EngineNamesStayInTheirFolder) {
+  for (const char* name : {"::fake", "a:b", "missing"}) {
+    menu.insert(name);
+    int16_t failure = 0;
+    TRY { SetEngines(game.get(), name, name); }
+    CATCH(code) { failure = code; }
+    ENDTRY
+    EXPECT_NE(failure, 0) << name;
+    EXPECT_EQ(game->whiteEngine, engine) << "the engines stay as they were";
+  }
+}
+
 TEST_F(EngineAnswer, FormatsEngineLines) {
   struct Case {
     std::vector<const char*> before;
