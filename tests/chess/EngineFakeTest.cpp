@@ -137,17 +137,25 @@ TEST_F(FakeEngine, ACrashMidSearchIsNoticed) {
   EXPECT_NE(game->whiteEngine->child.Pid(), first);
 }
 
-// A silent engine leaves the game waiting until it is cancelled; a stop
-// that is never answered does not hang the program.
+// A silent engine leaves the game waiting until it is cancelled: the
+// first cancel asks it to stop, the second stops waiting and has the
+// engine set up anew. A stop that is never answered does not hang the
+// program.
 TEST_F(FakeEngine, ASilentEngineCanBeCancelled) {
-  Start(std::string(kUci) + "go: !hang\n");
-  ASSERT_EQ(TrySearch(game.get(), "1", answer), 0);
-  EXPECT_EQ(PollForAnswer(game.get(), 300), nullptr);
-  EXPECT_EQ(game->pendingSearch, -1);
-  game->CancelSearch(true);
-  EXPECT_EQ(game->pendingSearch, 0);
-  EXPECT_TRUE(game->stopSent);
-  EXPECT_TRUE(game->whiteEngine->isRunning);
+  for (Boolean forget : {false, true}) {
+    Start(std::string(kUci) + "go: !hang\n");
+    ASSERT_EQ(TrySearch(game.get(), "1", answer), 0);
+    EXPECT_EQ(PollForAnswer(game.get(), 300), nullptr);
+    EXPECT_EQ(game->pendingSearch, -1);
+    game->CancelSearch(forget);
+    EXPECT_TRUE(game->stopSent);
+    EXPECT_EQ(game->pendingSearch, forget ? 0 : -1);
+    EXPECT_FALSE(game->whiteEngine->needsSetup);
+    game->CancelSearch(false);
+    EXPECT_EQ(game->pendingSearch, 0);
+    EXPECT_EQ(game->whiteEngine->needsSetup, !forget) << "set up anew after a second cancel";
+    EXPECT_TRUE(game->whiteEngine->isRunning);
+  }
 }
 
 // The answer to a forgotten search is consumed with the stop, so the next
