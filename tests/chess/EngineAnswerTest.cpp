@@ -167,6 +167,25 @@ TEST_F(EngineAnswer, EnginesAreSharedAndCounted) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(white) + 1, white[0]), "fake");
 }
 
+// A trailing '%' names the program's own Engines folder; the name keeps it.
+TEST_F(EngineAnswer, APercentSignNamesTheOwnFolder) {
+  const std::string own = root + "/Own Engines";
+  std::filesystem::create_directories(own);
+  std::filesystem::create_symlink(VYX_FAKE_ENGINE, own + "/Fake Engine");
+  FSSpec spec;
+  FSPathMakeFSSpec((own + "/x").c_str(), &spec);
+  const FSSpec saved = gEnginesFolder;
+  gEnginesFolder = {spec.vRefNum, spec.parID, {0}};
+  menu.insert("Fake Engine");
+  SetEngines(game.get(), "Fake Engine%", "");
+  gEnginesFolder = saved;
+  ASSERT_NE(game->whiteEngine, nullptr);
+  EXPECT_TRUE(game->whiteEngine->isUCI) << "a program, not an application";
+  Str255 white, black;
+  game->GetEngines(white, black);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(white) + 1, white[0]), "Fake Engine%");
+}
+
 // An engine name is one item of an Engines folder: a name that reaches
 // elsewhere, or a missing file, gives no engine and raises.
 TEST_F(EngineAnswer, EngineNamesStayInTheirFolder) {

@@ -36,9 +36,10 @@ class EngineTest : public testing::Test {
   static inline std::vector<EngineReport> reports;
   static inline std::string playLog;
   static inline std::string scriptPath;
+  std::string root;  // the test's scratch folder
 
   void SetUp() override {
-    const std::string root = TestTempDir();
+    root = TestTempDir();
     folder_ = root + "/Engines";
     scriptPath = root + "/script.txt";
     std::filesystem::create_directories(folder_);
