@@ -77,6 +77,7 @@ CSearchObj::~CSearchObj() {
     if (!wasRunning) SendChMessage(kMsgQuit, nullptr, nullptr);
   }
   StopChild();
+  AEDisposeDesc(&itsTarget);
   if (gEngineList) gEngineList->Remove(this);
 }
 
@@ -140,6 +141,7 @@ OSErr CSearchObj::LaunchEngine() {
   ProcessSerialNumber process{};
   Boolean wasAlready = false;
   OSErr err = LaunchApp(&itsSpec, false, &process, &wasAlready);
+  AEDisposeDesc(&itsTarget);
   if (err == noErr) err = AECreateDesc('psn ', &process, sizeof process, &itsTarget);
   if (err != noErr) return err;
   wasRunning = wasAlready;
