@@ -267,7 +267,7 @@ TEST_F(BuiltInEngine, AnswersFromTheEndgameTables) {
   } cases[] = {
       {"8/8/8/8/8/2k5/8/K6Q w - - 0 1", true},
       {"8/8/3k4/8/8/8/3r4/K6Q b - - 0 1", true},
-      {"4k3/pppp4/8/8/8/8/PPPP4/4K3 w - - 0 1", false},  // beyond the tables
+      {"4k3/pp6/8/8/8/8/PP6/4K3 w - - 0 1", false},  // six men: beyond the tables
   };
   for (const Case& c : cases) {
     auto game = NewGame();
