@@ -46,11 +46,29 @@ void WaitForOutput(int fd, int ms) {
   }
 }
 
+// Hands out the first line of the buffer, when it holds a whole one.
+Boolean TakeLine(char* line, EngineLineReader* r) {
+  char* end = static_cast<char*>(std::memchr(r->buffer, '\n', size_t(r->count)));
+  if (!end) return false;
+  r->pos = int32_t(end - r->buffer) + 1;
+  std::memcpy(line, r->buffer, size_t(r->pos));
+  line[r->pos] = 0;
+  return true;
+}
+
+// Drops the buffer's bytes up to the end of an over-long line.
+void SkipLongLine(EngineLineReader* r) {
+  char* end = static_cast<char*>(std::memchr(r->buffer, '\n', size_t(r->count)));
+  const int32_t drop = end ? int32_t(end - r->buffer) + 1 : r->count;
+  std::memmove(r->buffer, r->buffer + drop, size_t(r->count - drop));
+  r->count -= drop;
+  r->skipping = end == nullptr;
+}
+
 }  // namespace
 
 Boolean LaunchChild(const char* path, ChildProcess* child, int* toChild, int* fromChild) {
-  static const bool sigPipeIgnored = [] { return signal(SIGPIPE, SIG_IGN) != SIG_ERR; }();
-  (void)sigPipeIgnored;
+  [[maybe_unused]] static const bool sigPipeIgnored = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
   if (!child->Start(path, {}, {.pipeInput = true, .pipeOutput = true})) return false;
   *toChild = child->Input();
   *fromChild = child->TakeOutput();
@@ -71,25 +89,6 @@ int32_t WriteChild(int fd, const char* text, int32_t length) {
     written += int32_t(n);
   }
   return written;
-}
-
-// Hands out the first line of the buffer, when it holds a whole one.
-static Boolean TakeLine(char* line, EngineLineReader* r) {
-  char* end = static_cast<char*>(std::memchr(r->buffer, '\n', size_t(r->count)));
-  if (!end) return false;
-  r->pos = int32_t(end - r->buffer) + 1;
-  std::memcpy(line, r->buffer, size_t(r->pos));
-  line[r->pos] = 0;
-  return true;
-}
-
-// Drops the buffer's bytes up to the end of an over-long line.
-static void SkipLongLine(EngineLineReader* r) {
-  char* end = static_cast<char*>(std::memchr(r->buffer, '\n', size_t(r->count)));
-  const int32_t drop = end ? int32_t(end - r->buffer) + 1 : r->count;
-  std::memmove(r->buffer, r->buffer + drop, size_t(r->count - drop));
-  r->count -= drop;
-  r->skipping = end == nullptr;
 }
 
 Boolean UCIReadLine(int fd, char* line, EngineLineReader* r, int32_t maxWait) {
