@@ -2,6 +2,7 @@
 // silence, a crash mid-search, over-long lines, garbage and illegal moves,
 // mate scores and "bestmove (none)".
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "EngineTestSupport.h"
@@ -181,6 +182,8 @@ TEST_F(FakeEngine, WritingToAnEndedEngineFails) {
   while (!engine->reader.ended && std::chrono::steady_clock::now() < deadline)
     UCIReadLine(engine->fromChild, line, &engine->reader, 100);
   ASSERT_TRUE(engine->reader.ended);
+  siginfo_t info{};  // until it has ended altogether, left for the engine to reap
+  ASSERT_EQ(waitid(P_PID, id_t(engine->child.Pid()), &info, WEXITED | WNOWAIT), 0);
   EXPECT_EQ(engine->SendChMessage(kMsgMove, "position startpos\n", nullptr), kEngineWriteErr);
   EXPECT_FALSE(engine->isRunning);
   EXPECT_EQ(fcntl(engine->toChild, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC) << "pipe ends are close-on-exec";
