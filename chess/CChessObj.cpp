@@ -43,6 +43,7 @@ CChessObj::CChessObj() {
 }
 
 CChessObj::~CChessObj() {
+  ReleaseEngines();
   if (curChessObj == this) curChessObj = nullptr;
   __ForgetHandle(&tree);
   __ForgetHandle(&notes);

@@ -86,6 +86,8 @@ class CChessObj : public CObject {
   virtual int16_t GotoPly(int16_t ply);
   virtual Move PreviousMove();  // the move that led here, 0 at firstPly
   virtual Move NextMove();      // the line's move at the current ply, 0 at lineEnd
+  // The current line's move at `ply`, 0 outside firstPly..lineEnd - 1.
+  Move LineMoveAt(int16_t ply) const { return ply >= firstPly && ply < lineEnd ? LineMoves()[ply] : kNoMove; }
 
   // Eval code and comment of the move that led here (the root's comment at
   // firstPly). GetNote returns a new handle or null. SetNote takes the text
@@ -177,6 +179,32 @@ class CChessObj : public CObject {
   // The opening-table layout of the book listing.
   void FormatBook(OutBuf* out, int16_t depth, int16_t cont, int32_t flags);
 
+  // Engines (CChessObjEngines.cpp). Names are length-prefixed engine-menu
+  // names; a colour without an engine object plays with the built-in engine.
+  void SetEngines(ConstStr255Param whiteName, ConstStr255Param blackName);
+  void GetEngines(Str255 whiteName, Str255 blackName);
+  // Makes the side to move's engine the active one and brings it up to
+  // date: its error code, or moveMode when that side has no engine.
+  int16_t Align(char* reply, Boolean moveMode);
+  // Starts a search for the side to move with a time control (TimeControl.h).
+  // `answer` (kEngineAnswerMax bytes) gets the built-in engine's move at
+  // once, or stays empty while an outside engine thinks (pendingSearch set).
+  void Search(Boolean local, int16_t option, const char* timeControl, char* answer);
+  // Idle poll: reads a UCI engine's lines while an answer is pending and
+  // notices an engine that has ended.
+  void CheckEngines();
+  // The first call asks the engine to stop (with `forget` the game stops
+  // waiting at once); a further one stops waiting and has the engine set up
+  // anew before its next search.
+  void CancelSearch(Boolean forget);
+  // Reads an engine's answer text: up to 12 moves (the rest 0), a score and
+  // a result (0 none, 1 White wins, 2 Black wins, 3 draw, 20 draw offered).
+  // Returns 1 when the answer is usable; a refused one returns 0, with
+  // score 20020 and result 0, and keeps the moves read before the fault.
+  Boolean SearchResult(const char* text, Move* moves, int32_t* score, int16_t* result);
+  // The endgame tables cover the current position.
+  Boolean UseEndgameTables();
+
   // The game whose line stands on this thread's board.
   static thread_local constinit CChessObj* curChessObj;
 
@@ -245,6 +273,8 @@ class CChessObj : public CObject {
   void ClearTextCache();
   void TakeGame(CChessObj* other);
   void KeepTags(const std::string& tags, const GameInfo& header);
+  // Lets go of both engines and of every engine's pointer to this game.
+  void ReleaseEngines();
 
   // Notation the cached move texts were written in.
   uint32_t cacheStyle = 0;

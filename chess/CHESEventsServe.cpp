@@ -8,10 +8,8 @@
 #include "chess/CChessObj.h"
 #include "chess/CHESCode.h"
 #include "chess/CHESEvents.h"
-#include "chess/EndgameTables.h"
 #include "chess/HeaderFormat.h"
 #include "chess/ParseSetup.h"
-#include "chess/Search.h"
 #include "foundation/Logging.h"
 
 namespace {
@@ -63,13 +61,6 @@ void WritePosition(CChessObj* game, char* out) {
   std::snprintf(out, kCHESReplyMax + 1, "%s", setup);
 }
 
-// The built-in engine's move, which only the endgame tables give.
-void BuiltInMove(CChessObj* game, char* out) {
-  game->PrepEngine();
-  if (!useEndgameTables()) return;
-  if (const Move move = search()) std::snprintf(out, kCHESReplyMax + 1, "%s", game->PutChMove(move));
-}
-
 }  // namespace
 
 void ChessAction(int32_t message, char* text, char* out) {
@@ -90,7 +81,7 @@ void ChessAction(int32_t message, char* text, char* out) {
     case 'move': PlayMoves(chessObj, text); break;
     case 'back': TakeBack(chessObj, text); break;
     case 'gtbd': WritePosition(chessObj, out); break;
-    case 'srch': BuiltInMove(chessObj, out); break;
+    case 'srch': chessObj->Search(true, 0, "", out); break;  // the built-in engine
     default: break;
   }
 }

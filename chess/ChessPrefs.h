@@ -10,6 +10,7 @@ enum : int32_t {
   kPrefMoveStyle = 250,  // preset into gMoveStyle that new game objects take
   kPrefLetterSet = 252,  // piece-letter set that new game objects take
   kPrefBookWindow = 260,  // plies past the last opening-book hit that classification looks on
+  kPrefTimeControlItem = 264,  // the chosen item of the time-control menu
   kPrefBracesOpenVariations = 386,  // '{' opens a variation in game text (parse modes 2 and 3)
 };
 

@@ -78,6 +78,11 @@ resource 'STR#' 320 "Game list texts" {
   "Set"                                                            # 32006: a game from a set-up position
 }
 
+# 34001-34099: engines.
+resource 'STR#' 340 "Engines" {
+  "Built-in engine"                                                # 34001
+}
+
 # 35001-35009: endings of opening-name parts that are shortened, and
 # 35010-35018: their short forms. An empty ending ends the list.
 resource 'STR#' 350 "Opening name abbreviations" {

@@ -90,6 +90,21 @@ TEST(Process, PipeEndsStayWithTheirOwnChild) {
   EXPECT_FALSE(bystander.Running());
 }
 
+// Ended reaps only its own child, and never waits for it.
+TEST(Process, EndedPollsItsOwnChildWithoutWaiting) {
+  ChildProcess sleeper, quick;
+  ASSERT_TRUE(sleeper.Start("/bin/sleep", {"30"}));
+  ASSERT_TRUE(quick.Start("/bin/true", {}));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!quick.Ended() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_FALSE(quick.Running());
+  EXPECT_FALSE(sleeper.Ended());
+  EXPECT_TRUE(sleeper.Running());
+  EXPECT_EQ(sleeper.Wait(0), -1);
+  EXPECT_TRUE(sleeper.Ended());
+}
+
 TEST(Process, AChildThatOutlivesItsTimeoutIsKilled) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(RunProgram("/bin/sleep", {"30"}, {}, 100), -1);

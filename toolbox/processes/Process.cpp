@@ -117,6 +117,15 @@ int ChildProcess::Wait(int timeoutMs) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool ChildProcess::Ended() {
+  if (!Running()) return true;
+  int status = 0;
+  const pid_t got = waitpid(pid_, &status, WNOHANG);
+  if (got == 0 || (got < 0 && errno == EINTR)) return false;
+  pid_ = -1;
+  return true;
+}
+
 int RunProgram(const std::string& path, const std::vector<std::string>& args, const ChildIO& io, int timeoutMs) {
   ChildProcess child;
   return child.Start(path, args, io) ? child.Wait(timeoutMs) : -1;

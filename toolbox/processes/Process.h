@@ -40,6 +40,9 @@ class ChildProcess {
   // did not exit normally. With timeoutMs >= 0 a child still running after
   // that long is killed (and -1 returned).
   int Wait(int timeoutMs = -1);
+  // Reaps the child when it has ended, without waiting: true once it has
+  // (and when none was started).
+  bool Ended();
 
  private:
   pid_t pid_ = -1;
