@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -14,9 +15,12 @@
 #include "EndgameTestSupport.h"
 #include "TestSupport.h"
 #include "chess/CChessObj.h"
+#include "chess/CSearchObj.h"
+#include "chess/EngineHooks.h"
 #include "chess/HeaderFormat.h"
 #include "chess/ParseSetup.h"
 #include "chess/Search.h"
+#include "foundation/AppFolders.h"
 #include "foundation/Failure.h"
 #include "foundation/Logging.h"
 #include "toolbox/processes/Process.h"
@@ -437,6 +441,55 @@ TEST_F(CHESServer, GameObjectFollowsTheRequests) {
   Act('srch');
   EXPECT_EQ(reply, TableMove(kQueenEnding));
   UseTables("");
+}
+
+// An engine application chosen for a game: the game object launches it,
+// sets the position up, and its answer comes back as an event carrying the
+// id the game waits for.
+TEST_F(CHESEvents, AnEngineApplicationPlaysThroughTheGameObject) {
+  const std::string folder = TestTempDir() + "/Engines";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(VYX_CHES_PEER, folder + "/Peer");  // a file of its own, typed as an application
+  FSSpec peer = PeerSpec((folder + "/Peer").c_str());
+  FInfo info{};
+  ASSERT_EQ(FSpGetFInfo(&peer, &info), noErr);
+  info.fdType = 'APPL';
+  ASSERT_EQ(FSpSetFInfo(&peer, &info), noErr);
+  const FSSpec savedFolder = gEnginesUserFolder;
+  gEnginesUserFolder = {peer.vRefNum, peer.parID, {0}};
+  gEngineHooks.inEngineMenu = [](ConstStr255Param name) -> Boolean {
+    return std::string(reinterpret_cast<const char*>(name) + 1, name[0]) == "Peer";
+  };
+
+  CChessObj* game = new CChessObj;
+  Board start;
+  int32_t pos = 0;
+  ASSERT_TRUE(ParseSetup(kQueenEnding, int32_t(std::strlen(kQueenEnding)), &pos, &start));
+  game->SetBoard(&start);
+  const unsigned char name[] = "\x04Peer";
+  game->SetEngines(name, name);
+  ASSERT_NE(game->whiteEngine, nullptr);
+  EXPECT_FALSE(game->whiteEngine->isUCI);
+  char answer[256] = "unread";
+  game->Search(false, 1, "5", answer);
+  EXPECT_STREQ(answer, "");
+  EXPECT_NE(game->pendingSearch, 0);
+  EXPECT_EQ(game->pendingSearch, gReturnID);
+  const int32_t waited = game->pendingSearch;
+  const std::string text = SearchAnswer();
+  EXPECT_EQ(gAnswerID, waited);
+  EXPECT_EQ(text, TableMove(kQueenEnding));
+  Move moves[12];
+  int32_t score = 0;
+  int16_t result = 0;
+  EXPECT_EQ(game->SearchResult(text.data(), moves, &score, &result), 1);
+  EXPECT_NE(moves[0], 0);
+  ProcessSerialNumber psn{};
+  ASSERT_EQ(AEGetDescData(&game->whiteEngine->itsTarget, &psn, sizeof psn), noErr);
+  game->Dispose();  // the engine goes with its last game and is told to quit
+  EXPECT_TRUE(Eventually([&] { return Ended(pid_t(psn.lowLongOfPSN)); }));
+  gEngineHooks = {};
+  gEnginesUserFolder = savedFolder;
 }
 
 }  // namespace
