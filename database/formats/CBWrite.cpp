@@ -6,12 +6,13 @@
 
 #include "chess/CChessObj.h"
 #include "chess/ChessPrefs.h"
-#include "chess/GameStatus.h"
 #include "chess/FormatPrefs.h"
+#include "chess/GameStatus.h"
 #include "database/formats/CBFields.h"
 #include "database/formats/CBMoveOrder.h"
 #include "database/formats/CBRecord.h"
 #include "database/formats/CBText.h"
+#include "database/formats/RecordWriting.h"
 #include "database/formats/StoredEco.h"
 #include "database/formats/VyxCodec.h"
 #include "foundation/Failure.h"
@@ -210,16 +211,7 @@ class RecordWriter {
 }  // namespace
 
 Handle FormatCBGame(CChessObj* game) {
-  game->UpdateStats(false);
-  Handle state = game->GetGameState();
-  std::vector<uint8_t> record;
-  TRY { record = RecordWriter(game).Write(); }
-  CATCH(code) {
-    game->SetGameState(state);
-    RERAISE;
-  }
-  ENDTRY
-  game->SetGameState(state);
+  const std::vector<uint8_t> record = WriteKeepingPath(game, [game] { return RecordWriter(game).Write(); });
   if (record.empty()) return nullptr;
   Handle data = NewHandleOrFail(Size(record.size()));
   std::memcpy(*data, record.data(), record.size());

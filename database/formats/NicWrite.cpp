@@ -6,6 +6,7 @@
 #include "database/formats/NicCodec.h"
 #include "database/formats/NicFields.h"
 #include "database/formats/NicMoves.h"
+#include "database/formats/RecordWriting.h"
 #include "database/formats/VyxCodec.h"
 #include "foundation/Failure.h"
 #include "foundation/Logging.h"
@@ -121,21 +122,11 @@ bool PutRecord(NicBitWriter& out, CChessObj* game) {
 }  // namespace
 
 Handle FormatNicGame(CChessObj* game) {
-  game->UpdateStats(false);
-  Handle state = game->GetGameState();
-  NicBitWriter& out = Out();
-  Handle record = nullptr;
-  TRY {
-    if (PutRecord(out, game)) {
-      record = NewHandleOrFail(Size(out.Size()));
-      std::memcpy(*record, out.Data(), out.Size());
-    }
-  }
-  CATCH(code) {
-    game->SetGameState(state);
-    RERAISE;
-  }
-  ENDTRY
-  game->SetGameState(state);
-  return record;
+  return WriteKeepingPath(game, [game]() -> Handle {
+    NicBitWriter& out = Out();
+    if (!PutRecord(out, game)) return nullptr;
+    Handle record = NewHandleOrFail(Size(out.Size()));
+    std::memcpy(*record, out.Data(), out.Size());
+    return record;
+  });
 }

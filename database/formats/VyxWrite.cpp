@@ -4,6 +4,7 @@
 
 #include "chess/CChessObj.h"
 #include "database/formats/FiveBitText.h"
+#include "database/formats/RecordWriting.h"
 #include "database/formats/ShortMoveCode.h"
 #include "database/formats/StoredEco.h"
 #include "database/formats/VyxCodec.h"
@@ -197,21 +198,11 @@ bool PutRecord(BitWriter& out, CChessObj* game) {
 }  // namespace
 
 Handle FormatVyxGame(CChessObj* game) {
-  game->UpdateStats(false);
-  Handle state = game->GetGameState();
-  BitWriter& out = Out();
-  Handle record = nullptr;
-  TRY {
-    if (PutRecord(out, game)) {
-      record = NewHandleOrFail(Size(out.Size()));
-      std::memcpy(*record, out.Data(), out.Size());
-    }
-  }
-  CATCH(code) {
-    game->SetGameState(state);
-    RERAISE;
-  }
-  ENDTRY
-  game->SetGameState(state);
-  return record;
+  return WriteKeepingPath(game, [game]() -> Handle {
+    BitWriter& out = Out();
+    if (!PutRecord(out, game)) return nullptr;
+    Handle record = NewHandleOrFail(Size(out.Size()));
+    std::memcpy(*record, out.Data(), out.Size());
+    return record;
+  });
 }
