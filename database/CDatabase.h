@@ -208,6 +208,9 @@ class CDatabase : public CDocument, public GameSource {
   // Flags the rows whose games occur in the database at `spec`; false when
   // the pass is to stop.
   virtual Boolean ShowDuplicatesOne(const FSSpec& spec, OSType typeCode);
+  // Toggles the duplicates mode; true when it is now on, the list in file
+  // order, false when the window's list was filled anew.
+  Boolean ToggleDuplicates(Boolean allDatabases);
 
   bool HasWindow() override { return dbWindow != nullptr; }
   bool GetWindowRect(int16_t rect[4]) override;

@@ -17,7 +17,6 @@
 
 namespace {
 constexpr int16_t kDuplicatesProgress = 13;
-constexpr int16_t kFileOrder = 4;
 constexpr int16_t kDatabaseRow = 0x40;
 constexpr int16_t kSelectedRow = 0x20;
 
@@ -52,16 +51,7 @@ bool FoundIn(CDatabase* other, CDatabase* db, int32_t g, MoveComparer& moves) {
 }  // namespace
 
 void CDatabase::ShowDuplicatesAll() {
-  if (!gDatabaseHooks.databaseListRows) return;
-  const bool wasOn = dupMode;
-  dupMode = !dupMode;
-  dupAllDatabases = true;
-  dupCount = 0;
-  if (wasOn) {
-    if (dbWindow) dbWindow->RunListCommand();
-    return;
-  }
-  Sort(kFileOrder);
+  if (!gDatabaseHooks.databaseListRows || !ToggleDuplicates(true)) return;
   CGameIndex* x = gameIndex;
   dupRowFlags = NewHandleClear(Size(nMatches));
   FailNIL(dupRowFlags);

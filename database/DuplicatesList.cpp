@@ -59,16 +59,21 @@ void CollectDuplicates(CDatabase* db, DuplicateGroups& groups) {
   x->ShowProgress(kDuplicatesProgress, -2, rows);
 }
 
-void CDatabase::ShowDuplicates() {
+Boolean CDatabase::ToggleDuplicates(Boolean allDatabases) {
   const bool wasOn = dupMode;
   dupMode = !dupMode;
-  dupAllDatabases = false;
+  dupAllDatabases = allDatabases;
   dupCount = 0;
   if (wasOn) {
     if (dbWindow) dbWindow->RunListCommand();
-    return;
+    return false;
   }
   Sort(kFileOrder);
+  return true;
+}
+
+void CDatabase::ShowDuplicates() {
+  if (!ToggleDuplicates(false)) return;
   CGameIndex* x = gameIndex;
   DuplicateGroups groups(x->nGames);
   TRY {
