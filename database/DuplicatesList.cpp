@@ -11,7 +11,6 @@
 
 namespace {
 constexpr int16_t kDuplicatesProgress = 13;
-constexpr int16_t kFileOrder = 4;
 
 // Game g and the later undeleted games that duplicate it and are not
 // listed yet; nothing when g was listed as a copy of an earlier game.
@@ -68,7 +67,7 @@ Boolean CDatabase::ToggleDuplicates(Boolean allDatabases) {
     if (dbWindow) dbWindow->RunListCommand();
     return false;
   }
-  Sort(kFileOrder);
+  Sort(kSortFileOrder);
   return true;
 }
 
