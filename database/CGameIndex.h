@@ -138,6 +138,9 @@ class CGameIndex : public CObject {
   // Threads that parse the games of a rebuild; 0: as many as the machine
   // has, up to 8. The index is the same whatever the number.
   int16_t rebuildThreads;
+  // Threads that replay the games of a position search; 0: as in a
+  // rebuild. The result is the same whatever the number.
+  int16_t searchThreads;
 
   // Game last looked up, read or written; the rebuild's cursor.
   int32_t lastOffset;
