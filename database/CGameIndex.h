@@ -45,6 +45,11 @@ class GameSource {
   // True when ParseHeader may run on several threads at once while the
   // rebuild reads on (the format's parser keeps no state of its own).
   virtual bool ParsesConcurrently() { return false; }
+  // True when a game's bytes lie at its place (GetOffset) in the data
+  // file and GameFromStored may run on several threads at once.
+  virtual bool ReadsConcurrently() { return false; }
+  // ReadGame's data made from the bytes stored at a game's place.
+  virtual Handle GameFromStored(const char*, int32_t) { return nullptr; }
   // Continues the games the opening statistics stopped following.
   virtual void UpdateOpeningTable(COpeningFile*) {}
 

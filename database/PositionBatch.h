@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "chess/GameInfo.h"
@@ -22,6 +23,7 @@ class PositionBatch {
     bool deleted;
     PosIndex posIndex;
     Handle data;  // null: not needed, or not readable
+    int32_t offset, length;  // its place, when a worker reads it
     PositionMatch match;
     std::exception_ptr error;
   };
@@ -43,11 +45,21 @@ class PositionBatch {
   std::vector<Game> games;
 
  private:
-  void TestGame(Game& game);
+  // A run of the data file that a job's games are read from, up to the
+  // end of the job's last game.
+  struct Window {
+    std::unique_ptr<char[]> bytes;
+    int64_t start = 0;
+    size_t size = 0;
+    int64_t jobEnd = 0;
+  };
+  void TestGame(Game& game, Window& window);
+  bool ReadStored(Game& game, Window& window);
 
   CDatabase* database_;
   SearchFilter* filter_;
   PositionWants wants_;
   bool parallel_;
+  int dataFile_;  // the workers read the games from it; -1: read in order before
   ParseWorkers workers_;
 };

@@ -9,6 +9,7 @@
 
 class CDatabase;
 class CVerifyChessObj;
+struct IndexEntry;
 struct PosIndex;
 struct SearchFilter;
 
@@ -41,6 +42,6 @@ bool MayReplay(const PosIndex& posIndex, SearchFilter* filter, PositionWants wan
 PositionMatch TestPosition(const PosIndex& posIndex, SearchFilter* filter, PositionWants wants,
                            const GameLoader& load);
 
-// The result statistics count for game n: the replayed game's, or the
-// index's for game-data types whose stored games carry none.
-void TakeResult(CDatabase* database, int32_t n, MoveStatsGame& stats);
+// The result the statistics count for a game: the replayed game's, or its
+// index entry's for game-data types whose stored games carry none.
+void TakeResult(CDatabase* database, const IndexEntry& entry, MoveStatsGame& stats);

@@ -374,11 +374,9 @@ PositionMatch TestPosition(const PosIndex& posIndex, SearchFilter* filter, Posit
   return match;
 }
 
-void TakeResult(CDatabase* database, int32_t n, MoveStatsGame& stats) {
-  if (database->gameDataType != kTextData && database->gameDataType != kPositionData) return;
-  GameInfo header;
-  database->gameIndex->GetIndexInfo(n, header, false);
-  stats.result = header.result;
+void TakeResult(CDatabase* database, const IndexEntry& entry, MoveStatsGame& stats) {
+  if (database->gameDataType == kTextData || database->gameDataType == kPositionData)
+    stats.result = EntryResult(entry.pliesResult);
 }
 
 Boolean Match_Position(CDatabase* database, int32_t n, const PosIndex& posIndex, SearchFilter* filter,
@@ -390,7 +388,9 @@ Boolean Match_Position(CDatabase* database, int32_t n, const PosIndex& posIndex,
   if (!match.matched) return false;
   if (result) result->matchPly = match.matchPly;
   if (match.hasStats) {
-    TakeResult(database, n, match.stats);
+    IndexEntry entry;
+    ReadEntry(database->gameIndex->GetEntry(n), entry);
+    TakeResult(database, entry, match.stats);
     AddMoveStats(result->moveStats, match.stats);
   }
   return true;
