@@ -7,7 +7,9 @@
 #include "database/CDatabase.h"
 #include "database/DatabaseHooks.h"
 #include "database/MoveStats.h"
+#include "database/ParseWorkers.h"
 #include "database/PoolName.h"
+#include "database/PositionBatch.h"
 #include "database/SearchFilter.h"
 #include "foundation/CIndexFile.h"
 #include "foundation/Failure.h"
@@ -210,7 +212,38 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
     const DeletionBits deleted(index->deletedSet);
     uint32_t lastReport = Ticks();
     int32_t count = 0;
-    for (int32_t n = from; n <= to && !index->cancelRequested; ++n) {
+    bool listFull = false;
+    // Appends a game that passed; false when the lists cannot grow.
+    auto list = [&](int32_t n, const IndexEntry& entry, bool isDeleted, int32_t matchPly) {
+      if (count == size) {
+        if (!GrowLists(r->matches, r->plies, size + kListChunk)) {
+          ShowNoMemory();
+          return false;
+        }
+        size += kListChunk;
+      }
+      Numbers(r->matches)[count] = n;
+      if (r->plies) Numbers(r->plies)[count] = matchPly;
+      ++count;
+      if (!isDeleted) r->resultCounts[PlayerSlot(index, entry, r->playerText)] += 1;
+      return true;
+    };
+    const int threads = index->searchThreads > 0 ? index->searchThreads : ParseWorkers::DefaultThreads();
+    PositionBatch batch(this, &first, {true, r->moveStats != nullptr}, position ? threads : 1);
+    // The games of the batch in order, as if each had been tested alone.
+    auto listBatch = [&] {
+      batch.Test();
+      for (const PositionBatch::Game& game : batch.games) {
+        if (game.match.hasStats) AddMoveStats(r->moveStats, game.match.stats);
+        if (game.match.matched == keepFailing) continue;
+        if (!list(game.n, game.entry, game.deleted, game.match.matchPly)) {
+          listFull = true;
+          break;
+        }
+      }
+      batch.Clear();
+    };
+    for (int32_t n = from; n <= to && !index->cancelRequested && !listFull; ++n) {
       if (const uint32_t now = Ticks(); now - lastReport > kReportTicks) {
         r->count = nMatches = count;
         index->ShowProgress(kOpSearch, n, nGames);
@@ -224,21 +257,12 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
       if (position) {
         PosIndex posIndex;
         index->GetPosIndex(n, posIndex);
-        r->matchPly = 0;
-        if (Match_Position(this, n, posIndex, &first, r) == keepFailing) continue;
+        if (batch.Add(n, entry, isDeleted, posIndex)) listBatch();
+        continue;
       }
-      if (count == size) {
-        if (!GrowLists(r->matches, r->plies, size + kListChunk)) {
-          ShowNoMemory();
-          break;
-        }
-        size += kListChunk;
-      }
-      Numbers(r->matches)[count] = n;
-      if (r->plies) Numbers(r->plies)[count] = r->matchPly;
-      ++count;
-      if (!isDeleted) r->resultCounts[PlayerSlot(index, entry, r->playerText)] += 1;
+      if (!list(n, entry, isDeleted, 0)) break;
     }
+    if (!listFull) listBatch();
     r->count = count;
     SetHandleSize(r->matches, Size(count) * 4);
     if (r->plies) SetHandleSize(r->plies, Size(count) * 4);

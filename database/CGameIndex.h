@@ -45,6 +45,11 @@ class GameSource {
   // True when ParseHeader may run on several threads at once while the
   // rebuild reads on (the format's parser keeps no state of its own).
   virtual bool ParsesConcurrently() { return false; }
+  // True when a game's bytes lie at its place (GetOffset) in the data
+  // file and GameFromStored may run on several threads at once.
+  virtual bool ReadsConcurrently() { return false; }
+  // ReadGame's data made from the bytes stored at a game's place.
+  virtual Handle GameFromStored(const char*, int32_t) { return nullptr; }
   // Continues the games the opening statistics stopped following.
   virtual void UpdateOpeningTable(COpeningFile*) {}
 
@@ -138,6 +143,9 @@ class CGameIndex : public CObject {
   // Threads that parse the games of a rebuild; 0: as many as the machine
   // has, up to 8. The index is the same whatever the number.
   int16_t rebuildThreads;
+  // Threads that replay the games of a position search; 0: as in a
+  // rebuild. The result is the same whatever the number.
+  int16_t searchThreads;
 
   // Game last looked up, read or written; the rebuild's cursor.
   int32_t lastOffset;

@@ -6,7 +6,7 @@
 
 #include "chess/CChessObj.h"
 
-struct MoveStatsSet;
+struct MoveStatsGame;
 struct SearchFilter;
 
 // The promotion bits (0x40, 0x80) of both flag words of a position index,
@@ -34,8 +34,9 @@ class CVerifyChessObj : public CChessObj {
   void Prepare(SearchFilter* searchFilter, uint32_t gamePromotionFlags);
   void SetBoard(const Board* start) override;
   void MakeMove(Move move) override;
-  // Adds this game, standing at its matching ply, to `set` (MoveStats.cpp).
-  void AddMoveStats(MoveStatsSet* set);
+  // This game's part of the move statistics, the game left standing at its
+  // matching ply (MoveStats.cpp).
+  MoveStatsGame MoveStatsAtMatch();
 
  private:
   bool PositionMatches(bool markedTakePieces) const;

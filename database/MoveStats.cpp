@@ -20,8 +20,9 @@ int ResultColumn(int16_t result) {
 
 int32_t Total(const MoveStatsRow& row) { return row.counts[0] + row.counts[1] + row.counts[2] + row.counts[3]; }
 
-// The row of `move`, appended when missing and there is room; null when full.
-MoveStatsRow* RowOf(MoveStatsRow* rows, int16_t& count, Move move, CChessObj* game, bool* appended) {
+// The row of `move`, appended with `text` when missing and there is room;
+// null when full.
+MoveStatsRow* RowOf(MoveStatsRow* rows, int16_t& count, Move move, const char* text, bool* appended) {
   *appended = false;
   for (int i = 0; i < count; ++i)
     if (rows[i].move == move) return &rows[i];
@@ -29,9 +30,13 @@ MoveStatsRow* RowOf(MoveStatsRow* rows, int16_t& count, Move move, CChessObj* ga
   MoveStatsRow& row = rows[count++];
   row = MoveStatsRow{};
   row.move = move;
-  std::snprintf(row.text, sizeof row.text, "%s", move ? game->PutChMove(move) : "-");
+  std::snprintf(row.text, sizeof row.text, "%s", text);
   *appended = true;
   return &row;
+}
+
+void MoveText(CChessObj* game, Move move, char (&text)[12]) {
+  std::snprintf(text, sizeof text, "%s", move ? game->PutChMove(move) : "-");
 }
 
 void SortRows(MoveStatsRow* rows, int16_t count) {
@@ -41,17 +46,27 @@ void SortRows(MoveStatsRow* rows, int16_t count) {
 }
 }  // namespace
 
-void CVerifyChessObj::AddMoveStats(MoveStatsSet* set) {
-  const int16_t p = matchingPly;
-  const int column = ResultColumn(info.result);
+MoveStatsGame CVerifyChessObj::MoveStatsAtMatch() {
+  MoveStatsGame game{};
+  game.ply = matchingPly;
+  game.result = info.result;
+  GotoPly(int16_t(matchingPly - 1));
+  game.before = matchingPly > firstPly ? NextMove() : kNoMove;
+  MoveText(this, game.before, game.beforeText);
+  GotoPly(matchingPly);
+  game.after = NextMove();
+  MoveText(this, game.after, game.afterText);
+  return game;
+}
+
+void AddMoveStats(MoveStatsSet* set, const MoveStatsGame& game) {
+  const int16_t p = game.ply;
+  const int column = ResultColumn(game.result);
   if (set->minPly == 0 || set->minPly > p) set->minPly = p;
   bool appended = false;
-  GotoPly(int16_t(p - 1));
-  const Move before = p > firstPly ? NextMove() : kNoMove;
-  if (MoveStatsRow* row = RowOf(set->before, set->beforeCount, before, this, &appended)) ++row->counts[column];
-  GotoPly(p);
-  const Move after = NextMove();
-  if (MoveStatsRow* row = RowOf(set->after, set->afterCount, after, this, &appended)) {
+  if (MoveStatsRow* row = RowOf(set->before, set->beforeCount, game.before, game.beforeText, &appended))
+    ++row->counts[column];
+  if (MoveStatsRow* row = RowOf(set->after, set->afterCount, game.after, game.afterText, &appended)) {
     ++row->counts[column];
     if (appended) {
       row->ply = p;

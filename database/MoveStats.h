@@ -33,3 +33,14 @@ struct MoveStatsSet {
   MoveStatsRow before[kMoveStatsRows];  // moves that led to the position
   MoveStatsRow after[kMoveStatsRows];   // moves played from it
 };
+
+// What one matching game adds to a search's statistics: the moves that led
+// to and left its matching ply, with their texts, and the game's result.
+struct MoveStatsGame {
+  int16_t ply;
+  Move before, after;
+  char beforeText[12], afterText[12];
+  int16_t result;
+};
+
+void AddMoveStats(MoveStatsSet* set, const MoveStatsGame& game);

@@ -10,6 +10,7 @@
 #include "database/CaptureCode.h"
 #include "database/MoveStats.h"
 #include "database/PosFilter.h"
+#include "database/PositionMatch.h"
 #include "database/SearchFilter.h"
 #include "foundation/Failure.h"
 
@@ -155,29 +156,23 @@ void MoveSequence(const PosFilter& f, PosSearchPart& pos, PosIndex& visited) {
   turn = savedTurn;
 }
 
-// One replay object serves every search: its tree and line keep their room.
+// One replay object per thread serves every search: its tree and line keep
+// their room.
 CVerifyChessObj& Verifier() {
   struct Holder {
     CVerifyChessObj* game = new CVerifyChessObj;
     ~Holder() { game->Dispose(); }
   };
-  static Holder holder;
+  thread_local Holder holder;
   return *holder.game;
 }
 
-// Reads game n into the replay object with indexing off; false when the
-// game cannot be read or does not reach the position.
+// Replays game n for the filter; false when the game cannot be read or
+// does not reach the position.
 bool Replay(CDatabase* database, int32_t n, SearchFilter* filter, uint32_t promotions) {
   CVerifyChessObj& game = Verifier();
   game.Prepare(filter, promotions);
-  const Boolean indexing = gNoIndexing;
-  gNoIndexing = true;
-  bool read = true;
-  TRY { database->GetGameObj(n, &game); }
-  CATCH(code) { read = false; }
-  ENDTRY
-  gNoIndexing = indexing;
-  return read && game.found;
+  return ReadGameInto(database, n, game) && game.found;
 }
 
 bool FlagsMatch(const PosIndex& posIndex, const PosSearchPart& pos, int16_t blackCastling) {
@@ -217,6 +212,33 @@ bool MaterialMatch(CaptureReader& captures, const PosSearchPart& pos, uint32_t s
     running -= taken;
     if (promoted) running += (MaterialWeight(promoted) & mask) - (MaterialWeight(PawnOf(promoted > kWKing)) & mask);
   }
+}
+
+// The first stage: the game's flags, visited squares and material allow
+// the filter's position.
+bool PassesIndex(const PosIndex& posIndex, const SearchFilter& f, uint32_t promotions, bool* standardStart) {
+  const PosSearchPart& pos = f.pos;
+  if (!FlagsMatch(posIndex, pos, f.posFilter.blackCastling)) return false;
+  CaptureReader captures;
+  bool overflow = false;
+  uint32_t startMaterial = 0;
+  captures.Init(posIndex, &overflow, standardStart, &startMaterial);
+  if (!VisitedMatch(posIndex, pos, *standardStart)) return false;
+  return MaterialMatch(captures, pos, startMaterial, overflow, promotions);
+}
+
+// A game that passed the first stage matches without replay when no move
+// sequence is given and nothing is compared, or the standard start is
+// searched in a game from it.
+bool MatchesWithoutReplay(const SearchFilter& f, bool standardStart) {
+  const PosFilter& pf = f.posFilter;
+  return f.pos.moveCount == 0 && (pf.noGroups || (pf.fromStart && standardStart));
+}
+
+// Such a match is final unless its move statistics are collected: they
+// need the game's first move, read by the replay.
+bool MatchesUnreplayed(const SearchFilter& f, bool standardStart, PositionWants wants) {
+  return MatchesWithoutReplay(f, standardStart) && !(wants.stats && f.posFilter.exact);
 }
 }  // namespace
 
@@ -300,39 +322,78 @@ void ReversePosFilter(PosFilter* filter) {
   std::memcpy(f.marked, marked, sizeof marked);
 }
 
-Boolean Match_Position(CDatabase* database, int32_t n, const PosIndex& posIndex, SearchFilter* filter,
-                       SearchResult* result) {
+bool ReadGameInto(CDatabase* database, int32_t n, CVerifyChessObj& game) {
+  const Boolean indexing = gNoIndexing;
+  gNoIndexing = true;
+  bool read = true;
+  TRY { database->GetGameObj(n, &game); }
+  CATCH(code) { read = false; }
+  ENDTRY
+  gNoIndexing = indexing;
+  return read;
+}
+
+bool MayReplay(const PosIndex& posIndex, SearchFilter* filter, PositionWants wants) {
   if (posIndex.visited[kWKing - 1] == 0) return false;
   const uint32_t promotions = PromotionFlags(posIndex);
   for (SearchFilter* f = filter; f; f = f->next) {
-    const PosSearchPart& pos = f->pos;
-    if (!FlagsMatch(posIndex, pos, f->posFilter.blackCastling)) continue;
-    CaptureReader captures;
-    bool overflow = false, standardStart = false;
-    uint32_t startMaterial = 0;
-    captures.Init(posIndex, &overflow, &standardStart, &startMaterial);
-    if (!VisitedMatch(posIndex, pos, standardStart)) continue;
-    if (!MaterialMatch(captures, pos, startMaterial, overflow, promotions)) continue;
-    const PosFilter& pf = f->posFilter;
-    if (pos.moveCount == 0 && (pf.noGroups || (pf.fromStart && standardStart))) {
-      if (result) result->matchPly = 0;
-      return true;
-    }
-    if (!Replay(database, n, f, promotions)) continue;
-    if (pf.exact && result) {
-      CVerifyChessObj& game = Verifier();
-      if (database->gameDataType == kTextData || database->gameDataType == kPositionData) {
-        GameInfo header;
-        database->gameIndex->GetIndexInfo(n, header, false);
-        game.info.result = header.result;
-      }
-      game.GotoPly(game.matchingPly);
-      result->matchPly = int32_t(uint32_t(uint16_t(game.matchingPly)) << 16 | game.GetVar(0));
-      if (result->moveStats) game.AddMoveStats(result->moveStats);
-    }
-    return true;
+    bool standardStart = false;
+    if (PassesIndex(posIndex, *f, promotions, &standardStart)) return !MatchesUnreplayed(*f, standardStart, wants);
   }
   return false;
+}
+
+PositionMatch TestPosition(const PosIndex& posIndex, SearchFilter* filter, PositionWants wants,
+                           const GameLoader& load) {
+  PositionMatch match;
+  if (posIndex.visited[kWKing - 1] == 0) return match;
+  const uint32_t promotions = PromotionFlags(posIndex);
+  for (SearchFilter* f = filter; f; f = f->next) {
+    bool standardStart = false;
+    if (!PassesIndex(posIndex, *f, promotions, &standardStart)) continue;
+    const bool shortcut = MatchesWithoutReplay(*f, standardStart);
+    match.matched = shortcut;
+    if (MatchesUnreplayed(*f, standardStart, wants)) return match;
+    CVerifyChessObj& game = Verifier();
+    game.Prepare(f, promotions);
+    if (!load(game) || !game.found) {
+      if (shortcut) return match;
+      continue;
+    }
+    match.matched = true;
+    if (f->posFilter.exact && wants.ply) {
+      game.GotoPly(game.matchingPly);
+      match.matchPly = int32_t(uint32_t(uint16_t(game.matchingPly)) << 16 | game.GetVar(0));
+      if (wants.stats) {
+        match.stats = game.MoveStatsAtMatch();
+        match.hasStats = true;
+      }
+    }
+    return match;
+  }
+  return match;
+}
+
+void TakeResult(CDatabase* database, const IndexEntry& entry, MoveStatsGame& stats) {
+  if (database->gameDataType == kTextData || database->gameDataType == kPositionData)
+    stats.result = EntryResult(entry.pliesResult);
+}
+
+Boolean Match_Position(CDatabase* database, int32_t n, const PosIndex& posIndex, SearchFilter* filter,
+                       SearchResult* result) {
+  const PositionWants wants{result != nullptr, result && result->moveStats};
+  PositionMatch match = TestPosition(posIndex, filter, wants, [&](CVerifyChessObj& game) {
+    return ReadGameInto(database, n, game);
+  });
+  if (!match.matched) return false;
+  if (result) result->matchPly = match.matchPly;
+  if (match.hasStats) {
+    IndexEntry entry;
+    ReadEntry(database->gameIndex->GetEntry(n), entry);
+    TakeResult(database, entry, match.stats);
+    AddMoveStats(result->moveStats, match.stats);
+  }
+  return true;
 }
 
 int16_t CDatabase::MatchingMovNo(int32_t n, const char* const[5], PosFilter* posFilter) {

@@ -55,6 +55,13 @@ Handle CTextBase::ReadGame(int32_t n) {
   return text;
 }
 
+Handle CTextBase::GameFromStored(const char* bytes, int32_t length) {
+  Handle text = NewHandleOrFail(length);
+  std::memcpy(*text, bytes, size_t(length));
+  TextFromOutside(text);
+  return text;
+}
+
 Handle CTextBase::ReadKnownGame(int32_t offset, int32_t length) {
   if (length < 1) return nullptr;
   Handle text = NewHandleOrFail(length);

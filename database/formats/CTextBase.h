@@ -20,6 +20,8 @@ class CTextBase : public CDatabase {
   // by the splitter. Null when nothing can be read: a failed read with an
   // error number fails with it.
   Handle ReadGame(int32_t n) override;
+  Handle GameFromStored(const char* bytes, int32_t length) override;
+  bool ReadsConcurrently() override { return true; }
   // Appends the game's text, in the file's encoding and line ends, after a
   // blank line; the new game's number. A failed write fails with its error
   // number and leaves the file as it was.

@@ -1,0 +1,65 @@
+// Games of a search waiting for the position test, tested together: their
+// data is read in file order on the calling thread, the replays run on
+// worker threads, and the caller takes the results in game order, so that
+// they are the same whatever the number of threads.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "chess/GameInfo.h"
+#include "database/IndexRecords.h"
+#include "database/ParseWorkers.h"
+#include "database/PositionMatch.h"
+#include "toolbox/memory/MacMemory.h"
+
+class PositionBatch {
+ public:
+  struct Game {
+    int32_t n;
+    IndexEntry entry;
+    bool deleted;
+    PosIndex posIndex;
+    Handle data;  // null: not needed, or not readable
+    int32_t offset, length;  // its place, when a worker reads it
+    PositionMatch match;
+    std::exception_ptr error;
+  };
+
+  // With one thread, or a database whose games cannot be parsed on several
+  // threads at once, each game is tested as it comes and read as it is
+  // replayed.
+  PositionBatch(CDatabase* database, SearchFilter* filter, PositionWants wants, int threads);
+  ~PositionBatch();
+  PositionBatch(const PositionBatch&) = delete;
+  PositionBatch& operator=(const PositionBatch&) = delete;
+
+  // Adds game n; true when the batch is full and must be tested.
+  bool Add(int32_t n, const IndexEntry& entry, bool deleted, const PosIndex& posIndex);
+  // Tests the games added, each game's statistics given their result.
+  void Test();
+  void Clear();
+
+  std::vector<Game> games;
+
+ private:
+  // A run of the data file that a job's games are read from, up to the
+  // end of the job's last game.
+  struct Window {
+    std::unique_ptr<char[]> bytes;
+    int64_t start = 0;
+    size_t size = 0;
+    int64_t jobEnd = 0;
+  };
+  void TestGame(Game& game, Window& window);
+  bool ReadStored(Game& game, Window& window);
+
+  CDatabase* database_;
+  SearchFilter* filter_;
+  PositionWants wants_;
+  bool parallel_;
+  int dataFile_;  // the workers read the games from it; -1: read in order before
+  ParseWorkers workers_;
+};

@@ -1,0 +1,47 @@
+// The position test of one game apart from how its data is read, so that a
+// search can read games in file order and replay them on several threads.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "database/MoveStats.h"
+
+class CDatabase;
+class CVerifyChessObj;
+struct IndexEntry;
+struct PosIndex;
+struct SearchFilter;
+
+// What the test gives for one game.
+struct PositionMatch {
+  bool matched = false;
+  int32_t matchPly = 0;  // matching ply << 16 | next move, for an exact filter
+  bool hasStats = false;
+  MoveStatsGame stats{};
+};
+
+// What the caller collects besides the match.
+struct PositionWants {
+  bool ply = false;
+  bool stats = false;
+};
+
+// Reads the game into the replay object; false when it cannot be read.
+using GameLoader = std::function<bool(CVerifyChessObj&)>;
+
+// Reads game n into the replay object with indexing off; false when it
+// cannot be read.
+bool ReadGameInto(CDatabase* database, int32_t n, CVerifyChessObj& game);
+
+// Whether testing the game may replay it (its data is then needed).
+bool MayReplay(const PosIndex& posIndex, SearchFilter* filter, PositionWants wants);
+
+// The test of a game with this position index against the filter chain; the
+// replay object is the calling thread's own.
+PositionMatch TestPosition(const PosIndex& posIndex, SearchFilter* filter, PositionWants wants,
+                           const GameLoader& load);
+
+// The result the statistics count for a game: the replayed game's, or its
+// index entry's for game-data types whose stored games carry none.
+void TakeResult(CDatabase* database, const IndexEntry& entry, MoveStatsGame& stats);
