@@ -15,8 +15,11 @@ class CChessBase : public CDatabase {
  public:
   void IChessBase(CDirectorOwner* application);
   void Dispose() override;
+  // Reopened in place of a compacted copy, the offsets file is the copy's.
+  void OpenFile(FSSpec* spec) override;
   // The offsets file goes with the other files of the database.
   void Remove() override;
+  void MoveOffsetsFile(const FSSpec& oldData) override;
 
   // The plain record of game n; null with errno 13 when its place or
   // record is damaged (logged), null alone when it cannot be read whole.
@@ -27,7 +30,8 @@ class CChessBase : public CDatabase {
   int32_t WriteGame(Handle data) override;
   // Game n, the last so far, in the offsets file: its offset and end, and
   // the count n + 1; elements of later games go. Nothing for a read-only
-  // database; an offsets file that cannot be written is logged.
+  // database; an offsets file that cannot be written is logged and fails
+  // with the C library's code (the record then goes from the data file).
   void SetOffset(int32_t n, int32_t offset, int32_t length) override;
 
   // "<name>.cbi" for the data file "<name>.cbf" (other names keep their
@@ -36,5 +40,6 @@ class CChessBase : public CDatabase {
 
  private:
   FILE* offsetsStream = nullptr;  // opened on first use
-  bool OpenOffsets();
+  OSErr OpenOffsets();
+  void CloseOffsets();
 };

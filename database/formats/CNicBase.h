@@ -24,8 +24,8 @@ class CNicBase : public CDatabase {
   // Saves the offsets too, made anew from the index when they disagree
   // with the data (as after compacting).
   Boolean DoSave() override;
-  Boolean Close(Boolean quitting) override;
   void Remove() override;
+  void MoveOffsetsFile(const FSSpec& oldData) override;
 
   // The record of game n; null with errno 13 when its offsets give no
   // length of 1..kNicMaxRecord, null alone when it cannot be read whole.
@@ -55,5 +55,7 @@ class CNicBase : public CDatabase {
   int32_t Element(int32_t k);
   void PutElement(int32_t k, int32_t value);
   Handle ReadScanned();
+  // The offsets object for the file beside the data file, not loaded.
+  void MakeOffsetsFile();
   void OffsetsFromIndex();
 };
