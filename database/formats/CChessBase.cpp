@@ -32,11 +32,7 @@ CDatabase* MakeChessBase(CDirectorOwner* application) {
   return db;
 }
 
-const bool gRegistered = [] {
-  RegisterDatabaseFormat('.CBF', MakeChessBase);
-  gGameDataReaders.cb = ParseCBGame;
-  return true;
-}();
+const bool gRegistered = (RegisterChessBase(), true);
 
 bool PutElement(FILE* file, int32_t index, uint32_t value) {
   uint8_t bytes[4];
@@ -45,6 +41,11 @@ bool PutElement(FILE* file, int32_t index, uint32_t value) {
 }
 
 }  // namespace
+
+void RegisterChessBase() {
+  RegisterDatabaseFormat('.CBF', MakeChessBase);
+  gGameDataReaders.cb = ParseCBGame;
+}
 
 void CChessBase::IChessBase(CDirectorOwner* application) { IDatabase(application, kChessBaseFormat); }
 

@@ -9,6 +9,10 @@
 
 #include "database/CDatabase.h"
 
+// The class for its type code and its record reader in the parse dispatch;
+// done when the class is linked, and by programs that open any database.
+void RegisterChessBase();
+
 class CChessBase : public CDatabase {
   DECLARE_CLASS(CChessBase)
 

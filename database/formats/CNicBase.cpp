@@ -32,13 +32,14 @@ CDatabase* MakeNicBase(CDirectorOwner* application) {
 }
 
 // The class and its record reader are there as soon as the class is linked.
-const bool gRegistered = [] {
-  RegisterDatabaseFormat('.G30', MakeNicBase);
-  gGameDataReaders.nic = ParseNicGame;
-  return true;
-}();
+const bool gRegistered = (RegisterNicBase(), true);
 
 }  // namespace
+
+void RegisterNicBase() {
+  RegisterDatabaseFormat('.G30', MakeNicBase);
+  gGameDataReaders.nic = ParseNicGame;
+}
 
 void CNicBase::INicBase(CDirectorOwner* application) { IDatabase(application, kNicFormat); }
 

@@ -10,6 +10,10 @@
 
 class CIndexFile;
 
+// The class for its type code and its record reader in the parse dispatch;
+// done when the class is linked, and by programs that open any database.
+void RegisterNicBase();
+
 class CNicBase : public CDatabase {
   DECLARE_CLASS(CNicBase)
 
