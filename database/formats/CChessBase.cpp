@@ -118,13 +118,11 @@ int32_t CChessBase::WriteGame(Handle data) {
     return -1;
   }
   const int32_t length = int32_t(GetHandleSize(data));
-  TRY { SetOffset(n, offset, length); }
-  CATCH(code) {
+  if (OSErr err = WriteOffsets(n, offset, length)) {
     // A record the offsets file does not list is not kept either.
     if (ftruncate(fileno(dataStream), offset) != 0) printd("Game %ld: the record cannot be taken back\n", long(n));
-    RERAISE;
+    Failure(err);
   }
-  ENDTRY
   gameIndex->lastOffset = offset;
   gameIndex->lastLength = length;
   gameIndex->dataSize = offset + length;
@@ -132,18 +130,18 @@ int32_t CChessBase::WriteGame(Handle data) {
 }
 
 void CChessBase::SetOffset(int32_t n, int32_t offset, int32_t length) {
-  if (readOnly || n < 0) return;
-  if (OSErr err = OpenOffsets()) {
-    printd("Game %ld: the offsets file cannot be made\n", long(n));
-    Failure(err);
-  }
+  if (WriteOffsets(n, offset, length)) printd("Game %ld: the offsets file cannot be written\n", long(n));
+}
+
+OSErr CChessBase::WriteOffsets(int32_t n, int32_t offset, int32_t length) {
+  if (readOnly || n < 0) return noErr;
+  if (OSErr err = OpenOffsets()) return err;
   errno = 0;
   const bool written = PutElement(offsetsStream, 0, uint32_t(n + 2)) &&
                        PutElement(offsetsStream, n + 1, uint32_t(offset + n + 2)) &&
                        PutElement(offsetsStream, n + 2, uint32_t(offset + length + n + 3)) &&
                        std::fflush(offsetsStream) == 0 && ftruncate(fileno(offsetsStream), (n + 3) * 4L) == 0;
-  if (written) return;
-  printd("Game %ld: the offsets file cannot be written\n", long(n));
+  if (written) return noErr;
   std::clearerr(offsetsStream);
-  Failure(errno ? OSErrFromErrno(errno) : int16_t(ioErr));
+  return errno ? OSErrFromErrno(errno) : OSErr(ioErr);
 }

@@ -30,12 +30,13 @@ class CChessBase : public CDatabase {
   Handle ReadGame(int32_t n) override;
   // Appends a record and then records it in the offsets file; the new
   // game's number, -1 when nothing was written. A write error with a C
-  // library code fails with that code.
+  // library code fails with that code; so does an offsets file that
+  // cannot be written, the record then taken back.
   int32_t WriteGame(Handle data) override;
   // Game n, the last so far, in the offsets file: its offset and end, and
   // the count n + 1; elements of later games go. Nothing for a read-only
-  // database; an offsets file that cannot be written is logged and fails
-  // with the C library's code (the record then goes from the data file).
+  // database; an offsets file that cannot be written is logged (a rebuild
+  // goes on without it).
   void SetOffset(int32_t n, int32_t offset, int32_t length) override;
 
   // "<name>.cbi" for the data file "<name>.cbf" (other names keep their
@@ -45,5 +46,7 @@ class CChessBase : public CDatabase {
  private:
   FILE* offsetsStream = nullptr;  // opened on first use
   OSErr OpenOffsets();
+  // SetOffset's writing; the error of a failed one.
+  OSErr WriteOffsets(int32_t n, int32_t offset, int32_t length);
   void CloseOffsets();
 };

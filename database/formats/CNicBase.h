@@ -26,7 +26,7 @@ class CNicBase : public CDatabase {
   // it: "x.g30" goes with "x.i30".
   void OpenFile(FSSpec* spec) override;
   // Saves the offsets too, made anew from the index when they disagree
-  // with the data (as after compacting).
+  // with the data (a lost or damaged offsets file).
   Boolean DoSave() override;
   void Remove() override;
   void MoveOffsetsFile(const FSSpec& oldData) override;

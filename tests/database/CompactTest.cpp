@@ -425,7 +425,7 @@ std::set<std::string> Changed(const std::set<std::string>& before, const std::se
 
 // Save As onto another file makes exactly its data file and offsets file,
 // in step, in place of a database of that name; a write failing anywhere
-// leaves no file.
+// or a cancel at any report leaves no file.
 TEST_F(Saving, SaveAsMakesItsOffsetsFile) {
   for (const OffsetsFormat& f : kOffsetsFormats) {
     const std::string old = std::string("old") + f.data, copy = std::string("new") + f.data;
@@ -434,6 +434,19 @@ TEST_F(Saving, SaveAsMakesItsOffsetsFile) {
     db->gameIndex->DeleteGame(1);
     db->DoSave();
     const std::set<std::string> files = Files();
+    tickStep = 10;  // every report passes the throttle
+    for (int steps = 0;; ++steps) {
+      ASSERT_LT(steps, 100) << f.data;
+      eventSteps = 0;
+      cancelAfterSteps = steps;
+      FSSpec spec = dir.Spec(copy.c_str());
+      if (db->DoSaveAs(&spec)) break;  // the cancel came too late
+      EXPECT_EQ(Files(), files) << f.data << steps;
+      EXPECT_FALSE(db->gameIndex->opRunning);
+    }
+    windowed->Remove();
+    ASSERT_EQ(Files(), files);
+    cancelAfterSteps = -1;
     for (int n = 0;; ++n) {
       ASSERT_LT(n, 1000) << f.data;
       FSSpec spec = dir.Spec(copy.c_str());
