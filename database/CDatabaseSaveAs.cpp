@@ -70,8 +70,8 @@ void TakeSettings(CGameIndex* to, const CGameIndex* from) {
 
 // The copy's files take the places of the old ones: the data file (with the
 // index in its resource fork) first, then its offsets file and the separate
-// index files. A copy
-// made in a package of its own leaves that folder behind, emptied.
+// index files. A copy made in a package of its own leaves that folder
+// behind, emptied.
 OSErr ReplaceDatabaseFiles(const FSSpec& old, const FSSpec& copy, bool multifile, int16_t formatNo) {
   if (OSErr err = TBReplaceWithFile(&old, &copy)) return err;
   FSSpec oldOffsets, copyOffsets;

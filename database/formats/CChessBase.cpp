@@ -2,9 +2,7 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "chess/GameDataReaders.h"
 #include "database/DatabaseFormats.h"
@@ -12,7 +10,6 @@
 #include "database/formats/VyxCodec.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Failure.h"
-#include "foundation/FileNames.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Logging.h"
 #include "toolbox/files/PosixIO.h"

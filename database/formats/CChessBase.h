@@ -21,7 +21,7 @@ class CChessBase : public CDatabase {
   void Dispose() override;
   // Reopened in place of a compacted copy, the offsets file is the copy's.
   void OpenFile(FSSpec* spec) override;
-  // The offsets file goes with the other files of the database.
+  // Closes the offsets file, which then goes with the other files.
   void Remove() override;
   void MoveOffsetsFile(const FSSpec& oldData) override;
 
