@@ -14,6 +14,7 @@
 #include "foundation/CFile.h"
 #include "foundation/CList.h"
 #include "foundation/Failure.h"
+#include "foundation/FileNames.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Strings.h"
 
@@ -31,16 +32,24 @@ OSErr DeleteIfPresent(const FSSpec& spec) {
   return err == fnfErr ? OSErr(noErr) : err;
 }
 
-// Deletes the data file and every index file named after it; the first
-// error, when one fails.
-OSErr DeleteDatabaseFiles(const FSSpec& data) {
+// Deletes the data file, every index file named after it and the offsets
+// file of its format; the first error, when one fails.
+OSErr DeleteDatabaseFiles(const FSSpec& data, int16_t formatNo) {
   OSErr first = DeleteIfPresent(data);
   for (const char* suffix : kIndexFileSuffixes) {
     OSErr err = DeleteIfPresent(IndexFileSpec(data, suffix));
     if (!first) first = err;
   }
+  FSSpec offsets;
+  if (OffsetsFileSpec(formatNo, data, &offsets)) {
+    OSErr err = DeleteIfPresent(offsets);
+    if (!first) first = err;
+  }
   return first;
 }
+
+// The format a file's suffix names (0 for none).
+int16_t FormatByName(const FSSpec& spec) { return DatabaseFormatNo(FileSuffix(spec.name)); }
 
 // Removes a copy that is given up, on the way out of a failure that
 // matters more than any of its own.
@@ -60,10 +69,16 @@ void TakeSettings(CGameIndex* to, const CGameIndex* from) {
 }
 
 // The copy's files take the places of the old ones: the data file (with the
-// index in its resource fork) first, then the separate index files. A copy
-// made in a package of its own leaves that folder behind, emptied.
-OSErr ReplaceDatabaseFiles(const FSSpec& old, const FSSpec& copy, bool multifile) {
+// index in its resource fork) first, then its offsets file and the separate
+// index files. A copy made in a package of its own leaves that folder
+// behind, emptied.
+OSErr ReplaceDatabaseFiles(const FSSpec& old, const FSSpec& copy, bool multifile, int16_t formatNo) {
   if (OSErr err = TBReplaceWithFile(&old, &copy)) return err;
+  FSSpec oldOffsets, copyOffsets;
+  if (OffsetsFileSpec(formatNo, old, &oldOffsets) && OffsetsFileSpec(formatNo, copy, &copyOffsets)) {
+    OSErr err = FileExists(&copyOffsets) ? TBReplaceWithFile(&oldOffsets, &copyOffsets) : DeleteIfPresent(oldOffsets);
+    if (err) return err;
+  }
   for (int i = 0; i < kReplacedIndexFiles; ++i) {
     FSSpec oldPart = IndexFileSpec(old, kIndexFileSuffixes[i]);
     FSSpec copyPart = IndexFileSpec(copy, kIndexFileSuffixes[i]);
@@ -107,7 +122,7 @@ void CDatabase::DoSaveInNew() {
   // The new file replaces another database's, never this one's.
   if (SameFile(spec, dbSpec)) Failure(fBsyErr);
   if (gDatabaseSaveHooks.closeDocumentsAt) gDatabaseSaveHooks.closeDocumentsAt(spec);
-  FailOSErr(DeleteDatabaseFiles(spec));
+  FailOSErr(DeleteDatabaseFiles(spec, FormatByName(spec)));
   DoSaveIn(spec);
   UpdateDatabaseList();
 }
@@ -138,7 +153,7 @@ Boolean CDatabase::DoSaveAs(FSSpec* spec) {
   } else if (gDatabaseSaveHooks.closeDocumentsAt) {
     gDatabaseSaveHooks.closeDocumentsAt(target);
   }
-  FailOSErr(DeleteDatabaseFiles(target));
+  FailOSErr(DeleteDatabaseFiles(target, sameFile ? formatNo : FormatByName(target)));
   bool wasOpen = false;
   CDatabase* copy = sameFile ? NewDatabaseLikeThis(&target)
                     : gDatabaseSaveHooks.openDatabase ? gDatabaseSaveHooks.openDatabase(target, &wasOpen)
@@ -160,6 +175,8 @@ Boolean CDatabase::DoSaveAs(FSSpec* spec) {
       if (copied->isMultifile != gameIndex->isMultifile) copied->SetMultifile(gameIndex->isMultifile);
       FailOSErr(TransferCatInfo(&dbSpec, &copied->dataSpec, false));
     }
+    // Saved whole (offsets file too) while a failure still removes it.
+    if (done) copy->DoSave();
   }
   CATCH(code) {
     RemoveQuietly(copy);
@@ -221,8 +238,8 @@ void CDatabase::TakeOverCopy(CDatabase* copy) {
   copy->CloseFiles();
   copy->Close(false);
   CloseFiles();
-  OSErr err = ReplaceDatabaseFiles(own, fresh, multifile);
-  if (err) DeleteDatabaseFiles(fresh);  // what is left of the copy
+  OSErr err = ReplaceDatabaseFiles(own, fresh, multifile, formatNo);
+  if (err) DeleteDatabaseFiles(fresh, formatNo);  // what is left of the copy
   dirty = false;
   itsFile->Dispose();
   itsFile = nullptr;
@@ -247,7 +264,7 @@ void CDatabase::CompactDatabase() {
 void CDatabase::Remove() {
   const FSSpec data = gameIndex ? gameIndex->dataSpec : dbSpec;
   CloseFiles();
-  FailOSErr(DeleteDatabaseFiles(data));
+  FailOSErr(DeleteDatabaseFiles(data, formatNo));
   // A package folder goes with its last file.
   FSSpec folder;
   if (GetFolderSpec(&data, &folder) == noErr && pstrcmp(folder.name, IndexFileSpec(data, ".vdb").name) == 0) {

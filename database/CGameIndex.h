@@ -39,6 +39,9 @@ class GameSource {
   // Appends stored data; the new game's number, -1 when it cannot.
   virtual int32_t WriteGame(Handle data) = 0;
   virtual void SetOffset(int32_t, int32_t, int32_t) {}
+  // The data file, once `oldData`, has the index's new name or folder: a
+  // separate offsets file follows it.
+  virtual void MoveOffsetsFile(const FSSpec& /*oldData*/) {}
   // True when a header read alone seldom gives the ply count (game text):
   // the rebuild then reads the moves in its one parse of each game.
   virtual bool HeaderLacksPlies() { return false; }

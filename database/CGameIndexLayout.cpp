@@ -118,7 +118,9 @@ void CGameIndex::SetBundled(bool on) {
   for (const FSSpec& spec : files) FailOSErr(FSpCatMove(&spec, &target));
   int32_t games = nGames, size = indexSize;
   ForgetIndex();
+  const FSSpec oldSpec = dataSpec;
   dataSpec.parID = targetID;
+  source->MoveOffsetsFile(oldSpec);
   isBundled = wanted;
   MakeIndexObjects();
   LoadParts();
@@ -136,6 +138,7 @@ void CGameIndex::RenameIndex(ConstStr63Param newName) {
   const FSSpec oldSpec = dataSpec;
   std::memcpy(dataSpec.name, newName, size_t(newName[0]) + 1);
   TRY {
+    source->MoveOffsetsFile(oldSpec);
     if (isMultifile) {
       indexResFile->ChangeName(FileSpec(".idd").name);
       mainIndex->ChangeName(FileSpec(".idm").name);

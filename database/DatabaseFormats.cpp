@@ -1,5 +1,12 @@
 #include "database/DatabaseFormats.h"
 
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/FileUtils.h"
+
 const DatabaseFormat kDatabaseFormatTable[kDatabaseFormats] = {
     {'.VYX', "", "Vyx", 'BOOK', 'OFST', "", 100},
     {'.CBF', ".cbf", "CB", 'BOOK', '.CBI', ".cbi", 100},
@@ -19,4 +26,29 @@ int16_t DatabaseFormatNo(OSType type) {
     if (kDatabaseFormatTable[i].type == type) return int16_t(i + 1);
   }
   return 0;
+}
+
+bool OffsetsFileSpec(int16_t formatNo, const FSSpec& data, FSSpec* offsets) {
+  if (formatNo < 1 || formatNo > kDatabaseFormats) return false;
+  const DatabaseFormat& row = kDatabaseFormatTable[formatNo - 1];
+  const size_t suffixLength = std::strlen(row.offsetsSuffix);
+  if (suffixLength == 0) return false;
+  constexpr size_t kStemLimit = 27;
+  const size_t dataLength = std::strlen(row.suffix);
+  size_t stem = data.name[0];
+  const char* name = reinterpret_cast<const char*>(data.name) + 1;
+  if (stem > dataLength && strncasecmp(name + stem - dataLength, row.suffix, dataLength) == 0) stem -= dataLength;
+  stem = std::min(stem, kStemLimit);
+  *offsets = data;
+  std::memcpy(offsets->name + 1 + stem, row.offsetsSuffix, suffixLength);
+  offsets->name[0] = uint8_t(stem + suffixLength);
+  return true;
+}
+
+OSErr MoveOffsetsAlong(int16_t formatNo, const FSSpec& oldData, const FSSpec& newData) {
+  FSSpec from, to;
+  if (!OffsetsFileSpec(formatNo, oldData, &from) || !OffsetsFileSpec(formatNo, newData, &to)) return noErr;
+  const bool same = from.parID == to.parID && std::memcmp(from.name, to.name, size_t(from.name[0]) + 1) == 0;
+  if (same || !FileExists(&from)) return noErr;
+  return TBReplaceWithFile(&to, &from);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/Failure.h"
+#include "foundation/FileUtils.h"
 
 REGISTER_CLASS(CFile, CObject);
 
@@ -35,9 +36,12 @@ void CFile::Open(int8_t) {}
 
 void CFile::Close() {}
 
+// Asked of the catalogue: a file whose sidecar is damaged is still there.
 Boolean CFile::ExistsOnDisk() {
-  FInfo info;
-  return HGetFInfo(volRefNum, dirID, fileName, &info) == noErr;
+  FSSpec spec;
+  GetFSSpec(&spec);
+  CInfoPBRec pb{};
+  return FSCatInfo(&spec, 0, &pb) == noErr && !(pb.ioFlAttrib & kioFlAttribDirMask);
 }
 
 void CFile::GetName(Str63 name) { std::memcpy(name, fileName, size_t(fileName[0]) + 1); }

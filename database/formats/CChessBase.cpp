@@ -2,18 +2,17 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "chess/GameDataReaders.h"
+#include "database/DatabaseFormats.h"
 #include "database/formats/CBRecord.h"
 #include "database/formats/VyxCodec.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Failure.h"
-#include "foundation/FileNames.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Logging.h"
+#include "toolbox/files/PosixIO.h"
 #include "toolbox/memory/Endian.h"
 #include "toolbox/memory/MacMemory.h"
 
@@ -22,7 +21,6 @@ REGISTER_CLASS(CChessBase, CDatabase);
 namespace {
 
 constexpr int16_t kChessBaseFormat = 2;
-constexpr size_t kOffsetsNameLimit = 27;
 constexpr OSType kOffsetsFileType = 'BINA';
 
 CDatabase* MakeChessBase(CDirectorOwner* application) {
@@ -31,11 +29,7 @@ CDatabase* MakeChessBase(CDirectorOwner* application) {
   return db;
 }
 
-const bool gRegistered = [] {
-  RegisterDatabaseFormat('.CBF', MakeChessBase);
-  gGameDataReaders.cb = ParseCBGame;
-  return true;
-}();
+const bool gRegistered = (RegisterChessBase(), true);
 
 bool PutElement(FILE* file, int32_t index, uint32_t value) {
   uint8_t bytes[4];
@@ -45,42 +39,52 @@ bool PutElement(FILE* file, int32_t index, uint32_t value) {
 
 }  // namespace
 
+void RegisterChessBase() {
+  RegisterDatabaseFormat('.CBF', MakeChessBase);
+  gGameDataReaders.cb = ParseCBGame;
+}
+
 void CChessBase::IChessBase(CDirectorOwner* application) { IDatabase(application, kChessBaseFormat); }
 
 void CChessBase::Dispose() {
-  if (offsetsStream) std::fclose(offsetsStream);
-  offsetsStream = nullptr;
+  CloseOffsets();
   CDatabase::Dispose();
 }
 
-void CChessBase::Remove() {
+void CChessBase::CloseOffsets() {
   if (offsetsStream) std::fclose(offsetsStream);
   offsetsStream = nullptr;
-  if (gameIndex) {
-    FSSpec offsets = OffsetsFileSpec();
-    const OSErr err = FSpDelete(&offsets);
-    if (err != fnfErr) FailOSErr(err);
-  }
+}
+
+void CChessBase::OpenFile(FSSpec* spec) {
+  CloseOffsets();
+  CDatabase::OpenFile(spec);
+}
+
+// The open offsets stream goes on with the moved file.
+void CChessBase::MoveOffsetsFile(const FSSpec& oldData) {
+  FailOSErr(MoveOffsetsAlong(formatNo, oldData, gameIndex->dataSpec));
+}
+
+void CChessBase::Remove() {
+  CloseOffsets();
   CDatabase::Remove();
 }
 
 FSSpec CChessBase::OffsetsFileSpec() const {
-  FSSpec spec = gameIndex->dataSpec;
-  size_t keep = spec.name[0];
-  if (FileSuffix(spec.name) == '.CBF') keep -= 4;
-  keep = std::min(keep, kOffsetsNameLimit);
-  std::memcpy(spec.name + 1 + keep, offsetsSuffix, std::strlen(offsetsSuffix));
-  spec.name[0] = uint8_t(keep + std::strlen(offsetsSuffix));
+  FSSpec spec;
+  ::OffsetsFileSpec(formatNo, gameIndex->dataSpec, &spec);
   return spec;
 }
 
-bool CChessBase::OpenOffsets() {
-  if (offsetsStream) return true;
+OSErr CChessBase::OpenOffsets() {
+  if (offsetsStream) return noErr;
   FSSpec spec = OffsetsFileSpec();
   offsetsStream = fopen_spec(&spec, "r+b");
-  if (!offsetsStream && FSpCreate(&spec, gSignature, kOffsetsFileType, 0) == noErr)
-    offsetsStream = fopen_spec(&spec, "r+b");
-  return offsetsStream != nullptr;
+  if (offsetsStream) return noErr;
+  if (OSErr err = FSpCreate(&spec, gSignature, kOffsetsFileType, 0)) return err;
+  offsetsStream = fopen_spec(&spec, "r+b");
+  return offsetsStream ? OSErr(noErr) : OSErrFromErrno(errno);
 }
 
 Handle CChessBase::ReadGame(int32_t n) {
@@ -107,11 +111,15 @@ int32_t CChessBase::WriteGame(Handle data) {
   if (!WriteCBGame(data, dataStream, offset)) {
     // The next record goes to the same place, over what was half written.
     std::clearerr(dataStream);
-    if (errno) Failure(int16_t(errno));
+    if (errno) Failure(OSErrFromErrno(errno));
     return -1;
   }
   const int32_t length = int32_t(GetHandleSize(data));
-  SetOffset(n, offset, length);
+  if (OSErr err = WriteOffsets(n, offset, length)) {
+    // A record the offsets file does not list is not kept either.
+    if (ftruncate(fileno(dataStream), offset) != 0) printd("Game %ld: the record cannot be taken back\n", long(n));
+    Failure(err);
+  }
   gameIndex->lastOffset = offset;
   gameIndex->lastLength = length;
   gameIndex->dataSize = offset + length;
@@ -119,10 +127,18 @@ int32_t CChessBase::WriteGame(Handle data) {
 }
 
 void CChessBase::SetOffset(int32_t n, int32_t offset, int32_t length) {
-  if (readOnly || n < 0) return;
-  const bool written = OpenOffsets() && PutElement(offsetsStream, 0, uint32_t(n + 2)) &&
+  if (WriteOffsets(n, offset, length)) printd("Game %ld: the offsets file cannot be written\n", long(n));
+}
+
+OSErr CChessBase::WriteOffsets(int32_t n, int32_t offset, int32_t length) {
+  if (readOnly || n < 0) return noErr;
+  if (OSErr err = OpenOffsets()) return err;
+  errno = 0;
+  const bool written = PutElement(offsetsStream, 0, uint32_t(n + 2)) &&
                        PutElement(offsetsStream, n + 1, uint32_t(offset + n + 2)) &&
                        PutElement(offsetsStream, n + 2, uint32_t(offset + length + n + 3)) &&
                        std::fflush(offsetsStream) == 0 && ftruncate(fileno(offsetsStream), (n + 3) * 4L) == 0;
-  if (!written) printd("Game %ld: the offsets file cannot be written\n", long(n));
+  if (written) return noErr;
+  std::clearerr(offsetsStream);
+  return errno ? OSErrFromErrno(errno) : OSErr(ioErr);
 }

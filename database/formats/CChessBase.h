@@ -9,25 +9,34 @@
 
 #include "database/CDatabase.h"
 
+// The class for its type code and its record reader in the parse dispatch;
+// done when the class is linked, and by programs that open any database.
+void RegisterChessBase();
+
 class CChessBase : public CDatabase {
   DECLARE_CLASS(CChessBase)
 
  public:
   void IChessBase(CDirectorOwner* application);
   void Dispose() override;
-  // The offsets file goes with the other files of the database.
+  // Reopened in place of a compacted copy, the offsets file is the copy's.
+  void OpenFile(FSSpec* spec) override;
+  // Closes the offsets file, which then goes with the other files.
   void Remove() override;
+  void MoveOffsetsFile(const FSSpec& oldData) override;
 
   // The plain record of game n; null with errno 13 when its place or
   // record is damaged (logged), null alone when it cannot be read whole.
   Handle ReadGame(int32_t n) override;
   // Appends a record and then records it in the offsets file; the new
   // game's number, -1 when nothing was written. A write error with a C
-  // library code fails with that code.
+  // library code fails with that code; so does an offsets file that
+  // cannot be written, the record then taken back.
   int32_t WriteGame(Handle data) override;
   // Game n, the last so far, in the offsets file: its offset and end, and
   // the count n + 1; elements of later games go. Nothing for a read-only
-  // database; an offsets file that cannot be written is logged.
+  // database; an offsets file that cannot be written is logged (a rebuild
+  // goes on without it).
   void SetOffset(int32_t n, int32_t offset, int32_t length) override;
 
   // "<name>.cbi" for the data file "<name>.cbf" (other names keep their
@@ -36,5 +45,8 @@ class CChessBase : public CDatabase {
 
  private:
   FILE* offsetsStream = nullptr;  // opened on first use
-  bool OpenOffsets();
+  OSErr OpenOffsets();
+  // SetOffset's writing; the error of a failed one.
+  OSErr WriteOffsets(int32_t n, int32_t offset, int32_t length);
+  void CloseOffsets();
 };

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <strings.h>
-#include <cstring>
 
 #include "chess/GameDataReaders.h"
+#include "database/DatabaseFormats.h"
 #include "database/formats/NicCodec.h"
 #include "database/formats/VyxCodec.h"
 #include "foundation/AppFolders.h"
@@ -13,6 +12,7 @@
 #include "foundation/CIndexFile.h"
 #include "foundation/Failure.h"
 #include "foundation/Logging.h"
+#include "toolbox/files/PosixIO.h"
 #include "toolbox/memory/Corrupt.h"
 #include "toolbox/memory/Endian.h"
 #include "toolbox/memory/MacMemory.h"
@@ -31,29 +31,14 @@ CDatabase* MakeNicBase(CDirectorOwner* application) {
 }
 
 // The class and its record reader are there as soon as the class is linked.
-const bool gRegistered = [] {
-  RegisterDatabaseFormat('.G30', MakeNicBase);
-  gGameDataReaders.nic = ParseNicGame;
-  return true;
-}();
-
-// "x.g30" gives "x.i30"; a name without the data suffix gets the offsets
-// suffix added (kept within 63 characters).
-FSSpec OffsetsSpec(const FSSpec& data, const char* dataSuffix, const char* offsetsSuffix) {
-  FSSpec spec = data;
-  size_t stem = data.name[0];
-  const size_t dataLength = std::strlen(dataSuffix), offsetsLength = std::strlen(offsetsSuffix);
-  if (stem >= dataLength && strncasecmp(reinterpret_cast<const char*>(data.name) + 1 + stem - dataLength, dataSuffix,
-                                        dataLength) == 0) {
-    stem -= dataLength;
-  }
-  stem = std::min<size_t>(stem, 63 - offsetsLength);
-  std::memcpy(spec.name + 1 + stem, offsetsSuffix, offsetsLength);
-  spec.name[0] = uint8_t(stem + offsetsLength);
-  return spec;
-}
+const bool gRegistered = (RegisterNicBase(), true);
 
 }  // namespace
+
+void RegisterNicBase() {
+  RegisterDatabaseFormat('.G30', MakeNicBase);
+  gGameDataReaders.nic = ParseNicGame;
+}
 
 void CNicBase::INicBase(CDirectorOwner* application) { IDatabase(application, kNicFormat); }
 
@@ -64,9 +49,13 @@ void CNicBase::Dispose() {
 
 void CNicBase::OpenFile(FSSpec* spec) {
   CDatabase::OpenFile(spec);
-  __ForgetObject(offsets);  // reopened in place of a compacted copy
+  MakeOffsetsFile();  // anew when reopened in place of a compacted copy
+}
+
+void CNicBase::MakeOffsetsFile() {
+  __ForgetObject(offsets);
   offsetsLoaded = false;
-  offsetsSpec = OffsetsSpec(gameIndex->dataSpec, dataSuffix, offsetsSuffix);
+  OffsetsFileSpec(formatNo, gameIndex->dataSpec, &offsetsSpec);
   offsets = new CIndexFile;
   offsets->IIndexFile(&offsetsSpec, offsetsKind, -1, 0, kElementSize);
 }
@@ -79,14 +68,11 @@ Boolean CNicBase::DoSave() {
   return true;
 }
 
-Boolean CNicBase::Close(Boolean quitting) {
-  // Files closed under the database: its data file took another's place,
-  // and its offsets file goes with it.
-  if (!gameIndex && offsets) {
-    if (offsets->Exists()) offsets->Remove();
-    __ForgetObject(offsets);
-  }
-  return CDatabase::Close(quitting);
+// The offsets are saved where they were and read again from the new place.
+void CNicBase::MoveOffsetsFile(const FSSpec& oldData) {
+  if (offsetsLoaded) offsets->Save();
+  FailOSErr(MoveOffsetsAlong(formatNo, oldData, gameIndex->dataSpec));
+  MakeOffsetsFile();
 }
 
 void CNicBase::Remove() {
@@ -209,7 +195,7 @@ int32_t CNicBase::WriteGame(Handle data) {
   const int32_t offset = WriteNicGame(data, dataStream);
   if (offset < 0) {
     std::clearerr(dataStream);
-    if (errno) Failure(int16_t(errno));
+    if (errno) Failure(OSErrFromErrno(errno));
     return -1;
   }
   SetOffset(n, offset, size);

@@ -10,6 +10,10 @@
 
 class CIndexFile;
 
+// The class for its type code and its record reader in the parse dispatch;
+// done when the class is linked, and by programs that open any database.
+void RegisterNicBase();
+
 class CNicBase : public CDatabase {
   DECLARE_CLASS(CNicBase)
 
@@ -22,10 +26,10 @@ class CNicBase : public CDatabase {
   // it: "x.g30" goes with "x.i30".
   void OpenFile(FSSpec* spec) override;
   // Saves the offsets too, made anew from the index when they disagree
-  // with the data (as after compacting).
+  // with the data (a lost or damaged offsets file).
   Boolean DoSave() override;
-  Boolean Close(Boolean quitting) override;
   void Remove() override;
+  void MoveOffsetsFile(const FSSpec& oldData) override;
 
   // The record of game n; null with errno 13 when its offsets give no
   // length of 1..kNicMaxRecord, null alone when it cannot be read whole.
@@ -55,5 +59,7 @@ class CNicBase : public CDatabase {
   int32_t Element(int32_t k);
   void PutElement(int32_t k, int32_t value);
   Handle ReadScanned();
+  // The offsets object for the file beside the data file, not loaded.
+  void MakeOffsetsFile();
   void OffsetsFromIndex();
 };

@@ -168,6 +168,33 @@ TEST_F(CBBase, FilledReopenedAndRebuiltGamesReadBack) {
   EXPECT_TRUE(db->Close(false));
 }
 
+// An index sidecar cut short anywhere is rebuilt; the data file stays as
+// it was and the games read back.
+TEST_F(CBBase, TruncatedIndexSidecarIsRebuilt) {
+  CDatabase* db = Open();
+  Fill(db, "engine-games.pgn", 5);
+  const std::vector<std::string> written = Dumps(db);
+  const std::vector<uint32_t> offsets = OffsetsOf(db);
+  EXPECT_TRUE(db->Close(false));
+  const std::string data = ReadFileBytes(dir.Path("Games.cbf"));
+  const std::string sidecar = ReadFileBytes(dir.Path("._Games.cbf"));
+  ASSERT_GT(sidecar.size(), 200u);
+  int rebuilds = Rebuilds();
+  for (size_t length : {size_t(0), size_t(30), size_t(100), sidecar.size() / 2, sidecar.size() - 1}) {
+    WriteFileBytes(dir.Path("._Games.cbf"), sidecar.substr(0, length));
+    const int16_t code = CaughtCode([&] { db = Open(); });
+    ASSERT_EQ(code, 0) << length;
+    EXPECT_EQ(Rebuilds(), ++rebuilds) << length;
+    EXPECT_EQ(Dumps(db), written) << length;
+    EXPECT_TRUE(db->Close(false));
+    EXPECT_EQ(ReadFileBytes(dir.Path("Games.cbf")), data) << length;
+    EXPECT_EQ(Offsets(), offsets) << length;
+    db = Open();  // the rebuilt index was saved
+    EXPECT_EQ(Rebuilds(), rebuilds) << length;
+    EXPECT_TRUE(db->Close(false));
+  }
+}
+
 TEST_F(CBBase, RebuildKeepsEarlierOffsets) {
   CDatabase* db = Open();
   Fill(db, "engine-games.pgn", 8);

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <iterator>
 
+#include "DatabaseTestSupport.h"
 #include "SavingTest.h"
 #include "TestSupport.h"
 #include "database/DBInfo.h"
@@ -16,13 +18,17 @@ struct Layout {
 };
 constexpr Layout kLayouts[] = {{"single file", false}, {"separate files", true}};
 
+// Data-file suffixes: a line database, and the two formats that keep an
+// offsets file beside their data.
+constexpr const char* kSuffixes[] = {"", ".cbf", ".g30"};
+
 class Compacting : public Saving {
  protected:
-  // The data file of a database named after its layout.
-  std::string DataPath(const Layout& layout) const {
+  // The data file of a database named `name` in the layout.
+  std::string DataPath(const Layout& layout, const std::string& name) const {
     std::filesystem::path folder = dir.path;
-    if (layout.separateFiles) folder /= std::string(layout.name).append(".vdb");
-    return (folder / layout.name).string();
+    if (layout.separateFiles) folder /= name + ".vdb";
+    return (folder / name).string();
   }
   // Eight games; game 2 deleted, game 5 replaced by game 8 (its mark moving
   // along) and game 6 marked.
@@ -64,14 +70,16 @@ class Compacting : public Saving {
 // in the files and layout the database had; without deleted games, when
 // read-only or while the database is in use, nothing happens.
 TEST_F(Compacting, DropsDeletedAndReplacedGames) {
-  for (const Layout& layout : kLayouts) {
+  for (const Layout& layout : kLayouts) for (const char* suffix : kSuffixes) {
     gDatabasePrefs.separateIndexFiles = layout.separateFiles;
-    CDatabase* db = MakeEdited(layout.name);
+    const std::string name = std::string(layout.name) + suffix;
+    SCOPED_TRACE(name);
+    CDatabase* db = MakeEdited(name.c_str());
     const std::vector<std::string> before = Listing(db);
     const int32_t results[4] = {db->gameIndex->resultCounts[0], db->gameIndex->resultCounts[1],
                                 db->gameIndex->resultCounts[2], db->gameIndex->resultCounts[3]};
     const std::set<std::string> files = Files();
-    const std::string dataPath = DataPath(layout);
+    const std::string dataPath = DataPath(layout, name);
     const auto oldSize = std::filesystem::file_size(dataPath);
 
     db->readOnly = true;
@@ -103,6 +111,7 @@ TEST_F(Compacting, DropsDeletedAndReplacedGames) {
     EXPECT_TRUE(x->IsMarked(4));  // G6
     EXPECT_LT(std::filesystem::file_size(dataPath), oldSize);
     EXPECT_EQ(Files(), files) << layout.name;
+    EXPECT_EQ(StoredOffsets(db), IndexedOffsets(db));
     EXPECT_EQ(Rows(OnDisk(db)), Kept(before)) << layout.name;
 
     const std::string compacted = ReadFileBytes(dataPath);
@@ -117,10 +126,13 @@ TEST_F(Compacting, DropsDeletedAndReplacedGames) {
 // A disk that fills up at any write of the compaction leaves the old
 // database as it was and no file of the copy behind.
 TEST_F(Compacting, SurvivesAFailedWriteAnywhere) {
-  for (const Layout& layout : kLayouts) {
+  for (const Layout& layout : kLayouts) for (const char* suffix : kSuffixes) {
     gDatabasePrefs.separateIndexFiles = layout.separateFiles;
-    CDatabase* db = MakeEdited(layout.name);
+    const std::string name = std::string(layout.name) + suffix;
+    SCOPED_TRACE(name);
+    CDatabase* db = MakeEdited(name.c_str());
     const std::vector<std::string> before = Listing(db);
+    const std::vector<uint32_t> offsets = StoredOffsets(db);
     const std::set<std::string> files = Files();
     int n = 0;
     for (;; ++n) {
@@ -133,11 +145,14 @@ TEST_F(Compacting, SurvivesAFailedWriteAnywhere) {
       EXPECT_EQ(Listing(db), before) << layout.name << " write " << n;
       EXPECT_EQ(Files(), files) << layout.name << " write " << n;
       EXPECT_FALSE(db->gameIndex->opRunning);
+      EXPECT_EQ(StoredOffsets(db), offsets) << " write " << n;
       EXPECT_EQ(OnDisk(db), before) << layout.name << " write " << n;
     }
     EXPECT_GT(n, 5) << layout.name;  // the copy's data and index were written
     EXPECT_EQ(Rows(Listing(db)), Kept(before)) << layout.name;
     EXPECT_EQ(Files(), files) << layout.name;
+    EXPECT_EQ(StoredOffsets(db), IndexedOffsets(db));
+    EXPECT_EQ(Rows(OnDisk(db)), Kept(before));
     db->Close(false);
   }
 }
@@ -145,19 +160,26 @@ TEST_F(Compacting, SurvivesAFailedWriteAnywhere) {
 // A cancel at any report ends the compaction with nothing changed.
 TEST_F(Compacting, CancelledAnywhereChangesNothing) {
   tickStep = 10;  // every report passes the throttle
-  CDatabase* db = MakeEdited("cancel");
-  const std::vector<std::string> before = Listing(db);
-  const std::set<std::string> files = Files();
-  for (int steps = 0;; ++steps) {
-    ASSERT_LT(steps, 100);
-    eventSteps = 0;
-    cancelAfterSteps = steps;
-    db->CompactDatabase();
-    if (db->gameIndex->delGames == 0) break;  // the cancel came too late
-    EXPECT_EQ(Listing(db), before) << steps;
-    EXPECT_EQ(Files(), files) << steps;
+  for (const char* suffix : kSuffixes) {
+    const std::string name = std::string("cancel") + suffix;
+    CDatabase* db = MakeEdited(name.c_str());
+    const std::vector<std::string> before = Listing(db);
+    const std::vector<uint32_t> offsets = StoredOffsets(db);
+    const std::set<std::string> files = Files();
+    for (int steps = 0;; ++steps) {
+      ASSERT_LT(steps, 100) << name;
+      eventSteps = 0;
+      cancelAfterSteps = steps;
+      db->CompactDatabase();
+      if (db->gameIndex->delGames == 0) break;  // the cancel came too late
+      EXPECT_EQ(Listing(db), before) << name << steps;
+      EXPECT_EQ(Files(), files) << name << steps;
+      EXPECT_EQ(StoredOffsets(db), offsets) << name << steps;
+    }
+    EXPECT_EQ(Files(), files) << name;
+    EXPECT_EQ(StoredOffsets(db), IndexedOffsets(db)) << name;
+    db->Close(false);
   }
-  db->Close(false);
 }
 
 // Save As copies the undeleted games into a new database, replacing a file
@@ -378,6 +400,132 @@ TEST_F(Saving, RemoveDeletesEveryFile) {
     db->Remove();
     EXPECT_EQ(owner->NumDirectors(), directors - 1);
     EXPECT_TRUE(Files().empty()) << layout.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The formats whose offsets file goes with the data file: its suffix and
+// the offsets file's.
+struct OffsetsFormat {
+  const char* data;
+  const char* offsets;
+};
+constexpr OffsetsFormat kOffsetsFormats[] = {{".cbf", ".cbi"}, {".g30", ".i30"}};
+
+// Files added to or gone from the scratch folder since `before`.
+std::set<std::string> Changed(const std::set<std::string>& before, const std::set<std::string>& after) {
+  std::set<std::string> changed;
+  std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
+                                std::inserter(changed, changed.end()));
+  return changed;
+}
+
+// Save As onto another file makes exactly its data file and offsets file,
+// in step, in place of a database of that name; a write failing anywhere
+// or a cancel at any report leaves no file.
+TEST_F(Saving, SaveAsMakesItsOffsetsFile) {
+  for (const OffsetsFormat& f : kOffsetsFormats) {
+    const std::string old = std::string("old") + f.data, copy = std::string("new") + f.data;
+    CDatabase* db = OpenDB(old.c_str());
+    Fill(db, 4);
+    db->gameIndex->DeleteGame(1);
+    db->DoSave();
+    const std::set<std::string> files = Files();
+    tickStep = 10;  // every report passes the throttle
+    for (int steps = 0;; ++steps) {
+      ASSERT_LT(steps, 100) << f.data;
+      eventSteps = 0;
+      cancelAfterSteps = steps;
+      FSSpec spec = dir.Spec(copy.c_str());
+      if (db->DoSaveAs(&spec)) break;  // the cancel came too late
+      EXPECT_EQ(Files(), files) << f.data << steps;
+      EXPECT_FALSE(db->gameIndex->opRunning);
+    }
+    windowed->Remove();
+    ASSERT_EQ(Files(), files);
+    cancelAfterSteps = -1;
+    for (int n = 0;; ++n) {
+      ASSERT_LT(n, 1000) << f.data;
+      FSSpec spec = dir.Spec(copy.c_str());
+      TBFailWrites(n, 1);
+      int16_t code = CaughtCode([&] { db->DoSaveAs(&spec); });
+      TBFailWrites(-1, 0);
+      if (code == 0) break;
+      EXPECT_EQ(code, dskFulErr) << f.data << n;
+      EXPECT_EQ(Files(), files) << f.data << n;
+    }
+    ASSERT_NE(windowed, db);
+    const std::string offsets = std::string("new") + f.offsets;
+    EXPECT_EQ(Changed(files, Files()), (std::set<std::string>{copy, "._" + copy, offsets, "._" + offsets}));
+    EXPECT_EQ(StoredOffsets(windowed), IndexedOffsets(windowed)) << f.data;
+    EXPECT_EQ(windowed->gameIndex->nGames, 3);
+    windowed->Close(false);
+
+    // Again, over the copy just made, and with a stale offsets file.
+    WriteFileBytes(dir.Path((std::string("new") + f.offsets).c_str()), "stale offsets");
+    db->gameIndex->DeleteGame(2);
+    FSSpec spec = dir.Spec(copy.c_str());
+    ASSERT_TRUE(db->DoSaveAs(&spec));
+    EXPECT_EQ(windowed->gameIndex->nGames, 2);
+    EXPECT_EQ(StoredOffsets(windowed), IndexedOffsets(windowed)) << f.data;
+    windowed->Close(false);
+    db->Close(false);
+  }
+}
+
+// Save In New replaces another database of the chosen name with its
+// offsets file; the new file's offsets are in step with its games.
+TEST_F(Saving, SaveInNewReplacesTheOffsetsFile) {
+  gDatabaseSaveHooks.selectedGames = [](CDatabase*) { return std::vector<int32_t>{1, 2}; };
+  for (const OffsetsFormat& f : kOffsetsFormats) {
+    const std::string from = std::string("from") + f.data, picked = std::string("picked") + f.data;
+    CDatabase* other = OpenDB(picked.c_str());
+    Fill(other, 5);
+    other->Close(false);
+    CDatabase* db = OpenDB(from.c_str());
+    Fill(db, 4);
+    const std::set<std::string> files = Files();
+    gDatabaseSaveHooks.pickDatabaseName = [&](CDatabase*, FSSpec* spec) {
+      *spec = dir.Spec(picked.c_str());
+      return true;
+    };
+    db->DoSaveInNew();
+    EXPECT_EQ(Files(), files) << f.data;
+    CDatabase* saved = OpenDB(picked.c_str());
+    EXPECT_EQ(Rebuilds(), 0) << f.data;
+    EXPECT_EQ(saved->gameIndex->nGames, 2) << f.data;
+    EXPECT_EQ(StoredOffsets(saved), IndexedOffsets(saved)) << f.data;
+    saved->Close(false);
+    db->Close(false);
+  }
+}
+
+// A renamed database's offsets file takes the new name, in either layout.
+TEST_F(Saving, RenamedIndexTakesItsOffsetsFile) {
+  for (bool separate : {false, true}) {
+    gDatabasePrefs.separateIndexFiles = separate;
+    for (const OffsetsFormat& f : kOffsetsFormats) {
+      TempFolder folder;
+      const std::string old = std::string("old") + f.data, renamed = std::string("new") + f.data;
+      CDatabase* db = OpenAt(folder.Spec(old.c_str()));
+      Fill(db, 3);
+      db->DoSave();
+      FSSpec data = db->gameIndex->dataSpec;
+      ASSERT_EQ(FSpRename(&data, PStr(renamed.c_str())), noErr);
+      db->gameIndex->RenameIndex(PStr(renamed.c_str()));
+      EXPECT_TRUE(db->Close(false));
+      const std::string place = separate ? folder.Path((renamed + ".vdb/").c_str()) : folder.Path("");
+      EXPECT_TRUE(PathExists(place + "new" + f.offsets)) << f.data << separate;
+      EXPECT_FALSE(PathExists(place + "old" + f.offsets)) << f.data << separate;
+      db = OpenAt(PathSpec(place + renamed));
+      EXPECT_EQ(Rebuilds(), 0) << f.data << separate;
+      EXPECT_EQ(db->gameIndex->nGames, 3);
+      EXPECT_EQ(StoredOffsets(db), IndexedOffsets(db)) << f.data << separate;
+      db->Close(false);
+    }
   }
 }
 

@@ -14,7 +14,11 @@
 #include "FormatTestSupport.h"
 #include "LineDatabase.h"
 #include "chess/GameDataReaders.h"
+#include "database/DatabaseFormats.h"
 #include "database/SaveHooks.h"
+#include "foundation/FileNames.h"
+#include "foundation/FileUtils.h"
+#include "toolbox/memory/Endian.h"
 #include "foundation/MemoryUtils.h"
 
 inline CDatabase* MakeLineDatabase(CDirectorOwner* application) {
@@ -80,9 +84,12 @@ class Saving : public HookedTest {
     HookedTest::TearDown();
   }
 
-  // A database opened as the application opens one, its index not loaded.
+  // A database opened as the application opens one, its index not loaded:
+  // of the format its suffix names when that keeps an offsets file, else a
+  // line database.
   CDatabase* Opened(FSSpec spec) {
-    CDatabase* db = NewDatabaseObject('.PGN', owner);
+    const OSType suffix = FileSuffix(spec.name);
+    CDatabase* db = NewDatabaseObject(suffix == '.CBF' || suffix == '.G30' ? suffix : '.PGN', owner);
     TRY { db->OpenFile(&spec); }
     CATCH(code) {
       db->Dispose();
@@ -144,6 +151,34 @@ class Saving : public HookedTest {
                    std::to_string(x->resultCounts[0]) + " " + std::to_string(x->resultCounts[1]) + " " +
                    std::to_string(x->resultCounts[2]) + " " + std::to_string(x->resultCounts[3]));
     return rows;
+  }
+  // The elements of the database's offsets file (empty without one) and
+  // those its index gives.
+  static std::vector<uint32_t> StoredOffsets(CDatabase* db) {
+    FSSpec spec;
+    std::vector<uint32_t> elements;
+    if (!OffsetsFileSpec(db->formatNo, db->gameIndex->dataSpec, &spec)) return elements;
+    FILE* file = fopen_spec(&spec, "rb");
+    if (!file) return {0xFFFFFFFF};  // missing
+    uint8_t bytes[4];
+    while (std::fread(bytes, 1, 4, file) == 4) elements.push_back(GetBE32(bytes));
+    std::fclose(file);
+    return elements;
+  }
+  static std::vector<uint32_t> IndexedOffsets(CDatabase* db) {
+    CGameIndex* x = db->gameIndex;
+    const uint32_t n = uint32_t(x->nGames);
+    const bool chessBase = db->formatNo == 2;  // count first, each offset plus its place
+    std::vector<uint32_t> elements;
+    if (chessBase) elements.push_back(n + 1);
+    for (uint32_t k = 0; k < n; ++k) {
+      int32_t offset, length;
+      x->GetOffset(int32_t(k), &offset, &length);
+      elements.push_back(uint32_t(offset) + (chessBase ? k + 2 : 0));
+    }
+    elements.push_back(uint32_t(x->dataSize) + (chessBase ? n + 2 : 0));
+    if (!db->hasOffsetsFile) elements.clear();
+    return elements;
   }
   // The names of every file and folder in the scratch folder, packages and
   // sidecars included.

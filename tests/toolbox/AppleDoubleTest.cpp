@@ -76,6 +76,9 @@ TEST(AppleDouble, RewriteKeepsForeignEntries) {
   CloseResFile(ref);
 }
 
+// Read as a fork or as Finder information, a damaged sidecar is refused;
+// the catalogue still lists the file, without a fork, and a new resource
+// fork replaces the damaged sidecar.
 TEST(AppleDouble, DamagedSidecarsAreRefused) {
   std::string fork = NoteForkImage();
   std::string good = SidecarImage("TEXT", "VyBd", &fork);
@@ -103,6 +106,18 @@ TEST(AppleDouble, DamagedSidecarsAreRefused) {
     EXPECT_EQ(ResError(), ioErr);
     FInfo info;
     EXPECT_EQ(FSpGetFInfo(&spec, &info), ioErr);
+    CInfoPBRec pb{};
+    pb.ioNamePtr = spec.name;
+    pb.ioVRefNum = spec.vRefNum;
+    pb.ioDirID = spec.parID;
+    EXPECT_EQ(PBGetCatInfoSync(&pb), noErr);
+    EXPECT_EQ(pb.ioFlRLgLen, 0);
+    HCreateResFile(spec.vRefNum, spec.parID, spec.name);
+    EXPECT_EQ(ResError(), noErr);
+    const int16_t ref = FSpOpenResFile(&spec, fsRdPerm);
+    EXPECT_NE(ref, -1);
+    EXPECT_EQ(Count1Types(), 0);
+    CloseResFile(ref);
   }
 }
 

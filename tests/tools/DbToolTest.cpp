@@ -7,6 +7,10 @@
 #include "FileTestSupport.h"
 #include "ParserTestSupport.h"
 #include "TestSupport.h"
+#include "database/CDatabase.h"
+#include "database/formats/CChessBase.h"
+#include "database/formats/CNicBase.h"
+#include "framework/CDirectorOwner.h"
 #include "toolbox/processes/Process.h"
 #include "tools/pgn/PgnExtract.h"
 #include "tools/pgn/PgnGames.h"
@@ -230,6 +234,69 @@ TEST(DbTool, ListsTheGroupsOfDuplicates) {
   ASSERT_EQ(RunDbTool({"dups", db}, log, &output), 0) << output;
   EXPECT_EQ(output, "");
   EXPECT_EQ(RunDbTool({"dups", db, db}, log, &output), 2);
+}
+
+// A database of the format for `type` at `path`, made of the PGN games.
+void MakeDatabase(OSType type, const std::string& path, const std::string& pgn) {
+  auto* owner = new CDirectorOwner;
+  owner->IDirectorOwner(nullptr);
+  CDatabase* db = NewDatabaseObject(type, owner);
+  ASSERT_NE(db, nullptr);
+  FSSpec spec;
+  ASSERT_EQ(FSPathMakeFSSpec(path.c_str(), &spec), fnfErr);
+  db->OpenFile(&spec);
+  db->gameIndex->LoadIndex();
+  CChessObj* game = new CChessObj;
+  for (std::string_view text : SplitPgnGames(pgn)) {
+    game->Reset();
+    ParseText(game, std::string(text));
+    EXPECT_GE(db->PutGameObj(game, true), 0);
+  }
+  game->Dispose();
+  db->Close(false);
+  owner->Dispose();
+}
+
+// Databases of the formats with an offsets file answer every command.
+TEST(DbTool, ReadsTheFormatsWithOffsetsFiles) {
+  RegisterChessBase();
+  RegisterNicBase();
+  const struct {
+    OSType type;
+    const char* name;
+  } formats[] = {{'.CBF', "games.cbf"}, {'.G30', "games.g30"}};
+  const std::string pgn = TaggedGame("Zeta", "Alpha", "B", "2001.05.01", "1-0") +
+                          TaggedGame("Alpha", "Beta", "A", "1999.??.??", "0-1") +
+                          TaggedGame("Beta", "Zeta", "A", "2001.01.10", "1/2-1/2") +
+                          TaggedGame("Alpha", "Zeta", "A", "2001.05.01", "1-0") +
+                          TaggedGame("Zeta", "Alpha", "B", "2001.05.01", "1-0");
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.name);
+    TempFolder dir;
+    const std::string db = dir.Path(f.name), log = dir.Path("dbtool.log");
+    MakeDatabase(f.type, db, pgn);
+    struct Case {
+      std::vector<std::string> args;
+      std::string printed;
+    };
+    const Case cases[] = {
+        {{"info", db}, "games 5\ndeleted 0\nparse errors 0\n"},
+        {{"search", db, "--white", "Alpha"}, "2\n4\n"},
+        {{"search", db, "--result", "1-0"}, "1\n4\n5\n"},
+        {{"sort", db, "white"}, "2\n4\n3\n1\n5\n"},
+        {{"dups", db}, "1 5\n"},
+        {{"export", db, dir.Path("out.pgn")}, ""},
+        {{"convert", db, dir.Path("own")}, "games written 5\n"},
+        {{"info", dir.Path("own")}, "games 5\ndeleted 0\nparse errors 0\n"},
+    };
+    for (const Case& c : cases) {
+      std::string output;
+      EXPECT_EQ(RunDbTool(c.args, log, &output), 0) << c.args[0] << output;
+      EXPECT_EQ(output, c.printed) << c.args[0];
+    }
+    WriteFileBytes(dir.Path("source.pgn"), pgn);
+    EXPECT_EQ(ParsedGames(dir.Path("out.pgn")), ParsedGames(dir.Path("source.pgn")));
+  }
 }
 
 TEST(DbTool, RefusesWhatItCannotRead) {

@@ -140,12 +140,12 @@ OSErr WriteFileCatInfo(const ItemPath& item, const struct stat& st, const CInfoP
   return PatchSidecar(item, &sidecar, starts);
 }
 
-int32_t ResourceForkLength(const ItemPath& item, const struct stat& st, OSErr* err) {
-  *err = noErr;
+// The catalogue's length of the resource fork; 0 for a sidecar that cannot
+// be read.
+int32_t ResourceForkLength(const ItemPath& item, const struct stat& st) {
   if (KeepsResourcesInDataFork(item.diskName)) return Clamp32(st.st_size);
   Sidecar sidecar;
-  OSErr e = ReadSidecar(item.Sidecar(), &sidecar);
-  if (e && e != fnfErr) *err = e;
+  ReadSidecar(item.Sidecar(), &sidecar);
   return sidecar.hasFork ? int32_t(std::min<uint32_t>(sidecar.forkLength, INT32_MAX)) : 0;
 }
 
@@ -171,8 +171,13 @@ OSErr FillCatInfo(const ItemPath& item, CInfoPBRec* pb) {
     if (ListFolder(full, &items) == noErr) pb->ioDrNmFls = uint16_t(std::min<size_t>(items->size(), 0xFFFF));
     return noErr;
   }
+  // A damaged sidecar leaves the file in the catalogue without Finder
+  // information or resource fork (reading either refuses it).
   Sidecar sidecar;
-  if (OSErr err = ReadFinderInfo(item, &pb->ioFlFndrInfo, &pb->ioFlXFndrInfo, &sidecar)) return err;
+  if (ReadFinderInfo(item, &pb->ioFlFndrInfo, &pb->ioFlXFndrInfo, &sidecar) != noErr) {
+    pb->ioFlFndrInfo = FInfo{};
+    pb->ioFlXFndrInfo = FXInfo{};
+  }
   FileDates dates = ItemDates(full, st, sidecar);
   pb->ioFlCrDat = pb->ioDrCrDat = dates.created;
   pb->ioFlBkDat = dates.backedUp;
@@ -185,12 +190,11 @@ OSErr FillCatInfo(const ItemPath& item, CInfoPBRec* pb) {
       pb->ioFlFndrInfo.fdType = kContainerFolderAliasType;
     return noErr;
   }
-  OSErr err;
   pb->ioFlLgLen = Clamp32(st.st_size);
   pb->ioFlPyLen = Clamp32(int64_t(st.st_blocks) * 512);
-  pb->ioFlRLgLen = ResourceForkLength(item, st, &err);
+  pb->ioFlRLgLen = ResourceForkLength(item, st);
   pb->ioFlRPyLen = Clamp32((int64_t(pb->ioFlRLgLen) + 511) / 512 * 512);
-  return err;
+  return noErr;
 }
 
 // The item a catalogue parameter block asks about.

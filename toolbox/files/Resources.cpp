@@ -365,9 +365,10 @@ OSErr CreateResFork(const ItemPath& item) {
     if (st.st_size > 0) return dupFNErr;
     return TBReplaceFile(item.Full(), [&](int fd) { return TBWriteAt(fd, image.data(), image.size(), 0); });
   }
+  // A damaged sidecar (ioErr) holds nothing to keep: a new one replaces it.
   Sidecar sidecar;
   OSErr err = ReadSidecar(item.Sidecar(), &sidecar);
-  if (err && err != fnfErr) return err;
+  if (err && err != fnfErr && err != ioErr) return err;
   if (sidecar.hasFork && sidecar.forkLength > 0) return dupFNErr;
   return WriteSidecar(item.Sidecar(), sidecar, &image);
 }

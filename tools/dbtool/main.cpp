@@ -24,6 +24,8 @@
 #include "database/SortKeys.h"
 #include "database/DatabaseFormats.h"
 #include "database/Duplicates.h"
+#include "database/formats/CChessBase.h"
+#include "database/formats/CNicBase.h"
 #include "database/formats/CTextBase.h"
 #include "database/formats/FileText.h"
 #include "database/formats/TextDatabases.h"
@@ -47,6 +49,13 @@ int Usage() {
 }
 
 SearchOptions searchOptions;
+
+// Every format of the table; the own format comes with OwnFormatCopy.
+void RegisterFormats() {
+  RegisterTextDatabases();
+  RegisterChessBase();
+  RegisterNicBase();
+}
 
 // The type code of the format whose data-file suffix ends the path, else of
 // the format without a suffix whose Finder file type the file has; 0 when
@@ -198,13 +207,13 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "search") {
     if (!ReadSearchOptions(argc - 3, argv + 3, &searchOptions)) return Usage();
-    RegisterTextDatabases();
+    RegisterFormats();
     return Run(command, argv[2], nullptr, -1);
   }
   const bool withOut = command == "export" || command == "convert";
   const int sortType = command == "sort" && argc == 4 ? SortTypeOf(argv[3]) : -1;
   const bool alone = command == "info" || command == "dups";
   if (!((alone && argc == 3) || (withOut && argc == 4) || sortType >= 0)) return Usage();
-  RegisterTextDatabases();
+  RegisterFormats();
   return Run(command, argv[2], withOut ? argv[3] : nullptr, int16_t(sortType));
 }
