@@ -105,7 +105,7 @@ bool ListEveryGame(CDatabase* db) {
   }
   int32_t rows = 0;
   for (int32_t n = 0; n < index->nGames && rows < listable; ++n) {
-    if (db->listShowsDeleted || !index->IsDeleted(n)) Ints(list)[rows++] = n;
+    if (db->listShowsDeleted || index->delGames == 0 || !index->IsDeleted(n)) Ints(list)[rows++] = n;
   }
   db->matchList = list;
   db->nMatches = rows;
