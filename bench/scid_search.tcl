@@ -31,6 +31,10 @@ proc position {moves} {
 set reset {sc_filter reset $base $filter full}
 set counted {sc_filter count $base $filter}
 timed player $reset {sc_filter search $base $filter header -white "Chen, Da."} $counted
+# Both sides rated 2500 or more, as "2500-2500" asks of ours; the cap at
+# 4000 leaves out 12 games of the corpus. The base also lacks the 5133 games
+# its import skipped (see the game count of the sort line): games from set-up
+# positions, mostly Chess960, all between sides rated 2500 to 4000.
 timed elo $reset {sc_filter search $base $filter header -welo "2500 4000" -belo "2500 4000"} $counted
 position {e4 c5}
 timed e4c5 $reset {sc_filter search $base $filter board Exact; sc_tree stats $base $filter} $counted

@@ -18,6 +18,7 @@ struct SearchFilter;
 struct SearchResult;
 class DatabaseWindow;
 class NameRanks;
+struct SortBuffers;
 // Sort types the database itself asks for; kSortStopped: rows in no order.
 enum : int16_t { kSortStopped = -1, kSortFileOrder = 4, kSortNames = 9, kSortNameCounts = 10 };
 // Set while a search replays games: parsed games collect no position index.
@@ -76,6 +77,7 @@ class CDatabase : public CDocument, public GameSource {
   Handle playersList;                  // the players or events list: a NameRecord per name
   int32_t nPlayers;
   NameRanks* nameRanks;  // owned: the names pool ranked for sorting, kept between sorts
+  SortBuffers* sortBuffers;  // owned: the buffers of the last game-list sort, kept for the next
 
   // Not printable, empty lists; then the columns of format `format`.
   void IDatabase(CDirectorOwner* application, int16_t format);

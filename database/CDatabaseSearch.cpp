@@ -6,6 +6,7 @@
 
 #include "database/CDatabase.h"
 #include "database/DatabaseHooks.h"
+#include "database/HeaderNames.h"
 #include "database/MoveStats.h"
 #include "database/ParseWorkers.h"
 #include "database/PoolName.h"
@@ -194,6 +195,8 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
     SearchFilterChain chain;
     chain.Make(this, texts, posFilter, &first);
     std::strncpy(r->playerText, first.playerName ? first.playerName : "", sizeof r->playerText - 1);
+    HeaderNames names(index, first, r->playerText, true);
+    first.names = &names;
 
     const int32_t nGames = index->nGames;
     const int32_t from = std::max(first.firstGame, int32_t(0));

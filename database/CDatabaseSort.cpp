@@ -43,20 +43,36 @@ struct SortScope {
   SortScope(const SortScope&) = delete;
   SortScope& operator=(const SortScope&) = delete;
 };
+}  // namespace
 
-// Handles released on every way out.
+// A game-list sort's buffers, kept between sorts: memory the system gives
+// anew costs a page fault per page at its first use.
 struct SortBuffers {
   Handle records = nullptr;  // per row its keys' values and its game number
   Handle packed = nullptr;   // per row its PackedKey
+  Handle scratch = nullptr;  // room for the packed keys, for a radix sort
   Handle plies = nullptr;    // the ply list as it was
   Handle order = nullptr;    // rows in game-number order, for an index read from disk
+  SortBuffers() = default;
+  SortBuffers(const SortBuffers&) = delete;
+  SortBuffers& operator=(const SortBuffers&) = delete;
   ~SortBuffers() {
     __ForgetHandle(&records);
     __ForgetHandle(&packed);
+    __ForgetHandle(&scratch);
     __ForgetHandle(&plies);
     __ForgetHandle(&order);
   }
 };
+
+namespace {
+// `h` holds at least `size` bytes; false when memory is refused.
+bool Reserve(Handle* h, Size size) {
+  if (*h && GetHandleSize(*h) >= size) return true;
+  __ForgetHandle(h);
+  *h = NewHandleCanFail(size);
+  return *h != nullptr;
+}
 
 // Bits that hold every number from 0 to `range`.
 int BitsFor(uint64_t range) { return range == 0 ? 0 : 64 - __builtin_clzll(range); }
@@ -69,9 +85,12 @@ void AppendBits(uint64_t* words, int count, int bits, uint64_t value) {
   words[count - 1] = words[count - 1] << bits | value;
 }
 
+// A radix sort with scratch room, else the quicksort.
 template <int W>
-void SortPacked(Handle packed, int32_t rows) {
-  qsort1(reinterpret_cast<PackedKey<W>*>(*packed), rows);
+void SortPacked(Handle packed, Handle scratch, int32_t rows, int bits) {
+  auto* keys = reinterpret_cast<PackedKey<W>*>(*packed);
+  if (scratch) RadixSort(keys, reinterpret_cast<PackedKey<W>*>(*scratch), rows, bits);
+  else qsort1(keys, rows);
 }
 
 // Every listable game in file order as the match list; false (failure 6
@@ -86,7 +105,7 @@ bool ListEveryGame(CDatabase* db) {
   }
   int32_t rows = 0;
   for (int32_t n = 0; n < index->nGames && rows < listable; ++n) {
-    if (db->listShowsDeleted || !index->IsDeleted(n)) Ints(list)[rows++] = n;
+    if (db->listShowsDeleted || index->delGames == 0 || !index->IsDeleted(n)) Ints(list)[rows++] = n;
   }
   db->matchList = list;
   db->nMatches = rows;
@@ -100,16 +119,23 @@ class GameListSort {
   GameListSort(CDatabase* db, int16_t sortType)
       : db_(db), index_(db->gameIndex), sortType_(sortType), keys_(SortKeyCount(sortType)), rows_(db->nMatches) {}
 
-  // False (failure 6 shown) when memory is refused.
+  // False (failure 6 shown, the buffers released) when memory is refused.
   bool Allocate() {
-    buffers_.records = NewHandleCanFail(Size(rows_) * Stride() * 4);
-    buffers_.packed = NewHandleCanFail(Size(rows_) * kMaxKeyWords * 8);
-    if (db_->plyList) buffers_.plies = NewHandleCanFail(Size(rows_) * 4);
-    if (!index_->mainIndex->fullyCached) buffers_.order = NewHandleCanFail(Size(rows_) * 4);
-    bool refused = !buffers_.records || !buffers_.packed || (db_->plyList && !buffers_.plies) ||
-                   (!index_->mainIndex->fullyCached && !buffers_.order);
-    if (refused) ShowFailure(kFailNoMemory);
-    return !refused;
+    if (!db_->sortBuffers) db_->sortBuffers = new SortBuffers;
+    SortBuffers& b = *db_->sortBuffers;
+    const Size keys = Size(rows_) * Size(MaxWords()) * 8;
+    const bool kept = Reserve(&b.records, Size(rows_) * Stride() * 4) && Reserve(&b.packed, keys) &&
+                      (!Radix() || Reserve(&b.scratch, keys)) &&
+                      (!WithPlies() || Reserve(&b.plies, Size(rows_) * 4)) &&
+                      (index_->mainIndex->fullyCached || Reserve(&b.order, Size(rows_) * 4));
+    if (kept) {
+      buffers_ = &b;
+      return true;
+    }
+    delete db_->sortBuffers;
+    db_->sortBuffers = nullptr;
+    ShowFailure(kFailNoMemory);
+    return false;
   }
 
   // Sorts; false when a cancel stopped it. Other failures pass on after the
@@ -132,16 +158,16 @@ class GameListSort {
       gSortProgress = {budget / 4, budget / 4 + budget, std::max<int64_t>((budget / 4 + budget) / rows_, 1)};
       switch (words_) {
         case 1:
-          SortPacked<1>(buffers_.packed, rows_);
+          SortPacked<1>(buffers_->packed, Radix() ? buffers_->scratch : nullptr, rows_, bits_);
           break;
         case 2:
-          SortPacked<2>(buffers_.packed, rows_);
+          SortPacked<2>(buffers_->packed, Radix() ? buffers_->scratch : nullptr, rows_, bits_);
           break;
         case 3:
-          SortPacked<3>(buffers_.packed, rows_);
+          SortPacked<3>(buffers_->packed, Radix() ? buffers_->scratch : nullptr, rows_, bits_);
           break;
         default:
-          SortPacked<4>(buffers_.packed, rows_);
+          SortPacked<4>(buffers_->packed, Radix() ? buffers_->scratch : nullptr, rows_, bits_);
       }
     }
     CATCH(code) { failure = code; }
@@ -155,11 +181,15 @@ class GameListSort {
 
  private:
   int32_t Stride() const { return keys_ + 1; }
+  bool WithPlies() const { return db_->plyList != nullptr; }
+  bool Radix() const { return rows_ >= kRadixRows; }
+  // Words enough for any packed key: 32 bits a key, the game and the row.
+  int MaxWords() const { return (Stride() + (WithPlies() ? 1 : 0) + 1) / 2; }
 
   // The key record of every row, read in file order when the index is
   // read from disk; a name without a rank has the ranks made again.
   void FillRecords() {
-    if (db_->plyList) std::memcpy(*buffers_.plies, *db_->plyList, size_t(rows_) * 4);
+    if (WithPlies()) std::memcpy(*buffers_->plies, *db_->plyList, size_t(rows_) * 4);
     if (db_->moveStats) {
       for (int i = 0; i < std::min<int>(db_->moveStats->afterCount, kMoveStatsRows); ++i) {
         afterMoves_[afterCount_++] = db_->moveStats->after[i].move;
@@ -184,8 +214,8 @@ class GameListSort {
 
   // The rows in game-number order, or null to go in row order.
   const int32_t* RowOrder() {
-    if (!buffers_.order) return nullptr;
-    int32_t* order = Ints(buffers_.order);
+    if (index_->mainIndex->fullyCached) return nullptr;
+    int32_t* order = Ints(buffers_->order);
     const int32_t* games = Ints(db_->matchList);
     for (int32_t i = 0; i < rows_; ++i) order[i] = i;
     if (db_->listOrder != kSortFileOrder) {
@@ -203,7 +233,7 @@ class GameListSort {
   }
 
   void FillRow(int32_t row, int32_t game) {
-    int32_t* record = Ints(buffers_.records) + size_t(row) * size_t(Stride());
+    int32_t* record = Ints(buffers_->records) + size_t(row) * size_t(Stride());
     record[keys_] = game;
     if (game < 0 || game >= index_->nGames) {
       static bool logged = false;
@@ -236,7 +266,7 @@ class GameListSort {
       case kKeyPlies:
         return EntryPlies(e.pliesResult);
       case kKeyEco:
-        if (buffers_.plies) return PlyMoveRank(Ints(buffers_.plies)[row], afterMoves_, afterCount_);
+        if (WithPlies()) return PlyMoveRank(Ints(buffers_->plies)[row], afterMoves_, afterCount_);
         return EcoRank(e.ecoWord, e.headerEco, e.flags);
       default:
         return 0;
@@ -256,7 +286,7 @@ class GameListSort {
     int64_t low[kMaxCompareKeys + 1], high[kMaxCompareKeys + 1];
     std::fill(low, low + fields, INT64_MAX);
     std::fill(high, high + fields, INT64_MIN);
-    const int32_t* records = Ints(buffers_.records);
+    const int32_t* records = Ints(buffers_->records);
     for (int32_t row = 0; row < rows_; ++row) {
       for (int f = 0; f < fields; ++f) {
         low[f] = std::min<int64_t>(low[f], records[size_t(row) * size_t(fields) + size_t(f)]);
@@ -266,11 +296,12 @@ class GameListSort {
     int bits[kMaxCompareKeys + 1] = {};
     int total = 0;
     for (int f = 0; f < fields; ++f) total += bits[f] = BitsFor(uint64_t(high[f] - low[f]));
-    const int rowBits = buffers_.plies ? BitsFor(uint64_t(rows_ - 1)) : 0;
-    lastBits_ = buffers_.plies ? rowBits : bits[keys_];
+    const int rowBits = WithPlies() ? BitsFor(uint64_t(rows_ - 1)) : 0;
+    lastBits_ = WithPlies() ? rowBits : bits[keys_];
     gameLow_ = int32_t(low[keys_]);
-    words_ = std::max(1, (total + rowBits + 63) / 64);
-    auto* packed = reinterpret_cast<uint64_t*>(*buffers_.packed);
+    bits_ = total + rowBits;
+    words_ = std::max(1, (bits_ + 63) / 64);
+    auto* packed = reinterpret_cast<uint64_t*>(*buffers_->packed);
     for (int32_t row = 0; row < rows_; ++row) {
       uint64_t* key = packed + size_t(row) * size_t(words_);
       std::fill(key, key + words_, uint64_t(0));
@@ -285,16 +316,16 @@ class GameListSort {
   // comes from the key's last field, or from the record of the row there.
   void TakeSortedOrder() {
     int32_t* list = Ints(db_->matchList);
-    const auto* packed = reinterpret_cast<const uint64_t*>(*buffers_.packed);
+    const auto* packed = reinterpret_cast<const uint64_t*>(*buffers_->packed);
     const uint64_t lastMask = (uint64_t(1) << lastBits_) - 1;
     for (int32_t i = 0; i < rows_; ++i) {
       const uint64_t last = packed[size_t(i) * size_t(words_) + size_t(words_ - 1)] & lastMask;
-      if (!buffers_.plies) {
+      if (!WithPlies()) {
         list[i] = gameLow_ + int32_t(last);
         continue;
       }
-      list[i] = Ints(buffers_.records)[size_t(last) * size_t(Stride()) + size_t(keys_)];
-      Ints(db_->plyList)[i] = Ints(buffers_.plies)[last];
+      list[i] = Ints(buffers_->records)[size_t(last) * size_t(Stride()) + size_t(keys_)];
+      Ints(db_->plyList)[i] = Ints(buffers_->plies)[last];
     }
   }
 
@@ -303,11 +334,12 @@ class GameListSort {
   int16_t sortType_;
   int keys_;
   int32_t rows_;
-  SortBuffers buffers_;
+  SortBuffers* buffers_ = nullptr;  // the database's, once allocated
   uint16_t afterMoves_[kMoveStatsRows] = {};
   int afterCount_ = 0;
   std::vector<int32_t> unranked_;
   int words_ = 1;
+  int bits_ = 0;  // of the packed keys
   int lastBits_ = 0;  // bits of the key's last field: the row, else the game
   int32_t gameLow_ = 0;
 };
@@ -354,4 +386,6 @@ void CDatabase::ForgetSortData() {
   nPlayers = 0;
   delete nameRanks;
   nameRanks = nullptr;
+  delete sortBuffers;
+  sortBuffers = nullptr;
 }

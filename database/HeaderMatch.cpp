@@ -1,8 +1,11 @@
 // Testing one index entry against the header part of a search filter. The
 // tests run from the cheapest (numbers in the entry) to the dearest (names
 // from the pool, the Elo list, the event's site part).
+#include <optional>
+
 #include "chess/COpeningBook.h"
 #include "database/CDatabase.h"
+#include "database/HeaderNames.h"
 #include "database/PoolName.h"
 #include "database/SearchFilter.h"
 
@@ -42,36 +45,36 @@ bool EcoPasses(SearchFilter* f, const IndexEntry& e) {
   return gOpeningBook->OpeningNameMatch(classified, int16_t(uint16_t(e.ecoWord) >> 10), f->openingNames);
 }
 
-bool NamesPass(const SearchFilter* f, const PoolName& white, const PoolName& black) {
+bool NamesPass(const SearchFilter* f, HeaderNames& names, const IndexEntry& e) {
   switch (f->separator) {
     case '-':
-      return (!f->whitePattern[0] || white.Matches(f->whitePattern)) &&
-             (!f->blackPattern[0] || black.Matches(f->blackPattern));
+      return (!f->whitePattern[0] || names.whitePattern(e.white)) &&
+             (!f->blackPattern[0] || names.blackPattern(e.black));
     case '&':
-      return (white.Matches(f->whitePattern) && black.Matches(f->blackPattern)) ||
-             (white.Matches(f->blackPattern) && black.Matches(f->whitePattern));
+      return (names.whitePattern(e.white) && names.blackPattern(e.black)) ||
+             (names.blackPattern(e.white) && names.whitePattern(e.black));
     default:
-      return white.Matches(f->players) || black.Matches(f->players);
+      return names.players(e.white) || names.players(e.black);
   }
 }
 
 // Codes -1 and -2 on a decisive game: when one side alone is the player,
 // that side must have won (-1) or lost (-2).
-bool PlayerResultPasses(int16_t code, int16_t result, const char* player, const PoolName& white,
-                        const PoolName& black) {
-  const bool isWhite = white.Matches(player);
-  if (isWhite == black.Matches(player)) return true;
+bool PlayerResultPasses(int16_t code, int16_t result, HeaderNames& names, const IndexEntry& e) {
+  const bool isWhite = names.player(e.white);
+  if (isWhite == names.player(e.black)) return true;
   const bool won = (result == 1) == isWhite;
   return won == (code == kPlayerWon);
 }
 
-int16_t Rating(int16_t elo, int16_t year, const PoolName& name) {
-  return elo <= 1000 && year >= kOldYearFirst && year <= kOldYearLast ? GetEloByName(name.text) : elo;
+int16_t Rating(CGameIndex* index, int16_t elo, int16_t year, int32_t name) {
+  if (elo > 1000 || year < kOldYearFirst || year > kOldYearLast) return elo;
+  return GetEloByName(PoolName(index, name).text);
 }
 
-bool EloPasses(const SearchFilter* f, const IndexEntry& e, const PoolName& white, const PoolName& black) {
-  const int16_t whiteElo = Rating(e.whiteElo, e.year, white);
-  const int16_t blackElo = Rating(e.blackElo, e.year, black);
+bool EloPasses(const SearchFilter* f, CGameIndex* index, const IndexEntry& e) {
+  const int16_t whiteElo = Rating(index, e.whiteElo, e.year, e.white);
+  const int16_t blackElo = Rating(index, e.blackElo, e.year, e.black);
   if (f->separator == '-') return whiteElo >= f->minWhiteElo && blackElo >= f->minBlackElo;
   return !(f->minBlackElo && blackElo < f->minBlackElo && whiteElo < f->minWhiteElo);
 }
@@ -88,7 +91,20 @@ bool SitePasses(const PoolName& event, const char* pattern) {
   }
   return false;
 }
+
+bool NameMatches(const PoolName& name, const char* pattern) { return name.Matches(pattern); }
+
+bool EventPasses(const PoolName& event, const char* pattern) {
+  return event.Matches(pattern) || SitePasses(event, pattern);
+}
 }  // namespace
+
+HeaderNames::HeaderNames(CGameIndex* index, const SearchFilter& f, const char* player, bool remember)
+    : whitePattern(index, f.whitePattern, NameMatches, remember),
+      blackPattern(index, f.blackPattern, NameMatches, remember),
+      players(index, f.players, NameMatches, remember),
+      player(index, player, NameMatches, remember),
+      event(index, f.eventPattern, EventPasses, remember) {}
 
 Boolean Match_Entry(CDatabase* database, int32_t n, const IndexEntry& entry, SearchFilter* filter,
                     SearchResult* result) {
@@ -104,19 +120,15 @@ Boolean Match_Entry(CDatabase* database, int32_t n, const IndexEntry& entry, Sea
   if (f->maxMoves >= 0 && plies > 2 * f->maxMoves) return false;
   if (!EcoPasses(filter, entry)) return false;
 
-  const bool names = result->playerText[0] != 0;
-  const bool elo = f->minWhiteElo || f->minBlackElo;
-  if (names || elo) {
-    CGameIndex* index = database->gameIndex;
-    const PoolName white(index, entry.white), black(index, entry.black);
-    if (names && !NamesPass(f, white, black)) return false;
-    if (byPlayer && decisive && !PlayerResultPasses(f->resultCode, gameResult, result->playerText, white, black))
-      return false;
-    if (elo && !EloPasses(f, entry, white, black)) return false;
-  }
-  if (f->eventPattern && f->eventPattern[0]) {
-    const PoolName event(database->gameIndex, entry.event);
-    if (!event.Matches(f->eventPattern) && !SitePasses(event, f->eventPattern)) return false;
-  }
-  return true;
+  const bool players = result->playerText[0] != 0;
+  const bool eventText = f->eventPattern && f->eventPattern[0];
+  if (!players && !eventText && !f->minWhiteElo && !f->minBlackElo) return true;
+  CGameIndex* index = database->gameIndex;
+  std::optional<HeaderNames> unremembered;
+  if (!f->names) unremembered.emplace(index, *f, result->playerText, false);
+  HeaderNames& names = f->names ? *f->names : *unremembered;
+  if (players && !NamesPass(f, names, entry)) return false;
+  if (byPlayer && decisive && !PlayerResultPasses(f->resultCode, gameResult, names, entry)) return false;
+  if ((f->minWhiteElo || f->minBlackElo) && !EloPasses(f, index, entry)) return false;
+  return !eventText || names.event(entry.event);
 }

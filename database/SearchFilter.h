@@ -10,6 +10,7 @@
 #include "toolbox/memory/MacTypes.h"
 
 struct MoveStatsSet;
+struct HeaderNames;
 
 // Result codes of the third search text that are no game result.
 enum : int16_t {
@@ -50,6 +51,7 @@ struct SearchFilter {
   int32_t firstGame, lastGame;  // 0-based; -1 open
   PosFilter posFilter;          // a copy of the position filter
   PosSearchPart pos;
+  HeaderNames* names;  // the search's remembered name tests, or null
 };
 
 struct SearchResult {

@@ -1,6 +1,7 @@
 // The sort key table, the comparisons and the quicksort of the game list.
 #include "database/SortKeys.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "database/CDatabase.h"
@@ -74,6 +75,18 @@ void CompareCheckpoint() {
   if ((p.compares & kProgressMask) == 0) {
     index->ShowProgress(kOpSort, int32_t(p.compares / p.scale), int32_t(p.maxCompares / p.scale));
   }
+}
+
+bool MovesCheckpoint(int64_t moved, int64_t total, bool show) {
+  ASSERT(gSortDB);
+  const SortProgress& p = gSortProgress;
+  CGameIndex* index = gSortDB->gameIndex;
+  if (index->cancelRequested) return true;
+  if (show) {
+    const int64_t done = p.compares + (p.maxCompares - p.compares) * moved / std::max<int64_t>(total, 1);
+    index->ShowProgress(kOpSort, int32_t(done / p.scale), int32_t(p.maxCompares / p.scale));
+  }
+  return false;
 }
 
 template <int W>

@@ -85,6 +85,20 @@ inline int DBCompare(const PackedKey<W>* a, const PackedKey<W>* b) {
 template <int W>
 void qsort1(PackedKey<W>* list, int32_t n);
 
+// Sorts n packed keys whose set bits lie in the low `bits` into the order of
+// DBCompare by radix passes through `scratch` (room for n keys). Every 2048
+// keys moved a cancel request raises failure 1, the keys left in a whole
+// order; every 16384 the progress moves on from the compares counted so far
+// to their maximum.
+template <int W>
+void RadixSort(PackedKey<W>* list, PackedKey<W>* scratch, int32_t n, int bits);
+// Lists this long and longer are sorted by RadixSort, shorter ones by qsort1.
+constexpr int32_t kRadixRows = 2048;
+
+// A radix sort's check after `moved` of its `total` key moves: true when a
+// cancel was asked for; else with `show` the progress is shown.
+bool MovesCheckpoint(int64_t moved, int64_t total, bool show);
+
 // Two NameRecords by the first two keys of gKeys, then by pool offset.
 int NameCompare(const void* a, const void* b);
 

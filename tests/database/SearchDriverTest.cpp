@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <set>
@@ -12,6 +13,7 @@
 
 #include "DatabaseFixture.h"
 #include "TextDatabaseSupport.h"
+#include "database/HeaderNames.h"
 #include "database/SearchFilter.h"
 
 namespace {
@@ -341,6 +343,45 @@ TEST_F(RealGameSearch, HeaderSearchesEqualAPlainScan) {
     Search(db, c.texts, c.mode);
     EXPECT_FALSE(want.empty());
     EXPECT_EQ(Listed(db), want);
+  }
+  EXPECT_TRUE(db->Close(false));
+}
+
+TEST_F(RealGameSearch, RememberedNameTestsAnswerAsTestedAnew) {
+  const Texts cases[] = {
+      {.players = "Stockfish"},
+      {.players = "Houdini-Komodo"},
+      {.players = "-Stockfish"},
+      {.players = "Stockfish&KomodoDragon"},
+      {.players = "Stockfish&Komodo", .result = "1"},
+      {.players = "Stockfish", .result = "0"},
+      {.players = "Stockfish 3000"},
+      {.event = "https://tcec"},
+      {.players = "Komodo", .event = "https://tcec"},
+  };
+  CDatabase* db = Open("engine-games.pgn");
+  CGameIndex* index = db->gameIndex;
+  for (const Texts& t : cases) {
+    SCOPED_TRACE(std::string(t.players) + " / " + t.event + " / " + t.result);
+    const char* const texts[5] = {t.players, t.event, t.result, t.eco, t.numbers};
+    SearchFilter filter{};
+    db->MakeSearchFilter(texts, nullptr, &filter);
+    SearchResult result{};
+    std::strncpy(result.playerText, filter.playerName ? filter.playerName : "", sizeof result.playerText - 1);
+    HeaderNames names(index, filter, result.playerText, true);
+    int matches = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int32_t n = 0; n < index->nGames; ++n) {
+        IndexEntry entry;
+        ReadEntry(index->GetEntry(n), entry);
+        filter.names = nullptr;
+        const bool anew = Match_Entry(db, n, entry, &filter, &result);
+        filter.names = &names;
+        ASSERT_EQ(Match_Entry(db, n, entry, &filter, &result), anew) << "game " << n << " pass " << pass;
+        matches += anew;
+      }
+    }
+    EXPECT_GT(matches, 0);
   }
   EXPECT_TRUE(db->Close(false));
 }

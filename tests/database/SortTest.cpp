@@ -327,6 +327,74 @@ TEST_F(Sorting, CancelledSortKeepsEveryGameAndIsNotMarkedSorted) {
   EXPECT_EQ(db->listOrder, 1);
 }
 
+TEST_F(Sorting, CancelInRadixPassesKeepsEveryGame) {
+  const int32_t rows = 20000;
+  Make(RandomGames(rows, 17));
+  tickStep = 100;
+  cancelAfterSteps = rows / 2048 + 1;  // the fill's reports, then one of the radix passes
+  db->Sort(0);
+  EXPECT_EQ(db->listOrder, kSortStopped);
+  std::vector<int32_t> done;
+  for (const ProgressReport& r : reports) {
+    if (r.kind == kOpSort && r.done >= 0) done.push_back(r.done);
+  }
+  ASSERT_FALSE(done.empty());
+  EXPECT_GE(done.back(), rows / 5);  // past the fill's share of the bar
+  EXPECT_LT(done.back(), rows);
+  EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+  std::vector<int32_t> listed = Listed();
+  EXPECT_NE(listed, ReferenceOrder(games, 0));
+  std::sort(listed.begin(), listed.end());
+  std::vector<int32_t> all(games.size());
+  std::iota(all.begin(), all.end(), 0);
+  EXPECT_EQ(listed, all);
+  cancelAfterSteps = -1;
+  db->Sort(0);
+  EXPECT_EQ(Listed(), ReferenceOrder(games, 0));
+}
+
+// Random keys of W words in their low `bits` bits, with many equal digits
+// and equal keys.
+template <int W>
+std::vector<PackedKey<W>> RandomKeys(int32_t count, int bits, unsigned seed) {
+  std::mt19937_64 random(seed);
+  std::vector<PackedKey<W>> keys(static_cast<size_t>(count));
+  for (PackedKey<W>& key : keys) {
+    for (int k = 0; k < W; ++k) {
+      const int used = std::clamp(bits - 64 * (W - 1 - k), 0, 64);
+      const uint64_t mask = used == 64 ? ~uint64_t(0) : (uint64_t(1) << used) - 1;
+      key.word[k] = (random() % 3 << 40 | random() % 5 << 9 | random() % 2) & mask;
+    }
+  }
+  return keys;
+}
+
+template <int W>
+void ExpectRadixOrderIsCompareOrder(int32_t count, int bits) {
+  SCOPED_TRACE(std::to_string(W) + " words, " + std::to_string(bits) + " bits, " + std::to_string(count) + " keys");
+  std::vector<PackedKey<W>> byRadix = RandomKeys<W>(count, bits, unsigned(count + bits));
+  std::vector<PackedKey<W>> byCompare = byRadix, scratch = byRadix;
+  RadixSort(byRadix.data(), scratch.data(), count, bits);
+  qsort1(byCompare.data(), count);
+  for (int32_t i = 0; i < count; ++i) {
+    ASSERT_TRUE(std::equal(byRadix[size_t(i)].word, byRadix[size_t(i)].word + W, byCompare[size_t(i)].word)) << i;
+  }
+}
+
+TEST_F(Sorting, RadixOrderIsTheCompareOrder) {
+  Make(RandomGames(1, 1));
+  gSortDB = db;
+  gSortProgress = {0, 1, 1};
+  ExpectRadixOrderIsCompareOrder<1>(5000, 11);
+  ExpectRadixOrderIsCompareOrder<1>(3000, 64);
+  ExpectRadixOrderIsCompareOrder<2>(20000, 95);
+  ExpectRadixOrderIsCompareOrder<3>(4000, 150);
+  ExpectRadixOrderIsCompareOrder<4>(3000, 256);
+  ExpectRadixOrderIsCompareOrder<2>(1, 70);
+  gSortDB = nullptr;
+  gSortProgress = {};
+}
+
 TEST_F(Sorting, RefusedMemoryLeavesTheListingAsItWas) {
   Make(RandomGames(30, 9));
   const std::vector<int32_t> listed = {20, 5, 11, 2}, plies = {4 << 16, 3 << 16, 2 << 16, 1 << 16};
