@@ -6,7 +6,7 @@
 #include <string>
 
 #include "CBTestSupport.h"
-#include "DatabaseTestSupport.h"
+#include "TextDatabaseSupport.h"
 #include "ParserTestSupport.h"
 #include "TestSupport.h"
 #include "database/CDatabase.h"
@@ -17,28 +17,10 @@
 
 namespace {
 
-class CBBase : public HookedTest {
+class CBBase : public FormatDatabaseTest {
  protected:
-  TempFolder dir;
-  CDirectorOwner* owner = nullptr;
 
-  void SetUp() override {
-    HookedTest::SetUp();
-    owner = new CDirectorOwner;
-    owner->IDirectorOwner(nullptr);
-  }
-  void TearDown() override {
-    owner->Dispose();
-    HookedTest::TearDown();
-  }
-
-  CDatabase* Open() {
-    CDatabase* db = NewDatabaseObject('.CBF', owner);
-    FSSpec spec = dir.Spec("Games.cbf");
-    db->OpenFile(&spec);
-    db->gameIndex->LoadIndex();
-    return db;
-  }
+  CDatabase* Open() { return FormatDatabaseTest::Open('.CBF', "Games.cbf"); }
 
   // The first `count` games of a fixture file added; the number refused.
   static int Fill(CDatabase* db, const char* name, size_t count) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "CBTestSupport.h"
-#include "DatabaseTestSupport.h"
+#include "TextDatabaseSupport.h"
 #include "FileTestSupport.h"
 #include "ParserTestSupport.h"
 #include "TestSupport.h"
@@ -65,27 +65,9 @@ TEST(CBDamage, CutAndFlippedRecordsStayInside) {
   EXPECT_GT(flips, 8000);
 }
 
-class CBDamagedFiles : public HookedTest {
+class CBDamagedFiles : public FormatDatabaseTest {
  protected:
-  TempFolder dir;
-  CDirectorOwner* owner = nullptr;
-
-  void SetUp() override {
-    HookedTest::SetUp();
-    owner = new CDirectorOwner;
-    owner->IDirectorOwner(nullptr);
-  }
-  void TearDown() override {
-    owner->Dispose();
-    HookedTest::TearDown();
-  }
-  CDatabase* Open() {
-    CDatabase* db = NewDatabaseObject('.CBF', owner);
-    FSSpec spec = dir.Spec("Games.cbf");
-    db->OpenFile(&spec);
-    db->gameIndex->LoadIndex();
-    return db;
-  }
+  CDatabase* Open() { return FormatDatabaseTest::Open('.CBF', "Games.cbf"); }
   // Each game's dump, or "failed <code>".
   static std::vector<std::string> Read(CDatabase* db) {
     std::vector<std::string> games;

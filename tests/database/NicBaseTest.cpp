@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "DatabaseTestSupport.h"
+#include "TextDatabaseSupport.h"
 #include "FormatTestSupport.h"
 #include "NicTestSupport.h"
 #include "ParserTestSupport.h"
@@ -22,28 +22,10 @@
 
 namespace {
 
-class NicBase : public HookedTest {
+class NicBase : public FormatDatabaseTest {
  protected:
-  TempFolder dir;
-  CDirectorOwner* owner = nullptr;
 
-  void SetUp() override {
-    HookedTest::SetUp();
-    owner = new CDirectorOwner;
-    owner->IDirectorOwner(nullptr);
-  }
-  void TearDown() override {
-    owner->Dispose();
-    HookedTest::TearDown();
-  }
-
-  CDatabase* Open() {
-    CDatabase* db = NewDatabaseObject('.G30', owner);
-    FSSpec spec = dir.Spec("Games.g30");
-    db->OpenFile(&spec);
-    db->gameIndex->LoadIndex();
-    return db;
-  }
+  CDatabase* Open() { return FormatDatabaseTest::Open('.G30', "Games.g30"); }
 
   // The first `count` games of the engine games, added; how many were refused.
   static int Fill(CDatabase* db, size_t count) {

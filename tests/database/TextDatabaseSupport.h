@@ -1,5 +1,5 @@
-// Text databases (plain text, PGN, EPD) in the test's scratch folder, with
-// the recording hooks of HookedTest.
+// Databases (any format; text, PGN and EPD registered) in the test's
+// scratch folder, with the recording hooks of HookedTest.
 #pragma once
 
 #include <string>
@@ -10,25 +10,20 @@
 #include "database/formats/TextDatabases.h"
 #include "framework/CDirectorOwner.h"
 
-class TextDatabaseTest : public HookedTest {
+// A database of any registered format in the test's scratch folder.
+class FormatDatabaseTest : public HookedTest {
  protected:
   TempFolder dir;
   CDirectorOwner* owner = nullptr;
 
   void SetUp() override {
     HookedTest::SetUp();
-    RegisterTextDatabases();
     owner = new CDirectorOwner;
     owner->IDirectorOwner(nullptr);
   }
   void TearDown() override {
     owner->Dispose();
-    UnregisterTextDatabases();
     HookedTest::TearDown();
-  }
-  // A copy of a fixture under tests/fixtures/textdb, named `name`.
-  void CopyFixture(const char* fixture, const char* name) {
-    WriteFileBytes(dir.Path(name), ReadFileBytes(FixturePath((std::string("textdb/") + fixture).c_str())));
   }
   // Opens the database of the type code and loads its index, rebuilt by
   // `threads` parsing threads (0: as many as the machine has).
@@ -39,5 +34,21 @@ class TextDatabaseTest : public HookedTest {
     db->gameIndex->rebuildThreads = threads;
     db->gameIndex->LoadIndex();
     return db;
+  }
+};
+
+class TextDatabaseTest : public FormatDatabaseTest {
+ protected:
+  void SetUp() override {
+    FormatDatabaseTest::SetUp();
+    RegisterTextDatabases();
+  }
+  void TearDown() override {
+    UnregisterTextDatabases();
+    FormatDatabaseTest::TearDown();
+  }
+  // A copy of a fixture under tests/fixtures/textdb, named `name`.
+  void CopyFixture(const char* fixture, const char* name) {
+    WriteFileBytes(dir.Path(name), ReadFileBytes(FixturePath((std::string("textdb/") + fixture).c_str())));
   }
 };
