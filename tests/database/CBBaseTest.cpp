@@ -23,19 +23,6 @@ class CBBase : public FormatDatabaseTest {
   CDatabase* Open() { return FormatDatabaseTest::Open('.CBF', "Games.cbf"); }
 
   // The first `count` games of a fixture file added; the number refused.
-  static int Fill(CDatabase* db, const char* name, size_t count) {
-    const std::string file = PgnFileAsMacRoman(ReadFileBytes(FixturePath(name)));
-    CChessObj* game = new CChessObj;
-    int refused = 0;
-    size_t n = 0;
-    for (std::string_view text : SplitPgnGames(file)) {
-      if (n++ == count) break;
-      ParseText(game, std::string(text));
-      refused += db->PutGameObj(game, true) < 0;
-    }
-    game->Dispose();
-    return refused;
-  }
 
   static std::vector<std::string> Dumps(CDatabase* db) {
     std::vector<std::string> dumps;

@@ -27,20 +27,6 @@ class NicBase : public FormatDatabaseTest {
 
   CDatabase* Open() { return FormatDatabaseTest::Open('.G30', "Games.g30"); }
 
-  // The first `count` games of the engine games, added; how many were refused.
-  static int Fill(CDatabase* db, size_t count) {
-    const std::string file = PgnFileAsMacRoman(ReadFileBytes(FixturePath("engine-games.pgn")));
-    CChessObj* game = new CChessObj;
-    int refused = 0;
-    size_t n = 0;
-    for (std::string_view text : SplitPgnGames(file)) {
-      if (n++ == count) break;
-      ParseText(game, std::string(text));
-      refused += db->PutGameObj(game, true) < 0;
-    }
-    game->Dispose();
-    return refused;
-  }
 
   // Each game read back as its header and main line; "error n" for a game
   // that fails.
@@ -94,7 +80,7 @@ TEST_F(NicBase, MadeFromItsTypeCode) {
 TEST_F(NicBase, FilledReopenedAndRebuiltGamesReadBack) {
   CDatabase* db = Open();
   ASSERT_EQ(db->gameIndex->indexState, kIndexReady);
-  const int refused = Fill(db, 40);
+  const int refused = Fill(db, "engine-games.pgn", 40);
   EXPECT_LE(refused, 4);  // lines of more than 255 plies
   const int32_t stored = db->gameIndex->nGames;
   ASSERT_EQ(stored, 40 - refused);
@@ -120,7 +106,7 @@ TEST_F(NicBase, FilledReopenedAndRebuiltGamesReadBack) {
   EXPECT_EQ(Rebuilds(), 1);
   ASSERT_EQ(db->gameIndex->nGames, stored);
   EXPECT_EQ(Games(db), written);
-  Fill(db, 1);  // appended after a rebuild
+  Fill(db, "engine-games.pgn", 1);  // appended after a rebuild
   EXPECT_TRUE(db->Close(false));
   offsets.push_back(int32_t(ReadFileBytes(dir.Path("Games.g30")).size()));
   EXPECT_EQ(OffsetsFile(), offsets);
@@ -163,7 +149,7 @@ TEST_F(NicBase, HandMadeFilesOpenThroughARebuild) {
 TEST_F(NicBase, CompactingKeepsTheOffsetsFileInStep) {
   AppResources resources;  // the copy's temporary name
   CDatabase* db = Open();
-  Fill(db, 10);
+  Fill(db, "engine-games.pgn", 10);
   std::vector<std::string> kept = Games(db);
   db->gameIndex->DeleteGame(2);
   db->gameIndex->DeleteGame(5);
@@ -190,7 +176,7 @@ TEST_F(NicBase, CompactingKeepsTheOffsetsFileInStep) {
 // the others read as before, and the offsets of the games before them stay.
 TEST_F(NicBase, RebuildPassesOverDamagedOffsets) {
   CDatabase* db = Open();
-  Fill(db, 12);
+  Fill(db, "engine-games.pgn", 12);
   const std::vector<std::string> written = Games(db);
   EXPECT_TRUE(db->Close(false));
   std::vector<int32_t> offsets = OffsetsFile();
@@ -216,7 +202,7 @@ TEST_F(NicBase, RebuildPassesOverDamagedOffsets) {
 // the rebuild finishes, and every game either reads or fails with 13.
 TEST_F(NicBase, MutatedOffsetsFilesNeverHarm) {
   CDatabase* db = Open();
-  Fill(db, 10);
+  Fill(db, "engine-games.pgn", 10);
   const std::vector<std::string> written = Games(db);
   EXPECT_TRUE(db->Close(false));
   const std::string original = ReadFileBytes(dir.Path("Games.i30"));

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "DatabaseTestSupport.h"
+#include "ParserTestSupport.h"
 #include "TestSupport.h"
 #include "database/CDatabase.h"
 #include "database/formats/TextDatabases.h"
 #include "framework/CDirectorOwner.h"
+#include "tools/pgn/PgnGames.h"
 
 // A database of any registered format in the test's scratch folder.
 class FormatDatabaseTest : public HookedTest {
@@ -34,6 +36,20 @@ class FormatDatabaseTest : public HookedTest {
     db->gameIndex->rebuildThreads = threads;
     db->gameIndex->LoadIndex();
     return db;
+  }
+  // The first `count` games of a fixture file added; the number refused.
+  static int Fill(CDatabase* db, const char* fixture, size_t count) {
+    const std::string file = PgnFileAsMacRoman(ReadFileBytes(FixturePath(fixture)));
+    CChessObj* game = new CChessObj;
+    int refused = 0;
+    size_t n = 0;
+    for (std::string_view text : SplitPgnGames(file)) {
+      if (n++ == count) break;
+      ParseText(game, std::string(text));
+      refused += db->PutGameObj(game, true) < 0;
+    }
+    game->Dispose();
+    return refused;
   }
 };
 
