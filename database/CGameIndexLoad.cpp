@@ -17,6 +17,7 @@
 #include "foundation/Logging.h"
 #include "foundation/MemoryUtils.h"
 #include "toolbox/files/Resources.h"
+#include "toolbox/memory/Corrupt.h"
 #include "toolbox/memory/Endian.h"
 
 namespace {
@@ -115,6 +116,8 @@ void CGameIndex::LoadIndex() {
     if (source->HasWindow()) source->UpdateDatabaseInfo();
     return;
   }
+  // A view's index is all it has: there is nothing to rebuild it from.
+  if (isView) Failure(VYX_CORRUPT(OSErr(mapReadErr)));
   if (indexResFile->IsOpen()) indexResFile->Close();
   ForgetIndex();
   MakeIndex();

@@ -1,0 +1,353 @@
+// View databases over PGN member databases in the test's folder.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "TextDatabaseSupport.h"
+#include "chess/CChessObj.h"
+#include "database/DBInfo.h"
+#include "database/SaveHooks.h"
+#include "database/formats/CViewBase.h"
+#include "foundation/AppFolders.h"
+#include "foundation/CIndexFile.h"
+#include "foundation/CList.h"
+#include "foundation/MemoryUtils.h"
+#include "toolbox/memory/Endian.h"
+
+namespace {
+const char* const kResults[] = {"1-0", "0-1", "1/2-1/2"};
+
+// PGN games whose White is `prefix` and the game's number.
+std::string Games(const char* prefix, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    const char* result = kResults[i % 3];
+    text += std::string("[Event \"E\"]\n[White \"") + prefix + std::to_string(i) + "\"]\n[Black \"X\"]\n[Result \"" +
+            result + "\"]\n\n1. e4 e5 " + result + "\n\n";
+  }
+  return text;
+}
+
+std::string Name(const unsigned char* pstr) { return std::string(reinterpret_cast<const char*>(pstr + 1), pstr[0]); }
+
+class ViewBase : public TextDatabaseTest {
+ protected:
+  FSSpec savedGamesFolder = gGamesFolder;
+
+  void SetUp() override {
+    TextDatabaseTest::SetUp();
+    gGamesFolder = dir.ref;
+    gDatabasePrefs.askBeforeRebuild = false;
+    WriteFileBytes(dir.Path("a.pgn"), Games("A", 10));
+    ResetMember("b.pgn", "B", 20);
+    WriteFileBytes(dir.Path("c.pgn"), Games("C", 5));
+    gDatabaseSaveHooks.openDatabase = [this](const FSSpec& spec, bool* wasOpen) {
+      *wasOpen = false;
+      return Open('.PGN', Name(spec.name).c_str());
+    };
+  }
+  void TearDown() override {
+    gDatabaseSaveHooks = DatabaseSaveHooks{};
+    gGamesFolder = savedGamesFolder;
+    TextDatabaseTest::TearDown();
+  }
+  // A member database written anew, without the index of an earlier one.
+  void ResetMember(const char* name, const char* prefix, int games) {
+    std::remove(dir.Path((std::string("._") + name).c_str()).c_str());
+    WriteFileBytes(dir.Path(name), Games(prefix, games));
+  }
+  // Game n of a member database added to the view.
+  void AddFrom(CViewBase* view, const char* name, int32_t n) {
+    CDatabase* db = Open('.PGN', name);
+    EXPECT_TRUE(view->AddGame(db, n));
+    EXPECT_TRUE(db->Close(false));
+  }
+  bool DeletedInMember(const char* name, int32_t n) {
+    CDatabase* db = Open('.PGN', name);
+    bool deleted = db->gameIndex->IsDeleted(n);
+    EXPECT_TRUE(db->Close(false));
+    return deleted;
+  }
+  CViewBase* OpenView(const char* name) {
+    auto* view = static_cast<CViewBase*>(NewDatabaseObject('VIEW', owner));
+    FSSpec spec = dir.Spec(name);
+    view->OpenFile(&spec);
+    view->LoadIndex();
+    return view;
+  }
+  // A view file over the three members, not enumerated.
+  CViewBase* ThreeMemberView(const char* name = "v.view") {
+    CViewBase* view = OpenView(name);
+    for (const char* member : {"a.pgn", "b.pgn", "c.pgn"}) {
+      CDatabase* db = Open('.PGN', member);
+      view->AddAllGames(db);
+      EXPECT_TRUE(db->Close(false));
+    }
+    return view;
+  }
+  CViewBase* Reopen(CViewBase* view) {
+    std::string name = Name(view->dbSpec.name);
+    EXPECT_TRUE(view->Close(false));
+    return OpenView(name.c_str());
+  }
+  static std::string WhiteOf(CViewBase* view, int32_t n) {
+    GameInfo header;
+    view->GetIndexInfo(n, header, false);
+    return header.white;
+  }
+  static std::string Counts(CViewBase* view) {
+    CGameIndex* x = view->gameIndex;
+    return std::to_string(x->nGames) + " del " + std::to_string(x->delGames) + " res " +
+           std::to_string(x->resultCounts[0]) + " " + std::to_string(x->resultCounts[1]) + " " +
+           std::to_string(x->resultCounts[2]) + " " + std::to_string(x->resultCounts[3]);
+  }
+};
+
+// A row of the games-folder list for a database file.
+DBInfo Row(const FSSpec& spec, int16_t parentRow, int32_t games, int16_t flags) {
+  DBInfo row{};
+  row.spec = spec;
+  row.type = '.PGN';
+  row.parentRow = parentRow;
+  row.flags = flags;
+  row.nGames = games;
+  return row;
+}
+
+TEST_F(ViewBase, ListViewsNameAndCountTheirMembers) {
+  FSSpec folder;
+  ASSERT_EQ(FSPathMakeFSSpec(dir.path.c_str(), &folder), noErr);
+  const std::string folderName = Name(folder.name);
+  struct Case {
+    bool ofFolder;
+    int16_t selected[3];  // list flags of the three rows beyond 0x40
+    std::string name;
+    int32_t games;
+  };
+  const Case cases[] = {
+      {true, {0, 0, 0}, "View: " + folderName.substr(0, 60) + " (3 databases)", 35},
+      {false, {0x20, 0, 0}, "View: a.pgn (1 database)", 10},
+      {false, {0, 0x20, 0x20}, "View: b.pgn + ... (2 databases)", 25},
+      {false, {0, 0, 0}, "View: a.pgn + ... (3 databases)", 35},  // nothing selected: all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gDatabaseHooks.databaseListRows = [&] {
+      DBInfo folderRow{};
+      folderRow.spec = folder;
+      folderRow.type = 'FOLD';
+      folderRow.parentRow = -1;
+      return std::vector<DBInfo>{folderRow, Row(dir.Spec("a.pgn"), 0, 10, int16_t(0x40 | c.selected[0])),
+                                 Row(dir.Spec("b.pgn"), 0, 20, int16_t(0x40 | c.selected[1])),
+                                 Row(dir.Spec("c.pgn"), 0, 5, int16_t(0x40 | c.selected[2]))};
+    };
+    auto* view = static_cast<CViewBase*>(NewDatabaseObject('VIEW', owner));
+    FSSpec spec = c.ofFolder ? folder : FSSpec{dir.ref.vRefNum, 0, {0}};
+    view->SpecifyDatabases(spec);
+    EXPECT_EQ(Name(view->dbName), c.name);
+    EXPECT_EQ(view->gameIndex->nGames, c.games);
+    EXPECT_TRUE(view->Close(false));
+  }
+}
+
+TEST_F(ViewBase, GamesMapToTheirMembers) {
+  CViewBase* view = ThreeMemberView();
+  EXPECT_FALSE(view->enumerated);
+  EXPECT_EQ(view->memberCount, 3);
+  EXPECT_EQ(Counts(view), "35 del 0 res 13 10 12 0");
+  struct Case {
+    int32_t n;
+    int16_t member;
+    int32_t real;
+    const char* white;
+  };
+  const Case cases[] = {{0, 0, 0, "A0"}, {9, 0, 9, "A9"}, {10, 1, 0, "B0"}, {12, 1, 2, "B2"},
+                        {29, 1, 19, "B19"}, {30, 2, 0, "C0"}, {34, 2, 4, "C4"}, {11, 1, 1, "B1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    EXPECT_EQ(view->DatabaseNo(c.n), c.member);
+    EXPECT_EQ(view->RealGameNo(c.n), c.real);
+    EXPECT_EQ(WhiteOf(view, c.n), c.white);
+    Handle text = view->ReadGame(c.n);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(HandleBytes(text).find(std::string("[White \"") + c.white + "\"]"), std::string::npos);
+    DisposeHandle(text);
+    EXPECT_EQ(view->openMemberNo, c.member);
+  }
+  auto* game = new CChessObj;
+  view->GetGameObj(12, game);
+  EXPECT_STREQ(game->info.white, "B2");
+  game->Dispose();
+  // Only the last member stays open through the view.
+  EXPECT_EQ(view->openMember->viewUsers->GetNumItems(), 1);
+  EXPECT_TRUE(view->Close(false));
+}
+
+TEST_F(ViewBase, AddingAGameEnumeratesTheView) {
+  CViewBase* view = ThreeMemberView();
+  AddFrom(view, "a.pgn", 4);
+  EXPECT_TRUE(view->enumerated);
+  EXPECT_EQ(view->memberCount, 3);  // the same file adds no second member
+  EXPECT_EQ(Counts(view), "36 del 0 res 13 10 13 0");
+  auto check = [](CViewBase* v) {
+    ASSERT_TRUE(v->enumerated);
+    ASSERT_EQ(v->references->GetSize(), 36);
+    EXPECT_EQ(v->DatabaseNo(12), 1);
+    EXPECT_EQ(v->RealGameNo(12), 2);
+    EXPECT_EQ(v->DatabaseNo(35), 0);
+    EXPECT_EQ(v->RealGameNo(35), 4);
+    EXPECT_EQ(WhiteOf(v, 35), "A4");
+  };
+  check(view);
+  view = Reopen(view);
+  check(view);
+  EXPECT_EQ(Counts(view), "36 del 0 res 13 10 13 0");
+  // A game of another view brings its member along.
+  CViewBase* other = OpenView("w.view");
+  ASSERT_TRUE(other->AddGame(view, 31));
+  EXPECT_EQ(other->memberCount, 1);
+  EXPECT_EQ(WhiteOf(other, 0), "C1");
+  EXPECT_TRUE(other->Close(false));
+  EXPECT_TRUE(view->Close(false));
+}
+
+TEST_F(ViewBase, DeletesReachTheMemberOnlyWhenAsked) {
+  struct Case {
+    bool viewOnly;
+    bool enumerated;
+  };
+  for (Case c : {Case{true, false}, Case{false, false}, Case{true, true}, Case{false, true}}) {
+    SCOPED_TRACE(std::to_string(c.viewOnly) + std::to_string(c.enumerated));
+    ResetMember("b.pgn", "B", 20);
+    CViewBase* view = ThreeMemberView(c.enumerated ? "e.view" : "n.view");
+    if (c.enumerated) view->Enumerate();
+    view->deleteInViewOnly = c.viewOnly;
+    view->DeleteGame(12);  // B2, a draw
+    view->deleteInViewOnly = true;
+    EXPECT_TRUE(view->IsDeleted(12));
+    EXPECT_FALSE(view->IsDeleted(13));
+    EXPECT_EQ(Counts(view), "35 del 1 res 13 9 12 0");
+    EXPECT_EQ(view->UndeletedGameNo(11), 11);
+    EXPECT_EQ(view->UndeletedGameNo(12), 13);
+    EXPECT_TRUE(view->Close(false));
+    EXPECT_EQ(DeletedInMember("b.pgn", 2), !c.viewOnly);
+    view = OpenView(c.enumerated ? "e.view" : "n.view");
+    view->UndeleteGame(12);
+    EXPECT_FALSE(view->IsDeleted(12));
+    EXPECT_TRUE(view->Close(false));
+  }
+}
+
+// The view game shows the new version, also after a save, whether or not
+// the view was enumerated before.
+TEST_F(ViewBase, ReplacedGameShowsItsNewVersion) {
+  for (bool enumerateFirst : {false, true}) {
+    SCOPED_TRACE(enumerateFirst);
+    ResetMember("b.pgn", "B", 20);
+    CViewBase* view = ThreeMemberView(enumerateFirst ? "e.view" : "n.view");
+    if (enumerateFirst) view->Enumerate();
+    auto* game = new CChessObj;
+    view->GetGameObj(12, game);
+    std::strcpy(game->info.white, "Replaced");
+    game->info.result = 1;
+    EXPECT_EQ(view->ReplaceGame(12, game, true), 12);
+    game->Dispose();
+    EXPECT_EQ(WhiteOf(view, 12), "Replaced");
+    EXPECT_EQ(Counts(view), "35 del 0 res 14 9 12 0");
+    view = Reopen(view);
+    EXPECT_EQ(WhiteOf(view, 12), "Replaced");
+    EXPECT_EQ(view->RealGameNo(12), 20);
+    EXPECT_EQ(WhiteOf(view, 13), "B3");
+    EXPECT_EQ(Counts(view), "35 del 0 res 14 9 12 0");
+    EXPECT_TRUE(view->Close(false));
+  }
+}
+
+TEST_F(ViewBase, ReferencesRefuseWhatDoesNotFit) {
+  CViewBase* view = OpenView("v.view");
+  struct Case {
+    int32_t member, game;
+    bool fits;
+  };
+  const Case cases[] = {{0, 0, true},        {255, 0xFFFFFF, true}, {256, 0, false},
+                        {-1, 0, false},      {0, 1 << 24, false},   {0, -1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.member) + " " + std::to_string(c.game));
+    int16_t caught = 0;
+    TRY { view->PutGameReference(0, c.game, c.member); }
+    CATCH(code) { caught = code; }
+    ENDTRY
+    EXPECT_EQ(caught, c.fits ? 0 : paramErr);
+    if (c.fits) {
+      const uint32_t stored = GetBE32(static_cast<uint8_t*>(view->references->GetElement(0)));
+      EXPECT_EQ(stored, uint32_t(c.member) << 24 | uint32_t(c.game));
+    }
+  }
+  EXPECT_TRUE(view->Close(false));
+}
+
+TEST_F(ViewBase, AMemberThatDoesNotOpenGivesNothing) {
+  CViewBase* view = ThreeMemberView();
+  ASSERT_EQ(std::remove(dir.Path("b.pgn").c_str()), 0);
+  EXPECT_EQ(view->ReadGame(12), nullptr);
+  EXPECT_EQ(WhiteOf(view, 12), "");
+  EXPECT_FALSE(view->IsDeleted(12));
+  EXPECT_EQ(WhiteOf(view, 31), "C1");
+  EXPECT_FALSE(PathExists(dir.Path("b.pgn")));
+  EXPECT_TRUE(view->Close(false));
+}
+}  // namespace
+
+namespace {
+// Byte changes all over of a view's index and reference file, and every
+// cut of them, opens as a view or fails with a code; the games that open
+// read or give nothing.
+TEST_F(ViewBase, DamagedViewFilesFailCleanly) {
+  CViewBase* view = ThreeMemberView();
+  AddFrom(view, "c.pgn", 2);
+  EXPECT_TRUE(view->Close(false));
+  const std::string refs = ReadFileBytes(dir.Path("v.view"));
+  const std::string index = ReadFileBytes(dir.Path("._v.view"));
+  ASSERT_EQ(refs.size(), 36u * 4);
+  struct Damage {
+    const char* file;
+    std::string bytes;
+  };
+  std::vector<Damage> damages = {{"v.view", refs.substr(0, 37)}, {"._v.view", ""}};
+  std::string badMember = refs;
+  badMember[4 * 7] = 9;  // member 9 of 3
+  damages.push_back({"v.view", badMember});
+  const size_t step = index.size() / 40 + 1;
+  for (size_t i = 0; i < index.size(); i += step) {
+    std::string flipped = index;
+    flipped[i] = char(flipped[i] ^ 0xA5);
+    damages.push_back({"._v.view", flipped});
+    damages.push_back({"._v.view", index.substr(0, i)});
+  }
+  int refused = 0;
+  for (const Damage& d : damages) {
+    WriteFileBytes(dir.Path("v.view"), refs);
+    WriteFileBytes(dir.Path("._v.view"), index);
+    WriteFileBytes(dir.Path(d.file), d.bytes);
+    auto* damaged = static_cast<CViewBase*>(NewDatabaseObject('VIEW', owner));
+    FSSpec spec = dir.Spec("v.view");
+    TRY {
+      damaged->OpenFile(&spec);
+      damaged->LoadIndex();
+      for (int32_t n = 0; n < damaged->gameIndex->nGames; ++n) {
+        GameInfo header;
+        damaged->GetIndexInfo(n, header, false);
+      }
+    }
+    CATCH(code) {
+      EXPECT_NE(code, 0);
+      ++refused;
+    }
+    ENDTRY
+    damaged->Dispose();
+  }
+  EXPECT_GE(refused, 3);
+}
+}  // namespace
