@@ -20,7 +20,7 @@ void CDatabase::DoSaveIn(const FSSpec& spec) {
     const bool ready = to->indexState == kIndexReady;
     if (ready && gDatabaseSaveHooks.selectedGames) games = gDatabaseSaveHooks.selectedGames(this);
     int32_t count = 0;
-    for (int32_t game : games) count += gameIndex->IsDeleted(game) ? 0 : 1;
+    for (int32_t game : games) count += IsDeleted(game) ? 0 : 1;
     if (count > 0) {
       to->SetIndexSize(first + count);
       gameIndex->BeginOperation(kOpReadOut, 0);
@@ -28,7 +28,7 @@ void CDatabase::DoSaveIn(const FSSpec& spec) {
       int32_t i = 0;
       for (size_t row = 0; row < games.size() && !gameIndex->cancelRequested; ++row) {
         gameIndex->ShowProgress(kOpReadOut, i, count);
-        if (gameIndex->IsDeleted(games[row])) continue;
+        if (IsDeleted(games[row])) continue;
         added += target->AddGame(this, games[row]) ? 1 : 0;
         ++i;
       }

@@ -86,7 +86,7 @@ bool ListEveryGame(CDatabase* db) {
   }
   int32_t rows = 0;
   for (int32_t n = 0; n < index->nGames && rows < listable; ++n) {
-    if (db->listShowsDeleted || !index->IsDeleted(n)) Ints(list)[rows++] = n;
+    if (db->listShowsDeleted || !db->IsDeleted(n)) Ints(list)[rows++] = n;
   }
   db->matchList = list;
   db->nMatches = rows;
@@ -105,9 +105,11 @@ class GameListSort {
     buffers_.records = NewHandleCanFail(Size(rows_) * Stride() * 4);
     buffers_.packed = NewHandleCanFail(Size(rows_) * kMaxKeyWords * 8);
     if (db_->plyList) buffers_.plies = NewHandleCanFail(Size(rows_) * 4);
-    if (!index_->mainIndex->fullyCached) buffers_.order = NewHandleCanFail(Size(rows_) * 4);
+    // Entries read from disk, or a view's from its members, go in game order.
+    const bool inGameOrder = db_->isView || !index_->mainIndex->fullyCached;
+    if (inGameOrder) buffers_.order = NewHandleCanFail(Size(rows_) * 4);
     bool refused = !buffers_.records || !buffers_.packed || (db_->plyList && !buffers_.plies) ||
-                   (!index_->mainIndex->fullyCached && !buffers_.order);
+                   (inGameOrder && !buffers_.order);
     if (refused) ShowFailure(kFailNoMemory);
     return !refused;
   }
@@ -213,7 +215,7 @@ class GameListSort {
       return;
     }
     IndexEntry e;
-    ReadEntry(index_->GetEntry(game), e);
+    ReadEntry(db_->GetEntry(game), e);
     for (int k = 0; k < keys_; ++k) record[k] = KeyValue(keysequence[sortType_][k], e, row);
   }
 
@@ -325,7 +327,8 @@ void CDatabase::Sort(int16_t sortType) {
     SortNamesList(this, sortType);
     return;
   }
-  if (sortType == listOrder || nMatches <= 0 || !gameIndex->hasMainIndex || !gameIndex->mainIndex) return;
+  const bool hasEntries = isView || (gameIndex->hasMainIndex && gameIndex->mainIndex);
+  if (sortType == listOrder || nMatches <= 0 || !hasEntries) return;
   if (sortType == kSortFileOrder && (allGames || !matchList)) {
     __ForgetHandle(&matchList);
     __ForgetHandle(&plyList);

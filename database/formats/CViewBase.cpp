@@ -138,6 +138,7 @@ void CViewBase::LoadIndex() {
   if (members > kMaxMembers) Failure(VYX_CORRUPT(OSErr(mapReadErr)));
   memberCount = int16_t(members);
   gameIndex->namesPool->Empty();
+  ForgetSortData();  // its ranks are of the names emptied
   SumMemberCounts();
   CheckReferences();
 }
@@ -168,11 +169,13 @@ void CViewBase::SumMemberCounts() {
   cache_ = MemberCache{};
 }
 
-// An enumerated view has a reference per game, each to an existing member.
+// An enumerated view has a reference per game, each to an existing member,
+// and no more deleted games than games.
 void CViewBase::CheckReferences() {
   if (!enumerated) return;
   const int32_t count = references->GetSize();
-  if (count != gameIndex->nGames) Failure(VYX_CORRUPT(OSErr(mapReadErr)));
+  const int32_t deleted = gameIndex->delGames;
+  if (count != gameIndex->nGames || deleted < 0 || deleted > count) Failure(VYX_CORRUPT(OSErr(mapReadErr)));
   for (int32_t n = 0; n < count; ++n) {
     if (DatabaseNo(n) >= memberCount) Failure(VYX_CORRUPT(OSErr(mapReadErr)));
   }

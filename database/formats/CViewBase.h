@@ -66,8 +66,10 @@ class CViewBase : public CDatabase {
   // open member they give nothing, false, or change nothing.
   Handle ReadGame(int32_t n) override;
   void GetGameObj(int32_t n, CChessObj* game) override;
-  void GetIndexInfo(int32_t n, GameInfo& header, bool withPosIndex);
-  bool IsDeleted(int32_t n);
+  // The member's entry with its names taken into the view's names pool.
+  const uint8_t* GetEntry(int32_t n) override;
+  void GetIndexInfo(int32_t n, GameInfo& header, bool withPosIndex) override;
+  bool IsDeleted(int32_t n) override;
   void DeleteGame(int32_t n);
   void UndeleteGame(int32_t n);
   // The member's new version of game n; the view enumerated first so that
@@ -76,6 +78,9 @@ class CViewBase : public CDatabase {
   // Game n of `source` becomes a view game referring to it (no data copied).
   Boolean AddGame(CDatabase* source, int32_t n) override;
   int32_t UndeletedGameNo(int32_t row) override;
+  // The member's game document of view game n, which the view keeps among
+  // its users; null when the member or its game does not open.
+  CObject* OpenGame(int32_t n) override;
   Boolean DoSave() override;
 
  private:
@@ -86,7 +91,11 @@ class CViewBase : public CDatabase {
     int32_t games = 0;
   };
   MemberCache cache_;
+  uint8_t entry_[kEntrySize];
 
+  // The entry's White, Black and Event, numbers of openMember's pool, made
+  // numbers of the view's.
+  void CacheNames(uint8_t* entry);
   void ReleaseMember();
   void SumMemberCounts();
   bool FindMember(int32_t n);

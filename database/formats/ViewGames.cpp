@@ -4,13 +4,18 @@
 
 #include "chess/CChessObj.h"
 #include "database/DBInfo.h"
+#include "database/DatabaseHooks.h"
 #include "database/formats/CViewBase.h"
 #include "foundation/CIndexFile.h"
+#include "foundation/CList.h"
+#include "foundation/CStringFile.h"
 #include "foundation/Failure.h"
 #include "toolbox/memory/Endian.h"
 
 namespace {
 constexpr uint32_t kGameBits = 0x00FFFFFF;
+// Offsets of the name numbers in a stored entry.
+constexpr int kEntryWhite = 4, kEntryBlack = 8, kEntryEvent = 12;
 
 bool ViewBit(CIndexFile* set, int32_t n) {
   return n / 8 < set->GetSize() && ((static_cast<const uint8_t*>(set->GetElement(n / 8))[0] >> (n % 8)) & 1);
@@ -108,6 +113,23 @@ void CViewBase::GetIndexInfo(int32_t n, GameInfo& header, bool withPosIndex) {
   if (real >= 0) openMember->gameIndex->GetIndexInfo(real, header, withPosIndex);
 }
 
+const uint8_t* CViewBase::GetEntry(int32_t n) {
+  std::memset(entry_, 0, sizeof entry_);
+  int32_t real = OpenGameNo(n);
+  if (real < 0) return entry_;
+  std::memcpy(entry_, openMember->gameIndex->GetEntry(real), sizeof entry_);
+  CacheNames(entry_);
+  return entry_;
+}
+
+void CViewBase::CacheNames(uint8_t* entry) {
+  CStringFile* from = openMember->gameIndex->namesPool;
+  for (int field : {kEntryWhite, kEntryBlack, kEntryEvent}) {
+    const int32_t id = gameIndex->namesPool->AddPString(from->GetPString(int32_t(GetBE32(entry + field))));
+    PutBE32(entry + field, uint32_t(id));
+  }
+}
+
 // Deleted in the view alone or in its member.
 bool CViewBase::IsDeleted(int32_t n) {
   if (ViewBit(gameIndex->deletedSet, n)) return true;
@@ -180,6 +202,16 @@ Boolean CViewBase::AddGame(CDatabase* source, int32_t n) {
   GetIndexInfo(added, header, false);
   gameIndex->resultCounts[ResultSlot(header.result)] += 1;
   return true;
+}
+
+CObject* CViewBase::OpenGame(int32_t n) {
+  int32_t real = OpenGameNo(n);
+  if (real < 0) return nullptr;
+  CObject* doc = openMember->OpenGame(real);
+  if (!doc) return nullptr;
+  if (gDatabaseHooks.linkViewGameDoc) gDatabaseHooks.linkViewGameDoc(doc, this, n);
+  if (!gameDocs->Includes(doc)) gameDocs->Append(doc);
+  return doc;
 }
 
 int32_t CViewBase::UndeletedGameNo(int32_t row) {

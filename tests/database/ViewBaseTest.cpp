@@ -1,18 +1,22 @@
 // View databases over PGN member databases in the test's folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "DatabaseFixture.h"
 #include "TextDatabaseSupport.h"
 #include "chess/CChessObj.h"
 #include "database/DBInfo.h"
 #include "database/SaveHooks.h"
+#include "database/SortKeys.h"
 #include "database/formats/CViewBase.h"
 #include "foundation/AppFolders.h"
 #include "foundation/CIndexFile.h"
 #include "foundation/CList.h"
+#include "foundation/CStringFile.h"
 #include "foundation/MemoryUtils.h"
 #include "toolbox/memory/Endian.h"
 
@@ -182,6 +186,14 @@ TEST_F(ViewBase, GamesMapToTheirMembers) {
   game->Dispose();
   // Only the last member stays open through the view.
   EXPECT_EQ(view->openMember->viewUsers->GetNumItems(), 1);
+  // Another database takes a view game with its member's header.
+  CDatabase* out = Open('.PGN', "out.pgn");
+  ASSERT_TRUE(out->AddGame(view, 12));
+  GameInfo added;
+  out->gameIndex->GetIndexInfo(0, added, false);
+  EXPECT_STREQ(added.white, "B2");
+  EXPECT_EQ(added.result, 3);
+  EXPECT_TRUE(out->Close(false));
   EXPECT_TRUE(view->Close(false));
 }
 
@@ -349,5 +361,93 @@ TEST_F(ViewBase, DamagedViewFilesFailCleanly) {
     damaged->Dispose();
   }
   EXPECT_GE(refused, 3);
+}
+}  // namespace
+
+namespace {
+std::vector<int32_t> Listed(CDatabase* db) {
+  std::vector<int32_t> games;
+  for (int32_t row = 0; row < db->nMatches; ++row) games.push_back(db->MatchingGame(row));
+  return games;
+}
+
+// A header search, a sort and the players list read the members' entries
+// with their names, and leave out a game deleted in the view.
+TEST_F(ViewBase, SearchSortAndPlayersOverMembers) {
+  CViewBase* view = ThreeMemberView();
+  view->DeleteGame(13);  // B3, 1-0
+  struct Case {
+    const char* players;
+    const char* result;
+    std::vector<int32_t> games;
+  };
+  const Case cases[] = {
+      {"C1", "", {31}},
+      {"", "1-0", {0, 3, 6, 9, 10, 16, 19, 22, 25, 28, 30, 33}},
+      {"X", "0-1", {1, 4, 7, 11, 14, 17, 20, 23, 26, 29, 31, 34}},
+      {"Nobody", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.players) + " / " + c.result);
+    const char* const texts[5] = {c.players, "", c.result, "", ""};
+    view->DoSearch(texts, nullptr, 1, nullptr);
+    EXPECT_EQ(Listed(view), c.games);
+  }
+  const char* const all[5] = {"", "", "", "", ""};
+  view->DoSearch(all, nullptr, 1, nullptr);
+  view->Sort(0);  // White, then Black
+  std::vector<std::pair<std::string, int32_t>> byWhite;
+  for (int32_t n = 0; n < 35; ++n) {
+    if (n != 13) byWhite.emplace_back(WhiteOf(view, n), n);
+  }
+  std::sort(byWhite.begin(), byWhite.end());
+  std::vector<int32_t> expected;
+  for (const auto& [white, n] : byWhite) expected.push_back(n);
+  EXPECT_EQ(Listed(view), expected);
+
+  view->ShowNames(1);
+  view->Sort(kSortNameCounts);
+  ASSERT_EQ(view->nPlayers, 35);
+  const auto* records = reinterpret_cast<const NameRecord*>(*view->playersList);
+  EXPECT_EQ(Name(view->gameIndex->namesPool->GetPString(records[0].name)), "X");
+  EXPECT_EQ(records[0].count, 34);
+  for (int32_t i = 1; i < view->nPlayers; ++i) {
+    EXPECT_EQ(records[i].count, 1);
+    EXPECT_NE(Name(view->gameIndex->namesPool->GetPString(records[i].name)), "B3");
+  }
+  EXPECT_TRUE(view->Close(false));
+}
+}  // namespace
+
+namespace {
+// The member's game document keeps the view, and through it the member,
+// open until it closes.
+TEST_F(ViewBase, AGameDocumentKeepsTheViewOpen) {
+  FakeGameDoc* doc = nullptr;
+  std::vector<std::string> links;
+  gDatabaseHooks.newGameDoc = [&](CDatabase*) { return doc = new FakeGameDoc; };
+  gDatabaseHooks.showDocGame = [](CObject* d, CChessObj* game, CDatabase* db, int32_t n) {
+    auto* fake = static_cast<FakeGameDoc*>(d);
+    fake->game = game;
+    fake->database = db;
+    fake->gameNo = n;
+  };
+  gDatabaseHooks.linkViewGameDoc = [&](CObject*, CDatabase* view, int32_t n) {
+    links.push_back(Name(view->dbSpec.name) + " " + std::to_string(n));
+  };
+  CViewBase* view = ThreeMemberView();
+  ASSERT_EQ(view->OpenGame(31), doc);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->gameNo, 1);
+  EXPECT_STREQ(doc->game->info.white, "C1");
+  EXPECT_EQ(links, std::vector<std::string>{"v.view 31"});
+  CDatabase* member = doc->database;
+  EXPECT_TRUE(view->Close(false));  // stays: the document uses it
+  EXPECT_EQ(view->gameDocs->GetNumItems(), 1);
+  view->ReadGame(3);  // another member: the document's member stays open for it
+  EXPECT_EQ(member->gameDocs->GetNumItems(), 1);
+  EXPECT_TRUE(view->CloseGame(doc));  // the view closes and leaves its member
+  EXPECT_TRUE(member->CloseGame(doc));
+  doc->Dispose();
 }
 }  // namespace
