@@ -223,7 +223,7 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
       if (first.hasHeaderCriteria && Match_Entry(this, n, entry, &first, r) == keepFailing) continue;
       if (position) {
         PosIndex posIndex;
-        index->GetPosIndex(n, posIndex);
+        GetPosIndex(n, posIndex);
         r->matchPly = 0;
         if (Match_Position(this, n, posIndex, &first, r) == keepFailing) continue;
       }

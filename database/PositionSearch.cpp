@@ -323,7 +323,7 @@ Boolean Match_Position(CDatabase* database, int32_t n, const PosIndex& posIndex,
       CVerifyChessObj& game = Verifier();
       if (database->gameDataType == kTextData || database->gameDataType == kPositionData) {
         GameInfo header;
-        database->gameIndex->GetIndexInfo(n, header, false);
+        database->GetIndexInfo(n, header, false);
         game.info.result = header.result;
       }
       game.GotoPly(game.matchingPly);
@@ -338,7 +338,7 @@ Boolean Match_Position(CDatabase* database, int32_t n, const PosIndex& posIndex,
 int16_t CDatabase::MatchingMovNo(int32_t n, const char* const[5], PosFilter* posFilter) {
   if (!posFilter || !posFilter->valid) return 0;
   PosIndex posIndex;
-  if (!gameIndex->GetPosIndex(n, posIndex)) return 0;
+  if (!GetPosIndex(n, posIndex)) return 0;
   // The header texts do not change where a game meets the position.
   auto filter = std::make_unique<SearchFilter>();
   MakePosSearchPart(posFilter, filter.get());

@@ -206,6 +206,8 @@ int16_t CViewBase::PutDatabaseReference(CDatabase* database, const DBInfo* info)
   WriteDBInfo(row, stored);
   gameIndex->memberRefs->SetElement(memberCount, stored);
   memberCount += 1;
+  gameIndex->hasPosIndex = gameIndex->hasPosIndex || (row.flags & kFlagPosIndex);
+  gameIndex->hasOpeningFile = gameIndex->hasOpeningFile || (row.flags & kFlagOpeningFile);
   if (!enumerated) {
     gameIndex->nGames += row.nGames;
     gameIndex->delGames += row.delGames;

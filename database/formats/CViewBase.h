@@ -70,6 +70,7 @@ class CViewBase : public CDatabase {
   const uint8_t* GetEntry(int32_t n) override;
   void GetIndexInfo(int32_t n, GameInfo& header, bool withPosIndex) override;
   bool IsDeleted(int32_t n) override;
+  bool GetPosIndex(int32_t n, PosIndex& posIndex) override;
   void DeleteGame(int32_t n);
   void UndeleteGame(int32_t n);
   // The member's new version of game n; the view enumerated first so that
@@ -78,6 +79,8 @@ class CViewBase : public CDatabase {
   // Game n of `source` becomes a view game referring to it (no data copied).
   Boolean AddGame(CDatabase* source, int32_t n) override;
   int32_t UndeletedGameNo(int32_t row) override;
+  // Every member that opens with its opening file adds its statistics.
+  void GetMoveStats(CChessObj* game, MoveStatsSet* set) override;
   // The member's game document of view game n, which the view keeps among
   // its users; null when the member or its game does not open.
   CObject* OpenGame(int32_t n) override;

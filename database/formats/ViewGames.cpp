@@ -130,6 +130,12 @@ void CViewBase::CacheNames(uint8_t* entry) {
   }
 }
 
+bool CViewBase::GetPosIndex(int32_t n, PosIndex& posIndex) {
+  std::memset(&posIndex, 0, sizeof posIndex);
+  int32_t real = OpenGameNo(n);
+  return real >= 0 && openMember->gameIndex->GetPosIndex(real, posIndex);
+}
+
 // Deleted in the view alone or in its member.
 bool CViewBase::IsDeleted(int32_t n) {
   if (ViewBit(gameIndex->deletedSet, n)) return true;
@@ -212,6 +218,12 @@ CObject* CViewBase::OpenGame(int32_t n) {
   if (gDatabaseHooks.linkViewGameDoc) gDatabaseHooks.linkViewGameDoc(doc, this, n);
   if (!gameDocs->Includes(doc)) gameDocs->Append(doc);
   return doc;
+}
+
+void CViewBase::GetMoveStats(CChessObj* game, MoveStatsSet* set) {
+  for (int16_t k = 0; k < memberCount; ++k) {
+    if (OpenRealDB(k) && openMember->gameIndex->hasOpeningFile) openMember->GetMoveStats(game, set);
+  }
 }
 
 int32_t CViewBase::UndeletedGameNo(int32_t row) {

@@ -9,7 +9,10 @@
 #include "DatabaseFixture.h"
 #include "TextDatabaseSupport.h"
 #include "chess/CChessObj.h"
+#include "chess/FenBoard.h"
 #include "database/DBInfo.h"
+#include "database/MoveStats.h"
+#include "database/PosFilter.h"
 #include "database/SaveHooks.h"
 #include "database/SortKeys.h"
 #include "database/formats/CViewBase.h"
@@ -444,10 +447,57 @@ TEST_F(ViewBase, AGameDocumentKeepsTheViewOpen) {
   CDatabase* member = doc->database;
   EXPECT_TRUE(view->Close(false));  // stays: the document uses it
   EXPECT_EQ(view->gameDocs->GetNumItems(), 1);
-  view->ReadGame(3);  // another member: the document's member stays open for it
+  Handle other = view->ReadGame(3);  // another member: the document's member stays open for it
+  __ForgetHandle(&other);
   EXPECT_EQ(member->gameDocs->GetNumItems(), 1);
   EXPECT_TRUE(view->CloseGame(doc));  // the view closes and leaves its member
   EXPECT_TRUE(member->CloseGame(doc));
   doc->Dispose();
+}
+}  // namespace
+
+namespace {
+TEST_F(ViewBase, MoveStatisticsAddUpOverTheMembers) {
+  gDatabasePrefs.buildOpeningFile = true;
+  CViewBase* view = ThreeMemberView();
+  ASSERT_TRUE(view->gameIndex->hasOpeningFile);
+  auto* game = new CChessObj;
+  game->SetGameState(nullptr);
+  MoveStatsSet set{};
+  view->GetMoveStats(game, &set);
+  game->Dispose();
+  ASSERT_EQ(set.afterCount, 1);
+  EXPECT_STREQ(set.after[0].text, "e4");
+  // White wins, draws and Black wins of the 35 games.
+  EXPECT_EQ(std::vector<int32_t>(set.after[0].counts, set.after[0].counts + 3), (std::vector<int32_t>{13, 10, 12}));
+  EXPECT_TRUE(view->Close(false));
+}
+}  // namespace
+
+namespace {
+// An exact position search reads each member's position index and replays
+// its games.
+TEST_F(ViewBase, PositionSearchOverMembers) {
+  gDatabasePrefs.buildPosIndex = true;
+  WriteFileBytes(dir.Path("c.pgn"), Games("C", 4) + "[Event \"E\"]\n[White \"D\"]\n[Black \"X\"]\n[Result \"1-0\"]\n\n1. d4 d5 1-0\n");
+  CViewBase* view = ThreeMemberView();
+  ASSERT_TRUE(view->gameIndex->hasPosIndex);
+  view->DeleteGame(5);
+  ASSERT_EQ(WhiteOf(view, 34), "D");
+  PosFilter filter{};
+  filter.valid = filter.exact = 1;
+  filter.whiteMode = filter.blackMode = 4;
+  ASSERT_TRUE(FenToBoard("rnbqkbnr/ppp1pppp/8/3p4/3P4/8/PPP1PPPP/RNBQKBNR w KQkq d6 0 2", &filter.board));
+  const char* const none[5] = {"", "", "", "", ""};
+  view->DoSearch(none, &filter, 1, nullptr);
+  EXPECT_EQ(Listed(view), std::vector<int32_t>{34});
+  ASSERT_TRUE(FenToBoard("rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2", &filter.board));
+  view->DoSearch(none, &filter, 1, nullptr);
+  std::vector<int32_t> expected;
+  for (int32_t n = 0; n < 34; ++n) {
+    if (n != 5) expected.push_back(n);
+  }
+  EXPECT_EQ(Listed(view), expected);
+  EXPECT_TRUE(view->Close(false));
 }
 }  // namespace
