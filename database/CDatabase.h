@@ -139,7 +139,7 @@ class CDatabase : public CDocument, public GameSource {
   virtual int16_t GetDBFlags();
   // Game n's index entry (valid until the next read), header and deletion
   // as the index has them; a view asks the member holding the game.
-  virtual const uint8_t* GetEntry(int32_t n);
+  const uint8_t* GetEntry(int32_t n) override;
   virtual void GetIndexInfo(int32_t n, GameInfo& header, bool withPosIndex);
   virtual bool IsDeleted(int32_t n);
   virtual bool GetPosIndex(int32_t n, PosIndex& posIndex);

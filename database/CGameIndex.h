@@ -47,6 +47,8 @@ class GameSource {
   virtual bool ParsesConcurrently() { return false; }
   // Continues the games the opening statistics stopped following.
   virtual void UpdateOpeningTable(COpeningFile*) {}
+  // A view's entry of game n, read from its member (no main index of its own).
+  virtual const uint8_t* GetEntry(int32_t) { return nullptr; }
 
   // The database's window side and its row in the database list; a bare
   // format has neither.

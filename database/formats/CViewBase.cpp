@@ -86,6 +86,7 @@ void CViewBase::SpecifyDatabases(const FSSpec& spec) {
   gameIndex->memberRefs = NewMemoryFile('DBRF', kDBInfoSize);
   gameIndex->namesPool = new CStringFile;
   gameIndex->namesPool->IStringFile(nullptr, 'NMiX', 0);
+  gameIndex->namesPool->Empty();
   references = NewMemoryFile('OFST', 4);
   gameIndex->SetSummary(0);
   gameIndex->indexState = kIndexReady;

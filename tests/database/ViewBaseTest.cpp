@@ -132,12 +132,13 @@ TEST_F(ViewBase, ListViewsNameAndCountTheirMembers) {
     int16_t selected[3];  // list flags of the three rows beyond 0x40
     std::string name;
     int32_t games;
+    const char* white12;  // White of view game 12
   };
   const Case cases[] = {
-      {true, {0, 0, 0}, "View: " + folderName.substr(0, 60) + " (3 databases)", 35},
-      {false, {0x20, 0, 0}, "View: a.pgn (1 database)", 10},
-      {false, {0, 0x20, 0x20}, "View: b.pgn + ... (2 databases)", 25},
-      {false, {0, 0, 0}, "View: a.pgn + ... (3 databases)", 35},  // nothing selected: all
+      {true, {0, 0, 0}, "View: " + folderName.substr(0, 60) + " (3 databases)", 35, "B2"},
+      {false, {0x20, 0, 0}, "View: a.pgn (1 database)", 10, ""},
+      {false, {0, 0x20, 0x20}, "View: b.pgn + ... (2 databases)", 25, "B12"},
+      {false, {0, 0, 0}, "View: a.pgn + ... (3 databases)", 35, "B2"},  // nothing selected: all
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,6 +156,15 @@ TEST_F(ViewBase, ListViewsNameAndCountTheirMembers) {
     view->SpecifyDatabases(spec);
     EXPECT_EQ(Name(view->dbName), c.name);
     EXPECT_EQ(view->gameIndex->nGames, c.games);
+    if (c.games > 12) {
+      // The index's own look-ups read the member's entry; a view keeps no marks.
+      GameInfo header;
+      view->gameIndex->GetIndexInfo(12, header, true);
+      EXPECT_STREQ(header.white, c.white12);
+      EXPECT_FALSE(header.posIndexValid);
+      view->gameIndex->MarkGame(12);
+      EXPECT_FALSE(view->gameIndex->IsMarked(12));
+    }
     EXPECT_TRUE(view->Close(false));
   }
 }
@@ -498,6 +508,27 @@ TEST_F(ViewBase, PositionSearchOverMembers) {
     if (n != 5) expected.push_back(n);
   }
   EXPECT_EQ(Listed(view), expected);
+  EXPECT_TRUE(view->Close(false));
+}
+}  // namespace
+
+namespace {
+// The games of a member and of its copy are duplicates of each other.
+TEST_F(ViewBase, DuplicatesAcrossMembers) {
+  WriteFileBytes(dir.Path("a2.pgn"), Games("A", 10));
+  CViewBase* view = OpenView("v.view");
+  for (const char* member : {"a.pgn", "c.pgn", "a2.pgn"}) {
+    CDatabase* db = Open('.PGN', member);
+    view->AddAllGames(db);
+    EXPECT_TRUE(db->Close(false));
+  }
+  const char* const all[5] = {"", "", "", "", ""};
+  view->DoSearch(all, nullptr, 1, nullptr);
+  view->ShowDuplicates();
+  std::vector<int32_t> expected;
+  for (int32_t i = 0; i < 10; ++i) expected.insert(expected.end(), {i, 15 + i});
+  EXPECT_EQ(Listed(view), expected);
+  EXPECT_EQ(view->dupCount, 10);
   EXPECT_TRUE(view->Close(false));
 }
 }  // namespace
