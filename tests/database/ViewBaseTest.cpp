@@ -50,9 +50,11 @@ class ViewBase : public TextDatabaseTest {
     WriteFileBytes(dir.Path("a.pgn"), Games("A", 10));
     ResetMember("b.pgn", "B", 20);
     WriteFileBytes(dir.Path("c.pgn"), Games("C", 5));
-    gDatabaseSaveHooks.openDatabase = [this](const FSSpec& spec, bool* wasOpen) {
+    gDatabaseSaveHooks.openDatabase = [this](const FSSpec& spec, bool* wasOpen) -> CDatabase* {
       *wasOpen = false;
-      return Open('.PGN', Name(spec.name).c_str());
+      const std::string name = Name(spec.name);
+      if (name.ends_with(".view")) return OpenView(name.c_str());
+      return Open('.PGN', name.c_str());
     };
   }
   void TearDown() override {
@@ -530,5 +532,41 @@ TEST_F(ViewBase, DuplicatesAcrossMembers) {
   EXPECT_EQ(Listed(view), expected);
   EXPECT_EQ(view->dupCount, 10);
   EXPECT_TRUE(view->Close(false));
+}
+}  // namespace
+
+namespace {
+// Saving all of a database into a view adds it as a member; selected games
+// of it become game references.
+TEST_F(ViewBase, SaveInAViewAddsMembersOrReferences) {
+  struct Case {
+    bool allRows;
+    std::vector<int32_t> selected;
+    const char* counts;
+    int16_t members;
+    bool enumerated;
+  };
+  const Case cases[] = {
+      {true, {}, "10 del 0 res 4 3 3 0", 1, false},
+      {false, {2, 5, 3}, "3 del 0 res 1 2 0 0", 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.allRows);
+    std::remove(dir.Path("s.view").c_str());
+    std::remove(dir.Path("._s.view").c_str());
+    gDatabaseSaveHooks.allRowsSelected = [&](CDatabase*) { return c.allRows; };
+    gDatabaseSaveHooks.selectedGames = [&](CDatabase*) { return c.selected; };
+    CDatabase* a = Open('.PGN', "a.pgn");
+    a->DoSaveIn(dir.Spec("s.view"));
+    EXPECT_TRUE(a->Close(false));
+    CViewBase* view = OpenView("s.view");
+    EXPECT_EQ(Counts(view), c.counts);
+    EXPECT_EQ(view->memberCount, c.members);
+    EXPECT_EQ(view->enumerated, c.enumerated);
+    if (c.enumerated) {
+      EXPECT_EQ(WhiteOf(view, 1), "A5");
+    }
+    EXPECT_TRUE(view->Close(false));
+  }
 }
 }  // namespace
