@@ -63,7 +63,8 @@ class CViewBase : public CDatabase {
   bool OpenDB(int32_t n);
 
   // Game operations forwarded to the member of view game n; without an
-  // open member they give nothing, false, or change nothing.
+  // open member they give nothing, false, or change nothing (GetGameObj
+  // fails with fnfErr).
   Handle ReadGame(int32_t n) override;
   void GetGameObj(int32_t n, CChessObj* game) override;
   // The member's entry with its names taken into the view's names pool.
@@ -71,6 +72,9 @@ class CViewBase : public CDatabase {
   void GetIndexInfo(int32_t n, GameInfo& header, bool withPosIndex) override;
   bool IsDeleted(int32_t n) override;
   bool GetPosIndex(int32_t n, PosIndex& posIndex) override;
+  // Deleted in the view, and in the member too unless deleteInViewOnly.
+  // A view that is not enumerated is enumerated first: its counts come
+  // from its members' rows and would not keep the change.
   void DeleteGame(int32_t n);
   void UndeleteGame(int32_t n);
   // The member's new version of game n; the view enumerated first so that
