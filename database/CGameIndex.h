@@ -49,6 +49,8 @@ class GameSource {
   virtual void UpdateOpeningTable(COpeningFile*) {}
   // A view's entry of game n, read from its member (no main index of its own).
   virtual const uint8_t* GetEntry(int32_t) { return nullptr; }
+  // The index has loaded: a view takes its references and members' counts.
+  virtual void IndexLoaded() {}
 
   // The database's window side and its row in the database list; a bare
   // format has neither.

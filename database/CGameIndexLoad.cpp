@@ -96,6 +96,7 @@ void CGameIndex::LoadIndex() {
   if (dataSize == 0 && !indexResFile->HasResFork()) {
     NewIndex();
     indexState = kIndexReady;
+    source->IndexLoaded();
     source->UpdateDatabaseList();
     return;
   }
@@ -113,6 +114,7 @@ void CGameIndex::LoadIndex() {
   ValidateIndex();
   UseResFile(current);
   if (indexState == kIndexReady) {
+    source->IndexLoaded();
     if (source->HasWindow()) source->UpdateDatabaseInfo();
     return;
   }

@@ -126,17 +126,22 @@ void CViewBase::SpecifyDatabases(const FSSpec& spec) {
   std::memcpy(dbName + 1, name, dbName[0]);
 }
 
-void CViewBase::LoadIndex() {
-  if (gameIndex->loaded && gameIndex->indexState == kIndexReady) return;
+void CViewBase::LoadIndex() { gameIndex->LoadIndex(); }
+
+// A damaged view is left unusable: its games are refused from here on.
+void CViewBase::Damaged(int line) {
+  gameIndex->indexState = kIndexCorrupt;
+  Failure(OSErr(NoteCorrupt(mapReadErr, __FILE__, line)));
+}
+
+void CViewBase::IndexLoaded() {
   // References come 4 bytes each: any other length is damage.
-  if (gameIndex->dataSize % 4 != 0) Failure(VYX_CORRUPT(OSErr(mapReadErr)));
+  if (gameIndex->dataSize % 4 != 0) Damaged(__LINE__);
   enumerated = gameIndex->dataSize > 0;
   if (enumerated) references->Load();
   else references->Empty();
-  gameIndex->LoadIndex();
-  if (gameIndex->indexState != kIndexReady) return;
   const int32_t members = gameIndex->memberRefs->GetSize();
-  if (members > kMaxMembers) Failure(VYX_CORRUPT(OSErr(mapReadErr)));
+  if (members > kMaxMembers) Damaged(__LINE__);
   memberCount = int16_t(members);
   gameIndex->namesPool->Empty();
   ForgetSortData();  // its ranks are of the names emptied
@@ -155,10 +160,10 @@ void CViewBase::SumMemberCounts() {
   }
   for (int16_t k = 0; k < memberCount; ++k) {
     DBInfo info;
-    if (!x->GetDBInfo(k, info)) Failure(VYX_CORRUPT(OSErr(mapReadErr)));
+    if (!x->GetDBInfo(k, info)) Damaged(__LINE__);
     bool counts = info.nGames >= 0 && info.delGames >= 0 && info.delGames <= info.nGames &&
                   info.nGames <= kMaxMemberGames - 1 && x->nGames <= INT32_MAX - info.nGames;
-    if (!counts) Failure(VYX_CORRUPT(OSErr(mapReadErr)));
+    if (!counts) Damaged(__LINE__);
     x->hasPosIndex = x->hasPosIndex || (info.flags & kFlagPosIndex);
     x->hasOpeningFile = x->hasOpeningFile || (info.flags & kFlagOpeningFile);
     if (enumerated) continue;
@@ -176,9 +181,9 @@ void CViewBase::CheckReferences() {
   if (!enumerated) return;
   const int32_t count = references->GetSize();
   const int32_t deleted = gameIndex->delGames;
-  if (count != gameIndex->nGames || deleted < 0 || deleted > count) Failure(VYX_CORRUPT(OSErr(mapReadErr)));
+  if (count != gameIndex->nGames || deleted < 0 || deleted > count) Damaged(__LINE__);
   for (int32_t n = 0; n < count; ++n) {
-    if (DatabaseNo(n) >= memberCount) Failure(VYX_CORRUPT(OSErr(mapReadErr)));
+    if (DatabaseNo(n) >= memberCount) Damaged(__LINE__);
   }
 }
 

@@ -39,10 +39,11 @@ class CViewBase : public CDatabase {
   // selected in list (parID & 0xFFFF), or all of them (parID -1, or no
   // row selected). Its name tells the title and the member count.
   void SpecifyDatabases(const FSSpec& spec);
-  // The members' counts (or an enumerated view's own) and the names cache
-  // made anew; a damaged index, member list or reference file fails with
-  // mapReadErr.
+  // Loads the index; then (IndexLoaded) the references, the members'
+  // counts (or an enumerated view's own) and the names cache made anew. A
+  // damaged index, member list or reference file fails with mapReadErr.
   void LoadIndex();
+  void IndexLoaded() override;
 
   // Adds a member, an open database with its index loaded or a `DBInfo`;
   // its number, that of the existing member with the same file when there
@@ -103,6 +104,7 @@ class CViewBase : public CDatabase {
   // The entry's White, Black and Event, numbers of openMember's pool, made
   // numbers of the view's.
   void CacheNames(uint8_t* entry);
+  [[noreturn]] void Damaged(int line);
   void ReleaseMember();
   void SumMemberCounts();
   bool FindMember(int32_t n);
