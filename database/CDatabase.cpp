@@ -227,6 +227,16 @@ int16_t CDatabase::GetDBFlags() {
                  (gameIndex->hasOpeningFile ? 4 : 0));
 }
 
+const uint8_t* CDatabase::GetEntry(int32_t n) { return gameIndex->GetEntry(n); }
+
+void CDatabase::GetIndexInfo(int32_t n, GameInfo& header, bool withPosIndex) {
+  gameIndex->GetIndexInfo(n, header, withPosIndex);
+}
+
+bool CDatabase::IsDeleted(int32_t n) { return gameIndex->IsDeleted(n); }
+
+bool CDatabase::GetPosIndex(int32_t n, PosIndex& posIndex) { return gameIndex->GetPosIndex(n, posIndex); }
+
 void CDatabase::MakeName(FSSpec* spec, int32_t selectedRows) {
   constexpr size_t kMaxStem = 26;
   Str255 name;

@@ -139,6 +139,12 @@ class CDatabase : public CDocument, public GameSource {
   // 64, plus 1 with own entries, 2 with position indexes and 4 with opening
   // statistics.
   virtual int16_t GetDBFlags();
+  // Game n's index entry (valid until the next read), header and deletion
+  // as the index has them; a view asks the member holding the game.
+  const uint8_t* GetEntry(int32_t n) override;
+  virtual void GetIndexInfo(int32_t n, GameInfo& header, bool withPosIndex);
+  virtual bool IsDeleted(int32_t n);
+  virtual bool GetPosIndex(int32_t n, PosIndex& posIndex);
 
   // Searching (CDatabaseSearch.cpp). `texts` are the five search texts
   // (players; event and years; result and moves; ECO or opening; game

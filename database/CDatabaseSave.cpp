@@ -64,7 +64,7 @@ Boolean CDatabase::AddGame(CDatabase* source, int32_t n) {
     return false;
   }
   GameInfo header;
-  source->gameIndex->GetIndexInfo(n, header, true);
+  source->GetIndexInfo(n, header, true);
   return AddGameFromData(data, header, source->gameDataType);
 }
 

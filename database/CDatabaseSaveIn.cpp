@@ -1,10 +1,19 @@
 // Adding the selected games of a database to another one.
 #include "database/CDatabase.h"
 #include "database/SaveHooks.h"
+#include "database/formats/CViewBase.h"
 #include "foundation/Failure.h"
 
 namespace {
 constexpr int16_t kOpReadOut = 6;
+
+// A view takes all of a database, or of a view showing its members' games
+// as they are, as member references instead of game by game.
+bool TakesAsMembers(CViewBase* view, CDatabase* source) {
+  auto* sourceView = dynamic_cast<CViewBase*>(source);
+  if (!view || (sourceView && sourceView->enumerated)) return false;
+  return gDatabaseSaveHooks.allRowsSelected && gDatabaseSaveHooks.allRowsSelected(source);
+}
 }  // namespace
 
 void CDatabase::DoSaveIn(const FSSpec& spec) {
@@ -14,13 +23,17 @@ void CDatabase::DoSaveIn(const FSSpec& spec) {
   CGameIndex* to = target->gameIndex;
   int32_t first = 0, added = 0;
   TRY {
-    to->LoadIndex();
+    auto* view = dynamic_cast<CViewBase*>(target);
+    if (view) view->LoadIndex();
+    else to->LoadIndex();
     first = to->nGames;
+    const bool asMembers = TakesAsMembers(view, this);
+    if (asMembers) view->AddAllGames(this);
     std::vector<int32_t> games;
     const bool ready = to->indexState == kIndexReady;
-    if (ready && gDatabaseSaveHooks.selectedGames) games = gDatabaseSaveHooks.selectedGames(this);
+    if (ready && !asMembers && gDatabaseSaveHooks.selectedGames) games = gDatabaseSaveHooks.selectedGames(this);
     int32_t count = 0;
-    for (int32_t game : games) count += gameIndex->IsDeleted(game) ? 0 : 1;
+    for (int32_t game : games) count += IsDeleted(game) ? 0 : 1;
     if (count > 0) {
       to->SetIndexSize(first + count);
       gameIndex->BeginOperation(kOpReadOut, 0);
@@ -28,7 +41,7 @@ void CDatabase::DoSaveIn(const FSSpec& spec) {
       int32_t i = 0;
       for (size_t row = 0; row < games.size() && !gameIndex->cancelRequested; ++row) {
         gameIndex->ShowProgress(kOpReadOut, i, count);
-        if (gameIndex->IsDeleted(games[row])) continue;
+        if (IsDeleted(games[row])) continue;
         added += target->AddGame(this, games[row]) ? 1 : 0;
         ++i;
       }

@@ -210,7 +210,7 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
     }
     const bool showDeleted = listShowsDeleted;
     index->ShowProgress(kOpSearch, -1, nGames);
-    index->mainIndex->SetCacheSize(position ? kPositionCache : kDefaultCache);
+    if (index->hasMainIndex) index->mainIndex->SetCacheSize(position ? kPositionCache : kDefaultCache);
 
     const DeletionBits deleted(index->deletedSet);
     uint32_t lastReport = Ticks();
@@ -252,14 +252,14 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
         index->ShowProgress(kOpSearch, n, nGames);
         lastReport = now;
       }
-      const bool isDeleted = deleted[n];
+      const bool isDeleted = isView ? IsDeleted(n) : deleted[n];
       if (isDeleted && !showDeleted) continue;
       IndexEntry entry;
-      ReadEntry(index->GetEntry(n), entry);
+      ReadEntry(GetEntry(n), entry);
       if (first.hasHeaderCriteria && Match_Entry(this, n, entry, &first, r) == keepFailing) continue;
       if (position) {
         PosIndex posIndex;
-        index->GetPosIndex(n, posIndex);
+        GetPosIndex(n, posIndex);
         if (batch.Add(n, entry, isDeleted, posIndex)) listBatch();
         continue;
       }
@@ -270,11 +270,11 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
     SetHandleSize(r->matches, Size(count) * 4);
     if (r->plies) SetHandleSize(r->plies, Size(count) * 4);
     index->ShowProgress(kOpSearch, -2, nGames);
-    index->mainIndex->SetCacheSize(kDefaultCache);
+    if (index->hasMainIndex) index->mainIndex->SetCacheSize(kDefaultCache);
     index->opRunning = false;
   }
   CATCH(code) {
-    index->mainIndex->SetCacheSize(kDefaultCache);
+    if (index->hasMainIndex) index->mainIndex->SetCacheSize(kDefaultCache);
     index->opRunning = false;
     DisposeHandle(r->matches);
     if (r->plies) DisposeHandle(r->plies);

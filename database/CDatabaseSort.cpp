@@ -105,7 +105,7 @@ bool ListEveryGame(CDatabase* db) {
   }
   int32_t rows = 0;
   for (int32_t n = 0; n < index->nGames && rows < listable; ++n) {
-    if (db->listShowsDeleted || index->delGames == 0 || !index->IsDeleted(n)) Ints(list)[rows++] = n;
+    if (db->listShowsDeleted || index->delGames == 0 || !db->IsDeleted(n)) Ints(list)[rows++] = n;
   }
   db->matchList = list;
   db->nMatches = rows;
@@ -127,7 +127,7 @@ class GameListSort {
     const bool kept = Reserve(&b.records, Size(rows_) * Stride() * 4) && Reserve(&b.packed, keys) &&
                       (!Radix() || Reserve(&b.scratch, keys)) &&
                       (!WithPlies() || Reserve(&b.plies, Size(rows_) * 4)) &&
-                      (index_->mainIndex->fullyCached || Reserve(&b.order, Size(rows_) * 4));
+                      (!InGameOrder() || Reserve(&b.order, Size(rows_) * 4));
     if (kept) {
       buffers_ = &b;
       return true;
@@ -212,9 +212,12 @@ class GameListSort {
     for (int32_t row = 0; row < rows_; ++row) FillRow(row, Ints(db_->matchList)[row]);
   }
 
+  // Entries read from disk, or a view's from its members, go in game order.
+  bool InGameOrder() const { return db_->isView || !index_->mainIndex->fullyCached; }
+
   // The rows in game-number order, or null to go in row order.
   const int32_t* RowOrder() {
-    if (index_->mainIndex->fullyCached) return nullptr;
+    if (!InGameOrder()) return nullptr;
     int32_t* order = Ints(buffers_->order);
     const int32_t* games = Ints(db_->matchList);
     for (int32_t i = 0; i < rows_; ++i) order[i] = i;
@@ -243,7 +246,7 @@ class GameListSort {
       return;
     }
     IndexEntry e;
-    ReadEntry(index_->GetEntry(game), e);
+    ReadEntry(db_->GetEntry(game), e);
     for (int k = 0; k < keys_; ++k) record[k] = KeyValue(keysequence[sortType_][k], e, row);
   }
 
@@ -357,7 +360,8 @@ void CDatabase::Sort(int16_t sortType) {
     SortNamesList(this, sortType);
     return;
   }
-  if (sortType == listOrder || nMatches <= 0 || !gameIndex->hasMainIndex || !gameIndex->mainIndex) return;
+  const bool hasEntries = isView || (gameIndex->hasMainIndex && gameIndex->mainIndex);
+  if (sortType == listOrder || nMatches <= 0 || !hasEntries) return;
   if (sortType == kSortFileOrder && (allGames || !matchList)) {
     __ForgetHandle(&matchList);
     __ForgetHandle(&plyList);

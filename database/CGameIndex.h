@@ -55,6 +55,10 @@ class GameSource {
   virtual Handle GameFromStored(const char*, int32_t) { return nullptr; }
   // Continues the games the opening statistics stopped following.
   virtual void UpdateOpeningTable(COpeningFile*) {}
+  // A view's entry of game n, read from its member (no main index of its own).
+  virtual const uint8_t* GetEntry(int32_t) { return nullptr; }
+  // The index has loaded: a view takes its references and members' counts.
+  virtual void IndexLoaded() {}
 
   // The database's window side and its row in the database list; a bare
   // format has neither.

@@ -49,7 +49,10 @@ bool CGameIndex::Ready(int32_t n) {
   return n >= 0 && n < nGames;
 }
 
-const uint8_t* CGameIndex::GetEntry(int32_t n) { return static_cast<const uint8_t*>(mainIndex->GetElement(n)); }
+const uint8_t* CGameIndex::GetEntry(int32_t n) {
+  if (isView) return source->GetEntry(n);
+  return static_cast<const uint8_t*>(mainIndex->GetElement(n));
+}
 
 int32_t CGameIndex::GetOffset(int32_t n, int32_t* offset, int32_t* length) {
   if (opKind == kOpRebuild) {
@@ -134,13 +137,14 @@ void CGameIndex::GetIndexInfo(int32_t n, GameInfo& header, bool withPosIndex) {
 
 bool CGameIndex::GetPosIndex(int32_t n, PosIndex& posIndex) {
   std::memset(&posIndex, 0, sizeof posIndex);
-  if (mainIndex->sizeUnit < kEntryPosSize || n < 0 || n >= mainIndex->GetSize()) return false;
+  if (!hasMainIndex || mainIndex->sizeUnit < kEntryPosSize || n < 0 || n >= mainIndex->GetSize()) return false;
   ReadEntryPosIndex(GetEntry(n), posIndex);
   return posIndex.visited[kWhiteKingMap] != 0;
 }
 
+// A view keeps no marks: its entries are its members'.
 void CGameIndex::MarkGame(int32_t n) {
-  if (!Ready(n)) return;
+  if (!Ready(n) || !hasMainIndex) return;
   uint8_t entry[kEntryPosSize];
   std::memcpy(entry, GetEntry(n), size_t(mainIndex->sizeUnit));
   PutBE16(entry + kEntryFlagsOffset, uint16_t(GetBE16(entry + kEntryFlagsOffset) | kEntryMarked));
@@ -148,7 +152,7 @@ void CGameIndex::MarkGame(int32_t n) {
 }
 
 void CGameIndex::UnmarkGame(int32_t n) {
-  if (!Ready(n)) return;
+  if (!Ready(n) || !hasMainIndex) return;
   uint8_t entry[kEntryPosSize];
   std::memcpy(entry, GetEntry(n), size_t(mainIndex->sizeUnit));
   PutBE16(entry + kEntryFlagsOffset, uint16_t(GetBE16(entry + kEntryFlagsOffset) & ~kEntryMarked));

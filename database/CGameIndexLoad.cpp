@@ -17,6 +17,7 @@
 #include "foundation/Logging.h"
 #include "foundation/MemoryUtils.h"
 #include "toolbox/files/Resources.h"
+#include "toolbox/memory/Corrupt.h"
 #include "toolbox/memory/Endian.h"
 
 namespace {
@@ -95,6 +96,7 @@ void CGameIndex::LoadIndex() {
   if (dataSize == 0 && !indexResFile->HasResFork()) {
     NewIndex();
     indexState = kIndexReady;
+    source->IndexLoaded();
     source->UpdateDatabaseList();
     return;
   }
@@ -112,9 +114,12 @@ void CGameIndex::LoadIndex() {
   ValidateIndex();
   UseResFile(current);
   if (indexState == kIndexReady) {
+    source->IndexLoaded();
     if (source->HasWindow()) source->UpdateDatabaseInfo();
     return;
   }
+  // A view's index is all it has: there is nothing to rebuild it from.
+  if (isView) Failure(VYX_CORRUPT(OSErr(mapReadErr)));
   if (indexResFile->IsOpen()) indexResFile->Close();
   ForgetIndex();
   MakeIndex();

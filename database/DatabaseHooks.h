@@ -63,6 +63,9 @@ struct DatabaseHooks {
   std::function<void(CObject* doc, CChessObj* game)> setDocGame;
   std::function<void(CObject* doc, CChessObj* game, CDatabase* db, int32_t n)> showDocGame;
   std::function<void(CObject* doc)> unlinkGameDoc;
+  // A member's game document opened through a view: the view and its
+  // number there, so that closing it leaves the view too.
+  std::function<void(CObject* doc, CDatabase* view, int32_t n)> linkViewGameDoc;
   // The annotation engine started on a game document's game, the settings
   // asked for first when `askSettings`; false when the user refuses them.
   // While `annotating` answers true the engine is still at work.

@@ -22,7 +22,7 @@ bool ResultPasses(CDatabase* db, int32_t n, const IndexEntry& e, int16_t code) {
     case kDamagedGames: return (e.flags & kDamagedFlag) != 0;
     case kAnnotatedGames: return (e.flags & kAnnotationFlags) != 0;
     case kMarkedGames: return (e.flags & kEntryMarked) != 0;
-    case kDeletedGames: return db->gameIndex->IsDeleted(n);
+    case kDeletedGames: return db->IsDeleted(n);
     case kUndecidedGames: return result < 1 || result > 3;
     default: return code == result;
   }

@@ -48,7 +48,7 @@ void VisitListedGames(CDatabase* db, Visit visit) {
   for (int32_t row = 0; row < rows && !index->cancelRequested; ++row) {
     if (row % kReportRows == 0) index->ShowProgress(kOpSearch, row, rows);
     const int32_t game = db->matchList ? reinterpret_cast<const int32_t*>(*db->matchList)[row] : row;
-    if (game >= 0 && game < index->nGames && !index->IsDeleted(game)) visit(game);
+    if (game >= 0 && game < index->nGames && !db->IsDeleted(game)) visit(game);
   }
 }
 }  // namespace
@@ -59,7 +59,9 @@ void CDatabase::ShowNames(int16_t mode) {
   Sort(kSortFileOrder);
   __ForgetHandle(&playersList);
   nPlayers = 0;
-  if (!gameIndex->hasMainIndex || !gameIndex->mainIndex) return;
+  if (!isView && (!gameIndex->hasMainIndex || !gameIndex->mainIndex)) return;
+  // A view's pool takes its members' names as their entries are read.
+  if (isView) VisitListedGames(this, [this](int32_t game) { GetEntry(game); });
   CStringFile* pool = gameIndex->namesPool;
   const int32_t poolSize = std::max(pool->GetSize(), 0);
   CountingBuffer counts(poolSize);
@@ -69,7 +71,7 @@ void CDatabase::ShowNames(int16_t mode) {
   gameIndex->BeginOperation(kOpSearch, nMatches);
   VisitListedGames(this, [&](int32_t game) {
     IndexEntry e;
-    ReadEntry(gameIndex->GetEntry(game), e);
+    ReadEntry(GetEntry(game), e);
     if (mode == kListPlayers) {
       counts.Count(pool, e.white);
       counts.Count(pool, e.black);

@@ -389,7 +389,7 @@ Boolean Match_Position(CDatabase* database, int32_t n, const PosIndex& posIndex,
   if (result) result->matchPly = match.matchPly;
   if (match.hasStats) {
     IndexEntry entry;
-    ReadEntry(database->gameIndex->GetEntry(n), entry);
+    ReadEntry(database->GetEntry(n), entry);
     TakeResult(database, entry, match.stats);
     AddMoveStats(result->moveStats, match.stats);
   }
@@ -399,7 +399,7 @@ Boolean Match_Position(CDatabase* database, int32_t n, const PosIndex& posIndex,
 int16_t CDatabase::MatchingMovNo(int32_t n, const char* const[5], PosFilter* posFilter) {
   if (!posFilter || !posFilter->valid) return 0;
   PosIndex posIndex;
-  if (!gameIndex->GetPosIndex(n, posIndex)) return 0;
+  if (!GetPosIndex(n, posIndex)) return 0;
   // The header texts do not change where a game meets the position.
   auto filter = std::make_unique<SearchFilter>();
   MakePosSearchPart(posFilter, filter.get());
