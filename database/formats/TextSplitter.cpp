@@ -1,6 +1,7 @@
 #include "database/formats/TextSplitter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -62,17 +63,29 @@ bool IsGameTitle(std::string_view line) {
   return score > kTitleScore;
 }
 
+// A PGN tag pair alone on its line: [Name "value"].
+bool IsTagPair(std::string_view line) {
+  line.remove_prefix(SkipBlanks(line));
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || IsBlankChar(line.back()))) line.remove_suffix(1);
+  if (line.size() < 5 || line[0] != '[' || line.back() != ']' || !std::isalpha(static_cast<unsigned char>(line[1])))
+    return false;
+  const size_t quote = line.find('"');
+  return quote != std::string_view::npos && quote > 2 && line[quote - 1] == ' ' && line[line.size() - 2] == '"' &&
+         line.size() - 2 > quote;
+}
+
 struct LineKind {
   bool blank;
   bool event;
   bool site;
   bool gameLabel;  // "Game:"
+  bool tagPair;
 };
 
 LineKind Classify(std::string_view line) {
   bool blank = std::all_of(line.begin(), line.end(), IsBlankChar);
   return {blank, BeginsWithTag(line, "[Event"), BeginsWithTag(line, "[Site"),
-          line.substr(SkipBlanks(line)).starts_with("Game:")};
+          line.substr(SkipBlanks(line)).starts_with("Game:"), IsTagPair(line)};
 }
 }  // namespace
 
@@ -157,7 +170,8 @@ int32_t TextSplitter::NextGame(std::FILE* stream, int32_t offset, int16_t* lineE
   if (pending_) game->append(line_);
   pending_ = false;
   pendingStart_ = -1;
-  LineKind previous{false, true, true, false};
+  LineKind previous{false, true, true, false, false};
+  bool moves = false;  // a line that is neither blank nor a tag pair
   int32_t end;
   for (;;) {
     const int32_t lineStart = bufferStart_ + int32_t(readPos_);
@@ -171,7 +185,8 @@ int32_t TextSplitter::NextGame(std::FILE* stream, int32_t offset, int16_t* lineE
     // A game holds more than white space: blank lines go with the game
     // that follows them.
     const bool opens = content && ((line.event && !previous.site) || (line.site && !previous.event) ||
-                                   line.gameLabel || (previous.blank && !line.blank && IsGameTitle(line_)));
+                                   line.gameLabel || (previous.blank && !line.blank && IsGameTitle(line_)) ||
+                                   (moves && previous.blank && line.tagPair));
     if (opens) {
       pending_ = true;
       pendingStart_ = end = lineStart;
@@ -179,6 +194,7 @@ int32_t TextSplitter::NextGame(std::FILE* stream, int32_t offset, int16_t* lineE
     }
     game->append(line_);
     content = content || !line.blank;
+    moves = moves || (!line.blank && !line.tagPair);
     previous = line;
   }
   if (!pending_) Release();

@@ -1,7 +1,8 @@
 // Finds where the games of a text database begin while the index is
 // rebuilt: the data file is read in one pass, line by line, and a game ends
 // before the line that opens the next one (an Event or Site tag, a free-text
-// title after a blank line, or a "Game:" line).
+// title after a blank line, a "Game:" line, or, after a game's moves, a tag
+// pair after a blank line: games without Event and Site tags).
 #pragma once
 
 #include <cstdint>

@@ -240,6 +240,11 @@ TEST_F(TextBase, SplitsWhereTheNextGameBegins) {
       {"long-line", "[Event \"A\"]\n\n1. e4 " + longLine + "e5 *\n\n[Event \"B\"]\n\n" + moves,
        {"[Event \"A\"]", "[Event \"B\"]"}},
       {"no-final-line-end", "[Event \"A\"]\n\n" + moves + "\n[Event \"B\"]\n\n1. d4 d5 *", {"[Event \"A\"]", "[Event \"B\"]"}},
+      // Games without Event and Site tags: a tag pair after a game's moves.
+      {"no-event-tags", "[White \"A\"]\n[Result \"*\"]\n\n" + moves + "\n[White \"B\"]\n\n" + moves + "\n[Black \"C\"]\n\n" + moves,
+       {"[White \"A\"]", "[White \"B\"]", "[Black \"C\"]"}},
+      {"comment-line-is-no-tag", "[White \"A\"]\n\n1. e4 {\n\n[%clk 0:01:00] x} e5 *\n\n[White \"B\"]\n\n" + moves,
+       {"[White \"A\"]", "[White \"B\"]"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
