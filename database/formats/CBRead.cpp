@@ -12,6 +12,7 @@
 #include "database/formats/CBMoveOrder.h"
 #include "database/formats/CBRecord.h"
 #include "database/formats/CBText.h"
+#include "database/formats/LineResult.h"
 #include "database/formats/VyxCodec.h"
 #include "foundation/Logging.h"
 #include "toolbox/memory/Endian.h"
@@ -271,21 +272,7 @@ class RecordReader {
 
   // The writer leaves out a result on the last move: the header's result
   // goes back onto the main line's end unless a move of the line has one.
-  void RestoreResult() {
-    const int16_t result = EvalResult(EvalCode(h_.result));
-    game_->SetGameState(nullptr);
-    if (result == 0 || game_->lineEnd == game_->firstPly) return;
-    for (int16_t ply = int16_t(game_->firstPly + 1); ply <= game_->lineEnd; ++ply) {
-      game_->GotoPly(ply);
-      if (EvalResult(game_->GetEval())) {
-        game_->GotoPly(game_->firstPly);
-        return;
-      }
-    }
-    const EvalCode eval = game_->GetEval();
-    if ((eval & kEvalSymbolMask) == 0) game_->SetEval(EvalCode(eval | result));
-    game_->GotoPly(game_->firstPly);
-  }
+  void RestoreResult() { RestoreLineResult(game_, EvalResult(EvalCode(h_.result)), 0); }
 };
 
 }  // namespace

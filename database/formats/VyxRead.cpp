@@ -11,6 +11,7 @@
 #include "chess/MoveGen.h"
 #include "chess/Position.h"
 #include "database/formats/FiveBitText.h"
+#include "database/formats/LineResult.h"
 #include "database/formats/ShortMoveCode.h"
 #include "database/formats/VyxCodec.h"
 #include "database/formats/VyxFields.h"
@@ -274,23 +275,7 @@ class RecordReader {
   // without annotations stores no eval codes at all: the header's result
   // goes back onto its main line, at the stored ply count (else the line's
   // end), unless a move of the line carries one.
-  void RestoreResult() {
-    const int16_t result = EvalResult(EvalCode(h_.result));
-    game_->SetGameState(nullptr);
-    if (result == 0 || game_->lineEnd == game_->firstPly) return;
-    for (int16_t ply = int16_t(game_->firstPly + 1); ply <= game_->lineEnd; ++ply) {
-      game_->GotoPly(ply);
-      if (EvalResult(game_->GetEval())) {
-        game_->GotoPly(game_->firstPly);
-        return;
-      }
-    }
-    const int at = game_->firstPly + storedPlies_;
-    game_->GotoPly(int16_t(storedPlies_ > 0 && at <= game_->lineEnd ? at : game_->lineEnd));
-    const EvalCode eval = game_->GetEval();
-    if ((eval & kEvalSymbolMask) == 0) game_->SetEval(EvalCode(eval | result));
-    game_->GotoPly(game_->firstPly);
-  }
+  void RestoreResult() { RestoreLineResult(game_, EvalResult(EvalCode(h_.result)), storedPlies_); }
 };
 
 }  // namespace
