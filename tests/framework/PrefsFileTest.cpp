@@ -39,19 +39,16 @@ class PrefsFileTest : public testing::Test {
  protected:
   ResFiles files;
   TempFolder dir;
-  std::string savedConfig;
+  ScopedEnv config{"XDG_CONFIG_HOME", dir.Path("config")};
   CPrefsFile* prefs = nullptr;
 
   void SetUp() override {
-    savedConfig = std::getenv("XDG_CONFIG_HOME");
-    setenv("XDG_CONFIG_HOME", dir.Path("config").c_str(), 1);
     gAppRefNum = files.Open("App.rsrc", {{FourCC("PREF"), 128, Bytes(kDefaultRecord)}});
     gAppSpec = dir.Spec("App.rsrc");
     CopyCToPString("Vyxtest", gAppName);
   }
   void TearDown() override {
     Forget();
-    setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
     gAppRefNum = 0;
     gAppSpec = FSSpec{};
     gAppName[0] = 0;

@@ -58,6 +58,16 @@ std::string TestTempDir() {
   return fs::canonical(dir).string();
 }
 
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+  if (const char* old = std::getenv(name)) old_ = old, hadOld_ = true;
+  setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (hadOld_) setenv(name_.c_str(), old_.c_str(), 1);
+  else unsetenv(name_.c_str());
+}
+
 std::string CorpusPath(const char* name) { return std::string(VYX_FIXTURES_DIR) + "/" + name; }
 
 std::string FixturePath(const char* name) { return std::string(VYX_SOURCE_DIR) + "/tests/fixtures/" + name; }
