@@ -16,6 +16,7 @@
 #include "framework/CDialogDir.h"
 #include "framework/CDirector.h"
 #include "framework/CSwitchboard.h"
+#include "framework/CTask.h"
 #include "framework/CWindow.h"
 #include "framework/Commands.h"
 #include "framework/Utilities.h"
@@ -66,6 +67,7 @@ void CApplication::IApplication(int16_t masters, int32_t aRainyDayFund, int32_t 
   MakeSwitchboard();
   MakeChoreLists();
   running = true;
+  lastTask = nullptr;
   gSignature = kUnknownSignature;
   gSleepTime = 0;
   MakeError();
@@ -108,6 +110,7 @@ void CApplication::Dispose() {
     urgent->DisposeAll();
   }
   __ForgetObject(itsIdleChores);
+  __ForgetObject(lastTask);
   __ForgetObject(gBartender);
   __ForgetObject(gDecorator);
   __ForgetObject(gDesktop);
@@ -243,6 +246,7 @@ void CApplication::Process1Event() {
     SwitchFromDA();
   }
   CView::ForceNextPrepare();
+  __ForgetObject(lastTask);
 }
 
 void CApplication::Preload() { StartUpAction(0); }
@@ -368,6 +372,13 @@ void CApplication::CancelIdleChore(CChore* chore) { itsIdleChores->Remove(chore)
 void CApplication::AssignUrgentChore(CChore* chore) {
   itsUrgentChores->Append(chore);
   urgentsToDo = true;
+}
+
+void CApplication::Notify(CTask* task) { NotifyClean(task); }
+
+void CApplication::NotifyClean(CTask* task) {
+  if (lastTask != task) __ForgetObject(lastTask);
+  lastTask = task;
 }
 
 void CApplication::DoKeyDown(char, unsigned char, EventRecord*) {}

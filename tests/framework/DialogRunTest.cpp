@@ -172,6 +172,23 @@ TEST_F(DialogRun, OkChecksFieldsAndCancelDoesNot) {
   }
 }
 
+// A typing run in a dialog's field has no document to keep it: the task
+// ends with the loop step and lets go of the field.
+TEST_F(DialogRun, TypingTasksInDialogFieldsEndWithTheStep) {
+  CDialogDir* dir = NewDialog(411);
+  auto* field = static_cast<CIntegerText*>(dir->Item(3));
+  dir->BeginDialog();
+  RunScript();
+  ASSERT_EQ(gGopher, field);
+  Press(kVK_ANSI_Z, '7');
+  RunScript();
+  EXPECT_EQ(TextOf(field), "7");
+  EXPECT_EQ(app->lastTask, nullptr);
+  EXPECT_EQ(field->typingTask, nullptr);
+  EXPECT_EQ(field->lastTask, nullptr);
+  dir->Dispose();
+}
+
 // Tab and closing the window check the field the keyboard leaves.
 TEST_F(DialogRun, TabAndCloseWaitForValidFields) {
   const int32_t directors = app->NumDirectors();
