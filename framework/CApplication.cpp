@@ -253,21 +253,33 @@ void CApplication::Preload() { StartUpAction(0); }
 
 void CApplication::StartUpAction(int16_t) { FlushEvents(everyEvent & ~diskMask, 0); }
 
+// A failing chore strands none of those queued behind it: they all run,
+// and the first failure is passed on afterwards.
 void CApplication::PerformUrgents() {
   if (!urgentsToDo) return;
   urgentsToDo = false;
+  Boolean failed = false;
+  int16_t failure = 0;
+  int32_t failureMessage = 0;
   for (int32_t n = itsUrgentChores->GetNumItems(); n > 0; --n) {
     auto* chore = static_cast<CChore*>(itsUrgentChores->NthItem(1));
-    // Out of the cluster before it runs, so that a failure in Perform
-    // cannot leave a disposed chore behind.
     itsUrgentChores->DeleteItem(1);
     int32_t ignored = kNoWish;
-    struct DisposeAfter {
-      CChore* chore;
-      ~DisposeAfter() { chore->Dispose(); }
-    } dispose{chore};
-    chore->Perform(&ignored);
+    TRY { chore->Perform(&ignored); }
+    CATCH(code) {
+      if (!failed) {
+        failed = true;
+        failure = code;
+        failureMessage = gLastMessage;
+      }
+    }
+    ENDTRY
+    chore->Dispose();
   }
+  if (!failed) return;
+  gLastError = failure;
+  gLastMessage = failureMessage;
+  ReRaise(failure);
 }
 
 void CApplication::Idle(EventRecord*) {

@@ -29,10 +29,12 @@ class CMBarChore : public CChore {
   DECLARE_CLASS(CMBarChore)
 
  public:
+  // The mark goes first, so that a failed redraw leaves later requests
+  // their own chore.
   void Perform(int32_t*) override {
+    gBartender->redrawPending = false;
     HiliteMenu(0);
     gBartender->UpdateMenuBar();
-    gBartender->redrawPending = false;
   }
 };
 
