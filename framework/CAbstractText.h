@@ -113,6 +113,7 @@ class CAbstractText : public CPanorama {
 
  protected:
   static Boolean IsStyleCommand(int32_t command);
+  static Boolean IsArrowKey(unsigned char keyCode);
   // The name index of a style task.
   static int16_t StyleTaskName();
   // Runs init on a new task of type T; a failure disposes the task.

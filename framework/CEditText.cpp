@@ -11,6 +11,7 @@
 #include "framework/Commands.h"
 #include "toolbox/controls/Appearance.h"
 #include "toolbox/events/Events.h"
+#include "toolbox/events/KeyCodes.h"
 #include "toolbox/memory/MacMemory.h"
 #include "toolbox/quickdraw/QDGeometry.h"
 #include "toolbox/quickdraw/QuickDraw.h"
@@ -24,8 +25,6 @@ CEditText* gEditText = nullptr;
 
 namespace {
 
-constexpr char kTab = 9;
-constexpr char kReturn = 13;
 constexpr int32_t kAllLines = 32767;
 
 // TextEdit calls it while the mouse is held in the active pane.
@@ -171,7 +170,7 @@ void CEditText::InsertTextPtr(const void* text, int32_t length, Boolean redraw) 
 
 void CEditText::TypeChar(char character, EventModifiers) {
   auto code = static_cast<unsigned char>(character);
-  if (character == kTab || character == kReturn || code >= ' ') CheckInsertion(1, true);
+  if (code == kTabCharCode || code == kReturnCharCode || code >= kSpaceCharCode) CheckInsertion(1, true);
   Prepare();
   TEKey(code, macTE);
   AdjustBounds();
@@ -298,7 +297,7 @@ void CEditText::GetCharStyle(int32_t offset, TextStyle* style) {
 
 Boolean CEditText::EndsWithReturn() const {
   const TERec& te = **macTE;
-  return te.teLength > 0 && (*te.hText)[te.teLength - 1] == kReturn;
+  return te.teLength > 0 && (*te.hText)[te.teLength - 1] == kReturnCharCode;
 }
 
 int32_t CEditText::FindLine(int32_t offset) {

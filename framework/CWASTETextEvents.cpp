@@ -11,6 +11,7 @@
 #include "framework/CWASTEText.h"
 #include "framework/Commands.h"
 #include "framework/WEScopes.h"
+#include "toolbox/events/KeyCodes.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/text/TextUtils.h"
 #include "toolbox/windows/Windows.h"
@@ -105,10 +106,7 @@ void CWASTEText::DoClick(Point hitPt, EventModifiers modifiers, uint32_t when) {
 }
 
 void CWASTEText::DoKeyDown(char character, unsigned char keyCode, EventRecord* event) {
-  enum : unsigned char { kHome = 115, kPageUp = 116, kEnd = 119, kPageDown = 121, kLeft = 123, kUp = 126 };
-  bool navigation = keyCode == kHome || keyCode == kPageUp || keyCode == kEnd || keyCode == kPageDown ||
-                    (keyCode >= kLeft && keyCode <= kUp);
-  if ((event->modifiers & cmdKey) || navigation) {
+  if ((event->modifiers & cmdKey) || IsScrollKey(keyCode) || IsArrowKey(keyCode)) {
     CAbstractText::DoKeyDown(character, keyCode, event);
   } else if (editable) {
     TypeChar(character, event->modifiers);

@@ -20,7 +20,6 @@ namespace {
 
 constexpr unsigned char kEllipsis = 0xC9;
 constexpr int16_t kMaxDrawn = 127;
-constexpr uint8_t kKeypadDecimal = 0x41;
 constexpr int16_t kHighestHMenuID = 215;
 constexpr CharParameter kBullet = 0xA5;
 
@@ -57,7 +56,7 @@ Boolean ControlKeyIsDown() { return (GetCurrentKeyModifiers() & controlKey) != 0
 Boolean IsCancelEvent(const EventRecord* event) {
   if ((event->what != keyDown && event->what != autoKey) || !(event->modifiers & cmdKey)) return false;
   auto keyCode = uint8_t((event->message & keyCodeMask) >> 8);
-  return keyCode == kVK_ANSI_Period || keyCode == kKeypadDecimal || (event->message & charCodeMask) == '.';
+  return keyCode == kVK_ANSI_Period || keyCode == kVK_ANSI_KeypadDecimal || (event->message & charCodeMask) == '.';
 }
 
 Boolean AbortInQueue() {
