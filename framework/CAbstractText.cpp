@@ -142,6 +142,23 @@ CTextStyleTask* CAbstractText::MakeStyleTask(int32_t command) {
 
 int16_t CAbstractText::StyleTaskName() { return cFirstTaskIndex > 0 ? static_cast<int16_t>(cFirstTaskIndex + 5) : 0; }
 
+void CAbstractText::AutoScrollToMouse() {
+  Point mouse;
+  GetMouse(&mouse);
+  LongPt at;
+  QDToFrame(mouse, &at);
+  AutoScroll(&at);
+}
+
+void CAbstractText::ClickTracked(EventModifiers modifiers) {
+  gLastMouseUp.what = mouseUp;
+  gLastMouseUp.when = TickCount();
+  GetMouse(&gLastMouseUp.where);
+  LocalToGlobal(&gLastMouseUp.where);
+  gLastMouseUp.modifiers = modifiers;
+  SelectionChanged();
+}
+
 Boolean CAbstractText::IsArrowKey(unsigned char keyCode) {
   return keyCode >= kVK_LeftArrow && keyCode <= kVK_UpArrow;
 }

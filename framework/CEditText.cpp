@@ -29,13 +29,7 @@ constexpr int32_t kAllLines = 32767;
 
 // TextEdit calls it while the mouse is held in the active pane.
 Boolean ClickLoop(TEPtr) {
-  if (gEditText) {
-    Point mouse;
-    GetMouse(&mouse);
-    LongPt at;
-    gEditText->QDToFrame(mouse, &at);
-    gEditText->AutoScroll(&at);
-  }
+  if (gEditText) gEditText->AutoScrollToMouse();
   return true;
 }
 
@@ -360,12 +354,7 @@ void CEditText::Dawdle(int32_t* maxSleep) {
 
 void CEditText::DoClick(Point hitPt, EventModifiers modifiers, uint32_t) {
   TEClick(hitPt, (modifiers & shiftKey) != 0, macTE);
-  gLastMouseUp.what = mouseUp;
-  gLastMouseUp.when = TickCount();
-  GetMouse(&gLastMouseUp.where);
-  LocalToGlobal(&gLastMouseUp.where);
-  gLastMouseUp.modifiers = modifiers;
-  SelectionChanged();
+  ClickTracked(modifiers);
   int32_t start, end;
   GetSelection(&start, &end);
   if (!editable && gGopher == this && start == end && itsSupervisor) itsSupervisor->BecomeGopher(true);

@@ -96,12 +96,7 @@ void CWASTEText::AdjustCursor(Point where, RgnHandle mouseRgn) {
 void CWASTEText::DoClick(Point hitPt, EventModifiers modifiers, uint32_t when) {
   uint32_t changes = WEGetModCount(itsWE);
   WEClick(hitPt, modifiers, when, itsWE);
-  gLastMouseUp.what = mouseUp;
-  gLastMouseUp.when = TickCount();
-  GetMouse(&gLastMouseUp.where);
-  LocalToGlobal(&gLastMouseUp.where);
-  gLastMouseUp.modifiers = modifiers;
-  SelectionChanged();
+  ClickTracked(modifiers);
   if (WEGetModCount(itsWE) != changes) ReportTask();
 }
 
