@@ -452,10 +452,10 @@ void CApplication::Resume() {
 Boolean CApplication::Quit() {
   running = false;
   while (CWindow* top = gDesktop->GetTopWindow()) {
-    auto* director = static_cast<CDirectorOwner*>(top->GetSupervisor());
+    CDirector* director = top->Director();
     // A director that agrees but leaves its window on top would be asked
     // for ever.
-    if (!director->Quit() || gDesktop->GetTopWindow() == top) {
+    if (!director || !director->Quit() || gDesktop->GetTopWindow() == top) {
       running = true;
       return false;
     }
