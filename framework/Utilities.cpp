@@ -5,7 +5,10 @@
 
 #include "foundation/Failure.h"
 #include "foundation/Strings.h"
+#include "framework/CAbstractText.h"
 #include "framework/CDesktop.h"
+#include "framework/CEnvironment.h"
+#include "framework/CPrefsFile.h"
 #include "framework/CWindow.h"
 #include "toolbox/controls/Appearance.h"
 #include "toolbox/events/KeyCodes.h"
@@ -116,6 +119,19 @@ void DrawThemedCString(const char* text, const Rect* rect, int16_t themeFont) {
   CFRelease(string);
 }
 
+void SetTextSpec(CAbstractText* textPane, int16_t font, int16_t size, int16_t face) {
+  ApplyAppFontRule(font, &size, &face);
+  if (textPane) {
+    textPane->SetFontNumber(font);
+    textPane->SetFontSize(size);
+    textPane->SetFontStyle(face);
+  } else {
+    TextFont(font);
+    TextSize(size);
+    TextFace(Style(face));
+  }
+}
+
 // The system answers 0 for its own font and for names it does not know.
 void GetFontNumber(ConstStr255Param name, int16_t* number) {
   GetFNum(name, number);
@@ -144,8 +160,11 @@ int16_t GetFreeHMenuID() {
   return -1;
 }
 
-Boolean GetWindowPos(CWindow* window, Rect* saved) {
-  if (!window || !window->visible) return false;
+namespace {
+
+// The window's port rectangle in global coordinates into *saved; true when
+// it changed.
+Boolean TakeWindowPos(CWindow* window, Rect* saved) {
   window->Prepare();
   Rect port;
   GetPortBounds(window->GetMacPort(), &port);
@@ -154,6 +173,14 @@ Boolean GetWindowPos(CWindow* window, Rect* saved) {
   if (std::memcmp(&port, saved, sizeof(Rect)) == 0) return false;
   *saved = port;
   return true;
+}
+
+}  // namespace
+
+Boolean GetWindowPos(CWindow* window, Rect* saved) { return window && window->visible && TakeWindowPos(window, saved); }
+
+void SaveWindowPos(CWindow* window, Rect* saved) {
+  if (window && TakeWindowPos(window, saved) && gPrefsFile) gPrefsFile->dirty = true;
 }
 
 void RestoreWindowPos(CWindow* window, const Rect* saved) {

@@ -13,9 +13,11 @@
 #include "framework/CScrollPane.h"
 #include "framework/CTextEditTask.h"
 #include "framework/Commands.h"
+#include "framework/Utilities.h"
 #include "toolbox/memory/MacMemory.h"
 #include "toolbox/menus/Menus.h"
 #include "toolbox/quickdraw/QuickDraw.h"
+#include "toolbox/text/Fonts.h"
 
 namespace {
 
@@ -86,6 +88,24 @@ class EditTextTest : public DocTest {
     return menu && IsMenuItemEnabled(menu, MenuItemIndex(item));
   }
 };
+
+// Text settings go to a text pane through its own operations (a face
+// toggles its bits there), or without one to the current port.
+TEST_F(EditTextTest, TextSpecGoesToThePaneOrThePort) {
+  SetTextSpec(text, kFontIDSerif, 14, bold);
+  SetTextSpec(text, kFontIDSerif, 14, bold | italic);
+  const TERec& te = **text->macTE;
+  EXPECT_EQ(te.txFont, kFontIDSerif);
+  EXPECT_EQ(te.txSize, 14);
+  EXPECT_EQ(te.txFace, italic);
+  text->Prepare();
+  GrafPtr port = GetQDGlobalsThePort();
+  SetTextSpec(nullptr, kFontIDMono, 9, bold);
+  EXPECT_EQ(GetPortTextFont(port), kFontIDMono);
+  EXPECT_EQ(GetPortTextSize(port), 9);
+  EXPECT_EQ(GetPortTextFace(port), bold);
+  SetTextSpec(nullptr, 0, 0, 0);
+}
 
 TEST_F(EditTextTest, TypingUndoesAndRedoesAsOneTask) {
   Type("abc");
