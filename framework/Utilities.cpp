@@ -142,6 +142,10 @@ void GetFontNumber(ConstStr255Param name, int16_t* number) {
 }
 
 int16_t PopUpSelect(MenuRef menu, Point where, int16_t item, Boolean useCurrentFont) {
+  if (useCurrentFont) {
+    GrafPtr port = GetQDGlobalsThePort();
+    SetMenuFont(menu, GetPortTextFont(port), uint16_t(GetPortTextSize(port)));
+  }
   CharParameter savedMark = noMark;
   if (item > 0) {
     GetItemMark(menu, item, &savedMark);

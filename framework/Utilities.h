@@ -39,7 +39,8 @@ void SetTextSpec(CAbstractText* textPane, int16_t font, int16_t size, int16_t fa
 void GetFontNumber(ConstStr255Param name, int16_t* number);
 
 // The chosen item (0 for none); the menu shows item at where (global), or
-// item 1 when item is 0.
+// item 1 when item is 0. With useCurrentFont the menu takes the port's font
+// and size, and marks the item with a bullet instead of a check.
 int16_t PopUpSelect(MenuRef menu, Point where, int16_t item, Boolean useCurrentFont);
 int16_t PullDownSelect(MenuRef menu, Point where, int16_t item, Boolean flag);
 // The highest free menu ID from 215 down; -1 when none.
