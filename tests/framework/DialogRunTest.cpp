@@ -365,6 +365,17 @@ TEST_F(DialogAlerts, AlertsShowMessagesAndAnswerByButton) {
   gAlertResponder = saved;
 }
 
+// An alert without its dialog resource fails with -192 and leaves no
+// window behind.
+TEST_F(DialogAlerts, AMissingAlertFailsWithResourceNotFound) {
+  AlertResponder saved = gAlertResponder;
+  gAlertResponder = nullptr;
+  const int32_t windows = gDesktop->NumWindows();
+  EXPECT_EQ(CaughtCode([] { DoMyAlert(999, 0); }), resNotFound);
+  EXPECT_EQ(gDesktop->NumWindows(), windows);
+  gAlertResponder = saved;
+}
+
 TEST(ParamSub, ReplacesMarkersUpTo254Characters) {
   ParamText(reinterpret_cast<const unsigned char*>("\001a"),
             reinterpret_cast<const unsigned char*>("\02401234567890123456789"), nullptr, nullptr);
