@@ -48,7 +48,9 @@ void CDatabase::DoAnnotate() {
       if (!doc) continue;
       if (!gDatabaseHooks.annotateGame || !gDatabaseHooks.annotateGame(doc, k == 0))
         gameIndex->cancelRequested = true;
-      while (gDatabaseHooks.annotating && gDatabaseHooks.annotating(doc)) gDatabaseHooks.eventStep();
+      // Without an event loop there is nothing to wait in.
+      while (gDatabaseHooks.eventStep && gDatabaseHooks.annotating && gDatabaseHooks.annotating(doc))
+        gDatabaseHooks.eventStep();
       if (gDatabaseHooks.closeGameDoc) gDatabaseHooks.closeGameDoc(doc, !gameIndex->cancelRequested);
       ++handled;
     }
