@@ -417,6 +417,31 @@ void CEditText::GetSteps(int16_t* h, int16_t* v) const {
   *v = (**macTE).lineHeight;
 }
 
+// ---- Printing ----
+// The record draws into the current port (DrawRecord), the printing one
+// while a page prints.
+
+void CEditText::AboutToPrint(int16_t* pageWidth, int16_t* pageHeight) {
+  if (gEditText == this) HideSelection(true, false);
+  CAbstractText::AboutToPrint(pageWidth, pageHeight);
+}
+
+void CEditText::PrintPage(int16_t page, int16_t pageWidth, int16_t pageHeight, CPrinter* printer) {
+  if (printClip == clipPage) {
+    Rect& view = (**macTE).viewRect;
+    int16_t height = wholeLines ? int16_t(pageHeight / vScale * vScale) : pageHeight;
+    view.right = int16_t(view.left + pageWidth);
+    view.bottom = int16_t(view.top + height);
+  }
+  CAbstractText::PrintPage(page, pageWidth, pageHeight, printer);
+}
+
+void CEditText::DonePrinting() {
+  CAbstractText::DonePrinting();
+  CalcTERects();
+  if (gEditText == this) HideSelection(false, false);
+}
+
 void CEditText::Scroll(int32_t h, int32_t v, Boolean redraw) {
   OffsetRect(&(**macTE).viewRect, static_cast<int16_t>(h * hScale), static_cast<int16_t>(v * vScale));
   CAbstractText::Scroll(h, v, redraw);
