@@ -11,10 +11,6 @@ namespace {
 constexpr int16_t kOpStrip = 11, kOpAnnotate = 12;
 constexpr int16_t kAnnotatedFlags = kInfoHasEvals | kInfoHasVariations | kInfoHasComments;
 
-std::vector<int32_t> SelectedGames(CDatabase* db) {
-  return gDatabaseSaveHooks.selectedGames ? gDatabaseSaveHooks.selectedGames(db) : std::vector<int32_t>{};
-}
-
 // Game n read and parsed into a new game object, handed to `use`.
 template <typename Use>
 void WithGame(CDatabase* db, int32_t n, Use use) {
