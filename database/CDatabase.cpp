@@ -149,6 +149,12 @@ Boolean CDatabase::Close(Boolean quitting) {
   return true;
 }
 
+void CDatabase::CloseAfterFailure() {
+  TRY { Close(false); }
+  CATCH(code) { Dispose(); }
+  ENDTRY
+}
+
 void CDatabase::ParseGame(Handle data, CChessObj* game, int16_t mode) {
   if (gNoIndexing) {
     game->ParseGameData(data, gameDataType, mode);
@@ -200,7 +206,7 @@ void CDatabase::GetGameObj(int32_t n, CChessObj* game) {
   Handle data = ReadGame(n);
   if (!data || GetHandleSize(data) == 0) {
     __ForgetHandle(&data);
-    Failure(errno ? int16_t(errno) : int16_t(kFailBadChessBaseRecord));
+    Failure(ReadFailureCode(errno));
   }
   ParseGame(data, game, 2);
   DisposeHandle(data);

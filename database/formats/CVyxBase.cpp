@@ -6,6 +6,7 @@
 #include "database/formats/VyxCodec.h"
 #include "foundation/Failure.h"
 #include "foundation/Logging.h"
+#include "toolbox/files/PosixIO.h"
 #include "toolbox/memory/Endian.h"
 #include "toolbox/memory/MacMemory.h"
 
@@ -65,7 +66,7 @@ int32_t CVyxBase::WriteGame(Handle data) {
   if (!WriteVyxGame(data, dataStream, offset)) {
     // The next record goes to the same place, over what was half written.
     std::clearerr(dataStream);
-    if (errno) Failure(int16_t(errno));
+    if (errno) Failure(OSErrFromErrno(errno));
     return -1;
   }
   gameIndex->lastOffset = offset;
