@@ -1,5 +1,6 @@
 #include "database/formats/CVyxBase.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "chess/GameDataReaders.h"
@@ -50,7 +51,9 @@ Handle CVyxBase::ReadGame(int32_t n) {
   else if (length < 1 || length > kVyxMaxRecord) length = StoredLength(dataStream, offset);
   if (length > 0) {
     gameIndex->lastLength = length;
-    return ReadVyxGame(dataStream, offset, length);
+    // A record that the end of the data cuts off is read as far as it
+    // goes, and parses as damaged.
+    return ReadVyxGame(dataStream, offset, std::min(length, gameIndex->dataSize - offset));
   }
   printd("Game %ld: corrupted length (%ld)\n", long(n), long(length));
   errno = 13;
