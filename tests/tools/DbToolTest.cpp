@@ -17,9 +17,11 @@
 
 namespace {
 
-// Runs dbtool with `args`; its exit status, its output in *output.
-int RunDbTool(const std::vector<std::string>& args, const std::string& log, std::string* output) {
-  int status = RunProgram(VYX_DBTOOL, args, {.outputPath = log, .errorsToOutput = true});
+// Runs dbtool with `args`; its exit status, its output in *output, with
+// its standard error (the developer console's lines) when `withErrors`.
+int RunDbTool(const std::vector<std::string>& args, const std::string& log, std::string* output,
+              bool withErrors = false) {
+  int status = RunProgram(VYX_DBTOOL, args, {.outputPath = log, .errorsToOutput = withErrors, .errorsToNull = !withErrors});
   *output = ReadFileBytes(log);
   return status;
 }
@@ -61,6 +63,12 @@ std::string GameTooLongForTheOwnFormat() {
     text += knights[ply % 4] + comment;
   }
   return text + "*\n";
+}
+
+// A PGN game with the given tags.
+std::string TaggedGame(const char* white, const char* black, const char* event, const char* date, const char* result) {
+  return std::string("[Event \"") + event + "\"]\n[Date \"" + date + "\"]\n[White \"" + white + "\"]\n[Black \"" +
+         black + "\"]\n[Result \"" + result + "\"]\n\n1. e4 e5 " + result + "\n\n";
 }
 
 TEST(DbTool, CountsAndExportsTheGamesOfAPgnFile) {
@@ -106,21 +114,35 @@ TEST(DbTool, ConvertsAPgnFileIntoTheOwnFormat) {
   EXPECT_EQ(games, ParsedGames(FixturePath("engine-games.pgn")));
 }
 
+// A game the own format cannot hold is passed over, counted and named; the
+// others are converted.
+TEST(DbTool, ConversionPassesOverGamesTheFormatCannotHold) {
+  TempFolder dir;
+  const std::string db = dir.Path("long.pgn"), own = dir.Path("long"), log = dir.Path("dbtool.log");
+  WriteFileBytes(db, TaggedGame("A", "B", "E", "2001.01.01", "1-0") + GameTooLongForTheOwnFormat() + "\n" +
+                         TaggedGame("C", "D", "E", "2001.01.02", "0-1"));
+  std::string output;
+  ASSERT_EQ(RunDbTool({"convert", db, own}, log, &output, true), 0) << output;
+  EXPECT_NE(output.find("Game 1: record too long"), std::string::npos) << output;
+  EXPECT_NE(output.find("Game 1: not copied\n"), std::string::npos) << output;
+  ASSERT_EQ(RunDbTool({"convert", db, own}, log, &output), 0);
+  EXPECT_EQ(output, "games written 2\ngames skipped 1\n");
+  ASSERT_EQ(RunDbTool({"sort", own, "white"}, log, &output), 0);
+  EXPECT_EQ(output, "1\n2\n");
+}
+
 // A conversion that fails leaves no database behind, and one onto its own
 // source leaves the source as it was.
 TEST(DbTool, AFailedConversionLeavesNoFiles) {
   TempFolder dir;
-  const std::string tooLong = dir.Path("long.pgn"), db = dir.Path("games.pgn"), log = dir.Path("dbtool.log");
-  WriteFileBytes(tooLong, GameTooLongForTheOwnFormat());
+  const std::string db = dir.Path("games.pgn"), log = dir.Path("dbtool.log");
   const std::string source = ReadFileBytes(FixturePath("engine-games.pgn"));
   WriteFileBytes(db, source);
   std::string output;
-  EXPECT_EQ(RunDbTool({"convert", tooLong, dir.Path("long")}, log, &output), 1) << output;
-  EXPECT_FALSE(PathExists(dir.Path("long")));
-  EXPECT_FALSE(PathExists(dir.Path("long.vdb")));
   EXPECT_EQ(RunDbTool({"convert", db, db}, log, &output), 1) << output;
   EXPECT_EQ(ReadFileBytes(db), source);
   EXPECT_EQ(RunDbTool({"convert", db, dir.Path("missing/games")}, log, &output), 1) << output;
+  EXPECT_FALSE(PathExists(dir.Path("missing")));
   EXPECT_EQ(RunDbTool({"convert", db}, log, &output), 2);
 }
 
@@ -175,12 +197,6 @@ TEST(DbTool, SearchPrintsTheMatchingGameNumbers) {
   EXPECT_EQ(RunDbTool({"search", db, "--white"}, log, &output), 2);
   EXPECT_EQ(RunDbTool({"search", db, "--colour", "white"}, log, &output), 2);
   EXPECT_EQ(RunDbTool({"search", db, "--fen", "8/8/8 w - -"}, log, &output), 2);
-}
-
-// A PGN game with the given tags.
-std::string TaggedGame(const char* white, const char* black, const char* event, const char* date, const char* result) {
-  return std::string("[Event \"") + event + "\"]\n[Date \"" + date + "\"]\n[White \"" + white + "\"]\n[Black \"" +
-         black + "\"]\n[Result \"" + result + "\"]\n\n1. e4 e5 " + result + "\n\n";
 }
 
 TEST(DbTool, SortsTheGamesAndThePlayers) {
