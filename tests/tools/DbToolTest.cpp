@@ -7,6 +7,7 @@
 #include "FileTestSupport.h"
 #include "ParserTestSupport.h"
 #include "TestSupport.h"
+#include "UnstorableGames.h"
 #include "database/CDatabase.h"
 #include "database/formats/CChessBase.h"
 #include "database/formats/CNicBase.h"
@@ -50,19 +51,6 @@ std::vector<std::string> ParsedGames(const std::string& path) {
   }
   game->Dispose();
   return games;
-}
-
-// One game whose comments of digits (13 bits each there) do not fit the own
-// format's 64 KB record.
-std::string GameTooLongForTheOwnFormat() {
-  std::string text = "[White \"A\"]\n[Black \"B\"]\n[Result \"*\"]\n\n";
-  const std::string comment = " {" + std::string(300, '7') + "} ";
-  const char* const knights[] = {"Nf3", "Nf6", "Ng1", "Ng8"};
-  for (int ply = 0; ply < 200; ++ply) {
-    if (ply % 2 == 0) text += std::to_string(ply / 2 + 1) + ". ";
-    text += knights[ply % 4] + comment;
-  }
-  return text + "*\n";
 }
 
 // A PGN game with the given tags.
@@ -313,6 +301,23 @@ TEST(DbTool, ReadsTheFormatsWithOffsetsFiles) {
     WriteFileBytes(dir.Path("source.pgn"), pgn);
     EXPECT_EQ(ParsedGames(dir.Path("out.pgn")), ParsedGames(dir.Path("source.pgn")));
   }
+}
+
+// A damaged record of an old ChessBase database (its check byte does not
+// hold) is passed over, counted and named; the other games go out.
+TEST(DbTool, PassesOverADamagedRecord) {
+  TempFolder dir;
+  for (const char* name : {"damaged-record.cbf", "._damaged-record.cbf", "damaged-record.cbi"})
+    WriteFileBytes(dir.Path(name), ReadFileBytes(FixturePath((std::string("cb/") + name).c_str())));
+  const std::string db = dir.Path("damaged-record.cbf"), out = dir.Path("out.pgn"), log = dir.Path("dbtool.log");
+  std::string output;
+  ASSERT_EQ(RunDbTool({"export", db, out}, log, &output, true), 0) << output;
+  EXPECT_NE(output.find("Game 2: not exported\n"), std::string::npos) << output;
+  ASSERT_EQ(RunDbTool({"export", db, out}, log, &output), 0);
+  EXPECT_EQ(output, "games skipped 1\n");
+  EXPECT_EQ(ParsedGames(out).size(), 4u);
+  ASSERT_EQ(RunDbTool({"convert", db, dir.Path("own")}, log, &output), 0);
+  EXPECT_EQ(output, "games written 4\ngames skipped 1\n");
 }
 
 TEST(DbTool, RefusesWhatItCannotRead) {
