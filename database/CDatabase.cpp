@@ -156,15 +156,19 @@ void CDatabase::CloseAfterFailure() {
 }
 
 void CDatabase::ParseGame(Handle data, CChessObj* game, int16_t mode) {
+  ParseGameOfType(data, gameDataType, game, mode);
+}
+
+void CDatabase::ParseGameOfType(Handle data, int16_t type, CChessObj* game, int16_t mode) {
   if (gNoIndexing) {
-    game->ParseGameData(data, gameDataType, mode);
+    game->ParseGameData(data, type, mode);
     return;
   }
   auto* indexed = new CIndexChessObj;
   indexed->parsePlyLimit = game->parsePlyLimit;
   GameInfo parsed;
   TRY {
-    indexed->ParseGameData(data, gameDataType, mode);
+    indexed->ParseGameData(data, type, mode);
     parsed = indexed->info;
     indexed->EndParse();
   }
@@ -191,6 +195,8 @@ void CDatabase::ParseHeader(Handle data, GameInfo& header, int16_t mode) {
   header = game->info;
   game->Dispose();
 }
+
+bool CDatabase::HoldsText() const { return gameDataType >= 4 && gameDataType <= 6; }
 
 Handle CDatabase::FormatGame(CChessObj* game) {
   switch (gameDataType) {

@@ -137,6 +137,10 @@ class CDatabase : public CDocument, public GameSource {
   // Stored data into the game object by gameDataType, collecting its
   // position index; mode 0 header only.
   virtual void ParseGame(Handle data, CChessObj* game, int16_t mode);
+  // The same for data of game-data type `type`.
+  void ParseGameOfType(Handle data, int16_t type, CChessObj* game, int16_t mode);
+  // The database holds game text: text, PGN or EPD games (types 4 to 6).
+  bool HoldsText() const;
   // Encoded stored data of the game by gameDataType; null when none.
   virtual Handle FormatGame(CChessObj* game);
   // 64, plus 1 with own entries, 2 with position indexes and 4 with opening

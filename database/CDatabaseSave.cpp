@@ -104,16 +104,12 @@ void CDatabase::Convert(Handle* data, int16_t sourceType, GameInfo& header) {
     return;
   }
   auto* game = new CChessObj;
-  const int16_t ownType = gameDataType;
-  gameDataType = sourceType;
-  TRY { ParseGame(*data, game, 2); }
+  TRY { ParseGameOfType(*data, sourceType, game, 2); }
   CATCH(code) {
-    gameDataType = ownType;
     game->Dispose();
     RERAISE;
   }
   ENDTRY
-  gameDataType = ownType;
   header = game->info;
   __ForgetHandle(data);
   *data = FormatGame(game);
