@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -51,6 +53,14 @@ std::vector<std::string> ParsedGames(const std::string& path) {
   }
   game->Dispose();
   return games;
+}
+
+// The value of a tag of a game's text, empty when it has none.
+std::string TagValue(std::string_view game, const std::string& tag) {
+  const size_t at = game.find("[" + tag + " \"");
+  if (at == std::string_view::npos) return "";
+  const size_t start = at + tag.size() + 3;
+  return std::string(game.substr(start, game.find('"', start) - start));
 }
 
 // A PGN game with the given tags.
@@ -134,14 +144,6 @@ TEST(DbTool, AFailedConversionLeavesNoFiles) {
   EXPECT_EQ(RunDbTool({"convert", db}, log, &output), 2);
 }
 
-// The value of a tag of a game's text, empty when it has none.
-std::string TagValue(std::string_view game, const std::string& tag) {
-  const size_t at = game.find("[" + tag + " \"");
-  if (at == std::string_view::npos) return "";
-  const size_t start = at + tag.size() + 3;
-  return std::string(game.substr(start, game.find('"', start) - start));
-}
-
 TEST(DbTool, SearchPrintsTheMatchingGameNumbers) {
   TempFolder dir;
   const std::string db = dir.Path("games.pgn"), log = dir.Path("dbtool.log");
@@ -214,6 +216,49 @@ TEST(DbTool, SortsTheGamesAndThePlayers) {
   std::string output;
   EXPECT_EQ(RunDbTool({"sort", db, "12"}, log, &output), 2);
   EXPECT_EQ(RunDbTool({"sort", db, "colour"}, log, &output), 2);
+}
+
+// The games that pass through a position, as pgn-extract's positional match
+// finds them, and the moves played from it, counted by result.
+TEST(DbTool, SearchFindsTheGamesOfAPosition) {
+  if (PgnExtractPath().empty()) GTEST_SKIP() << "pgn-extract is not installed";
+  TempFolder dir;
+  const std::string db = dir.Path("games.pgn"), log = dir.Path("dbtool.log");
+  const std::string file = ReadFileBytes(FixturePath("engine-games.pgn"));
+  WriteFileBytes(db, file);
+  WriteFileBytes(dir.Path("line.txt"), "1. d4 Nf6 2. c4 e6\n");
+  const std::string extracted = dir.Path("extracted.pgn");
+  ASSERT_EQ(RunPgnExtract({"--quiet", "-x", dir.Path("line.txt"), "-o", extracted, db}, dir.Path("extract.log")), 0);
+  // The games pgn-extract keeps, by number in the file.
+  auto identity = [](std::string_view game) {
+    return TagValue(game, "Event") + "|" + TagValue(game, "Round") + "|" + TagValue(game, "White") + "|" +
+           TagValue(game, "Black");
+  };
+  const std::vector<std::string_view> games = SplitPgnGames(file);
+  std::set<std::string> kept;
+  const std::string extractedText = ReadFileBytes(extracted);
+  for (std::string_view game : SplitPgnGames(extractedText)) kept.insert(identity(game));
+  std::string want;
+  for (size_t n = 0; n < games.size(); ++n)
+    if (kept.count(identity(games[n]))) want += std::to_string(n + 1) + "\n";
+  ASSERT_GT(kept.size(), 10u);
+
+  std::string output;
+  ASSERT_EQ(RunDbTool({"search", db, "--fen", "rnbqkb1r/pppp1ppp/4pn2/8/2PP4/8/PP2PPPP/RNBQKBNR w KQkq - 0 3"},
+                      log, &output), 0);
+  const size_t blank = output.find("\n\n");
+  ASSERT_NE(blank, std::string::npos) << output;
+  EXPECT_EQ(output.substr(0, blank + 1), want);
+  // "move games whiteWins draws blackWins", a line a move.
+  std::istringstream moves(output.substr(blank + 2));
+  int total = 0, rows = 0;
+  std::string move;
+  for (int games, white, draws, black; moves >> move >> games >> white >> draws >> black; ++rows) {
+    EXPECT_GE(games, white + draws + black) << move;
+    total += games;
+  }
+  EXPECT_GT(rows, 2);
+  EXPECT_EQ(total, int(kept.size()));  // every game goes on from the position
 }
 
 // Copies of games 5 and 10 appended to the 1023 games: the groups are
