@@ -29,7 +29,7 @@ run_shuffled() {  # build-dir
   local tests=$PWD/$1/tests seed=$((RANDOM + 1))
   echo "Each test program shuffled with --gtest_random_seed=$seed"
   (cd "$tests" && find . -maxdepth 1 -type f -name 'tests_*' -executable | sort |
-    VYX_TEST_TMP="$tests/../test-tmp" xargs -P "$jobs" -I{} {} --gtest_shuffle --gtest_random_seed=$seed --gtest_brief=1)
+    xargs -P "$jobs" -I{} env VYX_TEST_TMP="$tests/../test-tmp" {} --gtest_shuffle --gtest_random_seed=$seed --gtest_brief=1)
 }
 
 build build/release -DCMAKE_BUILD_TYPE=Release
