@@ -18,6 +18,7 @@ class TempHome {
   TempHome(const TempHome&) = delete;
   TempHome& operator=(const TempHome&) = delete;
 
+  std::string root;  // the test's scratch folder, for its other files
   std::string home;
   std::string Data() const { return home + "/.local/share"; }
   std::string Config() const { return home + "/.config"; }
