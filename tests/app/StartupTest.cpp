@@ -37,7 +37,9 @@ TEST(StartupTest, AFirstRunMakesTheUserFoldersAndCopiesTheSampleGames) {
 TEST(StartupTest, AFileNamedAtLaunchOpensInItsWindow) {
   TempHome home;
   AppSession session(home);
-  session.Start({BuildAppFolder() + "/Sample Games/Engine Games.pgn"});
+  const std::string games = home.root + "/Engine Games.pgn";
+  fs::copy_file(BuildAppFolder() + "/Sample Games/Engine Games.pgn", games);
+  session.Start({games});
   session.host.SnapshotScreen(home.root + "/opened.png");
   for (const AlertRecord& a : ScriptedAlerts::log) ADD_FAILURE() << a.alertID << " " << a.text;
   CWindow* top = gDesktop->GetTopWindow();
