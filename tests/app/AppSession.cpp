@@ -1,5 +1,7 @@
 #include "AppSession.h"
 
+#include <filesystem>
+
 #include "foundation/AppFolders.h"
 #include "foundation/Failure.h"
 #include "framework/CBartender.h"
@@ -8,10 +10,19 @@
 #include "toolbox/files/Resources.h"
 #include "toolbox/menus/MenuDrawing.h"
 #include "toolbox/menus/Menus.h"
+#include "toolbox/hosts/Screen.h"
+#include "toolbox/windows/Windows.h"
 
 std::string BuildAppFolder() { return VYX_APP_FOLDER; }
 
-AppSession::AppSession(TempHome& home, int16_t width, int16_t height) : host(width, height), home_(home) {
+AppSession::AppSession(TempHome& home, int16_t width, int16_t height)
+    : host(width, height), appFolder(home.root + "/app"), home_(home) {
+  namespace fs = std::filesystem;
+  if (!fs::exists(appFolder)) {
+    fs::create_directories(appFolder);
+    for (const char* item : {"Vyxboard.rsrc", "Tools", "Documentation", "s", "Sample Games"})
+      fs::copy(BuildAppFolder() + "/" + item, appFolder + "/" + item, fs::copy_options::recursive);
+  }
   SetHost(&host);
 }
 
@@ -23,7 +34,7 @@ AppSession::~AppSession() {
 
 void AppSession::Start(const std::vector<std::string>& files) {
   FSSpec spec;
-  const std::string path = BuildAppFolder() + "/Vyxboard.rsrc";
+  const std::string path = appFolder + "/Vyxboard.rsrc";
   ASSERT_EQ(FSPathMakeFSSpec(path.c_str(), &spec), noErr);
   resources_ = FSpOpenDataForkResFile(&spec, fsRdPerm);
   ASSERT_GT(resources_, 0);
@@ -65,6 +76,30 @@ bool AppSession::Quit() {
   app = nullptr;
   ClearMenuBar();
   return quit;
+}
+
+uint32_t ScreenPixel(int16_t h, int16_t v) {
+  const PixMap& screen = ScreenPixMap();
+  return reinterpret_cast<const uint32_t*>(screen.baseAddr + int64_t(v) * screen.rowBytes)[h] & 0xFFFFFF;
+}
+
+std::vector<std::string> VisibleTitles() {
+  std::vector<std::string> titles;
+  for (WindowRef w = GetWindowList(); w; w = GetNextWindow(w)) {
+    if (!IsWindowVisible(w)) continue;
+    Str255 title;
+    GetWTitle(w, title);
+    titles.emplace_back(reinterpret_cast<char*>(title + 1), title[0]);
+  }
+  return titles;
+}
+
+std::string CopySample(const char* name, const std::string& folder) {
+  const std::string path = folder + "/" + name;
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(BuildAppFolder() + "/Sample Games/" + name, path,
+                             std::filesystem::copy_options::overwrite_existing);
+  return path;
 }
 
 Point MenuTitlePoint(size_t menuIndex) {

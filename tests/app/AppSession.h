@@ -14,6 +14,8 @@
 
 class AppSession {
  public:
+  // The application runs from a copy of the build's application folder in
+  // the test's scratch folder (appFolder), which tests may change.
   explicit AppSession(TempHome& home, int16_t width = 1280, int16_t height = 800);
   ~AppSession();
   AppSession(const AppSession&) = delete;
@@ -29,11 +31,19 @@ class AppSession {
 
   HeadlessHost host;
   CAppChess* app = nullptr;
+  std::string appFolder;
 
  private:
   TempHome& home_;
   int16_t resources_ = 0;
 };
+
+// The colour (0xRRGGBB) of a point of the screen.
+uint32_t ScreenPixel(int16_t h, int16_t v);
+// The titles of the visible windows, front to back.
+std::vector<std::string> VisibleTitles();
+// A copy of a sample game file of the build in `folder`; its path.
+std::string CopySample(const char* name, const std::string& folder);
 
 // The folder laid out beside the program by the build.
 std::string BuildAppFolder();

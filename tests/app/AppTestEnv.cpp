@@ -21,7 +21,8 @@ TempHome::TempHome() : root(TestTempDir()), home(root + "/home") {
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_DATA_HOME", Data().c_str(), 1);
   setenv("XDG_CONFIG_HOME", Config().c_str(), 1);
-  TBSetDirectoryRegistry("");
+  // Kept apart, so that the user folder is the program's to make.
+  TBSetDirectoryRegistry(root + "/directory-ids");
 }
 
 TempHome::~TempHome() {

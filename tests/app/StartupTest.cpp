@@ -12,6 +12,7 @@
 #include "chess/EndgameTables.h"
 #include "framework/CDesktop.h"
 #include "framework/CWindow.h"
+#include "toolbox/windows/WindowLook.h"
 
 namespace fs = std::filesystem;
 
@@ -47,6 +48,16 @@ TEST(StartupTest, AFileNamedAtLaunchOpensInItsWindow) {
   Str255 title;
   top->GetTitle(title);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Engine Games.pgn");
+}
+
+// A window made hidden and filled before it is shown leaves no trace on
+// the screen where it was made.
+TEST(StartupTest, AGameFileShowsItsTextAndNothingElse) {
+  TempHome home;
+  AppSession session(home);
+  session.Start({CopySample("Annotated Game.pgn", home.root + "/docs")});
+  EXPECT_EQ(VisibleTitles(), std::vector<std::string>{"Annotated Game.pgn"});
+  for (int16_t v = 80; v < 460; v += 20) EXPECT_EQ(ScreenPixel(552, v), kDesktopColor) << v;
 }
 
 }  // namespace
