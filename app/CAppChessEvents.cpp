@@ -13,6 +13,7 @@
 #include "foundation/Failure.h"
 #include "foundation/Logging.h"
 #include "framework/CAppleEvent.h"
+#include "toolbox/memory/MacMemory.h"
 
 namespace {
 
@@ -52,6 +53,25 @@ OSErr ReadReply(CAppleEvent* event, int32_t* id, char text[kReplyTextMax + 1]) {
   return noErr;
 }
 
+// The built-in engine's answer to a request. Adding to a descriptor gives
+// it a new data handle, while the sender keeps the reply's old one: the
+// answer is made in a copy and its bytes put into the sender's handle.
+OSErr AnswerAsEngine(CAppleEvent* event) {
+  const AEDesc request = event->GetAEEvent();
+  const AEDesc shared = event->GetAEReply();
+  AEDesc answer{typeNull, nullptr};
+  OSErr err = shared.dataHandle ? AEDuplicateDesc(&shared, &answer) : OSErr(noErr);
+  if (!err) err = DoCHESEvent(&request, &answer, event->GetAERefCon());
+  if (!err && shared.dataHandle && answer.dataHandle) {
+    const Size size = GetHandleSize(answer.dataHandle);
+    SetHandleSize(shared.dataHandle, size);
+    err = MemError();
+    if (!err) std::memcpy(*shared.dataHandle, *answer.dataHandle, size_t(size));
+  }
+  AEDisposeDesc(&answer);
+  return err;
+}
+
 }  // namespace
 
 void CAppChess::DoAppleEvent(CAppleEvent* event) {
@@ -80,9 +100,7 @@ void CAppChess::DoAppleEvent(CAppleEvent* event) {
     const uint32_t idBE = eventID;
     char idText[5] = {char(idBE >> 24), char(idBE >> 16), char(idBE >> 8), char(idBE), 0};
     log_printf("Received '%.4s' / '%.4s'\n", "CHES", idText);
-    const AEDesc ae = event->GetAEEvent();
-    AEDesc reply = event->GetAEReply();
-    event->SetErrorResult(DoCHESEvent(&ae, &reply, event->GetAERefCon()));
+    event->SetErrorResult(AnswerAsEngine(event));
   } else if (eventClass == kCoreEventClass && (eventID == kAEOpenDocuments || eventID == kAEPrintDocuments)) {
     // A file that does not open is reported here: the event may come from
     // this program itself (the command line, the Open dialog).
