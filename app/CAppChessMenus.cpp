@@ -39,6 +39,11 @@ namespace {
 constexpr int32_t kAboutText = 36001;
 constexpr int32_t kBuiltInEngine = 34001;
 constexpr int16_t kHelpItems = 7;
+// Commands whose windows are still to come: the game window (New Game),
+// the preferences dialog, the new-database dialog, the database list and
+// its view of all databases, and the engine match.
+constexpr int32_t kWaitingCommands[] = {kCmdNewGame,          kCmdPreferences, kCmdNewDatabase,
+                                        kCmdOpenAllDatabases, kCmdDatabaseList, kCmdEngineMatch};
 // Game-window commands a game document enables while it is in the chain.
 constexpr int32_t kGameCommands[] = {601, 602, 603, 607, 608, 604, 605};
 // Help items and the commands they run; the others do nothing.
@@ -211,6 +216,13 @@ void UpdateSaveInMenu() {
   }
 }
 
+void SetEnabled(int32_t command, bool enabled) {
+  if (enabled)
+    gBartender->EnableCmd(command);
+  else
+    gBartender->DisableCmd(command);
+}
+
 void CheckChoice(int32_t first, int16_t choice) { gBartender->CheckMarkCmd(first + choice, true); }
 
 void SetHelpItems() {
@@ -311,9 +323,8 @@ void CAppChess::SetUpMenus() {
 void CAppChess::UpdateMenus() {
   for (int32_t command : kGameCommands) gBartender->DisableCmd(command);
   CApplication::UpdateMenus();
-  // New Game waits for the game window.
-  gBartender->DisableCmd(kCmdNewGame);
-  if (FileIn(gUserFolder, kHarvester) || FileIn(gToolsFolder, kHarvester)) gBartender->EnableCmd(kCmdDownloadGames);
+  for (int32_t command : kWaitingCommands) gBartender->DisableCmd(command);
+  SetEnabled(kCmdDownloadGames, FileIn(gUserFolder, kHarvester) || FileIn(gToolsFolder, kHarvester));
   gBartender->SetCmdText(kCmdSaveInNew, gSaveInText);
   gBartender->EnableCmd(kCmdMoveNotation);
   CheckChoice(kCmdMoveStyleFirst, GetPref(kPrefMoveStyle));
@@ -329,7 +340,7 @@ void CAppChess::UpdateMenus() {
   gBartender->CheckMarkCmd(kCmdUseBook, GetPref(kPrefUseBook) != 0);
   gBartender->CheckMarkCmd(kCmdUseTables, GetPref(kPrefUseTables) != 0);
   gBartender->CheckMarkCmd(kCmdPlayLog, GetPref(kPrefShowPlayLog) != 0);
-  if (FileIn(gToolsFolder, kUpdater)) gBartender->EnableCmd(kCmdCheckUpdatesNow);
+  SetEnabled(kCmdCheckUpdatesNow, FileIn(gToolsFolder, kUpdater));
   if (HaveOpener() && (gGamesFolder.vRefNum || gGamesFolder.parID)) gBartender->EnableCmd(kCmdGamesFolder);
   if (HaveOpener()) gBartender->EnableCmd(kCmdEnginesFolder);
   CWindow* top = gDesktop->GetTopWindow();
