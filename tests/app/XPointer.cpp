@@ -1,34 +1,16 @@
 #include "XPointer.h"
 
+#include "XWindowGrab.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <unistd.h>
-
-#include <cstring>
-
-namespace {
-
-Window FindTopLevel(Display* display, const char* name) {
-  Window root, parent, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    char* title = nullptr;
-    if (XFetchName(display, children[i], &title) && title && std::strcmp(title, name) == 0) found = children[i];
-    if (title) XFree(title);
-  }
-  if (children) XFree(children);
-  return found;
-}
-
-}  // namespace
 
 bool DragInXWindow(const char* window, int fromX, int fromY, int toX, int toY, int stepMs) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;
   int event, error, major, minor;
-  Window target = XTestQueryExtension(display, &event, &error, &major, &minor) ? FindTopLevel(display, window) : 0;
+  Window target = XTestQueryExtension(display, &event, &error, &major, &minor) ? FindNamedXWindow(display, window) : 0;
   int originX = 0, originY = 0;
   Window child;
   const bool ok = target && XTranslateCoordinates(display, target, DefaultRootWindow(display), 0, 0, &originX,
