@@ -19,6 +19,7 @@
 #include "toolbox/files/Resources.h"
 #include "toolbox/hosts/PngWriter.h"
 #include "toolbox/menus/MenuDrawing.h"
+#include "toolbox/memory/MacMemory.h"
 #include "toolbox/menus/Menus.h"
 #include "toolbox/processes/Process.h"
 #include "toolbox/windows/WindowLook.h"
@@ -71,7 +72,8 @@ void QuitPlaces(Point* title, Point* quit) {
   ASSERT_EQ(FSPathMakeFSSpec((fs::path(VYX_PROGRAM).parent_path() / "Vyxboard.rsrc").c_str(), &spec), noErr);
   const int16_t ref = FSpOpenDataForkResFile(&spec, fsRdPerm);
   ASSERT_GT(ref, 0);
-  SetMenuBar(GetNewMBar(1));
+  MenuRef menus[] = {GetMenu(1), GetMenu(kFileMenu)};
+  for (MenuRef menu : menus) InsertMenu(menu, 0);
   MenuPort port;
   const Rect r = TitleRect(1);
   *title = Point{int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)};
@@ -79,6 +81,7 @@ void QuitPlaces(Point* title, Point* quit) {
   const Rect& item = layout.items[kQuitItem - 1];
   *quit = Point{int16_t((item.top + item.bottom) / 2), int16_t((item.left + item.right) / 2)};
   ClearMenuBar();
+  for (MenuRef menu : menus) DisposeMenu(menu);
   CloseResFile(ref);
 }
 
@@ -137,7 +140,7 @@ TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
            s.At(350, 150) == 0xFFFFFF;
   });
   shot.Save(out + "/first-start.png");
-  ASSERT_TRUE(shown) << "see " << out << "/first-start.png";
+  ASSERT_TRUE(shown) << "see " << out << "/first-start.png (" << shot.width << " x " << shot.height << ")";
 
   ASSERT_TRUE(QuitFromTheMenu(title, quit, out + "/first-menu.png")) << "the File menu opens";
   EXPECT_EQ(first.Wait(60000), 0) << "Quit ends the program";
