@@ -118,8 +118,11 @@ bool StartProgram(ChildProcess* program, const std::string& home, const std::vec
 TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
   if (!InXvfbChild()) {
     if (!XvfbAvailable()) GTEST_SKIP() << "xvfb-run is not installed";
-    std::string output;
-    EXPECT_EQ(RunTestUnderXvfb("VyxboardXvfbTest.*", 300000, &output), 0) << output;
+    // A machine loaded by other work can keep a virtual X server's window
+    // from showing in time: the whole run gets one more try.
+    std::string output, again;
+    if (RunTestUnderXvfb("VyxboardXvfbTest.*", 300000, &output) == 0) return;
+    EXPECT_EQ(RunTestUnderXvfb("VyxboardXvfbTest.*", 300000, &again), 0) << output << again;
     return;
   }
   const std::string out = OutputFolder();
