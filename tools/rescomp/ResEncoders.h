@@ -22,3 +22,4 @@ bool EncodeControl(const ResDefinition& def, std::vector<uint8_t>* data, std::st
 bool EncodeAlert(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
 bool EncodeItemList(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
 bool EncodeItemFormats(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
+bool EncodeFieldRecord(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);

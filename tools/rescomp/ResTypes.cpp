@@ -18,7 +18,7 @@ const TypeEncoder kTypes[] = {
     {FourCC("STR#"), EncodeStringList}, {FourCC("STR "), EncodeString},   {FourCC("MENU"), EncodeMenu},
     {FourCC("MBAR"), EncodeMenuBar},    {FourCC("WIND"), EncodeWindow},   {FourCC("DLOG"), EncodeDialog},
     {FourCC("CNTL"), EncodeControl},    {FourCC("ALRT"), EncodeAlert},    {FourCC("DITL"), EncodeItemList},
-    {FourCC("DIFM"), EncodeItemFormats},
+    {FourCC("DIFM"), EncodeItemFormats}, {FourCC("PREF"), EncodeFieldRecord},
 };
 
 std::string CodeText(uint32_t code) {
