@@ -1,0 +1,4 @@
+#include "app/AppGlobals.h"
+
+FSSpec gPiecesFolder{};
+FSSpec gPiecesUserFolder{};

@@ -1,0 +1,132 @@
+// The board panes on the headless host, in a window that stands in for the
+// game window: it holds a board pane (with room beside it for the set-up
+// pane and below it for the captured pieces) and answers for the game
+// document. The application's resources, its default preferences and the
+// built piece sets are in force.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AppTestEnv.h"
+#include "app/AppQuickDraw.h"
+#include "app/BoardOwner.h"
+#include "framework/CDialogWindow.h"
+#include "toolbox/hosts/HeadlessHost.h"
+
+class CBoardPane;
+class CCapPane;
+class CSetupPane;
+
+class BoardTestWindow : public CDialogWindow, public BoardOwner {
+  DECLARE_CLASS(BoardTestWindow)
+
+ public:
+  CChessObj* game = nullptr;  // owned
+  CBoardPane* boardPane = nullptr;
+  CCapPane* capPane = nullptr;
+  CSetupPane* setupPane = nullptr;
+  Boolean locked = 0;
+  Boolean dirty = 0;
+  Boolean posSearch = 0;
+  std::vector<::Move> userMoves;  // moves entered on the board, in order
+  int messages = 0;             // times the message line was asked to show the state
+  int notesSaved = 0;
+  std::string label;            // the opening label
+
+  // A window of `content` (global) with a board of squares `square` wide at
+  // (20, 20), showing `game` (taken).
+  void IBoardTestWindow(Rect content, int16_t square, CChessObj* aGame);
+  void Dispose() override;
+  // 414 ends set-up mode.
+  void DoCommand(int32_t command) override;
+
+  void ShowCapPieces(Boolean differenceOnly);
+  void BeginSetup();
+
+  CChessObj* BoardGame() override { return game; }
+  CBoardPane* GetBoardPane() override { return boardPane; }
+  Boolean GameLocked() override { return locked; }
+  void MarkGameDirty() override { dirty = 1; }
+  void PlayUserMove(::Move move) override;
+  void SaveNotes() override { ++notesSaved; }
+  Boolean IsPosSearchWindow() override { return posSearch; }
+  Boolean InSetupMode() override { return setupPane != nullptr; }
+  int16_t GetSetupPiece() override;
+  void SetSetupPiece(int16_t piece) override;
+  void ShowSetupPosition() override;
+  void ShowPosition() override;
+  void ShowMessage() override { ++messages; }
+  void SetOpeningLabel(ConstStr255Param text) override;
+  CBureaucrat* SavedNotationScroll() override { return this; }
+};
+
+// A headless host that notes the colours of chosen screen points each time
+// the screen is shown.
+class WatchingHost : public HeadlessHost {
+ public:
+  using HeadlessHost::HeadlessHost;
+  std::vector<Point> watched;               // global points
+  std::vector<std::vector<uint32_t>> seen;  // per showing, 0xRRGGBB per point
+  void Present(const PixMap& screen, const Rect* changed, int count) override;
+  // Whether point i ever showed the colour.
+  bool Showed(size_t i, uint32_t rgb) const;
+};
+
+// Each test: a 1280 x 1280 headless screen, the application's resources,
+// its default preferences with quick glides, and the built piece sets as
+// the Tools folder's.
+class BoardTest : public testing::Test {
+ public:
+  static constexpr Rect kContent{30, 40, 1270, 1270};
+  WatchingHost host{1280, 1280};
+  std::string outDir;  // the test's output folder
+  AppResources* app = nullptr;
+  BoardTestWindow* window = nullptr;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // A window with a board of squares `square` wide showing the position
+  // (standard start when null), with `moves` (coordinate text) played.
+  void OpenBoard(int16_t square, const char* fen = nullptr, const char* moves = nullptr);
+  CBoardPane* BoardPane() const { return window->boardPane; }
+  CChessObj* Game() const { return window->game; }
+  int16_t Square() const;
+  // Rectangle of a square in the board pane's coordinates.
+  Rect SquareBox(int16_t sq) const;
+  // Centre of a square, global, for scripted input.
+  Point Global(int16_t sq, int16_t dh = 0, int16_t dv = 0) const;
+  Point GlobalOfPane(Point panePoint) const;
+  // The colour at a point of the board pane as 0xRRGGBB.
+  uint32_t At(int16_t h, int16_t v);
+  // The colour at a point of a square (fractions of its side from its
+  // top-left corner).
+  uint32_t AtSquare(int16_t sq, double x, double y);
+  // Draws the window's pending updates.
+  void Update();
+  // Takes the scripted mouse-down and hands it to the window, as the
+  // event loop would; the rest of the script is read by the click.
+  void RunClick();
+  // Writes a PNG of the board pane's window into the test's output folder.
+  void Snapshot(const std::string& name);
+  // The board pane with its border ring, pixel by pixel.
+  std::vector<uint32_t> BoardPixels();
+  // Sets a colour of the preferences and has the caches made anew.
+  void SetColour(int32_t offset, uint32_t rgb);
+  void SetPref(int32_t offset, int16_t value);
+};
+
+constexpr uint32_t kLight = 0xF0D9B5;  // the default board style's squares
+constexpr uint32_t kDark = 0xB58863;
+constexpr uint32_t kBorder = 0xCDB592;
+constexpr uint32_t kWhitePiece = 0xFFFFFF;
+constexpr uint32_t kBlackPiece = 0x000000;
+
+// Square by name, "e4".
+int16_t Sq(const char* name);
+// The legal move of the game's position given as coordinates ("e2e4",
+// "e7e8n"), 0 when none.
+Move CoordMove(CChessObj* game, const char* text);
