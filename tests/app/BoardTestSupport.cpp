@@ -215,8 +215,35 @@ void BoardTest::Update() { window->Update(); }
 
 void BoardTest::RunClick() {
   EventRecord e;
-  ASSERT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
+  ASSERT_TRUE(WaitNextEvent(mDownMask, &e, 600, nullptr));
   window->DispatchClick(&e);
+  // What the click left unread, as the event loop would take it.
+  while (host.PendingInput()) WaitNextEvent(mUpMask, &e, 600, nullptr);
+  FlushEvents(mDownMask | mUpMask, 0);
+}
+
+void BoardTest::Drag(Point from, const std::vector<Point>& path, uint16_t modifiers) {
+  host.MouseDown(from, modifiers);
+  for (Point p : path) {
+    host.ScriptWait(1);
+    host.MouseMove(p);
+  }
+  host.ScriptWait(1);
+  host.MouseUp(path.empty() ? from : path.back(), modifiers);
+  RunClick();
+}
+
+void BoardTest::Press(Point at, uint32_t ticks, uint16_t modifiers) {
+  host.MouseDown(at, modifiers);
+  host.ScriptWait(ticks);
+  host.MouseUp(at, modifiers);
+  RunClick();
+}
+
+std::vector<uint32_t> BoardTest::RedrawnPixels() {
+  BoardPane()->DrawItAll();
+  Update();
+  return BoardPixels();
 }
 
 void BoardTest::Snapshot(const std::string& name) {

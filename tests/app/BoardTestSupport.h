@@ -110,6 +110,13 @@ class BoardTest : public testing::Test {
   // Takes the scripted mouse-down and hands it to the window, as the
   // event loop would; the rest of the script is read by the click.
   void RunClick();
+  // Presses at `from`, moves through `path` a tick apart and releases at
+  // its last point (at `from` without a path), with the modifiers held.
+  void Drag(Point from, const std::vector<Point>& path, uint16_t modifiers = 0);
+  // Presses at `at`, holds still `ticks` ticks and releases.
+  void Press(Point at, uint32_t ticks, uint16_t modifiers = 0);
+  // The board drawn anew from scratch, pixel by pixel.
+  std::vector<uint32_t> RedrawnPixels();
   // Writes a PNG of the board pane's window into the test's output folder.
   void Snapshot(const std::string& name);
   // The board pane with its border ring, pixel by pixel.
