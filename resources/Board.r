@@ -3,7 +3,7 @@
 # position-search set-up, and the cursor over the board.
 
 # 540: the set-up pane's items, laid out anew for the board's square size.
-# Item 5 groups the side-to-move buttons; item 8 is kept empty; item 9's
+# Item 5 frames the side-to-move buttons as a radio group; item 8 is kept empty; item 9's
 # title and every button's command are set by the pane.
 resource 'DITL' 540 {
   { button {240, 104, 260, 204} "Done" }
@@ -16,6 +16,9 @@ resource 'DITL' 540 {
   { staticText {0, 0, 1, 1} "" disabled }
   { button {128, 104, 148, 154} "FR#" }
   { editText {130, 158, 146, 204} "" }
+}
+resource 'DIFM' 540 {
+  { 5 "" 0 0 100 }
 }
 
 # Board styles 3 and above take their colours from colour icon 280 + style,

@@ -99,6 +99,7 @@ void BoardTestWindow::BeginSetup() {
   const auto left = int16_t(boardPane->width + 2 * kBoardAt);
   setupPane->ISetupPane(this, this, 360, int16_t(boardPane->height + 2), left, kBoardAt - 1, sizFixedLeft,
                         sizFixedTop);
+  setupPane->Refresh();
 }
 
 void BoardTestWindow::PlayUserMove(::Move move) {
@@ -249,7 +250,8 @@ std::vector<uint32_t> BoardTest::RedrawnPixels() {
 void BoardTest::Snapshot(const std::string& name) {
   // The board with its ring and what lies right of it (the set-up pane).
   const int16_t side = BoardPane()->height;
-  const Rect area{int16_t(kBoardAt - 12), int16_t(kBoardAt - 12), int16_t(kBoardAt + side + 12),
+  const Rect area{int16_t(kBoardAt - 12), int16_t(kBoardAt - 12),
+                  int16_t(kBoardAt + side + (window->capPane ? 2 * kBoardAt + 36 : 12)),
                   int16_t(kBoardAt + side + (window->setupPane ? 380 : 12))};
   Rect bounds = area;
   OffsetRect(&bounds, int16_t(-area.left), int16_t(-area.top));
