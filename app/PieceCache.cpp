@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/PieceRendering.h"
+#include "app/PieceSets.h"
 #include "foundation/Failure.h"
 #include "framework/Utilities.h"
 #include "toolbox/quickdraw/Offscreen.h"
@@ -94,6 +95,7 @@ void UnprepBoard() {
 
 void DisposeBoardCaches() {
   for (SizedCache& cache : caches) Release(&cache);
+  ReleasePieceSheet();
   gImagePort = gMaskPort = nullptr;
   gSize = 0;
 }

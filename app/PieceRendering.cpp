@@ -118,13 +118,10 @@ class PieceArtist {
     const bool stauntonPicture = IsStauntonSet(pieceSet) && s >= kStauntonPictureSize;
     if (gChessFontNum == 0 || stauntonPicture) {
       gChessFontNum = fallback;
-      sheet_ = stauntonPicture ? ApplicationPieceSheet() : PieceSetSheet(pieceSet);
+      sheet_ = PieceSheet(pieceSet, stauntonPicture);
     }
     if (!sheet_) PrepareFont(s);
   }
-  ~PieceArtist() { DisposeGWorld(sheet_); }
-  PieceArtist(const PieceArtist&) = delete;
-  PieceArtist& operator=(const PieceArtist&) = delete;
 
   int16_t WorkSize() const { return work_; }
 
@@ -157,7 +154,6 @@ class PieceArtist {
 
  private:
   static constexpr int16_t kStauntonPictureSize = 49;
-  static constexpr int16_t kStauntonPicture = 200;
 
   static bool IsStauntonSet(ConstStr255Param name) {
     return name[0] == 8 && std::memcmp(name + 1, "Staunton", 8) == 0;
@@ -168,14 +164,6 @@ class PieceArtist {
     int16_t font = 0;
     GetFNum(reinterpret_cast<const unsigned char*>("\x08Staunton"), &font);
     return font ? font : int16_t(kChessFontID);
-  }
-
-  static GWorldPtr ApplicationPieceSheet() {
-    PicHandle picture = GetPicture(kStauntonPicture);
-    if (!picture) return nullptr;
-    GWorldPtr sheet = PictureWorld(picture);
-    ReleaseResource(picture);
-    return sheet;
   }
 
   Rect SheetCell(int16_t piece) const {
@@ -219,7 +207,7 @@ class PieceArtist {
   }
 
   int16_t work_;
-  GWorldPtr sheet_ = nullptr;
+  GWorldPtr sheet_ = nullptr;  // kept by PieceSheet
   int16_t textSize_ = 0;
   uint8_t characters_[kPieceCodes] = {};
 };

@@ -2,6 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "foundation/Failure.h"
+#include "foundation/Strings.h"
 #include "toolbox/files/Resources.h"
 #include "toolbox/quickdraw/Offscreen.h"
 #include "app/AppQuickDraw.h"
@@ -10,6 +11,14 @@ namespace {
 
 constexpr uint8_t kMaxNameLength = 31;
 constexpr int16_t kSheetID = 128;
+constexpr int16_t kApplicationSheetID = 200;
+
+// The sheet drawn last, kept for the caches of other square sizes.
+struct KeptSheet {
+  Str255 name;
+  bool fromApplication = false;
+  GWorldPtr world = nullptr;
+} kept;
 
 // A piece-set file opened read-only as the current resource file; closed,
 // with the previous current file restored, at the end.
@@ -35,11 +44,8 @@ class OpenPieceSet {
   int16_t refNum_ = 0;
 };
 
-GWorldPtr SheetOfFile(const FSSpec& spec) {
-  OpenPieceSet file(spec);
-  if (!file.IsOpen()) return nullptr;
-  PicHandle picture = Get1Resource('PICT', kSheetID);
-  if (!picture) return nullptr;
+// The picture drawn into a new world; the picture is released.
+GWorldPtr SheetOfPicture(PicHandle picture) {
   GWorldPtr sheet = nullptr;
   TRY {
     sheet = PictureWorld(picture);
@@ -53,6 +59,29 @@ GWorldPtr SheetOfFile(const FSSpec& spec) {
   return sheet;
 }
 
+GWorldPtr SheetOfFile(const FSSpec& spec) {
+  OpenPieceSet file(spec);
+  if (!file.IsOpen()) return nullptr;
+  PicHandle picture = Get1Resource('PICT', kSheetID);
+  return picture ? SheetOfPicture(picture) : nullptr;
+}
+
+GWorldPtr SheetOfSet(ConstStr255Param name) {
+  if (!IsPieceSetName(name)) return nullptr;
+  for (const FSSpec* folder : {&gPiecesFolder, &gPiecesUserFolder}) {
+    if (folder->vRefNum == 0 && folder->parID == 0) continue;
+    FSSpec spec;
+    if (FSMakeFSSpec(folder->vRefNum, folder->parID, name, &spec) != noErr) continue;
+    if (GWorldPtr sheet = SheetOfFile(spec)) return sheet;
+  }
+  return nullptr;
+}
+
+GWorldPtr ApplicationSheet() {
+  PicHandle picture = GetPicture(kApplicationSheetID);
+  return picture ? SheetOfPicture(picture) : nullptr;
+}
+
 }  // namespace
 
 bool IsPieceSetName(ConstStr255Param name) {
@@ -62,15 +91,21 @@ bool IsPieceSetName(ConstStr255Param name) {
   return true;
 }
 
-GWorldPtr PieceSetSheet(ConstStr255Param name) {
-  if (!IsPieceSetName(name)) return nullptr;
-  for (const FSSpec* folder : {&gPiecesFolder, &gPiecesUserFolder}) {
-    if (folder->vRefNum == 0 && folder->parID == 0) continue;
-    FSSpec spec;
-    if (FSMakeFSSpec(folder->vRefNum, folder->parID, name, &spec) != noErr) continue;
-    if (GWorldPtr sheet = SheetOfFile(spec)) return sheet;
-  }
-  return nullptr;
+GWorldPtr PieceSheet(ConstStr255Param name, bool fromApplication) {
+  if (kept.world && kept.fromApplication == fromApplication && pstrcmp(kept.name, name) == 0)
+    return kept.world;
+  ReleasePieceSheet();
+  GWorldPtr sheet = fromApplication ? ApplicationSheet() : SheetOfSet(name);
+  if (!sheet) return nullptr;
+  pstrcpy(kept.name, name);
+  kept.fromApplication = fromApplication;
+  kept.world = sheet;
+  return sheet;
+}
+
+void ReleasePieceSheet() {
+  DisposeGWorld(kept.world);
+  kept.world = nullptr;
 }
 
 GWorldPtr PictureWorld(PicHandle picture) {

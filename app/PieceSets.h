@@ -13,10 +13,13 @@
 // file, so nothing else is ever looked up.
 bool IsPieceSetName(ConstStr255Param name);
 
-// The sheet of the piece set `name` drawn into a new world (the caller
-// disposes it); null when the name is not a piece set's or no file of the
-// Piece Sets folders of that name has a sheet.
-GWorldPtr PieceSetSheet(ConstStr255Param name);
+// The sheet of the piece set `name`, or with `fromApplication` the
+// application's own 'PICT' 200, drawn into a world that is kept (and stays
+// the kept sheet's) until another sheet is asked for or
+// ReleasePieceSheet; null when the name is not a piece set's or no file of
+// the Piece Sets folders of that name has a sheet.
+GWorldPtr PieceSheet(ConstStr255Param name, bool fromApplication);
+void ReleasePieceSheet();
 
 // A picture drawn into a new world of its frame's size; raises the failure
 // of making the world.

@@ -22,26 +22,10 @@
 #include "toolbox/quickdraw/PixelOps.h"
 #include "toolbox/windows/Windows.h"
 
-REGISTER_CLASS(BoardTestWindow, CDialogWindow);
-
 namespace {
-
-constexpr int16_t kBoardAt = 20;
 
 uint32_t PackedRGB(const RGBColor& c) {
   return uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8);
-}
-
-// {volume, the folder's own ID, empty name} of a folder given by its path.
-FSSpec FolderRef(const std::string& path) {
-  FSSpec spec;
-  EXPECT_EQ(FSPathMakeFSSpec(path.c_str(), &spec), noErr) << path;
-  CInfoPBRec pb{};
-  pb.ioNamePtr = spec.name;
-  pb.ioVRefNum = spec.vRefNum;
-  pb.ioDirID = spec.parID;
-  EXPECT_EQ(PBGetCatInfoSync(&pb), noErr) << path;
-  return FSSpec{spec.vRefNum, pb.ioDirID, {}};
 }
 
 }  // namespace
@@ -60,73 +44,6 @@ bool WatchingHost::Showed(size_t i, uint32_t rgb) const {
   return false;
 }
 
-void BoardTestWindow::IBoardTestWindow(Rect content, int16_t square, CChessObj* aGame) {
-  IView(nullptr, nullptr);
-  WindowRef macWindow = NewCWindow(nullptr, &content, reinterpret_cast<const unsigned char*>(""), true, plainDBox,
-                                   kFirstWindowOfClass, false, nullptr);
-  ASSERT_NE(macWindow, nullptr);
-  AttachMacWindow(macWindow);
-  visible = active = true;
-  game = aGame;
-  boardPane = new CBoardPane;
-  const auto side = int16_t(8 * square + 2);
-  boardPane->IBoardPane(this, this, side, side, kBoardAt, kBoardAt, sizFixedLeft, sizFixedTop);
-}
-
-void BoardTestWindow::Dispose() {
-  CChessObj* owned = game;
-  CDialogWindow::Dispose();
-  owned->Dispose();
-}
-
-void BoardTestWindow::DoCommand(int32_t command) {
-  if (command != cmdSetupDone || !setupPane) return CDialogWindow::DoCommand(command);
-  if (!setupPane->positionValid) return;
-  CSetupPane* ending = setupPane;
-  setupPane = nullptr;
-  ending->Dispose();
-  ShowPosition();
-}
-
-void BoardTestWindow::ShowCapPieces(Boolean differenceOnly) {
-  capPane = new CCapPane;
-  const auto top = int16_t(boardPane->height + 2 * kBoardAt);
-  capPane->ICapPane(this, this, 400, 36, kBoardAt, top, sizFixedLeft, sizFixedTop, differenceOnly);
-}
-
-void BoardTestWindow::BeginSetup() {
-  setupPane = new CSetupPane;
-  const auto left = int16_t(boardPane->width + 2 * kBoardAt);
-  setupPane->ISetupPane(this, this, 360, int16_t(boardPane->height + 2), left, kBoardAt - 1, sizFixedLeft,
-                        sizFixedTop);
-  setupPane->Refresh();
-}
-
-void BoardTestWindow::PlayUserMove(::Move move) {
-  userMoves.push_back(move);
-  game->MakeMove(move);
-  ShowPosition();
-}
-
-int16_t BoardTestWindow::GetSetupPiece() { return setupPane ? setupPane->itsSelector->selPiece : 0; }
-
-void BoardTestWindow::SetSetupPiece(int16_t piece) {
-  if (setupPane) setupPane->itsSelector->SetSelPiece(piece);
-}
-
-void BoardTestWindow::ShowSetupPosition() {
-  if (setupPane) setupPane->ShowPosition();
-}
-
-void BoardTestWindow::ShowPosition() {
-  boardPane->ShowPosition();
-  if (capPane) capPane->ShowPosition();
-}
-
-void BoardTestWindow::SetOpeningLabel(ConstStr255Param text) {
-  label.assign(reinterpret_cast<const char*>(text + 1), text[0]);
-}
-
 void BoardTest::SetUp() {
   SetHost(&host);
   gGopher = nullptr;
@@ -138,8 +55,7 @@ void BoardTest::SetUp() {
   // Quick glides: two ticks for any length.
   for (int16_t i = 0; i < kGlideTickEntries; ++i) SetRecordShort(gPrefsPtr, kPrefGlideTicks + 2 * i, 2);
   SetRecordShort(gPrefsPtr, kPrefGlidePercent, 100);
-  const auto tools = std::filesystem::path(AppResourcePath()).parent_path() / "Tools" / "Piece Sets";
-  gPiecesFolder = FolderRef(tools.string());
+  gPiecesFolder = BuiltPieceSets(AppResourcePath());
   gDepth = 0;
 }
 

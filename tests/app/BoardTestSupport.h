@@ -1,8 +1,6 @@
 // The board panes on the headless host, in a window that stands in for the
-// game window: it holds a board pane (with room beside it for the set-up
-// pane and below it for the captured pieces) and answers for the game
-// document. The application's resources, its default preferences and the
-// built piece sets are in force.
+// game window (BoardTestWindow.h), with the application's resources, its
+// default preferences and the built piece sets in force.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,57 +9,8 @@
 #include <vector>
 
 #include "AppTestEnv.h"
-#include "app/AppQuickDraw.h"
-#include "app/BoardOwner.h"
-#include "framework/CDialogWindow.h"
+#include "BoardTestWindow.h"
 #include "toolbox/hosts/HeadlessHost.h"
-
-class CBoardPane;
-class CCapPane;
-class CSetupPane;
-
-class BoardTestWindow : public CDialogWindow, public BoardOwner {
-  DECLARE_CLASS(BoardTestWindow)
-
- public:
-  CChessObj* game = nullptr;  // owned
-  CBoardPane* boardPane = nullptr;
-  CCapPane* capPane = nullptr;
-  CSetupPane* setupPane = nullptr;
-  Boolean locked = 0;
-  Boolean dirty = 0;
-  Boolean posSearch = 0;
-  std::vector<::Move> userMoves;  // moves entered on the board, in order
-  int messages = 0;             // times the message line was asked to show the state
-  int notesSaved = 0;
-  std::string label;            // the opening label
-
-  // A window of `content` (global) with a board of squares `square` wide at
-  // (20, 20), showing `game` (taken).
-  void IBoardTestWindow(Rect content, int16_t square, CChessObj* aGame);
-  void Dispose() override;
-  // 414 ends set-up mode.
-  void DoCommand(int32_t command) override;
-
-  void ShowCapPieces(Boolean differenceOnly);
-  void BeginSetup();
-
-  CChessObj* BoardGame() override { return game; }
-  CBoardPane* GetBoardPane() override { return boardPane; }
-  Boolean GameLocked() override { return locked; }
-  void MarkGameDirty() override { dirty = 1; }
-  void PlayUserMove(::Move move) override;
-  void SaveNotes() override { ++notesSaved; }
-  Boolean IsPosSearchWindow() override { return posSearch; }
-  Boolean InSetupMode() override { return setupPane != nullptr; }
-  int16_t GetSetupPiece() override;
-  void SetSetupPiece(int16_t piece) override;
-  void ShowSetupPosition() override;
-  void ShowPosition() override;
-  void ShowMessage() override { ++messages; }
-  void SetOpeningLabel(ConstStr255Param text) override;
-  CBureaucrat* SavedNotationScroll() override { return this; }
-};
 
 // A headless host that notes the colours of chosen screen points each time
 // the screen is shown.
