@@ -13,6 +13,7 @@
 #include "app/Prefs.h"
 #include "chess/CChessObj.h"
 #include "chess/Position.h"
+#include "toolbox/quickdraw/PixelOps.h"
 
 namespace {
 
@@ -57,6 +58,48 @@ TEST_F(BoardDrawingTest, SquaresAndPiecesAtTheSmallestMiddleAndLargestSizes) {
     window->Dispose();
     window = nullptr;
   }
+}
+
+// The cache holds each piece on both backgrounds and its silhouette: the
+// piece and all its outline encloses, no more. A cache is kept per size.
+TEST_F(BoardDrawingTest, TheCacheCellsAndTheirSilhouettes) {
+  OpenBoard(42);
+  GWorldPtr board = gImagePort;
+  PrepBoard(18);
+  EXPECT_NE(gImagePort, board);
+  UnprepBoard();
+  PrepBoard(42);
+  EXPECT_EQ(gImagePort, board);
+  const PixMap& image = *GetPortBitMapForCopyBits(gImagePort);
+  const PixMap& mask = *GetPortBitMapForCopyBits(gMaskPort);
+  for (int16_t piece = kWPawn; piece <= kBKing; ++piece) {
+    SCOPED_TRACE(piece);
+    const Rect light = PieceCell(piece, false), dark = PieceCell(piece, true), empty = PieceCell(kEmpty, false);
+    int inside = 0, covered = 0;
+    for (int y = 0; y < 42; ++y)
+      for (int x = 0; x < 42; ++x) {
+        const uint32_t onLight = Row32(image, light.top + y)[light.left + x] & kRGBMask;
+        const uint32_t onDark = Row32(image, dark.top + y)[dark.left + x] & kRGBMask;
+        const bool set = (Row1(mask, y)[(light.left + x) >> 3] >> (7 - ((light.left + x) & 7))) & 1;
+        inside += set;
+        // Where the silhouette is, the piece covers both backgrounds alike.
+        if (set && x > 0 && y > 0 && x < 41 && y < 41) covered += onLight == onDark;
+        // Away from it, the plain square shows.
+        if (!set && onLight != kLight) {
+          bool nearEdge = false;
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+              const int nx = std::clamp(x + dx, 0, 41), ny = std::clamp(y + dy, 0, 41);
+              nearEdge |= (Row1(mask, ny)[(light.left + nx) >> 3] >> (7 - ((light.left + nx) & 7))) & 1;
+            }
+          EXPECT_TRUE(nearEdge) << x << "," << y;
+        }
+      }
+    EXPECT_GT(inside, 42 * 42 / 8);
+    EXPECT_GT(covered, inside * 3 / 4);
+    EXPECT_EQ(Row32(image, empty.top + 20)[empty.left + 20] & kRGBMask, kLight);
+  }
+  UnprepBoard();
 }
 
 TEST_F(BoardDrawingTest, PieceColoursComeFromThePreferences) {
