@@ -12,7 +12,7 @@ namespace {
 const char* const kVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DESKTOP_DIR", "XDG_DOCUMENTS_DIR"};
 }
 
-TempHome::TempHome() : home(TestTempDir() + "/home") {
+TempHome::TempHome() : root(TestTempDir()), home(root + "/home") {
   std::filesystem::create_directories(home);
   for (const char* name : kVariables) {
     if (const char* v = std::getenv(name)) saved_[name] = v;
@@ -21,7 +21,8 @@ TempHome::TempHome() : home(TestTempDir() + "/home") {
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_DATA_HOME", Data().c_str(), 1);
   setenv("XDG_CONFIG_HOME", Config().c_str(), 1);
-  TBSetDirectoryRegistry("");
+  // Kept apart, so that the user folder is the program's to make.
+  TBSetDirectoryRegistry(root + "/directory-ids");
 }
 
 TempHome::~TempHome() {

@@ -1,5 +1,6 @@
 // A user of our own for one test: HOME, the XDG folders and the directory
-// registry inside the test's scratch folder, restored afterwards; and the
+// registry (outside the user folder) inside the test's scratch folder,
+// restored afterwards; and the
 // application's compiled resource file open as the application's own.
 #pragma once
 
@@ -18,6 +19,7 @@ class TempHome {
   TempHome(const TempHome&) = delete;
   TempHome& operator=(const TempHome&) = delete;
 
+  std::string root;  // the test's scratch folder, for its other files
   std::string home;
   std::string Data() const { return home + "/.local/share"; }
   std::string Config() const { return home + "/.config"; }

@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <vector>
@@ -264,6 +265,16 @@ std::unique_ptr<SdlHost> SdlHost::Open(int16_t width, int16_t height, const std:
   }
   SDL_StartTextInput();
   return std::unique_ptr<SdlHost>(new SdlHost(std::move(impl)));
+}
+
+Point SdlHost::DesktopSize() {
+  Point size{768, 1024};
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return size;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+    size = Point{int16_t(std::min(usable.h, 32000)), int16_t(std::min(usable.w, 32000))};
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return size;
 }
 
 SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

@@ -10,6 +10,9 @@ class SdlHost : public Host {
  public:
   // Opens the window; null (and the reason in *error) when SDL cannot.
   static std::unique_ptr<SdlHost> Open(int16_t width, int16_t height, const std::string& title, std::string* error);
+  // The usable area of the main display (without the desktop's panels);
+  // 1024 x 768 when SDL cannot tell.
+  static Point DesktopSize();
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;

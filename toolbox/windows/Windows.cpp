@@ -85,6 +85,8 @@ WindowRef NewCWindow(void*, const Rect* bounds, ConstStr255Param title, Boolean 
                           int16_t(gray.right - 3)};
   InstallWindowEventSources();
   Place(w, behind);
+  // Until it is shown the window has nothing on the screen to draw into.
+  SetEmptyRgn(w->port.visRgn);
   if (visible) ShowWindow(w);
   return w;
 }

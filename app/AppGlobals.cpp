@@ -1,4 +1,0 @@
-#include "app/AppGlobals.h"
-
-FSSpec gPiecesFolder{};
-FSSpec gPiecesUserFolder{};
