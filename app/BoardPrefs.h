@@ -4,7 +4,6 @@
 #include "app/PrefsRecord.h"
 
 enum : int32_t {
-  kPrefCapturedPane = 266,   // 0 none, 1 all captured pieces, 2 the difference only
   kPrefFlashBorder = 388,    // the border flashes after an annotated move
   kPrefWhitePieceColor = 432,
   kPrefBlackPieceColor = 438,
