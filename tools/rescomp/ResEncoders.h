@@ -23,3 +23,5 @@ bool EncodeAlert(const ResDefinition& def, std::vector<uint8_t>* data, std::stri
 bool EncodeItemList(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
 bool EncodeItemFormats(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
 bool EncodeFieldRecord(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
+bool EncodeColorIcon(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
+bool EncodeColorCursor(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
