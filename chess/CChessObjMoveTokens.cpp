@@ -120,11 +120,7 @@ Boolean CChessObj::ParseMove(const char* text, int32_t length, int32_t* pos, Boo
 
   if (!found) {
     if ((err.code == kNoLegalMove || err.code == kAmbiguousMove) && !(info.flags & kInfoParseError) && depth == 0) {
-      parseError.code = err.code;
-      parseError.offset = int16_t(std::min<int32_t>(textStart, INT16_MAX));
-      parseError.ply = readAt;
-      std::snprintf(parseError.text, sizeof parseError.text, "%.11s", moveText);
-      info.flags |= kInfoParseError;
+      RecordParseError(err.code, textStart, readAt, moveText);
       if (i >= length) *pos = length;
     }
     return 0;

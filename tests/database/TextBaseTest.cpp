@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <sstream>
 
 #include "TextDatabaseSupport.h"
 #include "chess/CChessObj.h"
@@ -7,6 +11,7 @@
 #include "chess/LineEndings.h"
 #include "database/formats/CTextBase.h"
 #include "foundation/MemoryUtils.h"
+#include "tools/pgn/PgnExtract.h"
 
 namespace {
 
@@ -64,6 +69,96 @@ TEST_F(PGNBase, EveryGoodGameOfAFileIsListedAndRead) {
       }
       game->Dispose();
     }
+    EXPECT_TRUE(db->Close(false));
+  }
+}
+
+// The main line as coordinate moves ("e2e4 e7e5"), from the game's start.
+std::string MainLine(CChessObj* game) {
+  game->SetGameState(nullptr);
+  std::string line;
+  for (Move m; (m = game->GetVar(0)) != 0; game->MakeMove(m)) {
+    if (!line.empty()) line += ' ';
+    line += MoveCoordinates(m);
+  }
+  return line;
+}
+
+// pgn-extract's main lines of the games of a file, games with errors kept
+// ("" for a game without moves).
+std::vector<std::string> PgnExtractMainLines(const std::string& path, const std::string& folder) {
+  const std::string out = folder + "/lines.txt";
+  EXPECT_EQ(RunPgnExtract({"-s", "--keepbroken", "-C", "-V", "-N", "--notags", "-Wuci", "-w", "100000",
+                           "--nomovenumbers", "--noresults", "-o", out, path},
+                          folder + "/extract.log"),
+            0);
+  std::vector<std::string> lines;
+  std::istringstream in(ReadFileBytes(out));
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
+    std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line == "*" ? "" : line);
+  }
+  return lines;
+}
+
+// Studies whose tag sections begin with other tags than Event, and whose
+// comments hold blank lines, players and years: every game with its moves,
+// as an outside reader finds them.
+TEST_F(PGNBase, SplitsStudiesAsAnOutsideReaderDoes) {
+  if (PgnExtractPath().empty()) GTEST_SKIP() << "pgn-extract is not installed";
+  CopyFixture("study-comments.pgn", "games.pgn");
+  const std::vector<std::string> expected = PgnExtractMainLines(dir.Path("games.pgn"), dir.path);
+  ASSERT_EQ(expected.size(), 11u);
+  CDatabase* db = Open('.PGN', "games.pgn");
+  ASSERT_EQ(db->gameIndex->nGames, int32_t(expected.size()));
+  for (int32_t n = 0; n < db->gameIndex->nGames; ++n) {
+    CChessObj* game = ReadGameObj(db, n);
+    EXPECT_EQ(MainLine(game), expected[size_t(n)]) << n;
+    EXPECT_FALSE(game->info.flags & kInfoParseError) << n;
+    game->Dispose();
+  }
+  EXPECT_TRUE(db->Close(false));
+}
+
+// A damaged game is listed, marked damaged and read up to its fault, and
+// the games after it read as if it were not there: an illegal move (game
+// 2), a comment never closed (game 3), and a last game cut short.
+TEST_F(PGNBase, DamagedGamesAreReadUpToTheirFault) {
+  const std::string file = ReadFileBytes(FixturePath("textdb/damaged.pgn"));
+  const size_t lastTags = file.rfind("[Event "), lastMove = file.rfind("14. ex");
+  const struct {
+    const char* cut;
+    std::string text;
+    int16_t lastPlies;
+  } cases[] = {
+      {"in a move", file, 26},
+      {"in a move number", file.substr(0, lastMove + 2), 26},
+      {"in a comment", file.substr(0, lastMove) + "14. exf6 {Black resigns", 27},
+      {"in its first tag", file.substr(0, lastTags + 3), 0},
+      {"in a tag value", file.substr(0, lastTags + 12), 0},
+  };
+  const bool damaged[] = {false, true, true, false, true};
+  const int16_t plies[] = {25, 18, 9, 27};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cut);
+    std::remove(dir.Path("games.pgn").c_str());
+    std::remove(dir.Path("._games.pgn").c_str());
+    WriteFileBytes(dir.Path("games.pgn"), c.text);
+    CDatabase* db = Open('.PGN', "games.pgn");
+    ASSERT_EQ(db->gameIndex->nGames, 5);
+    for (int32_t n = 0; n < 5; ++n) {
+      GameInfo header;
+      db->gameIndex->GetIndexInfo(n, header, false);
+      EXPECT_EQ((header.flags & kInfoParseError) != 0, damaged[n]) << n;
+      CChessObj* game = ReadGameObj(db, n);
+      EXPECT_EQ(game->lineEnd - game->firstPly, n < 4 ? plies[n] : c.lastPlies) << n;
+      game->Dispose();
+    }
+    CChessObj* after = ReadGameObj(db, 3);
+    EXPECT_STREQ(after->info.white, "Stockfish1pct 20200112");
+    after->Dispose();
     EXPECT_TRUE(db->Close(false));
   }
 }
@@ -232,7 +327,25 @@ TEST_F(TextBase, SplitsWhereTheNextGameBegins) {
   const Case cases[] = {
       {"site-first", "[Site \"A\"]\n[Event \"E\"]\n\n" + moves + "\n[Site \"B\"]\n[Event \"E\"]\n\n" + moves,
        {"[Site \"A\"]", "[Site \"B\"]"}},
-      {"two-events-at-start", "[Event \"A\"]\n[Event \"B\"]\n[Site \"S\"]\n\n" + moves, {"[Event \"A\"]", "[Event \"B\"]"}},
+      // A game's tags are one tag section, whichever comes first.
+      {"two-events-at-start", "[Event \"A\"]\n[Event \"B\"]\n[Site \"S\"]\n\n" + moves, {"[Event \"A\"]"}},
+      {"tags-before-event",
+       "[Termination \"x\"]\n[Event \"A\"]\n\n" + moves + "\n[Termination \"y\"]\n[Event \"B\"]\n\n" + moves,
+       {"[Termination \"x\"]", "[Termination \"y\"]"}},
+      // Nothing inside a comment begins a game.
+      {"title-in-comment",
+       "[Event \"A\"]\n\n1. e4 { a study\n\nAmber - Birch, Springfield 1993 }\ne5 *\n\n[Event \"B\"]\n\n" + moves,
+       {"[Event \"A\"]", "[Event \"B\"]"}},
+      {"tag-in-comment", "[Event \"A\"]\n\n1. e4 { see\n[Event \"x\"]\n} e5 *\n[Event \"B\"]\n\n" + moves,
+       {"[Event \"A\"]", "[Event \"B\"]"}},
+      {"line-comment", "[Event \"A\"]\n\n1. e4 ; a brace { here\ne5 *\n[Event \"B\"]\n\n" + moves,
+       {"[Event \"A\"]", "[Event \"B\"]"}},
+      {"escaped-line", "[Event \"A\"]\n\n1. e4\n% a brace { here\ne5 *\n[Event \"B\"]\n\n" + moves,
+       {"[Event \"A\"]", "[Event \"B\"]"}},
+      // A comment that a damaged game leaves open ends at the next tags.
+      {"comment-left-open", "[Event \"A\"]\n\n1. e4 { never closed e5\n\n[Event \"B\"]\n\n" + moves,
+       {"[Event \"A\"]", "[Event \"B\"]"}},
+      {"cut-in-a-tag", "[Event \"A\"]\n\n" + moves + "\n[Ev", {"[Event \"A\"]", "[Ev"}},
       {"titles", "Amber - Birch, Springfield 1993\n" + moves + "\n" + moves + "\nCole - Dunn, Shelbyville 1994\n" + moves,
        {"Amber - Birch, Springfield 1993", "Cole - Dunn, Shelbyville 1994"}},
       {"game-labels", "Game: 1\n" + moves + "Game: 2\n" + moves, {"Game: 1", "Game: 2"}},
@@ -259,7 +372,8 @@ TEST_F(TextBase, SplitsWhereTheNextGameBegins) {
       total += db->gameIndex->lastLength;
       DisposeHandle(text);
       if (!c.firstLines[size_t(n)].empty()) {
-        EXPECT_TRUE(game.starts_with(c.firstLines[size_t(n)] + "\r")) << game;
+        const std::string& first = c.firstLines[size_t(n)];
+        EXPECT_TRUE(game.starts_with(first) && (game.size() == first.size() || game[first.size()] == '\r')) << game;
       }
       EXPECT_EQ(game.find('\n'), std::string::npos);
       CChessObj* parsed = ReadGameObj(db, n);

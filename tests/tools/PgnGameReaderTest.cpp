@@ -129,4 +129,23 @@ TEST(PgnRoundTrip, WritesUTF8AndFailsLoudly) {
   EXPECT_FALSE(PathExists(out + ".tmp"));
 }
 
+// Both tools read every game of a file with damaged games in it (an
+// illegal move, a comment never closed, a last game cut in a move) and
+// count the damaged ones as games with a parse error.
+TEST(PgnRoundTrip, ReadsOnAfterDamagedGames) {
+  TempFolder dir;
+  const std::string in = dir.Path("damaged.pgn"), log = dir.Path("log.txt");
+  WriteFileBytes(in, ReadFileBytes(FixturePath("textdb/damaged.pgn")));
+  const ChildIO toLog{.outputPath = log, .errorsToOutput = true};
+  ASSERT_EQ(RunProgram(VYX_PGN_ROUNDTRIP, {in, dir.Path("out.pgn")}, toLog), 0) << ReadFileBytes(log);
+  EXPECT_EQ(ReadFileBytes(log),
+            "game 2: no legal move 'Rc8' at move 10\n"
+            "game 3: no legal move '0-1' at move 5...\n"
+            "game 5: no legal move 'ex' at move 14\n"
+            "games read 5, with a parse error 3\n");
+  EXPECT_EQ(StreamedGames(dir.Path("out.pgn"), 64).size(), 5u);
+  ASSERT_EQ(RunProgram(VYX_DBTOOL, {"info", in}, toLog), 0) << ReadFileBytes(log);
+  EXPECT_EQ(ReadFileBytes(log), "games 5\ndeleted 0\nparse errors 3\n");
+}
+
 }  // namespace
