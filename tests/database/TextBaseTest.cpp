@@ -387,4 +387,53 @@ TEST_F(TextBase, SplitsWhereTheNextGameBegins) {
   }
 }
 
+// The moves of a game and its variations, as coordinates.
+std::string Moves(CChessObj* game) {
+  return Dump(game, [](CChessObj*, Move m) { return MoveCoordinates(m); }, false);
+}
+
+// Every game of the PGN fixtures written by our own writers into a text
+// and a PGN database, whose file is then split afresh: the same games with
+// the same moves.
+TEST_F(TextBase, EveryWrittenGameReadsBackAfterARebuild) {
+  std::vector<std::string> files = {"engine-games.pgn", "engine-games-commented.pgn", "puzzles.pgn"};
+  for (const char* folder : {"pgn", "textdb"})
+    for (const auto& entry : std::filesystem::directory_iterator(FixturePath(folder)))
+      files.push_back(std::string(folder) + "/" + entry.path().filename().string());
+  const struct {
+    OSType type;
+    const char* written;
+    const char* again;
+  } formats[] = {{' .DB', "games.db", "again.db"}, {'.PGN', "games.pgn", "again.pgn"}};
+  CChessObj* game = new CChessObj;
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.written);
+    CDatabase* db = Open(f.type, f.written);
+    std::vector<std::string> moves;
+    for (const std::string& file : files) {
+      const std::string text = PgnFileAsMacRoman(ReadFileBytes(FixturePath(file.c_str())));
+      for (std::string_view one : SplitPgnGames(text)) {
+        game->Reset();
+        game->letterSet = -1;
+        ParseText(game, std::string(one));
+        moves.push_back(Moves(game));
+        ASSERT_GE(db->PutGameObj(game, true), 0) << file;
+      }
+    }
+    EXPECT_TRUE(db->Close(false));
+    WriteFileBytes(dir.Path(f.again), ReadFileBytes(dir.Path(f.written)));
+    db = Open(f.type, f.again);
+    ASSERT_EQ(db->gameIndex->nGames, int32_t(moves.size()));
+    int differing = 0;
+    for (int32_t n = 0; n < db->gameIndex->nGames; ++n) {
+      CChessObj* read = ReadGameObj(db, n);
+      if (Moves(read) != moves[size_t(n)] && ++differing <= 5) ADD_FAILURE() << "game " << n + 1 << ": " << Moves(read);
+      read->Dispose();
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(db->Close(false));
+  }
+  game->Dispose();
+}
+
 }  // namespace
