@@ -145,6 +145,7 @@ void CChessObj::Reset() {
 void CChessObj::SetBoard(const Board* start) {
   standardStart = start == nullptr;
   if (start) startBoard = *start;
+  startHalfMoves = 0;
   firstPly = start && start->side == kBlack ? 1 : 0;
   EmptyTree();
   curChessObj = nullptr;
@@ -178,6 +179,7 @@ void CChessObj::TakeGame(CChessObj* other) {
   lineEnd = other->lineEnd;
   lastBookPly = other->lastBookPly;
   moveNumOffset = other->moveNumOffset;
+  startHalfMoves = other->startHalfMoves;
   numNodes = other->numNodes;
   nodeCapacity = other->nodeCapacity;
   boardCopy = other->boardCopy;
@@ -248,6 +250,7 @@ void CChessObj::Copy(CChessObj* other) {
   firstPly = other->firstPly;
   info = other->info;
   moveNumOffset = other->moveNumOffset;
+  startHalfMoves = other->startHalfMoves;
   letterSet = other->letterSet;
   statsValid = 0;
   EmptyLine();

@@ -223,6 +223,7 @@ class CChessObj : public CObject {
   int16_t lineEnd = 0;
   int16_t lastBookPly = 0;
   int16_t moveNumOffset = 0;
+  int16_t startHalfMoves = 0;  // half-move clock of a set-up start position
   Handle tree = nullptr;   // MoveNode records
   Handle notes = nullptr;  // comment store, null when empty
   int32_t numNodes = 0;

@@ -57,7 +57,8 @@ Boolean CChessObj::ParseMove(const char* text, int32_t length, int32_t* pos, Boo
   *eval = 0;
   int32_t i = *pos;
   int16_t n = ParseMovNo(text, length, &i);
-  if (!standardStart && curPly == firstPly && n > 1) moveNumOffset = int16_t(n & ~1);
+  // The main line's first number numbers a set-up game's moves.
+  if (!standardStart && curPly == firstPly && depth == 0 && n >= 0) moveNumOffset = int16_t(n & ~1);
   if (n >= 0) n = int16_t(n - moveNumOffset);
 
   int16_t g = curPly > firstPly && GameOver() ? 1 : 0;

@@ -444,7 +444,8 @@ void CChessObj::ParseTitle(const char* text, int32_t length, int32_t* pos, Boole
   Board board{};
   board.enpas = kNoSquare;
   std::string tags;
-  bool read = *pgnHeader ? ParsePGNTitle(text, length, pos, &header, &board, &tags)
+  SetupCounters counters;
+  bool read = *pgnHeader ? ParsePGNTitle(text, length, pos, &header, &board, &tags, &counters)
                          : ParseTextTitle(text, length, pos, &header, &board, this) != 0;
   if (read) {
     // The notation pane's text is this game again: it keeps its tags.
@@ -453,6 +454,7 @@ void CChessObj::ParseTitle(const char* text, int32_t length, int32_t* pos, Boole
     SetNote(nullptr, nullptr, 0);
   }
   const bool setUp = info.flags & kInfoSetUp;
+  const int16_t halfMoves = startHalfMoves;
   if (mode != 0) {
     if (read)
       SetBoard(setUp ? &board : nullptr);
@@ -461,6 +463,10 @@ void CChessObj::ParseTitle(const char* text, int32_t length, int32_t* pos, Boole
   } else if (read && setUp && (standardStart || !SameBoard(board, startBoard))) {
     SetBoard(&board);
   }
+  // The position's counters: the move number numbers the moves unless the
+  // move text numbers them otherwise (ParseMove).
+  startHalfMoves = read && setUp ? counters.halfMoves : halfMoves;
+  if (read && setUp) moveNumOffset = int16_t((counters.moveNumber - 1) * 2);
   if (HeaderChanged(old, info)) changed = 1;
 }
 
