@@ -20,6 +20,9 @@ const int16_t CChessObj::cMaxPly = kUndoPlies - 200;
 thread_local constinit CChessObj* CChessObj::curChessObj = nullptr;
 
 namespace {
+// The Chess960 number of the standard array, RNBQKBNR.
+constexpr int16_t kStandardArray = 518;
+
 int16_t ValidPreset(int16_t preset) { return preset >= 0 && preset < kMoveStylePresets ? preset : 0; }
 int16_t ValidLetterSet(int16_t set) { return set >= -1 && set < kLetterSets ? set : 0; }
 }  // namespace
@@ -324,8 +327,9 @@ void CChessObj::PrepEngine() {
     setposition(standardStart ? nullptr : &startBoard);
     curChessObj = this;
     boardPly = firstPly;
-    info.chess960 = frID;
-    if (frID >= 0)
+    // The standard array set up as a position is the standard game.
+    info.chess960 = frID == kStandardArray ? int16_t(-1) : frID;
+    if (info.chess960 >= 0)
       info.flags |= kInfoChess960;
     else
       info.flags &= ~kInfoChess960;
