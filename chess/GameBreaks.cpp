@@ -82,25 +82,29 @@ bool IsGameTitle(std::string_view line) {
 }
 }  // namespace
 
-bool GameBreaks::Scan(std::string_view line) {
-  bool text = false;
-  for (char c : line) {
+GameBreaks::Scanned GameBreaks::Scan(std::string_view line) {
+  Scanned scanned;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
     if (inComment_) {
       inComment_ = c != '}';
     } else if (c == '{') {
       inComment_ = true;
     } else if (c == ';' && parentheses_ == 0) {
       break;
+    } else if (c == '[' && scanned.text && parentheses_ == 0 && IsTagPair(line.substr(i))) {
+      scanned.tagAt = i;
+      break;
     } else if (!IsWhiteChar(c) && c != '\0') {
-      text = true;
+      scanned.text = true;
       parentheses_ += (c == '(') - (c == ')' && parentheses_ > 0);
     }
   }
-  return text;
+  return scanned;
 }
 
-bool GameBreaks::StartsGame(std::string_view line) {
-  if (!inComment_ && line.starts_with('%')) return false;
+size_t GameBreaks::GameStartIn(std::string_view line) {
+  if (!inComment_ && line.starts_with('%')) return kNone;
   const bool blank = IsBlankLine(line);
   const bool event = BeginsWithTag(line, "[Event");
   bool opens = false, tag = false;
@@ -113,19 +117,24 @@ bool GameBreaks::StartsGame(std::string_view line) {
                       (previousBlank_ && !blank && !tag && IsGameTitle(line)));
   }
   if (opens) *this = GameBreaks();
-  const bool text = tag || Scan(line);
+  const Scanned scanned = tag ? Scanned{true, kNone} : Scan(line);
   if (!opens) {
-    text_ = text_ || text;
-    moves_ = moves_ || (text && !tag);
+    text_ = text_ || scanned.text;
+    moves_ = moves_ || (scanned.text && !tag);
   }
   text_ = text_ || opens;
   previousBlank_ = blank;
-  return opens;
+  if (opens) return 0;
+  if (scanned.tagAt == kNone) return kNone;
+  // Tags behind a game's last word on its line begin the next game there.
+  Restart();
+  GameStartIn(line.substr(scanned.tagAt));
+  return scanned.tagAt;
 }
 
 bool GameBreaks::BeginsGameBehindAnother(std::string_view line) {
   GameBreaks breaks;
-  breaks.StartsGame("*");
-  breaks.StartsGame("");
-  return breaks.StartsGame(line);
+  breaks.GameStartIn("*");
+  breaks.GameStartIn("");
+  return breaks.GameStartIn(line) == 0;
 }

@@ -97,9 +97,12 @@ int32_t TextSplitter::NextGame(std::FILE* stream, int32_t offset, int16_t* lineE
       break;
     }
     if (*lineEnd == 0) *lineEnd = kind;
-    if (breaks_.StartsGame(line_)) {
+    const size_t start = breaks_.GameStartIn(line_);
+    if (start != GameBreaks::kNone) {
+      game->append(line_, 0, start);
+      line_.erase(0, start);
       pending_ = true;
-      pendingStart_ = end = lineStart;
+      pendingStart_ = end = lineStart + int32_t(start);
       break;
     }
     game->append(line_);

@@ -1,6 +1,6 @@
 // Finds where the games of a text database begin while the index is
 // rebuilt: the data file is read in one pass, line by line, and a game ends
-// before the line that opens the next one (GameBreaks).
+// where the next one opens (GameBreaks), mostly at a line start.
 #pragma once
 
 #include <cstdint>

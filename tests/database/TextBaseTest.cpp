@@ -345,6 +345,9 @@ TEST_F(TextBase, SplitsWhereTheNextGameBegins) {
       // A comment that a damaged game leaves open ends at the next tags.
       {"comment-left-open", "[Event \"A\"]\n\n1. e4 { never closed e5\n\n[Event \"B\"]\n\n" + moves,
        {"[Event \"A\"]", "[Event \"B\"]"}},
+      // Tags behind a game's result on its line begin the next game there.
+      {"tags-behind-a-result", "[Event \"A\"]\n\n1. e4 e5 1-0[Event \"B\"]\n[Site \"S\"]\n\n" + moves,
+       {"[Event \"A\"]", "[Event \"B\"]"}},
       {"cut-in-a-tag", "[Event \"A\"]\n\n" + moves + "\n[Ev", {"[Event \"A\"]", "[Ev"}},
       {"titles", "Amber - Birch, Springfield 1993\n" + moves + "\n" + moves + "\nCole - Dunn, Shelbyville 1994\n" + moves,
        {"Amber - Birch, Springfield 1993", "Cole - Dunn, Shelbyville 1994"}},

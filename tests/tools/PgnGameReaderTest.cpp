@@ -94,6 +94,19 @@ TEST(PgnGameReader, NulBytesAreBlanks) {
   EXPECT_TRUE(StreamedGames(dir.Path("zeros.pgn"), 1000).empty());
 }
 
+// Tags behind a game's result on its line begin the next game there, also
+// when the file comes in pieces that cut the line.
+TEST(PgnGameReader, TagsBehindAResultBeginTheNextGame) {
+  TempFolder dir;
+  const std::string path = dir.Path("glued.pgn");
+  WriteFileBytes(path, "[Event \"A\"]\n\n1. e4 e5 1-0[Event \"B\"]\n[Site \"S\"]\n\n1. d4 d5 *\n");
+  const std::vector<std::string> games = WholeFileGames(path);
+  ASSERT_EQ(games.size(), 2u);
+  EXPECT_EQ(games[0], "[Event \"A\"]\r\r1. e4 e5 1-0");
+  EXPECT_TRUE(games[1].starts_with("[Event \"B\"]\r")) << games[1];
+  for (size_t chunk : kChunkSizes) EXPECT_EQ(StreamedGames(path, chunk), games) << chunk;
+}
+
 TEST(PgnGameReader, ReadErrorsAreReported) {
   TempFolder dir;
   std::FILE* folder = std::fopen(dir.path.c_str(), "rb");  // opens, but cannot be read

@@ -24,7 +24,7 @@ struct PgnGameScan {
   size_t scanned = 0;  // offset of the first line not yet scanned
   GameBreaks breaks;
 
-  // Offset of the next game's first line at or after `scanned`, npos when
+  // Offset where the next game begins at or after `scanned`, npos when
   // the lines scanned hold none. A last line without its line end is left
   // for a later call unless the text is complete (`atEnd`).
   size_t NextGameStart(std::string_view text, bool atEnd) {
@@ -36,7 +36,8 @@ struct PgnGameScan {
       if (!atEnd && (end + 1 >= text.size())) return std::string_view::npos;
       if (end < text.size()) end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
       scanned = end;
-      if (breaks.StartsGame(text.substr(start, end - start))) return start;
+      const size_t at = breaks.GameStartIn(text.substr(start, end - start));
+      if (at != GameBreaks::kNone) return start + at;
     }
     return std::string_view::npos;
   }
