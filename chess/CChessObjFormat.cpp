@@ -244,7 +244,7 @@ Handle CChessObj::FormatGame(int32_t flags) {
         char setup[kSetupTextMax];
         PrepNotation();
         if (pgn) {
-          FormatSetup(setup, &start, 0);
+          FormatSetup(setup, &start, 0, {startHalfMoves, int16_t((firstPly + moveNumOffset) / 2 + 1)});
           Str(&out, "[SetUp \"1\"]\r[FEN \"");
           Str(&out, setup);
           Str(&out, "\"]\r");
