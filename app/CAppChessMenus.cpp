@@ -39,11 +39,11 @@ namespace {
 constexpr int32_t kAboutText = 36001;
 constexpr int32_t kBuiltInEngine = 34001;
 constexpr int16_t kHelpItems = 7;
-// Commands whose windows are still to come: the game window (New Game),
-// the preferences dialog, the new-database dialog, the database list and
-// its view of all databases, and the engine match.
-constexpr int32_t kWaitingCommands[] = {kCmdNewGame,          kCmdPreferences, kCmdNewDatabase,
-                                        kCmdOpenAllDatabases, kCmdDatabaseList, kCmdEngineMatch};
+// Commands whose windows are still to come: the preferences dialog, the
+// new-database dialog, the database list and its view of all databases,
+// and the engine match.
+constexpr int32_t kWaitingCommands[] = {kCmdPreferences, kCmdNewDatabase, kCmdOpenAllDatabases, kCmdDatabaseList,
+                                        kCmdEngineMatch};
 // Game-window commands a game document enables while it is in the chain.
 constexpr int32_t kGameCommands[] = {601, 602, 603, 607, 608, 604, 605};
 // Help items and the commands they run; the others do nothing.

@@ -1,0 +1,34 @@
+// Command numbers of the game window and its document.
+#pragma once
+
+#include <cstdint>
+
+enum : int32_t {
+  cmdGameHeader = 216,
+  cmdCopyGame = 309,
+  cmdEditNotationText = 319,
+  cmdMarkGame = 311,
+  cmdUnmarkGame = 312,
+  cmdFirstMove = 401,
+  cmdMoveBack = 402,
+  cmdMoveForward = 403,
+  cmdLineEnd = 404,
+  cmdPreviousVariation = 406,
+  cmdNextVariation = 407,
+  cmdBackToMainLine = 408,
+  cmdDeleteVariation = 410,
+  cmdPromoteVariation = 411,
+  cmdMakeMainLine = 412,
+  cmdStripGame = 413,
+  cmdSetupMode = 414,
+  cmdFlipBoard = 416,
+  cmdCapturedPieces = 417,
+  cmdOpeningTree = 419,
+  cmdFindPosition = 504,
+  cmdFindPositions = 505,
+  cmdShowInDatabase = 511,
+  cmdPreviousGame = 512,
+  cmdNextGame = 513,
+  cmdAutoForwardStep = 9302,
+  cmdSaveInNewDatabase = 17001,
+};
