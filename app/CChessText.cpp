@@ -105,10 +105,10 @@ void CChessText::ShowPosition() {
     }
   } else {
     const int32_t keepEnd = itsGame->nextMoveEnd ? itsGame->nextMoveEnd : itsGame->curMoveEnd;
-    SetSelection(itsGame->curMoveStart, keepEnd, false);
+    SetSelection(itsGame->curMoveStart, keepEnd, true);
     ScrollToSelection();
   }
-  SetSelection(caret, caretEnd, false);
+  SetSelection(caret, caretEnd, true);
   if (errorHere) SetEditing(true);
   if (!editing && (itsGame->curMoveStart != hiliteStart || itsGame->curMoveEnd != hiliteEnd)) {
     hiliteStart = itsGame->curMoveStart;
@@ -142,7 +142,7 @@ void CChessText::UpdateText(Handle text, Handle styles) {
     std::memcpy(*middleStyles, middle.data(), middle.size());
   }
   TRY {
-    SetSelection(change.prefix, oldLength - change.suffix, false);
+    SetSelection(change.prefix, oldLength - change.suffix, true);
     const int32_t insert = std::max<int32_t>(newLength - change.suffix - change.prefix, 0);
     InsertWithStyle(*text + change.prefix, insert, middleStyles, true);
   }
@@ -213,6 +213,10 @@ void CChessText::HiliteMove(Boolean) {
   LMSetHiliteMode(uint8_t(LMGetHiliteMode() & ~(1 << hiliteBit)));
   InvertRect(&mark);
   HiliteColor(&saved);
+}
+
+void CChessText::Notify(CTask* task) {
+  if (task) CWASTEText::Notify(task);
 }
 
 void CChessText::Draw(const Rect* area) {

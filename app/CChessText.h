@@ -56,6 +56,9 @@ class CChessText : public CWASTEText {
   void AdjustCursor(Point where, RgnHandle mouseRgn) override;
   void Draw(const Rect* area) override;
   void ScrollToSelection() override;
+  // The user's edits (a task) reach the document; the text the pane sets
+  // itself (no task) does not make the game changed.
+  void Notify(CTask* task) override;
 
  private:
   Boolean InNoteColor(int32_t offset);

@@ -185,11 +185,13 @@ void CGameWindow::Close() {
 }
 
 void CGameWindow::Dispose() {
-  Rect r = RecordRect(gPrefsPtr, kPrefGameWindowRect);
-  if (GetWindowPos(this, &r)) MarkPrefsDirty();
-  SetRecordRect(gPrefsPtr, kPrefGameWindowRect, r);
-  SetPref(kPrefBoardSize, boardPane->width);
-  ::SavePrefs();
+  if (gPrefsPtr) {
+    Rect r = RecordRect(gPrefsPtr, kPrefGameWindowRect);
+    if (GetWindowPos(this, &r)) MarkPrefsDirty();
+    SetRecordRect(gPrefsPtr, kPrefGameWindowRect, r);
+    SetPref(kPrefBoardSize, boardPane->width);
+    ::SavePrefs();
+  }
   --lfSlot[placementSlot];
   if (gameInfoDialog) {
     gameInfoDialog->itsGameDoc = nullptr;  // the game goes with this window
