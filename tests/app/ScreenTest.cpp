@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AppSession.h"
+#include "app/AppLaunch.h"
 #include "framework/CWindow.h"
 #include "toolbox/hosts/Screen.h"
 #include "toolbox/windows/WindowLook.h"
@@ -44,6 +45,29 @@ TEST(ScreenTest, TheScreenFollowsTheHostWindowAndWindowsStayWithinReach) {
   session.RunSteps();
   EXPECT_EQ(ScreenPixMap().bounds.right, 1600);
   EXPECT_EQ(ScreenPixMap().bounds.bottom, 1000);
+}
+
+// The first start takes most of the desktop, at least 1280 x 800 where it
+// has room; later starts the size the window was left at, within the
+// desktop.
+TEST(ScreenTest, TheFirstStartTakesMostOfTheDesktopLaterOnesTheSizeLeft) {
+  TempHome home;
+  struct Case {
+    Point desktop, expected;
+  };
+  for (const Case& c : {Case{{1080, 1920}, {972, 1728}}, Case{{900, 1440}, {810, 1296}},
+                        Case{{1000, 1300}, {900, 1280}}, Case{{700, 1000}, {700, 1000}}}) {
+    const Point size = InitialScreenSize(c.desktop);
+    EXPECT_EQ(size.h, c.expected.h) << c.desktop.h;
+    EXPECT_EQ(size.v, c.expected.v) << c.desktop.h;
+  }
+  RememberScreenSize(Point{700, 1100});
+  const Point left = InitialScreenSize(Point{1080, 1920});
+  EXPECT_EQ(left.h, 1100);
+  EXPECT_EQ(left.v, 700);
+  const Point smaller = InitialScreenSize(Point{600, 900});
+  EXPECT_EQ(smaller.h, 900);
+  EXPECT_EQ(smaller.v, 600);
 }
 
 }  // namespace
