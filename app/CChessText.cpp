@@ -184,8 +184,14 @@ void CChessText::ProcessText() {
     if (currentLineOnly) {
       itsGame->GotoPly(0);
     } else {
+      // The tags the game was read with stay for the PGN writer.
       const int32_t cursor = itsGame->cursorTextPos;
+      Handle tags = itsGame->keptTags;
+      const GameInfo tagsInfo = itsGame->keptTagsInfo;
+      itsGame->keptTags = nullptr;
       itsGame->Reset();
+      itsGame->keptTags = tags;
+      itsGame->keptTagsInfo = tagsInfo;
       itsGame->cursorTextPos = cursor;
     }
     itsGame->ParseGame(text, kParseMode);

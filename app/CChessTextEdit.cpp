@@ -52,7 +52,8 @@ void CChessText::DoClick(Point hitPt, EventModifiers modifiers, uint32_t when) {
   }
   hiliteStart = hiliteEnd = end;
   CGameDoc* doc = DocumentOf(itsGameWindow);
-  if (doc && member(doc->lastTask, CTextEditTask)) return;
+  CTask* task = doc ? doc->lastTask : nullptr;
+  if (task && (member(task, CWASTETask) || member(task, CTextEditTask))) return;
   ProcessText();
   if (itsGameWindow) itsGameWindow->ShowPosition();
   if (end <= itsGame->headerEnd) SetSelection(start, end, false);

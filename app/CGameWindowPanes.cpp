@@ -44,7 +44,10 @@ void CGameWindow::StopClocks() {
 
 void CGameWindow::SetClocks(ConstStr255Param) {}
 
+// Only an edited notation is parsed back: the pane's text of a browsed
+// game holds less than the game (the tags it was read with).
 void CGameWindow::SaveNotes() {
+  if (!notationText->editing) return;
   CGameDoc* doc = Document();
   __ForgetObject(doc->lastTask);
   CChessObj* game = Game();
