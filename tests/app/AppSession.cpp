@@ -79,7 +79,8 @@ bool AppSession::Quit() {
   return quit;
 }
 
-const char kAnnotatedGameTitle[] = "4ku 4.0 - moonfish d7b5af5c, TCEC Season 26 - 4k III (10) 2024";
+const char kAnnotatedGameTitle[] =
+    "4ku 4.0 - moonfish d7b5af5c, https://tcec-chess.com: TCEC Season 26 - 4k III (10) 2024";
 
 uint32_t ScreenPixel(int16_t h, int16_t v) {
   const PixMap& screen = ScreenPixMap();
