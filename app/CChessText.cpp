@@ -1,6 +1,7 @@
 #include "app/CChessText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "app/AppQuickDraw.h"
@@ -179,7 +180,11 @@ void CChessText::ProcessText() {
   Handle text = GetChessText();
   int32_t selStart, selEnd;
   GetSelection(&selStart, &selEnd);
-  itsGame->cursorTextPos = hiliteEnd > 0 ? hiliteEnd : selEnd;
+  // A caret in the white space that ends the text stands after its last
+  // word: the parser does not read trailing white space.
+  int32_t textEnd = int32_t(GetHandleSize(text));
+  while (textEnd > 0 && std::isspace(static_cast<unsigned char>((*text)[textEnd - 1]))) --textEnd;
+  itsGame->cursorTextPos = std::min(hiliteEnd > 0 ? hiliteEnd : selEnd, textEnd);
   TRY {
     if (currentLineOnly) {
       itsGame->GotoPly(0);
