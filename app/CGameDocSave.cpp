@@ -119,7 +119,8 @@ Boolean CGameDoc::DoSave() {
     const int32_t n = db->ReplaceGame(gameNo, itsGame, true);
     if (n < 0) return false;
     gameNo = n;
-    if (!db->isView) listGameNo = n;
+    // A game listed through a view keeps the view's number.
+    if (!db->isView && !itsViewDatabase) listGameNo = n;
   } else if (itsFile) {
     WriteGameFile();
   } else {

@@ -19,6 +19,7 @@
 #include "chess/CChessObj.h"
 #include "chess/GameState.h"
 #include "database/CDatabase.h"
+#include "database/formats/CViewBase.h"
 #include "foundation/CList.h"
 #include "framework/Commands.h"
 #include "toolbox/files/Resources.h"
@@ -329,6 +330,46 @@ TEST_F(GameDocTest, PreviousAndNextGameStopAtBothEndsOfTheList) {
   end->DoCommand(cmdNextGame);
   EXPECT_EQ(end->gameNo, last);
   EXPECT_EQ(end->itsGame->curPly, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Stepping through a view crosses into another member: the document then
+// belongs to that member and its game there, and saving replaces that game.
+TEST_F(GameDocTest, NavigationThroughAViewSavesToTheRightMember) {
+  CDatabase* a = g.OpenDatabase(g.CopyFixture("pgn/real-tags.pgn", "a.pgn"));
+  CDatabase* b = g.OpenDatabase(g.CopySampleGame("Engine Games.pgn"));
+  const int32_t aGames = a->gameIndex->nGames, bGames = b->gameIndex->nGames;
+  auto* view = static_cast<CViewBase*>(NewDatabaseObject('VIEW', g.session.app));
+  FSSpec spec = Spec(g.home.root + "/both.view");
+  view->OpenFile(&spec);
+  view->LoadIndex();
+  view->AddAllGames(a);
+  view->AddAllGames(b);
+  view->ShowDatabase();
+  view->ListAllGames();
+  ASSERT_EQ(view->nMatches, aGames + bGames);
+  CGameDoc* doc = dynamic_cast<CGameDoc*>(view->OpenGame(aGames - 1));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->itsViewDatabase, view);
+  EXPECT_EQ(doc->itsDatabase, a);
+  EXPECT_EQ(doc->gameNo, aGames - 1);
+  doc->DoCommand(cmdNextGame);
+  EXPECT_EQ(doc->listGameNo, aGames) << "the view's numbering";
+  EXPECT_EQ(doc->itsDatabase, b);
+  EXPECT_EQ(doc->gameNo, 0) << "the member's own number";
+  EXPECT_TRUE(b->gameDocs->Includes(doc));
+  EXPECT_FALSE(a->gameDocs->Includes(doc));
+  doc->MakeUserMove(doc->itsGame->GetVar(0) ? doc->itsGame->GetVar(0) : CoordinateMove(doc->itsGame, "e2e4"));
+  doc->SetDirty(true);
+  ASSERT_TRUE(doc->DoSave());
+  EXPECT_EQ(a->gameIndex->nGames, aGames) << "the first member is untouched";
+  EXPECT_EQ(b->gameIndex->nGames, bGames + 1);
+  EXPECT_TRUE(b->gameIndex->IsDeleted(0));
+  EXPECT_EQ(doc->gameNo, bGames);
+  EXPECT_EQ(doc->listGameNo, aGames) << "the view's row stays";
 }
 
 }  // namespace
