@@ -1,5 +1,7 @@
 #include "GameSession.h"
 
+#include "TestSupport.h"
+
 #include <filesystem>
 
 #include "app/AppGlobals.h"
@@ -24,8 +26,15 @@ FSSpec SpecOf(const std::string& path) {
 }
 }  // namespace
 
-GameSession::GameSession() { session.Start(); }
-GameSession::~GameSession() = default;
+GameSession::GameSession() {
+  ScriptedAlerts::Reset();
+  session.Start();
+}
+
+// No alert comes up unasked, an assertion least of all.
+GameSession::~GameSession() {
+  for (const AlertRecord& a : ScriptedAlerts::log) ADD_FAILURE() << "alert " << a.alertID << ": " << a.text << a.params[0] << " " << a.params[1] << " " << a.params[2];
+}
 
 std::string GameSession::CopyFixture(const std::string& fixture, const std::string& name) {
   const std::string path = home.root + "/" + name;
