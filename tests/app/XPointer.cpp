@@ -33,3 +33,23 @@ bool DragInXWindow(const char* window, int fromX, int fromY, int toX, int toY, i
   XCloseDisplay(display);
   return ok;
 }
+
+bool TypeKeyInXWindow(const char* window, unsigned long keysym, int times, int stepMs) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  int event, error, major, minor;
+  Window target = XTestQueryExtension(display, &event, &error, &major, &minor) ? FindNamedXWindow(display, window) : 0;
+  const KeyCode code = XKeysymToKeycode(display, keysym);
+  const bool ok = target && code;
+  if (ok) {
+    XSetInputFocus(display, target, RevertToParent, CurrentTime);
+    for (int i = 0; i < times; ++i) {
+      XTestFakeKeyEvent(display, code, True, CurrentTime);
+      XTestFakeKeyEvent(display, code, False, CurrentTime);
+      XFlush(display);
+      usleep(useconds_t(stepMs) * 1000);
+    }
+  }
+  XCloseDisplay(display);
+  return ok;
+}

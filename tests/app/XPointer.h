@@ -7,3 +7,8 @@
 // `window`, drags to (toX, toY) in a few steps, waiting stepMs between
 // them, and releases it there. False when the window or XTEST is missing.
 bool DragInXWindow(const char* window, int fromX, int fromY, int toX, int toY, int stepMs);
+
+// Types the key of an X keysym `times` times into the top-level window
+// named `window` (which takes the input focus), waiting stepMs after each.
+// False when the window or XTEST is missing.
+bool TypeKeyInXWindow(const char* window, unsigned long keysym, int times, int stepMs);
