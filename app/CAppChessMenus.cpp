@@ -65,11 +65,16 @@ const int16_t kUncheckedMenus[] = {5, kFontMenu, kSizeMenu, kMoveNotationMenu, k
 constexpr uint32_t kUpdateInterval = 259200;  // three days, in seconds
 constexpr uint32_t kMacEpochOffset = 2082844800;  // 1904 to 1970
 
+}  // namespace
+
+FSSpec gFrontDBSpec;
+
+namespace {
+
 int16_t gPlayMenuItems = 0;      // fixed items of the engine menu
 int16_t gPlayMenuUserItems = 0;  // last engine item of the program's own folder
 int16_t gLanguageMenuItems = 0;
 Str255 gSaveInText;
-FSSpec gFrontDBSpec;
 Boolean gHasFrontDBItem = false;
 
 MenuRef Menu(int16_t id) { return gBartender ? gBartender->FindMacMenu(id) : nullptr; }

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "app/AppQuickDraw.h"
+#include "app/GameCommands.h"
+#include "app/GamePrefs.h"
 #include "app/CChessText.h"
 #include "app/CGameDoc.h"
 #include "app/CGameWindow.h"
@@ -25,8 +27,6 @@
 #include "toolbox/text/StyleScrap.h"
 
 namespace {
-constexpr int32_t kPrefTypedMoves = 356;
-constexpr int32_t cmdEditNotation = 319;
 constexpr OSType kGamesFlavour = FourCC("OFSD");
 constexpr EventModifiers kOptionOrControl = optionKey | controlKey;
 enum : unsigned char {

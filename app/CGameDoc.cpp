@@ -1,4 +1,6 @@
 #include "app/CGameDoc.h"
+#include "app/GameCommands.h"
+#include "app/GamePrefs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,12 +33,6 @@ namespace {
 constexpr int16_t kGameWindowID = 320;
 constexpr int32_t kNewGameMessage = 31001;
 constexpr int16_t kOpenMode = 2;
-constexpr int32_t kPrefAskToSave = 338;
-constexpr int32_t kPrefHideInBackground = 340;
-constexpr int32_t kPrefOwnNameAtBottom = 346;
-constexpr int32_t kPrefSaveAsPGN = 350;
-constexpr int32_t kPrefOwnName = 400;
-constexpr int32_t kOwnNameBytes = 32;
 constexpr uint8_t kNameLimit = 27;
 
 // The resource of the current file, detached; null when missing.

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/AppGlobals.h"
+#include "app/GamePrefs.h"
 #include "app/CAppChess.h"
 #include "app/CChessText.h"
 #include "app/CGameDoc.h"
@@ -23,12 +25,13 @@
 #include "toolbox/events/Events.h"
 
 namespace {
-constexpr int32_t kPrefAutoForwardTicks = 358;
 constexpr int16_t kSquaresAndMaterial = 4;
 constexpr int16_t kSeveralPlies = 20;
 constexpr int16_t kEndPly = 10000;
 constexpr int16_t kUnnamedView = 0x80;
 enum : int16_t { kOpenAtMatch = 1, kOpenAtSameMove = 2, kOpenAtEnd = 3 };
+// Item 2 of the Save In menu (170), which has no command number.
+constexpr int32_t kSaveInFrontDatabase = -(170 * 65536 + 2);
 
 bool IndexBusy(CDatabase* db) { return db->gameIndex->opRunning; }
 
@@ -207,6 +210,7 @@ void CGameDoc::DoCommand(int32_t command) {
       return;
     case cmdPreviousGame:
     case cmdNextGame: DoPrevNext(command); return;
+    case kSaveInFrontDatabase: DoSaveIn(gFrontDBSpec); return;
     default: CDocument::DoCommand(command); return;
   }
 }

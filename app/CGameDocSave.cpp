@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/CAppChess.h"
+#include "app/GameCommands.h"
+#include "app/GamePrefs.h"
 #include "app/CBoardPane.h"
 #include "app/CGameDoc.h"
 #include "app/CGameWindow.h"
@@ -29,7 +31,6 @@
 #include "toolbox/memory/MacMemory.h"
 
 namespace {
-constexpr int32_t kPrefSaveAsPGN = 350;
 constexpr int32_t kPGNFileFlags = 0x10000012;  // PGN, wrapped, English header words
 constexpr OSType kTextType = FourCC("TEXT");
 

@@ -1,4 +1,6 @@
 #include "app/CGameInfo.h"
+#include "app/GameCommands.h"
+#include "app/GamePrefs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,7 +30,6 @@ REGISTER_CLASS(CGameInfo, CDialogDir);
 namespace {
 constexpr int16_t kInfoDialog = 530;
 constexpr int16_t kPlaceRight = 18, kPlaceDown = 22;
-constexpr int32_t kPrefEcoOptions = 992;
 constexpr int16_t kShowHeaderEco = 0x40;
 enum : int16_t {
   kTitleItem = 1, kFirstLabel = 2, kLastLabel = 17, kResultItem = 25, kMovesItem = 26, kEcoItem = 27,

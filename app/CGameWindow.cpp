@@ -1,4 +1,5 @@
 #include "app/CGameWindow.h"
+#include "app/GamePrefs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,14 +52,8 @@ constexpr int16_t kToolbarWidth = 2000;
 constexpr int16_t kBoardInset = 11;
 constexpr int16_t kFootHeight = 14;
 constexpr int16_t kHelpList = 370;
-constexpr int16_t kForwardButton = 1122;
 constexpr int32_t kLongForward = 9302;
 constexpr int16_t kTitleFlags = 0x2000;
-constexpr int32_t kPrefMarkDirtyTitles = 342;
-constexpr int32_t kPrefBeepOnClaims = 352;
-constexpr int32_t kPrefCapturedPane = 266;
-constexpr int32_t kPrefBoardFlipped = 278;
-constexpr int32_t kPrefTreeRows = 276;
 constexpr unsigned char kDirtyMark = 0xA5;
 constexpr char kEllipsis = char(0xC9);
 enum : int32_t {
@@ -300,7 +295,7 @@ void CGameWindow::ShowMessage() {
     analysisLine->Hide();
     GrowNotation(28);
   }
-  if (CIconButton* engine = Button(1013)) {
+  if (CIconButton* engine = Button(kEngineButton)) {
     engine->SetEngaged(doc->Locked(), true);
     engine->SetEnable(!doc->Locked() && !isPosSearchWindow, true);
   }
@@ -386,18 +381,18 @@ void CGameWindow::UpdateButtons(Boolean redraw) {
   enable(1123, forward);
   enable(1125, variations);
   enable(1124, variations);
-  enable(1008, !(setupPane && !setupPane->positionValid) && !locked);
-  enable(1006, !isPosSearchWindow);
-  enable(1017, !isPosSearchWindow && !setupPane);
+  enable(kSetupButton, !(setupPane && !setupPane->positionValid) && !locked);
+  enable(kHeaderButton, !isPosSearchWindow);
+  enable(kCapturedButton, !isPosSearchWindow && !setupPane);
   // The opening tree, copying, the pop-up move and annotation lists and
   // engine play are not built yet.
   enable(1019, false);
-  enable(1034, false);
+  enable(kCopyButton, false);
   enable(1011, false);
   enable(1012, false);
-  enable(1013, false);
+  enable(kEngineButton, false);
   enable(1004, !locked);
-  enable(1039, !isPosSearchWindow);
+  enable(kFindButton, !isPosSearchWindow);
   enable(1043, !isPosSearchWindow);
   enable(1040, !isPosSearchWindow && !locked && doc->HasListNeighbour(false));
   enable(1036, !isPosSearchWindow && !locked && doc->HasListNeighbour(true));

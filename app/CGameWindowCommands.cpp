@@ -2,6 +2,7 @@
 // editing the move tree, the board and the optional panes, and the header
 // dialog.
 #include "app/AppCommands.h"
+#include "app/GamePrefs.h"
 #include "app/CBoardPane.h"
 #include "app/CCapPane.h"
 #include "app/CChessText.h"
@@ -17,8 +18,6 @@
 #include "toolbox/events/Events.h"
 
 namespace {
-constexpr int16_t kForwardButton = 1122;
-constexpr int32_t kPrefBoardFlipped = 278;
 constexpr int16_t kMainLine = 0;
 
 bool OptionDown() { return (GetCurrentKeyModifiers() & optionKey) != 0; }
@@ -44,7 +43,7 @@ void CGameWindow::StepVariation(int16_t target) {
 
 void CGameWindow::FlipBoard(Boolean remember) {
   const Boolean flipped = !boardPane->flipped;
-  if (CIconButton* button = Button(1010)) {
+  if (CIconButton* button = Button(kFlipButton)) {
     button->SetEngaged(flipped, true);
     button->SimulateClick();
   }
@@ -163,7 +162,7 @@ void CGameWindow::DoCommand(int32_t command) {
     case cmdFlipBoard: FlipBoard(true); return;
     case cmdCapturedPieces: DoShowCapPieces(OptionDown()); return;
     case cmdFindPosition:
-      if (CIconButton* button = Button(1039)) button->SimulateClick();
+      if (CIconButton* button = Button(kFindButton)) button->SimulateClick();
       doc->DoCommand(command);
       return;
     case cmdAutoForwardStep: {

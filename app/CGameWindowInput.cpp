@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/BoardPrefs.h"
+#include "app/GamePrefs.h"
 #include "app/CBoardPane.h"
 #include "app/CChessText.h"
 #include "app/CGameDoc.h"
@@ -15,8 +16,6 @@
 #include "framework/widgets/CIconButton.h"
 
 namespace {
-constexpr int32_t kPrefAutoForwardTicks = 358;
-constexpr int16_t kForwardButton = 1122;
 constexpr int32_t kWheelPixels = 14;
 enum : unsigned char { kLeftKey = 123, kRightKey = 124, kDownKey = 125, kUpKey = 126 };
 enum : char { kEnterChar = 3, kTabChar = 9, kReturnChar = 13, kEscapeChar = 27, kSpaceChar = ' ' };

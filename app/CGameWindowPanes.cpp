@@ -1,6 +1,7 @@
 // The game window's changing panes: clocks, the captured pieces, set-up
 // mode, and the moves and edits that reach it from its panes.
 #include "app/CBoardPane.h"
+#include "app/GamePrefs.h"
 #include "app/CCapPane.h"
 #include "app/CChessText.h"
 #include "app/CClock.h"
@@ -19,7 +20,6 @@ constexpr int16_t kClockRoom = 24;
 constexpr int16_t kCapPaneHeight = 36;
 constexpr int16_t kCapPaneRoom = 37;
 constexpr int16_t kAnalysisRoom = 28;
-constexpr int32_t kPrefCapturedPane = 266;
 }  // namespace
 
 void CGameWindow::ToggleClocks() {
@@ -66,7 +66,7 @@ void CGameWindow::PlayUserMove(::Move move) { Document()->MakeUserMove(move); }
 void CGameWindow::SetupBoard() {
   if (setupPane && !setupPane->positionValid) return;
   const bool entering = setupPane == nullptr;
-  if (CIconButton* button = Button(1008)) {
+  if (CIconButton* button = Button(kSetupButton)) {
     button->SetEngaged(entering, true);
     button->SimulateClick();
   }
@@ -113,7 +113,7 @@ void CGameWindow::DoShowCapPieces(Boolean differenceOnly) {
     capPane->Refresh();
     mode = differenceOnly ? 2 : 1;
   }
-  if (CIconButton* button = Button(1017)) {
+  if (CIconButton* button = Button(kCapturedButton)) {
     button->SetEngaged(capPane != nullptr, true);
     button->SimulateClick();
   }

@@ -1,4 +1,6 @@
 #include "app/CTooltip.h"
+#include "app/GameCommands.h"
+#include "app/GamePrefs.h"
 
 #include "app/AppQuickDraw.h"
 #include "app/Prefs.h"
@@ -7,7 +9,6 @@
 #include "toolbox/text/Fonts.h"
 
 namespace {
-constexpr int32_t kPrefShowTooltips = 362;
 constexpr RGBColor kPaneColor{65535, 65535, 45056};
 constexpr int16_t kTipWidth = 20, kTipHeight = 17;
 constexpr int16_t kTipSize = 9;

@@ -5,8 +5,7 @@
 
 enum : int32_t {
   cmdGameHeader = 216,
-  cmdCopyGame = 309,
-  cmdEditNotationText = 319,
+  cmdEditNotation = 319,
   cmdMarkGame = 311,
   cmdUnmarkGame = 312,
   cmdFirstMove = 401,
@@ -30,5 +29,10 @@ enum : int32_t {
   cmdPreviousGame = 512,
   cmdNextGame = 513,
   cmdAutoForwardStep = 9302,
-  cmdSaveInNewDatabase = 17001,
+};
+
+// Toolbar buttons the window changes beyond enabling them (by icon).
+enum : int16_t {
+  kHeaderButton = 1006, kSetupButton = 1008, kFlipButton = 1010, kEngineButton = 1013, kCapturedButton = 1017,
+  kCopyButton = 1034, kFindButton = 1039, kForwardButton = 1122,
 };

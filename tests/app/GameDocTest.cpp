@@ -15,6 +15,7 @@
 #include "app/CGameDoc.h"
 #include "app/CGameWindow.h"
 #include "app/GameCommands.h"
+#include "app/GamePrefs.h"
 #include "app/Prefs.h"
 #include "chess/CChessObj.h"
 #include "chess/GameState.h"
@@ -30,11 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kPrefAskToSave = 338;
-constexpr int32_t kPrefOwnNameAtBottom = 346;
-constexpr int32_t kPrefSaveAsPGN = 350;
-constexpr int32_t kPrefBoardFlipped = 278;
-constexpr int32_t kPrefOwnName = 400;
 
 // The specification of a file, which may not exist yet.
 FSSpec Spec(const std::string& path) {

@@ -15,6 +15,7 @@
 #include "app/CGameWindow.h"
 #include "app/CTooltip.h"
 #include "app/GameCommands.h"
+#include "app/GamePrefs.h"
 #include "app/Prefs.h"
 #include "chess/CChessObj.h"
 #include "chess/FenBoard.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr int32_t kPrefMarkDirtyTitles = 342;
-constexpr int32_t kPrefShowTooltips = 362;
 
 std::string Text(CEditText* line) {
   Handle h = line->GetTextHandle();
@@ -88,7 +87,7 @@ TEST_F(GameWindowPartsTest, TheFootOfTheNotationHoldsOnePaneAtATime) {
   window->DoCommand(cmdCapturedPieces);
   ASSERT_NE(window->capPane, nullptr);
   EXPECT_EQ(scroll->height, full - 37);
-  EXPECT_EQ(GetPref(266), 1);
+  EXPECT_EQ(GetPref(kPrefCapturedPane), 1);
   // The engine's status line takes the place of the captured pieces.
   std::strcpy(doc->engineStatus, "depth 12 +0.31 e4 e5");
   window->ShowMessage();
@@ -104,7 +103,7 @@ TEST_F(GameWindowPartsTest, TheFootOfTheNotationHoldsOnePaneAtATime) {
   window->DoCommand(cmdCapturedPieces);
   EXPECT_EQ(window->capPane, nullptr);
   EXPECT_EQ(scroll->height, full);
-  EXPECT_EQ(GetPref(266), 0);
+  EXPECT_EQ(GetPref(kPrefCapturedPane), 0);
 }
 
 TEST_F(GameWindowPartsTest, TheStatusLineByItsFirstRule) {

@@ -12,6 +12,7 @@
 #include "app/CGameWindow.h"
 #include "app/GameCommands.h"
 #include "app/NotationFormat.h"
+#include "app/GamePrefs.h"
 #include "app/Prefs.h"
 #include "chess/CChessObj.h"
 #include "framework/CScrollPane.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t kPrefTypedMoves = 356;
 enum : uint8_t { kRight = 124, kReturn = 36 };
 
 std::string HandleText(Handle h) { return h ? std::string(*h, size_t(GetHandleSize(h))) : std::string(); }
