@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,9 +53,10 @@ std::string LongestGame(const fs::path& folder) {
   for (size_t at = 0; at != std::string::npos;) {
     const size_t next = all.find("\n[Event ", at + 1);
     const std::string game = all.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at);
-    std::smatch m;
-    if (std::regex_search(game, m, std::regex(R"re(PlyCount "(\d+)")re")) && std::stoi(m[1]) > bestPlies) {
-      bestPlies = std::stoi(m[1]);
+    const size_t tag = game.find("[PlyCount \"");
+    const int plies = tag == std::string::npos ? 0 : std::atoi(game.c_str() + tag + 11);
+    if (plies > bestPlies) {
+      bestPlies = plies;
       best = game;
     }
     at = next == std::string::npos ? next : next + 1;

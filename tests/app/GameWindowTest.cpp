@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -34,20 +33,29 @@ std::string FileText(const std::string& path) {
   return s.str();
 }
 
-// The tag lines and the comments of the games of a PGN text, as sets.
-std::multiset<std::string> Tags(const std::string& pgn) {
+// The tag lines ("Name=value") and the comments (white space made single
+// blanks) of a PGN text.
+std::multiset<std::string> Tags(const std::string& text) {
+  const std::string pgn = "\n" + text;
   std::multiset<std::string> tags;
-  static const std::regex tag(R"re(\[(\w+) "((?:[^"\\]|\\.)*)"\])re");
-  for (auto it = std::sregex_iterator(pgn.begin(), pgn.end(), tag); it != std::sregex_iterator(); ++it)
-    tags.insert((*it)[1].str() + "=" + (*it)[2].str());
+  for (size_t at = 0; (at = pgn.find("\n[", at)) != std::string::npos; ++at) {
+    const size_t space = pgn.find(" \"", at), close = pgn.find("\"]", at);
+    if (space == std::string::npos || close == std::string::npos || space > close) continue;
+    tags.insert(pgn.substr(at + 2, space - at - 2) + "=" + pgn.substr(space + 2, close - space - 2));
+  }
   return tags;
 }
 std::multiset<std::string> Comments(const std::string& pgn) {
   std::multiset<std::string> comments;
-  static const std::regex comment(R"(\{([^}]*)\})");
-  for (auto it = std::sregex_iterator(pgn.begin(), pgn.end(), comment); it != std::sregex_iterator(); ++it) {
-    std::string c = std::regex_replace((*it)[1].str(), std::regex(R"(\s+)"), " ");
+  for (size_t at = 0; (at = pgn.find('{', at)) != std::string::npos;) {
+    const size_t close = pgn.find('}', at);
+    std::string c;
+    for (char ch : pgn.substr(at + 1, close - at - 1)) {
+      const bool blank = ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t';
+      if (!blank || (!c.empty() && c.back() != ' ')) c += blank ? ' ' : ch;
+    }
     comments.insert(c);
+    at = close;
   }
   return comments;
 }
