@@ -20,6 +20,7 @@
 #include "foundation/Strings.h"
 #include "framework/CAbstractText.h"
 #include "framework/CApplication.h"
+#include "framework/CTask.h"
 #include "framework/Commands.h"
 #include "framework/Utilities.h"
 #include "framework/widgets/CDialogText.h"
@@ -113,6 +114,12 @@ void CGameInfo::ProviderChanged(CCollaborator* provider, int32_t reason, void* i
   CDialogDir::ProviderChanged(provider, reason, info);
 }
 
+void CGameInfo::Notify(CTask* task) {
+  if (task == lastTask) return;
+  __ForgetObject(lastTask);
+  lastTask = task;
+}
+
 void CGameInfo::TakeOver() {
   CChessObj* game = itsGameDoc->itsGame;
   GameInfo header = game->info;
@@ -132,5 +139,6 @@ void CGameInfo::Dispose() {
     if (changed) TakeOver();
     itsGameDoc->GameWindow()->gameInfoDialog = nullptr;
   }
+  __ForgetObject(lastTask);
   CDialogDir::Dispose();
 }

@@ -16,11 +16,14 @@ class CGameInfo : public CDialogDir {
  public:
   CGameDoc* itsGameDoc;
   Boolean changed;  // a text field was edited
+  CTask* lastTask;  // the fields' last undoable edit; owned
 
   void IGameInfo(CGameDoc* doc);
   // Takes the edits over into the game when a field was edited.
   void Dispose() override;
   void ProviderChanged(CCollaborator* provider, int32_t reason, void* info) override;
+  // The fields' edits end here: the dialog keeps the last one.
+  void Notify(CTask* task) override;
 
   // The text of an item, and setting it.
   std::string ItemText(int16_t item);
