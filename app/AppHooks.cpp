@@ -26,6 +26,7 @@
 #include "framework/CDesktop.h"
 #include "framework/Utilities.h"
 #include "toolbox/events/Events.h"
+#include "toolbox/hosts/Screen.h"
 #include "toolbox/menus/Menus.h"
 #include "toolbox/text/TextUtils.h"
 
@@ -67,9 +68,12 @@ void InstallDatabaseHooks() {
   h.tickCount = [] { return TickCount(); };
   h.inBackground = [] { return bool(gInBackground); };
   h.abortInQueue = [] { return bool(AbortInQueue()); };
+  // A long operation's step only brings the windows up to date: a command
+  // taken in its midst could close the database it runs on (the quit
+  // does), so the user's input waits in the queue until it ends.
   h.eventStep = [] {
-    gSleepTime = 0;
-    if (gApplication) gApplication->Process1Event();
+    if (gDesktop) gDesktop->UpdateWindows();
+    FlushScreen();
   };
   h.optionKeyDown = [] { return (GetCurrentKeyModifiers() & optionKey) != 0; };
   // Until the database window shows progress, the watch cursor does.
@@ -90,9 +94,14 @@ void InstallDatabaseHooks() {
     if (wasOpen) *wasOpen = !opened;
     return db;
   };
+  // A database that others still use only hides its window: each document
+  // is asked once.
   s.closeDocumentsAt = [](const FSSpec& spec) {
-    while (CDocument* doc = App()->FindDocumentFromFile(&spec))
-      if (!doc->Close(false)) return;
+    CDocument* asked = nullptr;
+    while (CDocument* doc = App()->FindDocumentFromFile(&spec)) {
+      if (doc == asked || !doc->Close(false)) return;
+      asked = doc;
+    }
   };
   s.redrawWindows = [] {
     if (gDesktop) gDesktop->UpdateWindows();

@@ -16,6 +16,8 @@ resource 'PREF' 128 "Default preferences" {
   short 530 1                          # frame the last move
   short 888 1                          # the Event text holds "Site: Event"
   short 890 1                          # PGN output writes the Site tag apart
+  short 896 1                          # index rebuilds build position indexes
+  short 906 1                          # and opening statistics
   short 898 100                        # a copy of selected games as text takes 100
   short 992 0xF8                       # ECO and opening names in titles, export and PGN tags
   rgb 432 {0xFFFF, 0xFFFF, 0xFFFF}     # white pieces
