@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,6 +42,14 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+
+// The process's processor time in milliseconds: on a shared machine the
+// wall clock also counts the time other programs had the processor.
+double CpuMs() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // The longest game of the commented corpus file, alone in a file.
 std::string LongestGame(const fs::path& folder) {
@@ -95,7 +104,7 @@ int main() {
   gAppSpec = appSpec;
   auto* app = new CAppChess;
   gApplication = app;
-  std::vector<double> steps, updates;
+  std::vector<double> steps, stepsCpu, updates, updatesCpu;
   double open = 0, redraw = 0;
   int plies = 0;
   uint32_t fingerprint = 0;
@@ -117,8 +126,10 @@ int main() {
     plies = game->lineEnd;
     while (game->curPly < game->lineEnd) {
       begin = Clock::now();
+      const double cpu = CpuMs();
       window->DoCommand(cmdMoveForward);
       steps.push_back(Ms(begin));
+      stepsCpu.push_back(CpuMs() - cpu);
     }
     begin = Clock::now();
     window->notationText->Refresh();
@@ -131,8 +142,10 @@ int main() {
       game->GotoPly(int16_t(ply - 1));
       window->notationText->ShowPosition();
       begin = Clock::now();
+      const double cpu = CpuMs();
       window->notationText->UpdateText(text, styles);
       updates.push_back(Ms(begin));
+      updatesCpu.push_back(CpuMs() - cpu);
       DisposeHandle(text);
       if (styles) DisposeHandle(styles);
     }
@@ -155,10 +168,14 @@ int main() {
   SetHost(nullptr);
   std::printf("game window: the corpus's longest commented game, %d plies\n", plies);
   std::printf("open %.1f ms\n", open);
-  std::printf("step forward with the board's frame and the notation: median %.2f ms, slowest %.2f ms (aim: under 5 ms)\n",
-              Median(steps), *std::max_element(steps.begin(), steps.end()));
-  std::printf("notation update for a one-move change: median %.3f ms, slowest %.3f ms (aim: under 1 ms)\n",
-              Median(updates), *std::max_element(updates.begin(), updates.end()));
+  std::printf(
+      "step forward with the board's frame and the notation: median %.2f ms, slowest %.2f ms, processor time median "
+      "%.2f ms (aim: under 5 ms)\n",
+      Median(steps), *std::max_element(steps.begin(), steps.end()), Median(stepsCpu));
+  std::printf(
+      "notation update for a one-move change: median %.3f ms, slowest %.3f ms, processor time median %.3f ms (aim: "
+      "under 1 ms)\n",
+      Median(updates), *std::max_element(updates.begin(), updates.end()), Median(updatesCpu));
   std::printf("notation pane redrawn whole: %.2f ms\n", redraw);
   std::printf("fingerprint: %zu characters shown, hash %08x\n", textLength, fingerprint);
   fs::remove_all(home);
