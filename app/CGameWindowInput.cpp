@@ -1,5 +1,6 @@
 // The game window's keys and mouse wheel.
 #include <algorithm>
+#include <optional>
 
 #include "app/BoardPrefs.h"
 #include "app/GamePrefs.h"
@@ -50,12 +51,9 @@ void PlayWheelSteps(CGameWindow* window) {
   while (gWheel.pending != 0) {
     bool several = false;
     const bool forward = gWheel.NextStep(&several);
-    if (several) {
-      QuickGlides quick;
-      window->DoCommand(forward ? cmdMoveForward : cmdMoveBack);
-    } else {
-      window->DoCommand(forward ? cmdMoveForward : cmdMoveBack);
-    }
+    std::optional<QuickGlides> quick;
+    if (several) quick.emplace();
+    window->DoCommand(forward ? cmdMoveForward : cmdMoveBack);
   }
 }
 

@@ -28,6 +28,7 @@ bool WheelSteps::NextStep(bool* severalPending) {
 }
 
 void WheelSteps::Finish() {
+  pending = 0;
   running = false;
   secondClick = false;
 }

@@ -17,5 +17,6 @@ struct WheelSteps {
   // Whether the next step is forward, and whether several are pending (the
   // glides then run at double speed); counts the step off.
   bool NextStep(bool* severalPending);
+  // Ends the playing; steps a failure left pending are dropped.
   void Finish();
 };

@@ -105,6 +105,8 @@ TEST(WheelStepsTest, TurnsAddStepsAndReentriesAddAtMostOne) {
   EXPECT_TRUE(w.Take(-1));
   EXPECT_FALSE(w.NextStep(&several));
   EXPECT_TRUE(several) << "two pending: quick glides";
+  w.Finish();  // as after a failed step
+  EXPECT_EQ(w.pending, 0) << "no step is left for the next turn";
 }
 
 }  // namespace
