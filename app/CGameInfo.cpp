@@ -8,6 +8,7 @@
 
 #include "app/CGameDoc.h"
 #include "app/CGameWindow.h"
+#include "app/CIconLPane.h"
 #include "app/GameInfoFields.h"
 #include "app/Prefs.h"
 #include "chess/CChessObj.h"
@@ -31,6 +32,7 @@ REGISTER_CLASS(CGameInfo, CDialogDir);
 namespace {
 constexpr int16_t kInfoDialog = 530;
 constexpr int16_t kPlaceRight = 18, kPlaceDown = 22;
+constexpr int16_t kSheetIcon = 129, kSheetH = 30, kSheetV = 7;
 constexpr int16_t kShowHeaderEco = 0x40;
 enum : int16_t {
   kTitleItem = 1, kFirstLabel = 2, kLastLabel = 17, kResultItem = 25, kMovesItem = 26, kEcoItem = 27,
@@ -62,14 +64,19 @@ void CGameInfo::IGameInfo(CGameDoc* doc) {
   doc->GameWindow()->GetTitle(title);
   pstrcat(title, kInfoSuffix);
   itsWindow->SetTitle(title);
+  // Its own size (the port's origin may have moved), below and right of
+  // the game window's corner.
   const Point corner = doc->GameWindow()->ContentTopLeft();
-  Rect bounds;
-  GetPortBounds(itsWindow->macPort, &bounds);
-  OffsetRect(&bounds, int16_t(corner.h + kPlaceRight), int16_t(corner.v + kPlaceDown));
-  RestoreWindowPos(itsWindow, &bounds);
+  Rect port;
+  GetPortBounds(itsWindow->macPort, &port);
+  Rect place{0, 0, int16_t(port.bottom - port.top), int16_t(port.right - port.left)};
+  OffsetRect(&place, int16_t(corner.h + kPlaceRight), int16_t(corner.v + kPlaceDown));
+  RestoreWindowPos(itsWindow, &place);
   for (int16_t item = kFirstLabel; item <= kLastLabel; ++item)
     if (auto* label = dynamic_cast<CAbstractText*>(Item(item))) label->SetAlignCmd(cmdAlignRight);
   Fill();
+  auto* sheet = new CIconLPane;
+  sheet->IIconLPane(itsWindow, this, kSheetH, kSheetV, kSheetIcon);
   BeginDialog();
 }
 

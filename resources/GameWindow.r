@@ -457,11 +457,51 @@ resource 'STR#' 370 "Game window tooltips" {
   "Engine move"
 }
 
+# The game header dialog's picture: a game sheet, a board above its moves.
+resource 'cicn' 129 "Game sheet" {
+  colours { "X" 0x3030 0x3A3A 0x5050  "W" 0xFFFF 0xFFFF 0xFFFF  "B" 0x3333 0x6666 0xCCCC
+            "L" 0xF0F0 0xD9D9 0xB5B5  "D" 0xB5B5 0x8888 0x6363 }
+  pixels {
+    "................................"
+    ".....XXXXXXXXXXXXXXXXXXXXXX....."
+    ".....XWWWWWWWWWWWWWWWWWWWWX....."
+    ".....XWWWXXXXXXXXXXXXXXWWWX....."
+    ".....XWWWXLLLDDDLLLDDDXWWWX....."
+    ".....XWWWXLLLDDDLLLDDDXWWWX....."
+    ".....XWWWXLLLDDDLLLDDDXWWWX....."
+    ".....XWWWXDDDLLLDDDLLLXWWWX....."
+    ".....XWWWXDDDLLLDDDLLLXWWWX....."
+    ".....XWWWXDDDLLLDDDLLLXWWWX....."
+    ".....XWWWXLLLDDDLLLDDDXWWWX....."
+    ".....XWWWXLLLDDDLLLDDDXWWWX....."
+    ".....XWWWXLLLDDDLLLDDDXWWWX....."
+    ".....XWWWXDDDLLLDDDLLLXWWWX....."
+    ".....XWWWXDDDLLLDDDLLLXWWWX....."
+    ".....XWWWXDDDLLLDDDLLLXWWWX....."
+    ".....XWWWXXXXXXXXXXXXXXWWWX....."
+    ".....XWWWWWWWWWWWWWWWWWWWWX....."
+    ".....XWWWWWWWWWWWWWWWWWWWWX....."
+    ".....XWWWWWWWWWWWWWWWWWWWWX....."
+    ".....XWWBBBBBBBBBBBBBBBBWWX....."
+    ".....XWWWWWWWWWWWWWWWWWWWWX....."
+    ".....XWWWWWWWWWWWWWWWWWWWWX....."
+    ".....XWWBBBBBBBBBBBBWWWWWWX....."
+    ".....XWWWWWWWWWWWWWWWWWWWWX....."
+    ".....XWWWWWWWWWWWWWWWWWWWWX....."
+    ".....XWWBBBBBBBBBBBBBBWWWWX....."
+    ".....XWWWWWWWWWWWWWWWWWWWWX....."
+    ".....XWWWWWWWWWWWWWWWWWWWWX....."
+    ".....XWWWWWWWWWWWWWWWWWWWWX....."
+    ".....XXXXXXXXXXXXXXXXXXXXXX....."
+    "................................"
+  }
+}
+
 # 530: the game header dialog. Items 2 to 17 label items 18 to 33; items
 # 25 to 30 only show.
 resource 'DLOG' 530 { {80, 80, 470, 660} noGrowDocProc invisible goAway 0 530 "Game Header" }
 resource 'DITL' 530 {
-  { staticText {12, 60, 30, 560} "" disabled }
+  { staticText {6, 70, 40, 570} "" disabled }
   { staticText {46, 8, 62, 86} "White:" disabled }
   { staticText {72, 8, 88, 86} "Black:" disabled }
   { staticText {98, 8, 114, 86} "Event:" disabled }

@@ -16,6 +16,7 @@
 #include "app/CGameInfo.h"
 #include "app/CGameWindow.h"
 #include "app/GameCommands.h"
+#include "app/GameInfoFields.h"
 #include "chess/CChessObj.h"
 #include "database/CDatabase.h"
 #include "framework/CEditText.h"
@@ -145,7 +146,15 @@ TEST_F(GameWindowTest, ADatabaseGameIsSteppedEditedAndSavedBack) {
   // The header dialog: its first field, White, takes what is typed.
   window->DoCommand(cmdGameHeader);
   ASSERT_NE(window->gameInfoDialog, nullptr);
+  CGameInfo* dialog = window->gameInfoDialog;
+  const Point corner = window->ContentTopLeft(), at = dialog->itsWindow->ContentTopLeft();
+  EXPECT_EQ(at.h - corner.h, 18);
+  EXPECT_EQ(at.v - corner.v, 22);
   g.Type("Someone Else");
+  EXPECT_EQ(ScreenPixel(int16_t(at.h + 41), int16_t(at.v + 12)), 0xF0D9B5u) << "the game sheet's board";
+  auto caretShown = [dialog](int16_t item) { return (**static_cast<CEditText*>(dialog->Item(item))->macTE).active; };
+  EXPECT_TRUE(caretShown(kInfoWhiteItem));
+  EXPECT_FALSE(caretShown(kInfoBlackItem)) << "only the field being typed in";
   window->gameInfoDialog->Close(false);
   g.session.RunSteps();
   EXPECT_EQ(window->gameInfoDialog, nullptr);
