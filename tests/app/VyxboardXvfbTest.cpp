@@ -180,7 +180,7 @@ TEST(VyxboardXvfbTest, AGameFileOpensInAGameWindowAndTheKeysStepThroughIt) {
   Point title, quit;
   QuitPlaces(&title, &quit);
   ChildProcess program;
-  ASSERT_TRUE(StartProgram(&program, home, {game}));
+  ASSERT_TRUE(StartProgram(&program, home, {game}, out + "/program.log"));
   // The game window's toolbar below its title bar.
   int toolbarX = -1, toolbarY = -1;
   Shot opened;
