@@ -57,6 +57,11 @@ void PlayWheelSteps(CGameWindow* window) {
   }
 }
 
+template <typename T>
+OSStatus ReadParameter(EventRef event, EventParamName name, EventParamType type, T* value) {
+  return GetEventParameter(event, name, type, nullptr, sizeof *value, nullptr, value);
+}
+
 bool OverBoard(CGameWindow* window, Point where) {
   LongRect frame;
   window->boardPane->GetFrame(&frame);
@@ -102,18 +107,10 @@ OSStatus DoGameWheel(EventHandlerCallRef, EventRef event, void* data) {
   EventMouseWheelAxis axis;
   int32_t delta;
   Point where;
-  if (OSStatus err =
-          GetEventParameter(event, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers, nullptr, &modifiers))
-    return err;
-  if (OSStatus err =
-          GetEventParameter(event, kEventParamMouseWheelAxis, typeMouseWheelAxis, nullptr, sizeof axis, nullptr, &axis))
-    return err;
-  if (OSStatus err =
-          GetEventParameter(event, kEventParamMouseWheelDelta, typeSInt32, nullptr, sizeof delta, nullptr, &delta))
-    return err;
-  if (OSStatus err =
-          GetEventParameter(event, kEventParamMouseLocation, typeQDPoint, nullptr, sizeof where, nullptr, &where))
-    return err;
+  if (OSStatus err = ReadParameter(event, kEventParamKeyModifiers, typeUInt32, &modifiers)) return err;
+  if (OSStatus err = ReadParameter(event, kEventParamMouseWheelAxis, typeMouseWheelAxis, &axis)) return err;
+  if (OSStatus err = ReadParameter(event, kEventParamMouseWheelDelta, typeSInt32, &delta)) return err;
+  if (OSStatus err = ReadParameter(event, kEventParamMouseLocation, typeQDPoint, &where)) return err;
   auto* window = static_cast<CGameWindow*>(data);
   OSStatus result = noErr;
   TRY {
