@@ -94,7 +94,8 @@ OutFormat* StyledFormat(int32_t flags) {
     fmt.diagSize = PrefsShort(kPrefPrintDiagramSize);
   } else {
     gPrintFontMapping = nullptr;
-    fmt.font = PrefsShort(kPrefNotationFont);
+    // Font 0, the system font, is the application's text font in notation.
+    fmt.font = PrefsShort(kPrefNotationFont) > 0 ? PrefsShort(kPrefNotationFont) : int16_t(applFont);
     fmt.size = PrefsShort(kPrefNotationSize);
     fmt.altSize = int16_t(fmt.size + 1 + (fmt.size > 9));
     fmt.varSize = PrefsShort(kPrefSmallerVariations) ? Smaller(fmt.size) : fmt.size;
