@@ -24,7 +24,7 @@ std::string KeysPath() {
   int32_t folder;
   if (FindFolder(kUserDomain, kPreferencesFolderType, kCreateFolder, &volume, &folder)) return {};
   char path[1024];
-  static const unsigned char kName[] = "\x0EVyxboard Keys";
+  static const unsigned char kName[] = "\x0DVyxboard Keys";
   if (GetPosixPath(FSpec(kName, volume, folder), path, sizeof path)) return {};
   return path;
 }

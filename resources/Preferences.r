@@ -7,13 +7,15 @@ resource 'PREF' 128 "Default preferences" {
   short 0 2                            # record version
   short 250 0                          # move notation: short algebraic
   short 252 0                          # piece letters: English
+  short 260 20                         # openings are classified up to 20 plies past the last book move
   short 336 0                          # no new game window at start
   short 374 1                          # reopen the windows open at quit
   short 362 1                          # tooltips
   short 364 1                          # engines start from the opening book
   short 366 1                          # consult the endgame tables
   short 530 1                          # frame the last move
-  short 890 1                          # keep Event and Site apart, write a Site tag
+  short 888 1                          # the Event text holds "Site: Event"
+  short 890 1                          # PGN output writes the Site tag apart
   short 898 100                        # a copy of selected games as text takes 100
   short 992 0xF8                       # ECO and opening names in titles, export and PGN tags
   rgb 432 {0xFFFF, 0xFFFF, 0xFFFF}     # white pieces

@@ -15,8 +15,9 @@
 
 std::string BuildAppFolder() { return VYX_APP_FOLDER; }
 
-AppSession::AppSession(TempHome& home, int16_t width, int16_t height)
-    : host(width, height), appFolder(home.root + "/app"), home_(home) {
+AppSession::AppSession(TempHome& home, int16_t width, int16_t height, int16_t capacityWidth,
+                       int16_t capacityHeight)
+    : host(width, height, capacityWidth, capacityHeight), appFolder(home.root + "/app"), home_(home) {
   namespace fs = std::filesystem;
   if (!fs::exists(appFolder)) {
     fs::create_directories(appFolder);

@@ -16,7 +16,8 @@ class AppSession {
  public:
   // The application runs from a copy of the build's application folder in
   // the test's scratch folder (appFolder), which tests may change.
-  explicit AppSession(TempHome& home, int16_t width = 1280, int16_t height = 800);
+  explicit AppSession(TempHome& home, int16_t width = 1280, int16_t height = 800, int16_t capacityWidth = 0,
+                      int16_t capacityHeight = 0);
   ~AppSession();
   AppSession(const AppSession&) = delete;
   AppSession& operator=(const AppSession&) = delete;

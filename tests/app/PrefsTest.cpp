@@ -11,6 +11,7 @@
 #include "FileTestSupport.h"
 #include "ResFileFixture.h"
 #include "app/Prefs.h"
+#include "app/SystemKeys.h"
 #include "foundation/AppFolders.h"
 #include "foundation/MemoryUtils.h"
 #include "foundation/Strings.h"
@@ -254,6 +255,17 @@ TEST_F(PrefsTest, SideResourcesTextBlocksAndTheUpdateDateRoundTrip) {
   __ForgetHandle(&gOpenWindows);
   SavePrefs();
   EXPECT_EQ(StoredResource(PrefsPath(home), 'OPWN', 0), "");
+}
+
+TEST_F(PrefsTest, SystemKeysAreKeptInTheirFileAndReadAtLoad) {
+  int16_t value = -1;
+  ReadPrefsShortInt("CloseFontsOnExit", &value);
+  EXPECT_EQ(value, 0) << "absent";
+  WritePrefsShortInt("CloseFontsOnExit", 1, false);
+  WritePrefsShortInt("AllowKingCapture", 0, true);
+  EXPECT_EQ(ReadFileBytes(home.Config() + "/Vyxboard Keys"), "AllowKingCapture 0\nCloseFontsOnExit 1\n");
+  LoadPrefs();
+  EXPECT_EQ(gPrefsCloseFontsOnExit, 1);
 }
 
 }  // namespace

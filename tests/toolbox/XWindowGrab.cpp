@@ -19,8 +19,9 @@ bool GrabXWindow(Display* display, Window window, int width, int height, std::ve
   return true;
 }
 
-// The viewable child of the root window with that name; 0 when none.
-Window FindNamedWindow(Display* display, const char* name) {
+}  // namespace
+
+unsigned long FindNamedXWindow(Display* display, const char* name) {
   Window root, parent, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
@@ -37,8 +38,6 @@ Window FindNamedWindow(Display* display, const char* name) {
   return found;
 }
 
-}  // namespace
-
 bool GrabSdlWindow(uint32_t windowID, int width, int height, std::vector<uint32_t>* pixels) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -50,7 +49,7 @@ bool GrabSdlWindow(uint32_t windowID, int width, int height, std::vector<uint32_
 bool GrabNamedXWindow(const char* name, int* width, int* height, std::vector<uint32_t>* pixels) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;
-  Window window = FindNamedWindow(display, name);
+  Window window = FindNamedXWindow(display, name);
   XWindowAttributes a;
   bool ok = window && XGetWindowAttributes(display, window, &a);
   if (ok) {

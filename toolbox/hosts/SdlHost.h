@@ -18,6 +18,7 @@ class SdlHost : public Host {
   SdlHost& operator=(const SdlHost&) = delete;
 
   Point ScreenSize() const override;
+  Point ScreenCapacity() const override;
   void Present(const PixMap& screen, const Rect* changed, int count) override;
   bool WaitEvent(HostEvent* event, uint32_t timeout) override;
   uint32_t Ticks() override;

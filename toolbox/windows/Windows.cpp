@@ -25,7 +25,8 @@ void Place(WindowRef w, WindowRef behind) {
   }
 }
 
-// Moves the port and the structure to the content rectangle.
+}  // namespace
+
 void PlaceContent(WindowRef w, const Rect& content) {
   w->content = content;
   GrafPtr port = &w->port;
@@ -40,6 +41,8 @@ void PlaceContent(WindowRef w, const Rect& content) {
   SetEmptyRgn(w->visibleStructure);
   SetEmptyRgn(w->update);
 }
+
+namespace {
 
 void FreeWindow(WindowRef w) {
   ClosePort(&w->port);

@@ -18,7 +18,11 @@
 #include <cstring>
 #include <string>
 
+#include "app/AppLaunch.h"
+#include "app/Prefs.h"
 #include "chess/CChessObj.h"
+#include "chess/COpeningBook.h"
+#include "foundation/AppFolders.h"
 #include "chess/LineEndings.h"
 #include "database/CDatabase.h"
 #include "database/SortKeys.h"
@@ -34,6 +38,7 @@
 #include "foundation/FileUtils.h"
 #include "framework/CDirectorOwner.h"
 #include "toolbox/files/Files.h"
+#include "toolbox/files/Resources.h"
 #include "toolbox/memory/MacMemory.h"
 #include "tools/dbtool/OwnFormatCopy.h"
 #include "tools/dbtool/SearchCommand.h"
@@ -55,6 +60,38 @@ void RegisterFormats() {
   RegisterTextDatabases();
   RegisterChessBase();
   RegisterNicBase();
+}
+
+// The program's settings and opening book, as the program starts with
+// them: the default preferences record of its resource file and the book
+// of its Tools folder (without which openings stay unclassified).
+void UseProgramDefaults() {
+  const std::string folder = ExecutableFolder() + "/../app";
+  FSSpec spec;
+  if (FSPathMakeFSSpec((folder + "/Vyxboard.rsrc").c_str(), &spec) == noErr)
+    gAppRefNum = FSpOpenDataForkResFile(&spec, fsRdPerm);
+  if (gAppRefNum <= 0 || !UseDefaultPrefs(gAppRefNum)) {
+    std::fprintf(stderr, "dbtool: the program's default preferences are missing in %s\n", folder.c_str());
+    return;
+  }
+  FSSpec app{}, tools{};
+  if (FSPathMakeFSSpec(folder.c_str(), &app) != noErr || FSMakeFSSpec(app.vRefNum, app.parID, app.name, &app) ||
+      GetFolderRef(reinterpret_cast<const unsigned char*>("\x05Tools"), &app, true, false, &tools))
+    return;
+  gToolsFolder = tools;
+  gOpeningBook = new COpeningBook;
+  TRY {
+    gOpeningBook->IOpeningBook();
+    gOpeningBook->Load();
+  }
+  CATCH(code) { __ForgetObject(gOpeningBook); }
+  ENDTRY
+}
+
+void ForgetProgramDefaults() {
+  __ForgetObject(gOpeningBook);
+  DisposePrefs();
+  if (gAppRefNum > 0) CloseResFile(gAppRefNum);
 }
 
 // The type code of the format whose data-file suffix ends the path, else of
@@ -208,12 +245,18 @@ int main(int argc, char** argv) {
   if (command == "search") {
     if (!ReadSearchOptions(argc - 3, argv + 3, &searchOptions)) return Usage();
     RegisterFormats();
-    return Run(command, argv[2], nullptr, -1);
+    UseProgramDefaults();
+    const int status = Run(command, argv[2], nullptr, -1);
+    ForgetProgramDefaults();
+    return status;
   }
   const bool withOut = command == "export" || command == "convert";
   const int sortType = command == "sort" && argc == 4 ? SortTypeOf(argv[3]) : -1;
   const bool alone = command == "info" || command == "dups";
   if (!((alone && argc == 3) || (withOut && argc == 4) || sortType >= 0)) return Usage();
   RegisterFormats();
-  return Run(command, argv[2], withOut ? argv[3] : nullptr, int16_t(sortType));
+  UseProgramDefaults();
+  const int status = Run(command, argv[2], withOut ? argv[3] : nullptr, int16_t(sortType));
+  ForgetProgramDefaults();
+  return status;
 }

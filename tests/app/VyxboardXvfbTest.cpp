@@ -1,0 +1,134 @@
+// The program itself under a virtual X server, as a person starts it: it
+// shows its menu bar and the database named on its command line, quits
+// through the File menu worked with the pointer, and leaves its
+// preferences written; the second start reads them and reopens the
+// database. Screenshots go to the test's output folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "XPointer.h"
+#include "XWindowGrab.h"
+#include "XvfbRun.h"
+#include "toolbox/files/Files.h"
+#include "toolbox/files/Resources.h"
+#include "toolbox/hosts/PngWriter.h"
+#include "toolbox/menus/MenuDrawing.h"
+#include "toolbox/menus/Menus.h"
+#include "toolbox/processes/Process.h"
+#include "toolbox/windows/WindowLook.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kBarFill = 0xF6F6F6;
+constexpr int16_t kFileMenu = 2, kQuitItem = 15;
+constexpr const char* kTitle = "Vyxboard";
+
+// The test's output folder, named without emptying it (the parent
+// process's log is written there).
+std::string OutputFolder() {
+  const char* root = std::getenv("VYX_TEST_TMP");
+  const fs::path folder = fs::path(root ? root : fs::temp_directory_path().string()) / "VyxboardXvfbTest.output";
+  fs::create_directories(folder);
+  return folder.string();
+}
+
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int h, int v) const { return pixels[size_t(v) * size_t(width) + size_t(h)]; }
+  bool Save(const std::string& path) {
+    PixMap pm{reinterpret_cast<Ptr>(pixels.data()), width * 4, Rect{0, 0, int16_t(height), int16_t(width)}, 32};
+    return WritePng(path, pm, 0, 0, width, height);
+  }
+};
+
+// The program's window once `ready` holds for what it shows.
+template <typename Ready>
+bool WaitForScreen(Shot* shot, Ready ready) {
+  for (int tries = 0; tries < 100; ++tries) {
+    if (GrabNamedXWindow(kTitle, &shot->width, &shot->height, &shot->pixels) && ready(*shot)) return true;
+    usleep(100000);
+  }
+  return false;
+}
+
+// Where the File menu's title and its Quit item are, from the program's
+// own menu resources laid out as the program lays them out.
+void QuitPlaces(Point* title, Point* quit) {
+  FSSpec spec;
+  ASSERT_EQ(FSPathMakeFSSpec((fs::path(VYX_PROGRAM).parent_path() / "Vyxboard.rsrc").c_str(), &spec), noErr);
+  const int16_t ref = FSpOpenDataForkResFile(&spec, fsRdPerm);
+  ASSERT_GT(ref, 0);
+  SetMenuBar(GetNewMBar(1));
+  MenuPort port;
+  const Rect r = TitleRect(1);
+  *title = Point{int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)};
+  MenuLayout layout = LayOutMenu(GetMenuHandle(kFileMenu), Point{kMenuBarHeight, r.left});
+  const Rect& item = layout.items[kQuitItem - 1];
+  *quit = Point{int16_t((item.top + item.bottom) / 2), int16_t((item.left + item.right) / 2)};
+  ClearMenuBar();
+  CloseResFile(ref);
+}
+
+bool StartProgram(ChildProcess* program, const std::string& home, const std::vector<std::string>& files) {
+  std::vector<std::string> args{"SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
+                                "HOME=" + home,  "XDG_DATA_HOME=" + home + "/.local/share",
+                                "XDG_CONFIG_HOME=" + home + "/.config", VYX_PROGRAM};
+  args.insert(args.end(), files.begin(), files.end());
+  return program->Start("/usr/bin/env", args, {.errorsToOutput = true});
+}
+
+TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
+  if (!InXvfbChild()) {
+    if (!XvfbAvailable()) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string output;
+    EXPECT_EQ(RunTestUnderXvfb("VyxboardXvfbTest.*", 180000, &output), 0) << output;
+    return;
+  }
+  const std::string out = OutputFolder();
+  const std::string home = out + "/home";
+  fs::remove_all(home);
+  fs::create_directories(home);
+  const std::string games = out + "/Engine Games.pgn";
+  fs::copy_file(fs::path(VYX_PROGRAM).parent_path() / "Sample Games" / "Engine Games.pgn", games,
+                fs::copy_options::overwrite_existing);
+  Point title, quit;
+  QuitPlaces(&title, &quit);
+
+  ChildProcess first;
+  ASSERT_TRUE(StartProgram(&first, home, {games}));
+  // The menu bar, and the database's window with its name in bold on
+  // white below its title bar.
+  Shot shot;
+  const bool shown = WaitForScreen(&shot, [](const Shot& s) {
+    return s.At(s.width - 10, 5) == kBarFill && s.At(s.width - 10, s.height - 10) == kDesktopColor &&
+           s.At(30, 60) == 0xFFFFFF;
+  });
+  shot.Save(out + "/first-start.png");
+  ASSERT_TRUE(shown) << "see " << out << "/first-start.png";
+
+  ASSERT_TRUE(DragInXWindow(kTitle, title.h, title.v, quit.h, quit.v, 150));
+  EXPECT_EQ(first.Wait(60000), 0) << "Quit ends the program";
+  EXPECT_TRUE(fs::is_regular_file(home + "/.config/Vyxboard Prefs.rsrc"));
+
+  // The second start reads the preferences and reopens the database.
+  ChildProcess second;
+  ASSERT_TRUE(StartProgram(&second, home, {}));
+  Shot again;
+  const bool reopened = WaitForScreen(&again, [&](const Shot& s) {
+    return s.At(s.width - 10, 5) == kBarFill && s.At(30, 60) == 0xFFFFFF;
+  });
+  again.Save(out + "/second-start.png");
+  EXPECT_TRUE(reopened) << "see " << out << "/second-start.png";
+  ASSERT_TRUE(DragInXWindow(kTitle, title.h, title.v, quit.h, quit.v, 150));
+  EXPECT_EQ(second.Wait(60000), 0);
+}
+
+}  // namespace
