@@ -4,8 +4,8 @@
 
 #include "app/AppCommands.h"
 #include "app/CAppChess.h"
-#include "app/CDatabaseStandIn.h"
 #include "app/Classify.h"
+#include "app/DatabaseWindowHooks.h"
 #include "app/Prefs.h"
 #include "chess/CHESEvents.h"
 #include "chess/EngineHooks.h"
@@ -71,14 +71,13 @@ void InstallDatabaseHooks() {
     if (gApplication) gApplication->Process1Event();
   };
   h.optionKeyDown = [] { return (GetCurrentKeyModifiers() & optionKey) != 0; };
-  // Until the database window shows progress, the watch cursor does.
-  h.showProgress = [](CGameIndex*, int16_t, int32_t, int32_t) { ShowWatch(); };
   h.alert = DatabaseAlert;
   h.classifyDoc = [](const FSSpec& spec, int16_t& flags, FSSpec& mainSpec) {
     return ClassifyDoc(&spec, &flags, &mainSpec);
   };
-  h.makeWindow = [](CDatabase* db) -> DatabaseWindow* { return CDatabaseStandIn::Make(db); };
   h.notifyClose = [](CDatabase* db) { App()->NotifyClose(db); };
+
+  InstallDatabaseWindowHooks();
 
   DatabaseSaveHooks& s = gDatabaseSaveHooks;
   s.openDatabase = [](const FSSpec& spec, bool* wasOpen) {

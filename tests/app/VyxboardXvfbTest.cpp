@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint32_t kBarFill = 0xF6F6F6;
+constexpr uint32_t kListHeaderGrey = 0xDDDDDD;
 constexpr int16_t kFileMenu = 2, kQuitItem = 15;
 constexpr const char* kTitle = "Vyxboard";
 
@@ -104,12 +105,11 @@ TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
 
   ChildProcess first;
   ASSERT_TRUE(StartProgram(&first, home, {games}));
-  // The menu bar, and the database's window with its name in bold on
-  // white below its title bar.
+  // The menu bar, and the database's window with the grey header of its
+  // database list below its toolbar.
   Shot shot;
   const bool shown = WaitForScreen(&shot, [](const Shot& s) {
-    return s.At(s.width - 10, 5) == kBarFill && s.At(s.width - 10, s.height - 10) == kDesktopColor &&
-           s.At(30, 60) == 0xFFFFFF;
+    return s.At(s.width - 10, 5) == kBarFill && s.At(30, 60) == kListHeaderGrey;
   });
   shot.Save(out + "/first-start.png");
   ASSERT_TRUE(shown) << "see " << out << "/first-start.png";
@@ -123,7 +123,7 @@ TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
   ASSERT_TRUE(StartProgram(&second, home, {}));
   Shot again;
   const bool reopened = WaitForScreen(&again, [&](const Shot& s) {
-    return s.At(s.width - 10, 5) == kBarFill && s.At(30, 60) == 0xFFFFFF;
+    return s.At(s.width - 10, 5) == kBarFill && s.At(30, 60) == kListHeaderGrey;
   });
   again.Save(out + "/second-start.png");
   EXPECT_TRUE(reopened) << "see " << out << "/second-start.png";
