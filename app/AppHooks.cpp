@@ -96,14 +96,16 @@ void InstallDatabaseHooks() {
   };
 }
 
-// Every format of the type table. The own format and views register
-// themselves once their classes are linked, which these references make sure of.
+// The own format and views register themselves once their classes are
+// linked. These references make sure of it: the table is kept in the
+// program even though nothing reads it, so the linker takes both classes.
+[[gnu::used]] const MetaInfo* const gSelfRegisteringFormats[] = {&CVyxBase::_classInfo, &CViewBase::_classInfo};
+
+// Every format of the type table.
 void RegisterDatabaseFormats() {
   RegisterTextDatabases();
   RegisterChessBase();
   RegisterNicBase();
-  static const MetaInfo* const linked[] = {&CVyxBase::_classInfo, &CViewBase::_classInfo};
-  (void)linked;
 }
 
 }  // namespace

@@ -304,6 +304,8 @@ class CDatabase : public CDocument, public GameSource {
   // False while a user remains; else closes unless the window is visible.
   Boolean LastUserLeft();
   int32_t SelectedRows();
+  // The listing without its deleted games.
+  void DropDeletedRows();
   // Rows of a list of every game.
   int32_t WholeListRows();
   void ChangeSelectedGames(int32_t command);
