@@ -221,8 +221,8 @@ class CDatabase : public CDocument, public GameSource {
   // counts, written to "OpeningLines.txt" in the user folder and shown in
   // a text window (CDatabaseOpeningLines.cpp).
   virtual void DoShowOpeningTree();
-  // The preview's text of game n (a new handle) with its style runs in
-  // *styles, or null there for plain text.
+  // The preview's text of game n (a new handle) with its styles as a new
+  // 'styl' scrap in *styles, or null there for plain text.
   virtual Handle MakeGameViewText(int32_t n, Handle* styles);
 
   // Opening statistics (CDatabaseOpenings.cpp): the moves from the game's
