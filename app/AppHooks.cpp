@@ -87,9 +87,14 @@ void InstallDatabaseHooks() {
     if (wasOpen) *wasOpen = !opened;
     return db;
   };
+  // A database that others still use only hides its window: each document
+  // is asked once.
   s.closeDocumentsAt = [](const FSSpec& spec) {
-    while (CDocument* doc = App()->FindDocumentFromFile(&spec))
-      if (!doc->Close(false)) return;
+    CDocument* asked = nullptr;
+    while (CDocument* doc = App()->FindDocumentFromFile(&spec)) {
+      if (doc == asked || !doc->Close(false)) return;
+      asked = doc;
+    }
   };
   s.redrawWindows = [] {
     if (gDesktop) gDesktop->UpdateWindows();

@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
   std::vector<const char*> files;
   for (int i = 1; i < argc; ++i) files.push_back(argv[i]);
   std::string error;
-  const Point screen = InitialScreenSize(SdlHost::DesktopSize());
-  std::unique_ptr<SdlHost> sdl = SdlHost::Open(screen.h, screen.v, "Vyxboard", &error);
+  std::unique_ptr<SdlHost> sdl = SdlHost::Open(InitialScreenSize, "Vyxboard", &error);
   if (!sdl) {
     std::fprintf(stderr, "vyxboard: %s\n", error.c_str());
     return 1;

@@ -22,6 +22,8 @@ resource 'PREF' 128 "Default preferences" {
   short 82 60                          #   result (laid out 75 pixels before the opening),
   short 84 68                          #   opening
   short 86 88                          #   and game number, in hundredths of the width
+  short 896 1                          # index rebuilds build position indexes
+  short 906 1                          # and opening statistics
   short 898 100                        # a copy of selected games as text takes 100
   short 992 0xFB                       # ECO and opening names in game lists, titles, export and PGN tags
   rgb 432 {0xFFFF, 0xFFFF, 0xFFFF}     # white pieces

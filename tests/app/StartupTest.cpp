@@ -30,6 +30,7 @@ TEST(StartupTest, AFirstRunMakesTheUserFoldersAndCopiesTheSampleGames) {
     EXPECT_TRUE(fs::is_regular_file(home.home + "/Desktop/Vyxboard Games/Engine Games.pgn"));
     EXPECT_TRUE(fs::is_regular_file(home.home + "/Desktop/Vyxboard Games/Annotated Game.pgn"));
     EXPECT_EQ(tablebaseDir, home.home + "/Desktop/Vyxboard Games/Tablebases/");
+    EXPECT_EQ(ScreenPixel(640, 400), kDesktopColor) << "the desktop, with no window shown";
     EXPECT_TRUE(session.Quit());
   }
   EXPECT_TRUE(fs::is_regular_file(home.Config() + "/Vyxboard Prefs.rsrc"));

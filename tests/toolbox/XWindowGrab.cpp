@@ -46,9 +46,14 @@ bool GrabSdlWindow(uint32_t windowID, int width, int height, std::vector<uint32_
   return GrabXWindow(info.info.x11.display, info.info.x11.window, width, height, pixels);
 }
 
+// A window that goes away while it is read fails the read, where Xlib's
+// own handler would end the program.
+static int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 bool GrabNamedXWindow(const char* name, int* width, int* height, std::vector<uint32_t>* pixels) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;
+  XSetErrorHandler(IgnoreXError);
   Window window = FindNamedXWindow(display, name);
   XWindowAttributes a;
   bool ok = window && XGetWindowAttributes(display, window, &a);

@@ -5,7 +5,6 @@
 // may win or not), so they agree on nearly every game, not on each.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,13 +18,12 @@ namespace {
 // The values of one tag, game by game.
 std::vector<std::string> TagValues(const std::string& pgn, const std::string& tag) {
   std::vector<std::string> values;
-  const std::regex line("^\\[" + tag + " \"([^\"]*)\"\\]");
+  const std::string start = "[" + tag + " \"";
   std::istringstream in(pgn);
   std::string text;
-  while (std::getline(in, text)) {
-    std::smatch m;
-    if (std::regex_search(text, m, line)) values.push_back(m[1]);
-  }
+  while (std::getline(in, text))
+    if (text.rfind(start, 0) == 0 && text.size() >= start.size() + 2 && text.ends_with("\"]"))
+      values.push_back(text.substr(start.size(), text.size() - start.size() - 2));
   return values;
 }
 

@@ -261,18 +261,45 @@ struct SdlHost::Impl {
   }
 };
 
+namespace {
+
+bool InitVideo(std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  if (error) *error = SDL_GetError();
+  return false;
+}
+
+Point UsableDesktop() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return Point{768, 1024};
+  return Point{int16_t(std::min(usable.h, 32000)), int16_t(std::min(usable.w, 32000))};
+}
+
+}  // namespace
+
 std::unique_ptr<SdlHost> SdlHost::Open(int16_t width, int16_t height, const std::string& title,
                                        std::string* error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (error) *error = SDL_GetError();
-    return nullptr;
-  }
+  return InitVideo(error) ? OpenWindow(width, height, title, error) : nullptr;
+}
+
+std::unique_ptr<SdlHost> SdlHost::Open(Point (*chooseSize)(Point desktop), const std::string& title,
+                                       std::string* error) {
+  if (!InitVideo(error)) return nullptr;
+  const Point size = chooseSize(UsableDesktop());
+  return OpenWindow(size.h, size.v, title, error);
+}
+
+// Video is initialised.
+std::unique_ptr<SdlHost> SdlHost::OpenWindow(int16_t width, int16_t height, const std::string& title,
+                                             std::string* error) {
   auto impl = std::make_unique<Impl>();
   impl->size = Point{height, width};
   SDL_DisplayMode desktop;
-  impl->capacity = SDL_GetDesktopDisplayMode(0, &desktop) == 0
-                       ? Point{int16_t(std::clamp<int>(desktop.h, height, 32000)), int16_t(std::clamp<int>(desktop.w, width, 32000))}
-                       : impl->size;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+    impl->capacity = Point{int16_t(std::clamp<int>(desktop.h, height, 32000)),
+                           int16_t(std::clamp<int>(desktop.w, width, 32000))};
+  else
+    impl->capacity = impl->size;
   impl->startMs = SDL_GetTicks64();
   impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_RESIZABLE);
@@ -286,16 +313,6 @@ std::unique_ptr<SdlHost> SdlHost::Open(int16_t width, int16_t height, const std:
   }
   SDL_StartTextInput();
   return std::unique_ptr<SdlHost>(new SdlHost(std::move(impl)));
-}
-
-Point SdlHost::DesktopSize() {
-  Point size{768, 1024};
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return size;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
-    size = Point{int16_t(std::min(usable.h, 32000)), int16_t(std::min(usable.w, 32000))};
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return size;
 }
 
 SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

@@ -10,9 +10,10 @@ class SdlHost : public Host {
  public:
   // Opens the window; null (and the reason in *error) when SDL cannot.
   static std::unique_ptr<SdlHost> Open(int16_t width, int16_t height, const std::string& title, std::string* error);
-  // The usable area of the main display (without the desktop's panels);
-  // 1024 x 768 when SDL cannot tell.
-  static Point DesktopSize();
+  // The same with the size chosen from the usable area of the main display
+  // (without the desktop's panels; 1024 x 768 when SDL cannot tell it).
+  static std::unique_ptr<SdlHost> Open(Point (*chooseSize)(Point desktop), const std::string& title,
+                                       std::string* error);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -33,6 +34,8 @@ class SdlHost : public Host {
 
  private:
   struct Impl;
+  static std::unique_ptr<SdlHost> OpenWindow(int16_t width, int16_t height, const std::string& title,
+                                             std::string* error);
   explicit SdlHost(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };

@@ -88,8 +88,9 @@ WindowRef NewCWindow(void*, const Rect* bounds, ConstStr255Param title, Boolean 
                           int16_t(gray.right - 3)};
   InstallWindowEventSources();
   Place(w, behind);
-  // Until it is shown the window has nothing on the screen to draw into.
-  SetEmptyRgn(w->port.visRgn);
+  // Until it is shown the window has nothing on the screen to draw into;
+  // the desktop around it is drawn from the first window on.
+  RecomputeWindows();
   if (visible) ShowWindow(w);
   return w;
 }
