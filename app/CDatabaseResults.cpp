@@ -25,7 +25,7 @@ REGISTER_CLASS(CDatabaseResults, CListPane);
 namespace {
 
 constexpr int16_t kHorizontalStep = 10;
-constexpr int16_t kPrintMargin = 40;
+constexpr int16_t kPrintMargin = 40;  // left and top of the printed page
 constexpr int16_t kPrintFooter = 80;
 
 // The gopher's list has a focus frame; the others a thin white border.
@@ -164,26 +164,30 @@ void CDatabaseResults::Paginate(CPrinter* printer, int16_t, int16_t pageHeight) 
   printer->SetAllStripHeights(int16_t(perPage * cellHeight));
 }
 
+// Pages show the list and the column titles from the page's top-left
+// margin, as wide as the page less the margins.
 void CDatabaseResults::AboutToPrint(int16_t* pageWidth, int16_t* pageHeight) {
-  savedHOffset = int16_t(hEncl);
+  CDatabasePane* titles = Window()->searchPane;
+  Rect at;
+  FrameToWindR(&frame, &at);
+  savedHOffset = int16_t(kPrintMargin - at.left);
+  savedVOffset = int16_t(kPrintMargin - at.top);
   savedWidth = width;
-  CDocument* doc = Window()->Database();
-  const auto d = int16_t(doc->pageWidth - kPrintFooter - width);
-  const Rect widen{0, 0, 0, d};
-  Window()->searchPane->ChangeSize(&widen, false);
-  ChangeSize(&widen, false);
-  Window()->searchPane->Offset(kPrintMargin, 0, false);
-  Offset(kPrintMargin, 0, false);
+  const Rect widen{0, 0, 0, int16_t(Window()->Database()->pageWidth - kPrintFooter - width)};
+  for (CPane* pane : {static_cast<CPane*>(titles), static_cast<CPane*>(this)}) {
+    pane->ChangeSize(&widen, false);
+    pane->Offset(savedHOffset, savedVOffset, false);
+  }
   CListPane::AboutToPrint(pageWidth, pageHeight);
 }
 
 void CDatabaseResults::DonePrinting() {
   CListPane::DonePrinting();
-  const auto d = int16_t(savedWidth - width);
-  const Rect narrow{0, 0, 0, d};
-  Window()->searchPane->Offset(-kPrintMargin, 0, false);
-  Offset(-kPrintMargin, 0, false);
-  Window()->searchPane->ChangeSize(&narrow, false);
-  ChangeSize(&narrow, false);
+  CDatabasePane* titles = Window()->searchPane;
+  const Rect narrow{0, 0, 0, int16_t(savedWidth - width)};
+  for (CPane* pane : {static_cast<CPane*>(titles), static_cast<CPane*>(this)}) {
+    pane->Offset(-savedHOffset, -savedVOffset, false);
+    pane->ChangeSize(&narrow, false);
+  }
   Window()->RedrawNow();
 }

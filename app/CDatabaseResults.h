@@ -17,7 +17,7 @@ class CDatabaseResults : public CListPane {
  public:
   int32_t lastSelected;     // the row SelectGameNo tries after
   int16_t openingMovesPly;  // the opening column shows moves from this ply; -1 off
-  int16_t savedHOffset, savedWidth;  // while printing
+  int16_t savedHOffset, savedVOffset, savedWidth;  // while printing: how far the list moved, its width
 
   // In a scroll pane of the given place and size with a vertical bar,
   // elastic both ways; the list font and size of the preferences.
