@@ -74,10 +74,11 @@ void CDatabaseResults::SetSelect(int32_t row, Boolean on) {
 
 Boolean CDatabaseResults::SelectGameNo(int32_t gameNo) {
   CDatabase* db = Database();
+  const int32_t rows = std::min(nRows, db->nMatches);
   const int32_t next = lastSelected + 1;
   int32_t found = -1;
-  if (next >= 0 && next < nRows && db->MatchingGame(next) == gameNo) found = next;
-  for (int32_t row = 0; found < 0 && row < nRows; ++row)
+  if (next >= 0 && next < rows && db->MatchingGame(next) == gameNo) found = next;
+  for (int32_t row = 0; found < 0 && row < rows; ++row)
     if (db->MatchingGame(row) == gameNo) found = row;
   if (found < 0) {
     lastSelected = nRows;
@@ -90,7 +91,8 @@ Boolean CDatabaseResults::SelectGameNo(int32_t gameNo) {
 
 void CDatabaseResults::SelectGameRange(int32_t first, int32_t last) {
   CDatabase* db = Database();
-  for (int32_t row = 0; row < nRows; ++row) {
+  const int32_t rows = std::min(nRows, db->nMatches);
+  for (int32_t row = 0; row < rows; ++row) {
     const int32_t g = db->MatchingGame(row);
     if (g >= first && g < last) {
       SetSelect(row, true);

@@ -142,7 +142,7 @@ void CDatabaseResults::DrawRow(int32_t row) {
       DrawNameRow(r, row);
     else if (db->listMode == 3)
       DrawMemberRow(r, row);
-    else if (db->listMode == 0)
+    else if (db->listMode == 0 && row < db->nMatches)  // the rows may not yet follow a new listing
       DrawGameRow(r, row);
   }
   RGBBackColor(&kWhiteColour);

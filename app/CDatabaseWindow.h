@@ -98,6 +98,8 @@ class CDatabaseWindow : public CDialogWindow {
   // Commands and results (CDatabaseWindowCommands.cpp).
   void DoCommand(int32_t command) override;
   void UpdateMenus() override;
+  // Typing in a search field can be undone but leaves the database clean.
+  void Notify(CTask* task) override;
   void DoKeyDown(char character, unsigned char keyCode, EventRecord* event) override;
   void Dawdle(int32_t* maxSleep) override;
   void DispatchCursor(Point where, RgnHandle mouseRgn) override;

@@ -118,6 +118,13 @@ bool CDatabaseWindow::CommandState(int32_t command, bool* pressed) {
   }
 }
 
+void CDatabaseWindow::Notify(CTask* task) {
+  if (gGopher && member(gGopher, CDBDialogText))
+    CDialogWindow::NotifyClean(task);
+  else
+    CDialogWindow::Notify(task);
+}
+
 void CDatabaseWindow::UpdateMenus() {
   CDialogWindow::UpdateMenus();
   if (Busy()) return;

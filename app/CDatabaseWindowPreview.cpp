@@ -27,7 +27,7 @@ void CDatabaseWindow::ShowGameView() {
   if (gameViewHeight == 0) return;
   CDatabase* db = Database();
   const bool busy = Busy();
-  const int32_t s = gameList->CurSelect(0);
+  const int32_t s = db->listMode == 0 && gameList->CurSelect(0) < db->nMatches ? gameList->CurSelect(0) : -1;
   const bool empty = gameView->GetLength() == 0;
   if (!busy && s < 0 && db->nMatches > 0 && shownGameNo == -1 && db->moveStats && empty) {
     ShowMoveStats();

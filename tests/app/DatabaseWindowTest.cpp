@@ -93,6 +93,7 @@ TEST_F(DatabaseWindowTest, APlayerTypedInTheFieldListsHisGamesWithHisScore) {
   std::snprintf(counts, sizeof counts, "+%d=%d-%d", wins, draws, losses);
   EXPECT_NE(score.find(counts), std::string::npos) << score;
   EXPECT_NE(score.find("(PR "), std::string::npos) << "a player search under 400 games rates him: " << score;
+  EXPECT_FALSE(db->dirty) << "typing a search changes nothing to save";
   // Clearing the search lists every game again.
   s.Command(window, kCmdClearSearch);
   EXPECT_EQ(window->gameList->nRows, db->gameIndex->nGames);

@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 PointerDriver::~PointerDriver() {
   if (display_) XCloseDisplay(display_);
@@ -34,3 +35,28 @@ void PointerDriver::Release() {
   XTestFakeButtonEvent(display_, 1, False, CurrentTime);
   XFlush(display_);
 }
+
+namespace {
+
+void Stroke(_XDisplay* display, KeySym symbol, bool shifted) {
+  const KeyCode code = XKeysymToKeycode(display, symbol);
+  const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+  if (!code) return;
+  if (shifted) XTestFakeKeyEvent(display, shift, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
+  if (shifted) XTestFakeKeyEvent(display, shift, False, CurrentTime);
+  XFlush(display);
+}
+
+}  // namespace
+
+void PointerDriver::Type(const char* text) {
+  for (const char* c = text; *c; ++c) {
+    const char name[2] = {*c, 0};
+    const KeySym symbol = *c == ' ' ? XK_space : *c == '.' ? XK_period : *c == ',' ? XK_comma : XStringToKeysym(name);
+    Stroke(display_, symbol, (*c >= 'A' && *c <= 'Z'));
+  }
+}
+
+void PointerDriver::Key(const char* name) { Stroke(display_, XStringToKeysym(name), false); }
