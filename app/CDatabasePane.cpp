@@ -91,14 +91,13 @@ void CDatabasePane::DoClick(Point hitPt, EventModifiers modifiers, uint32_t when
   // column's start along.
   const int stored = k == 2 ? 3 : k;
   const int16_t offset = k == 2 ? kResultWidth : 0;
-  FollowMouse(this, [&](Point mouse) {
-    LongPt p;
-    QDToFrame(mouse, &p);
+  const int32_t pressed = hit.h - frame.left;
+  FollowMouse(this, [&](int16_t dh, int16_t) {
     int16_t edges[6];
     ColumnEdges(width, edges);
     const int32_t low = k == 3 ? edges[1] + 105 : edges[k - 1] + kMinColumn;
     const int32_t high = k == 2 ? edges[4] - kResultWidth - kMinColumn : edges[k + 1] - (k == 4 ? 16 : kMinColumn);
-    const int32_t edge = std::clamp<int32_t>(p.h - frame.left, low, std::max(low, high));
+    const int32_t edge = std::clamp<int32_t>(pressed + dh, low, std::max(low, high));
     window->columnPositions[stored] = int16_t(((edge + offset) * 1000 + 3000) / width);
     LayOut(true);
     window->gameList->Refresh();

@@ -12,17 +12,23 @@
 REGISTER_CLASS(CDBDragPane, CColorPane);
 REGISTER_CLASS(CDragPane, CColorPane);
 
-void FollowMouse(CPane* pane, const std::function<void(Point)>& follow) {
-  Point last{-32768, -32768};
-  while (StillDown()) {
-    EventRecord event;
-    WaitNextEvent(0, &event, 1, nullptr);
+void FollowMouse(CPane* pane, const std::function<void(int16_t dh, int16_t dv)>& follow) {
+  auto globalMouse = [pane] {
     pane->Prepare();
     Point mouse;
     GetMouse(&mouse);
+    LocalToGlobal(&mouse);
+    return mouse;
+  };
+  const Point start = globalMouse();
+  Point last = start;
+  while (StillDown()) {
+    EventRecord event;
+    WaitNextEvent(0, &event, 1, nullptr);
+    const Point mouse = globalMouse();
     if (mouse.h == last.h && mouse.v == last.v) continue;
     last = mouse;
-    follow(mouse);
+    follow(int16_t(mouse.h - start.h), int16_t(mouse.v - start.v));
   }
 }
 
@@ -43,12 +49,11 @@ void DrawGrip(CPane* pane, int16_t top) {
 
 }  // namespace
 
-void CDBDragPane::DoClick(Point hitPt, EventModifiers, uint32_t) {
+void CDBDragPane::DoClick(Point, EventModifiers, uint32_t) {
   CDatabaseWindow* window = DatabaseWindowOf(this);
   const int16_t startWidth = window->dbListWidth;
   const int16_t clicks = gClicks;
-  Point start = hitPt;
-  FollowMouse(this, [&](Point mouse) { window->SetDBList(int16_t(startWidth + mouse.h - start.h)); });
+  FollowMouse(this, [&](int16_t dh, int16_t) { window->SetDBList(int16_t(startWidth + dh)); });
   if (clicks == 2) window->DoCommand(kCmdShowDBList);
 }
 
@@ -59,12 +64,11 @@ void CDBDragPane::Draw(const Rect* area) {
   DrawGrip(this, 8);
 }
 
-void CDragPane::DoClick(Point hitPt, EventModifiers, uint32_t) {
+void CDragPane::DoClick(Point, EventModifiers, uint32_t) {
   CDatabaseWindow* window = DatabaseWindowOf(this);
   const int16_t startHeight = window->gameViewHeight;
   const int16_t clicks = gClicks;
-  Point start = hitPt;
-  FollowMouse(this, [&](Point mouse) { window->SetGameView(int16_t(startHeight + start.v - mouse.v)); });
+  FollowMouse(this, [&](int16_t, int16_t dv) { window->SetGameView(int16_t(startHeight - dv)); });
   if (clicks == 2) window->DoCommand(kCmdShowGameView);
 }
 

@@ -18,9 +18,10 @@ CDatabaseWindow* DatabaseWindowOf(const CPane* pane);
 // Colour cursor resource `id` shown.
 void ShowColorCursor(int16_t id);
 
-// While the button is held, `follow` gets each new mouse position (the
-// pane's port coordinates), looked at once a tick.
-void FollowMouse(CPane* pane, const std::function<void(Point)>& follow);
+// While the button is held, `follow` gets how far the mouse has moved
+// since the press (h, v), whenever it moved, looked at once a tick. The
+// pane may move meanwhile.
+void FollowMouse(CPane* pane, const std::function<void(int16_t dh, int16_t dv)>& follow);
 
 // A strip that erases to its own colour and draws its border over it.
 class CColorPane : public CPane {

@@ -17,6 +17,7 @@
 #include "database/DatabaseHooks.h"
 #include "framework/CScrollPane.h"
 #include "framework/CWASTEText.h"
+#include "framework/widgets/CTextButton.h"
 
 namespace {
 
@@ -157,4 +158,44 @@ TEST_F(DatabaseWindowLayoutTest, ReturnSearchesInAFieldAndOpensGamesInTheList) {
   EXPECT_EQ(opened, 1);
   gDatabaseHooks.newGameDoc = newGameDoc;
   gDatabaseHooks.showDocGame = showDocGame;
+}
+
+TEST_F(DatabaseWindowLayoutTest, DraggingTheSplittersAndAColumnBorder) {
+  CDatabaseWindow* window = s.Open(s.Copy("dbwin/games.vyx"));
+  HeadlessHost& host = s.session.host;
+  auto drag = [&](Point from, Point to) {
+    host.MouseDown(from);
+    for (int step = 1; step <= 4; ++step) {
+      host.ScriptWait(2);
+      host.MouseMove(Point{int16_t(from.v + (to.v - from.v) * step / 4), int16_t(from.h + (to.h - from.h) * step / 4)});
+    }
+    host.ScriptWait(2);
+    host.MouseUp(to);
+    host.ScriptWait(60);
+    s.session.RunSteps();
+  };
+  // The database list, 198 wide, dragged 60 pixels wider snaps back to 198;
+  // dragged past 370 it shows every column.
+  window->SetDBList(198);
+  const Point grip = DBWindowSession::Middle(window->dbDragPane);
+  drag(grip, Point{grip.v, int16_t(grip.h + 60)});
+  EXPECT_EQ(window->dbListWidth, 198);
+  drag(grip, Point{grip.v, int16_t(grip.h + 180)});
+  EXPECT_EQ(window->dbListWidth, 404);
+  // The game view grows as its splitter is dragged up.
+  window->SetGameView(0);
+  const Point bar = DBWindowSession::Middle(window->dragPane);
+  drag(bar, Point{int16_t(bar.v - 100), bar.h});
+  EXPECT_EQ(window->gameViewHeight, 100);
+  // The border between the players and the event column moves with the
+  // mouse and stores its place in thousandths of the strip's width.
+  Rect event;
+  window->sortButtons[1]->FrameToGlobalR(&window->sortButtons[1]->frame, &event);
+  const Point border{int16_t(event.top + 4), int16_t(event.left - 4)};
+  const int16_t before = window->columnPositions[1];
+  drag(border, Point{border.v, int16_t(border.h - 50)});
+  const int16_t width = window->searchPane->width;
+  EXPECT_NEAR(window->columnPositions[1], before - 50 * 1000 / width, 12);
+  window->sortButtons[1]->FrameToGlobalR(&window->sortButtons[1]->frame, &event);
+  EXPECT_NEAR(event.left, border.h - 50 + 4, 6) << "the title follows its border";
 }
