@@ -25,6 +25,7 @@
 #include "framework/CDesktop.h"
 #include "framework/Utilities.h"
 #include "toolbox/events/Events.h"
+#include "toolbox/hosts/Screen.h"
 #include "toolbox/menus/Menus.h"
 #include "toolbox/text/TextUtils.h"
 
@@ -66,9 +67,12 @@ void InstallDatabaseHooks() {
   h.tickCount = [] { return TickCount(); };
   h.inBackground = [] { return bool(gInBackground); };
   h.abortInQueue = [] { return bool(AbortInQueue()); };
+  // A long operation's step only brings the windows up to date: a command
+  // taken in its midst could close the database it runs on (the quit
+  // does), so the user's input waits in the queue until it ends.
   h.eventStep = [] {
-    gSleepTime = 0;
-    if (gApplication) gApplication->Process1Event();
+    if (gDesktop) gDesktop->UpdateWindows();
+    FlushScreen();
   };
   h.optionKeyDown = [] { return (GetCurrentKeyModifiers() & optionKey) != 0; };
   h.alert = DatabaseAlert;

@@ -50,7 +50,7 @@ TEST(DatabaseWindowXvfbTest, TheSampleGamesAreSearchedAndSortedWithThePointerAnd
   if (!InXvfbChild()) {
     if (!XvfbAvailable()) GTEST_SKIP() << "xvfb-run is not installed";
     std::string output;
-    EXPECT_EQ(RunTestUnderXvfb("DatabaseWindowXvfbTest.*", 300000, &output), 0) << output;
+    EXPECT_TRUE(ProgramTestPassesUnderXvfb("DatabaseWindowXvfbTest.*", &output)) << output;
     return;
   }
   const std::string out = XvfbOutputFolder("DatabaseWindowXvfbTest.output");

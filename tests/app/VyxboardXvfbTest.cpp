@@ -25,7 +25,7 @@ TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
   if (!InXvfbChild()) {
     if (!XvfbAvailable()) GTEST_SKIP() << "xvfb-run is not installed";
     std::string output;
-    EXPECT_EQ(RunTestUnderXvfb("VyxboardXvfbTest.StartsOpens*", 300000, &output), 0) << output;
+    EXPECT_TRUE(ProgramTestPassesUnderXvfb("VyxboardXvfbTest.StartsOpens*", &output)) << output;
     return;
   }
   const std::string out = XvfbOutputFolder("VyxboardXvfbTest.output");

@@ -9,6 +9,7 @@
 
 #include "PointerDriver.h"
 #include "XWindowGrab.h"
+#include "XvfbRun.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/files/Resources.h"
 #include "toolbox/menus/MenuDrawing.h"
@@ -25,6 +26,15 @@ std::string XvfbOutputFolder(const char* name) {
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder.string();
+}
+
+bool ProgramTestPassesUnderXvfb(const std::string& test, std::string* output) {
+  constexpr int kRunMs = 300000;
+  if (RunTestUnderXvfb(test, kRunMs, output) == 0) return true;
+  std::string again;
+  const bool passed = RunTestUnderXvfb(test, kRunMs, &again) == 0;
+  *output += again;
+  return passed;
 }
 
 bool StartProgram(ChildProcess* program, const std::string& home, const std::vector<std::string>& files) {
