@@ -24,6 +24,7 @@ class CEditText;
 class CGameViewChore;
 class COpeningMovesIconButton;
 class CPane;
+class CPosGameDoc;
 class CProgressBar;
 class CScrollPane;
 class CTextButton;
@@ -53,6 +54,7 @@ class CDatabaseWindow : public CDialogWindow {
   CWASTEText* gameView;
   CGameViewChore* gameViewChore;  // pending preview refresh, or null
   PosFilter* posFilters;          // the first of the chain, owned
+  CPosGameDoc* posSetup;          // the open position-search set-up, or null
   int16_t dbListWidth;            // 0 hidden
   int16_t gameViewHeight;         // 0 hidden
   int32_t shownGameNo;            // the game the view shows, -1 none

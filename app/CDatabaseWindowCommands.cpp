@@ -7,6 +7,7 @@
 #include "app/CDatabasePane.h"
 #include "app/CDatabaseResults.h"
 #include "app/CDatabaseWindow.h"
+#include "app/CPosGameDoc.h"
 #include "app/DBWindowPanes.h"
 #include "app/DBWindowTables.h"
 #include "app/Prefs.h"
@@ -212,6 +213,7 @@ void CDatabaseWindow::DoCommand(int32_t command) {
   }
   const bool own = command == cmdClose || command == cmdSave || command == kCmdSaveLayout ||
                    command == kCmdClearSearch || command == kCmdSearch || command == kCmdSearchNotMatching ||
+                   command == kCmdPositionSearch ||
                    (command >= kCmdSortFirst && command <= kCmdSortLast);
   if (!own) {
     CDialogWindow::DoCommand(command);
@@ -225,6 +227,10 @@ void CDatabaseWindow::DoCommand(int32_t command) {
     case kCmdClearSearch: ClearSearch(); return;
     case kCmdSearch: Search(1); return;
     case kCmdSearchNotMatching: Search(2); return;
+    case kCmdPositionSearch:
+      ShowCommand(kCmdPositionSearch, 1);
+      SetupPosSearch(this);
+      return;
     default: SortByColumn(int16_t(command - kCmdSortFirst)); return;
   }
 }
