@@ -15,7 +15,10 @@
 #include "app/CDatabaseWindow.h"
 #include "app/DBWindowTables.h"
 #include "app/Prefs.h"
+#include "chess/CChessObj.h"
 #include "database/CDatabase.h"
+#include "database/CheckGameParse.h"
+#include "toolbox/memory/MacMemory.h"
 #include "framework/Commands.h"
 
 namespace {
@@ -158,4 +161,23 @@ TEST_F(DatabaseCommandsTest, TheListPrintsAsPagesOfRowsIntoAPdf) {
     for (int h = 18; h < 90; ++h) ink += uint8_t(pixels[v * 612 + h]) < 128;
   EXPECT_GT(ink, 20);
   EXPECT_EQ(window->gameList->width, window->gameList->savedWidth) << "the list is as wide as before";
+}
+
+TEST_F(DatabaseCommandsTest, EveryStoredGameSurvivesTheNotationCheckAndAGameKeepsItsPlace) {
+  for (const char* fixture : {"pgn/real-tags.pgn", "dbwin/games.vyx", "dbwin/games.cbf"}) {
+    CDatabase* db = s.Open(s.Copy(fixture))->Database();
+    for (int32_t n = 0; n < db->gameIndex->nGames; ++n) {
+      Handle data = db->ReadGame(n);
+      ASSERT_NE(data, nullptr) << fixture << " game " << n;
+      EXPECT_TRUE(CheckGameParse(nullptr, db, n, data)) << fixture << " game " << n;
+      DisposeHandle(data);
+    }
+    auto* game = new CChessObj;
+    db->GetGameObj(0, game);
+    game->GotoPly(int16_t(game->firstPly + 3));
+    const int16_t ply = game->curPly;
+    EXPECT_TRUE(CheckGameParse(game, db, 0, nullptr)) << fixture;
+    EXPECT_EQ(game->curPly, ply) << "the game stays where it was: " << fixture;
+    game->Dispose();
+  }
 }
