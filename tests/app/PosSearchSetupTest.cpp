@@ -174,7 +174,7 @@ TEST_F(PosSearchSetupTest, WhitesChoicesAreCopiedToBlackWhichCanDifferAfterwards
   EXPECT_TRUE(f.fromStart);
   EXPECT_EQ(f.whiteCastling, 6);
   EXPECT_EQ(f.blackCastling, 6);
-  ClickItem(setup, 2);
+  // The set-up stays open: it closes with its database when the program quits.
 }
 
 TEST_F(PosSearchSetupTest, SquaresMarkedWhileTheBoardIsSetUpReachTheFilterAndStayMarked) {

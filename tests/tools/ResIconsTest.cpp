@@ -56,6 +56,29 @@ TEST(ResourceCompilerIcons, AColourCursorKeepsItsImageMaskAndHotSpot) {
   DisposeCCursor(cursor);
 }
 
+TEST(ResourceCompilerIcons, ASmallIconPlotsBlackWhiteAndClearPixels) {
+  std::string rows;
+  for (int y = 0; y < 16; ++y) rows += y == 0 ? "\"XO..............\" " : "\"................\" ";
+  CompiledResources compiled("resource 'ics#' 302 { pixels { " + rows + "} }\n");
+  GWorldPtr world = nullptr;
+  const Rect box{0, 0, 16, 16};
+  ASSERT_EQ(NewGWorld(&world, 32, &box, nullptr, nullptr, 0), noErr);
+  CGrafPtr saved;
+  GDHandle device;
+  GetGWorld(&saved, &device);
+  SetGWorld(world, nullptr);
+  RGBColor green{0, 0xFFFF, 0};
+  RGBForeColor(&green);
+  PaintRect(&box);
+  EXPECT_EQ(PlotIconID(&box, kAlignNone, kTransformNone, 302), noErr);
+  SetGWorld(saved, device);
+  const PixMap& pm = *GetPortBitMapForCopyBits(world);
+  EXPECT_EQ(Row32(pm, 0)[0] & kRGBMask, 0x000000u);
+  EXPECT_EQ(Row32(pm, 0)[1] & kRGBMask, 0xFFFFFFu);
+  EXPECT_EQ(Row32(pm, 0)[2] & kRGBMask, 0x00FF00u) << "a clear pixel leaves the background";
+  DisposeGWorld(world);
+}
+
 TEST(ResourceCompilerIcons, FaultsNameTheirLine) {
   struct Case {
     const char* source;
@@ -69,6 +92,7 @@ TEST(ResourceCompilerIcons, FaultsNameTheirLine) {
       {"resource 'cicn' 1 { colours { \".\" 0 0 0 } pixels { \".\" } }", "a.r:1: each colour has a character"},
       {"resource 'crsr' 1 { hotspot {1, 1} pixels { \"X\" } }", "a.r:1: a cursor is 16 rows of 16 pixels"},
       {"resource 'crsr' 1 { hotspot {16, 1} pixels { \"X\" } }", "a.r:1: v must be from 0 to 15"},
+      {"resource 'ics#' 1 { pixels { \"X\" } }", "a.r:1: a small icon is 16 rows of 16 pixels"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> image;

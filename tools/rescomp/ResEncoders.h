@@ -25,3 +25,4 @@ bool EncodeItemFormats(const ResDefinition& def, std::vector<uint8_t>* data, std
 bool EncodeFieldRecord(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
 bool EncodeColorIcon(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
 bool EncodeColorCursor(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
+bool EncodeSmallIcon(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);

@@ -1,5 +1,6 @@
-// Colour icons ('cicn') and colour cursors ('crsr'), drawn as rows of
-// characters, one character a pixel; a space or '.' is clear.
+// Colour icons ('cicn'), small black-and-white icons ('ics#') and colour
+// cursors ('crsr'), drawn as rows of characters, one character a pixel; a
+// space or '.' is clear.
 //
 //   resource 'cicn' 285 "Walnut board" {
 //     colours { "B" 0x6B6B 0x4949 0x3030  "L" 0xF0F0 0xD9D9 0xB5B5 }
@@ -8,12 +9,16 @@
 //       ...
 //     }
 //   }
+//   resource 'ics#' 1031 "Search" {
+//     pixels { ... }              16 rows of 16: 'X' black, 'O' white
+//   }
 //   resource 'crsr' 354 "Board" {
 //     hotspot {8, 8}              v, h
 //     pixels { ... }              16 rows of 16: 'X' black, 'O' white
 //   }
 //
-// Stored forms, big-endian. 'cicn': a pixel map (50 bytes), the mask and
+// Stored forms, big-endian. 'ics#': the black image's rows, then the
+// mask's. 'cicn': a pixel map (50 bytes), the mask and
 // black-and-white bit maps (14 each), a data handle (4), the mask rows, the
 // black-and-white rows, the colour table, the 8-bit pixel rows; the
 // black-and-white image has the dark colours black. 'crsr': type 0x8001,
@@ -102,6 +107,21 @@ void AppendColourTable(std::vector<uint8_t>& out, const std::vector<RGBColor>& e
   }
 }
 
+const std::map<char, RGBColor> kTwoTones{{'X', RGBColor{0, 0, 0}}, {'O', RGBColor{0xFFFF, 0xFFFF, 0xFFFF}}};
+
+// The 16 rows of 16 pixels of a cursor or small icon: 'X' black, 'O'
+// white, ' ' or '.' clear.
+bool ReadTwoToneRows(FieldReader& body, const char* what, std::vector<std::string>* rows) {
+  if (!ReadRows(body, rows) || !body.End()) return false;
+  if (rows->size() != kCursorSide || rows->front().size() != kCursorSide)
+    return body.Fail(nullptr, std::string("a ") + what + " is 16 rows of 16 pixels");
+  for (const std::string& row : *rows)
+    for (char c : row)
+      if (!IsClear(c) && !kTwoTones.count(c))
+        return body.Fail(nullptr, std::string(what) + " pixels are 'X', 'O', ' ' or '.'");
+  return true;
+}
+
 }  // namespace
 
 bool EncodeColorIcon(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error) {
@@ -156,13 +176,7 @@ bool EncodeColorCursor(const ResDefinition& def, std::vector<uint8_t>* data, std
   int64_t v, h;
   if (!spot || !spot->Number("v", 0, 15, &v) || !spot->Number("h", 0, 15, &h) || !spot->End()) return false;
   std::vector<std::string> rows;
-  if (!ReadRows(body, &rows) || !body.End()) return false;
-  if (rows.size() != kCursorSide || rows.front().size() != kCursorSide)
-    return body.Fail(nullptr, "a cursor is 16 rows of 16 pixels");
-  const std::map<char, RGBColor> colours{{'X', RGBColor{0, 0, 0}}, {'O', RGBColor{0xFFFF, 0xFFFF, 0xFFFF}}};
-  for (const std::string& row : rows)
-    for (char c : row)
-      if (!IsClear(c) && !colours.count(c)) return body.Fail(nullptr, "cursor pixels are 'X', 'O', ' ' or '.'");
+  if (!ReadTwoToneRows(body, "cursor", &rows)) return false;
   constexpr uint32_t kPixMapAt = 96, kPixelsAt = kPixMapAt + 50, kTableAt = kPixelsAt + 32;
   AppendBE16(*data, 0x8001);
   AppendBE32(*data, kPixMapAt);
@@ -170,14 +184,23 @@ bool EncodeColorCursor(const ResDefinition& def, std::vector<uint8_t>* data, std
   AppendBE32(*data, 0);
   AppendBE16(*data, 0);
   AppendBE32(*data, 0);
-  AppendBitRows(*data, rows, 2, Dark, colours);
-  AppendBitRows(*data, rows, 2, Opaque, colours);
+  AppendBitRows(*data, rows, 2, Dark, kTwoTones);
+  AppendBitRows(*data, rows, 2, Opaque, kTwoTones);
   AppendBE16(*data, uint16_t(v));
   AppendBE16(*data, uint16_t(h));
   AppendBE32(*data, 0);
   AppendBE32(*data, 0);
   AppendPixMap(*data, 2, kCursorSide, kCursorSide, 1, kTableAt);
-  AppendBitRows(*data, rows, 2, Dark, colours);
+  AppendBitRows(*data, rows, 2, Dark, kTwoTones);
   AppendColourTable(*data, {RGBColor{0xFFFF, 0xFFFF, 0xFFFF}, RGBColor{0, 0, 0}});
+  return true;
+}
+
+bool EncodeSmallIcon(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error) {
+  FieldReader body(def, error);
+  std::vector<std::string> rows;
+  if (!ReadTwoToneRows(body, "small icon", &rows)) return false;
+  AppendBitRows(*data, rows, 2, Dark, kTwoTones);
+  AppendBitRows(*data, rows, 2, Opaque, kTwoTones);
   return true;
 }

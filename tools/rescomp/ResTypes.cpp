@@ -19,7 +19,7 @@ const TypeEncoder kTypes[] = {
     {FourCC("MBAR"), EncodeMenuBar},    {FourCC("WIND"), EncodeWindow},   {FourCC("DLOG"), EncodeDialog},
     {FourCC("CNTL"), EncodeControl},    {FourCC("ALRT"), EncodeAlert},    {FourCC("DITL"), EncodeItemList},
     {FourCC("DIFM"), EncodeItemFormats}, {FourCC("PREF"), EncodeFieldRecord},
-    {FourCC("cicn"), EncodeColorIcon},   {FourCC("crsr"), EncodeColorCursor},
+    {FourCC("cicn"), EncodeColorIcon},   {FourCC("crsr"), EncodeColorCursor}, {FourCC("ics#"), EncodeSmallIcon},
 };
 
 std::string CodeText(uint32_t code) {
