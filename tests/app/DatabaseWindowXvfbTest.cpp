@@ -48,9 +48,9 @@ uint64_t Band(const Shot& s, int top, int bottom) {
 
 TEST(DatabaseWindowXvfbTest, TheSampleGamesAreSearchedAndSortedWithThePointerAndKeys) {
   if (!InXvfbChild()) {
-    if (!XvfbAvailable()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!XvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed";
     std::string output;
-    EXPECT_TRUE(ProgramTestPassesUnderXvfb("DatabaseWindowXvfbTest.*", &output)) << output;
+    EXPECT_EQ(RunTestUnderXvfb("DatabaseWindowXvfbTest.*", 300000, &output), 0) << output;
     return;
   }
   const std::string out = XvfbOutputFolder("DatabaseWindowXvfbTest.output");
@@ -61,7 +61,7 @@ TEST(DatabaseWindowXvfbTest, TheSampleGamesAreSearchedAndSortedWithThePointerAnd
   Point title, quit;
   QuitPlaces(&title, &quit);
   ChildProcess program;
-  ASSERT_TRUE(StartProgram(&program, home, {games}));
+  ASSERT_TRUE(StartProgram(&program, home, {games}, out + "/program.log"));
 
   Shot shot;
   int left = 0, top = 0;
@@ -69,7 +69,7 @@ TEST(DatabaseWindowXvfbTest, TheSampleGamesAreSearchedAndSortedWithThePointerAnd
     return ContentCorner(s, &left, &top) && top + 30 < s.height && s.At(left + 8, top + 40) == kListHeaderGrey;
   });
   shot.Save(out + "/1-opened.png");
-  ASSERT_TRUE(shown) << "see " << out << "/1-opened.png";
+  ASSERT_TRUE(shown) << "see " << out << "/1-opened.png" << (program.Ended() ? ", the program ended" : "");
   const int footer = shot.height - kFooterHeight;
   const int listTop = top + 82, listBottom = footer - 10;
   const uint64_t footerBefore = Band(shot, footer, shot.height), listBefore = Band(shot, listTop, listBottom);

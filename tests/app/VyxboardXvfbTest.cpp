@@ -23,9 +23,9 @@ constexpr uint32_t kListHeaderGrey = 0xDDDDDD;
 
 TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
   if (!InXvfbChild()) {
-    if (!XvfbAvailable()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!XvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed";
     std::string output;
-    EXPECT_TRUE(ProgramTestPassesUnderXvfb("VyxboardXvfbTest.StartsOpens*", &output)) << output;
+    EXPECT_EQ(RunTestUnderXvfb("VyxboardXvfbTest.StartsOpens*", 300000, &output), 0) << output;
     return;
   }
   const std::string out = XvfbOutputFolder("VyxboardXvfbTest.output");
@@ -37,7 +37,7 @@ TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
   QuitPlaces(&title, &quit);
 
   ChildProcess first;
-  ASSERT_TRUE(StartProgram(&first, home, {games}));
+  ASSERT_TRUE(StartProgram(&first, home, {games}, out + "/first.log"));
   // The menu bar, and the database's window with the grey header of its
   // database list below its toolbar.
   Shot shot;
@@ -45,7 +45,8 @@ TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
     return s.At(s.width - 10, 5) == kBarFill && s.At(30, 60) == kListHeaderGrey;
   });
   shot.Save(out + "/first-start.png");
-  ASSERT_TRUE(shown) << "see " << out << "/first-start.png (" << shot.width << " x " << shot.height << ")";
+  ASSERT_TRUE(shown) << "see " << out << "/first-start.png (" << shot.width << " x " << shot.height << ")"
+                     << (first.Ended() ? ", the program ended" : "");
 
   ASSERT_TRUE(QuitFromTheMenu(title, quit, out + "/first-menu.png")) << "the File menu opens";
   EXPECT_EQ(first.Wait(60000), 0) << "Quit ends the program";
@@ -53,7 +54,7 @@ TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
 
   // The second start reads the preferences and reopens the database.
   ChildProcess second;
-  ASSERT_TRUE(StartProgram(&second, home, {}));
+  ASSERT_TRUE(StartProgram(&second, home, {}, out + "/second.log"));
   Shot again;
   const bool reopened = WaitForScreen(&again, [&](const Shot& s) {
     return s.At(s.width - 10, 5) == kBarFill && s.At(30, 60) == kListHeaderGrey;

@@ -9,7 +9,6 @@
 
 #include "PointerDriver.h"
 #include "XWindowGrab.h"
-#include "XvfbRun.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/files/Resources.h"
 #include "toolbox/menus/MenuDrawing.h"
@@ -28,21 +27,13 @@ std::string XvfbOutputFolder(const char* name) {
   return folder.string();
 }
 
-bool ProgramTestPassesUnderXvfb(const std::string& test, std::string* output) {
-  constexpr int kRunMs = 300000;
-  if (RunTestUnderXvfb(test, kRunMs, output) == 0) return true;
-  std::string again;
-  const bool passed = RunTestUnderXvfb(test, kRunMs, &again) == 0;
-  *output += again;
-  return passed;
-}
-
-bool StartProgram(ChildProcess* program, const std::string& home, const std::vector<std::string>& files) {
+bool StartProgram(ChildProcess* program, const std::string& home, const std::vector<std::string>& files,
+                  const std::string& log) {
   std::vector<std::string> args{"SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
                                 "HOME=" + home,  "XDG_DATA_HOME=" + home + "/.local/share",
                                 "XDG_CONFIG_HOME=" + home + "/.config", VYX_PROGRAM};
   args.insert(args.end(), files.begin(), files.end());
-  return program->Start("/usr/bin/env", args, {.errorsToOutput = true});
+  return program->Start("/usr/bin/env", args, {.outputPath = log, .errorsToOutput = true});
 }
 
 bool Shot::Grab() { return GrabNamedXWindow(kProgramWindow, &width, &height, &pixels); }

@@ -17,14 +17,10 @@ constexpr const char* kProgramWindow = "Vyxboard";
 // folder of TestTempDir, where the parent process writes the log of a run.
 std::string XvfbOutputFolder(const char* name);
 
-// Whether the test named by gtest filter `test` passes under a virtual X
-// server. A machine loaded by other work can keep the server's window from
-// showing in time: a failed run gets one more try. The output of the runs
-// in *output.
-bool ProgramTestPassesUnderXvfb(const std::string& test, std::string* output);
-
-// The program started with a home of its own and the files to open.
-bool StartProgram(ChildProcess* program, const std::string& home, const std::vector<std::string>& files);
+// The program started with a home of its own and the files to open, its
+// output and errors written to `log`.
+bool StartProgram(ChildProcess* program, const std::string& home, const std::vector<std::string>& files,
+                  const std::string& log);
 
 // What the program's window shows.
 struct Shot {
