@@ -54,10 +54,7 @@ TEST(DatabaseWindowXvfbTest, TheSampleGamesAreSearchedAndSortedWithThePointerAnd
     return;
   }
   const std::string out = XvfbOutputFolder("DatabaseWindowXvfbTest.output");
-  const std::string home = out + "/home";
-  fs::create_directories(home);
-  const std::string games = out + "/Engine Games.pgn";
-  fs::copy_file(fs::path(VYX_PROGRAM).parent_path() / "Sample Games" / "Engine Games.pgn", games);
+  const std::string home = out + "/home", games = SampleGamesCopy(out);
   Point title, quit;
   QuitPlaces(&title, &quit);
   ChildProcess program;

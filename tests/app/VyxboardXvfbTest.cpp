@@ -29,10 +29,7 @@ TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
     return;
   }
   const std::string out = XvfbOutputFolder("VyxboardXvfbTest.output");
-  const std::string home = out + "/home";
-  fs::create_directories(home);
-  const std::string games = out + "/Engine Games.pgn";
-  fs::copy_file(fs::path(VYX_PROGRAM).parent_path() / "Sample Games" / "Engine Games.pgn", games);
+  const std::string home = out + "/home", games = SampleGamesCopy(out);
   Point title, quit;
   QuitPlaces(&title, &quit);
 

@@ -27,6 +27,13 @@ std::string XvfbOutputFolder(const char* name) {
   return folder.string();
 }
 
+std::string SampleGamesCopy(const std::string& out) {
+  fs::create_directories(out + "/home");
+  const std::string games = out + "/Engine Games.pgn";
+  fs::copy_file(fs::path(VYX_PROGRAM).parent_path() / "Sample Games" / "Engine Games.pgn", games);
+  return games;
+}
+
 bool StartProgram(ChildProcess* program, const std::string& home, const std::vector<std::string>& files,
                   const std::string& log) {
   std::vector<std::string> args{"SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",

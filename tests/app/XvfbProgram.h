@@ -17,6 +17,10 @@ constexpr const char* kProgramWindow = "Vyxboard";
 // folder of TestTempDir, where the parent process writes the log of a run.
 std::string XvfbOutputFolder(const char* name);
 
+// A folder "home" in `out`, and a copy there of the program's sample
+// "Engine Games.pgn"; the copy's path.
+std::string SampleGamesCopy(const std::string& out);
+
 // The program started with a home of its own and the files to open, its
 // output and errors written to `log`.
 bool StartProgram(ChildProcess* program, const std::string& home, const std::vector<std::string>& files,
