@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kToolbarBlue = 0xBEBEFF, kListHeaderGrey = 0xDDDDDD;
+constexpr uint32_t kToolbarBlue = 0xBEBEFF, kListHeaderGrey = 0xDDDDDD, kOddRowBlue = 0xE4EAFF;
 // Places in the window's content on a first start (database list 198
 // wide): the players field, the players column's title, the footer.
 constexpr int kPlayersFieldH = 250, kPlayersFieldV = 49;
@@ -44,6 +44,19 @@ uint64_t Band(const Shot& s, int top, int bottom) {
   return sum;
 }
 
+// The window once `ready` holds for what it shows and two shots a tenth
+// of a second apart are alike: a change drawn in steps has ended.
+template <typename Ready>
+bool WaitForSettled(Shot* shot, Ready ready) {
+  uint64_t last = 0;
+  return WaitForScreen(shot, [&](const Shot& s) {
+    const uint64_t now = Band(s, 0, s.height);
+    const bool settled = now == last;
+    last = now;
+    return ready(s) && settled;
+  });
+}
+
 }  // namespace
 
 TEST(DatabaseWindowXvfbTest, TheSampleGamesAreSearchedAndSortedWithThePointerAndKeys) {
@@ -62,8 +75,14 @@ TEST(DatabaseWindowXvfbTest, TheSampleGamesAreSearchedAndSortedWithThePointerAnd
 
   Shot shot;
   int left = 0, top = 0;
-  const bool shown = WaitForScreen(&shot, [&](const Shot& s) {
-    return ContentCorner(s, &left, &top) && top + 30 < s.height && s.At(left + 8, top + 40) == kListHeaderGrey;
+  // Opened when the list shows its rows: typing goes on only once the
+  // index is built, since a search asked for meanwhile is refused.
+  const bool shown = WaitForSettled(&shot, [&](const Shot& s) {
+    if (!ContentCorner(s, &left, &top) || top + 120 >= s.height || s.At(left + 8, top + 40) != kListHeaderGrey)
+      return false;
+    for (int v = top + 82; v < top + 120; ++v)
+      if (s.At(left + kPlayersFieldH, v) == kOddRowBlue) return true;
+    return false;
   });
   shot.Save(out + "/1-opened.png");
   ASSERT_TRUE(shown) << "see " << out << "/1-opened.png" << (program.Ended() ? ", the program ended" : "");
@@ -79,7 +98,7 @@ TEST(DatabaseWindowXvfbTest, TheSampleGamesAreSearchedAndSortedWithThePointerAnd
   usleep(200000);
   input.Type("Stockfish");
   input.Key("Return");
-  const bool searched = WaitForScreen(&shot, [&](const Shot& s) {
+  const bool searched = WaitForSettled(&shot, [&](const Shot& s) {
     return Band(s, footer, s.height) != footerBefore && Band(s, listTop, listBottom) != listBefore;
   });
   shot.Save(out + "/2-searched.png");
@@ -92,7 +111,7 @@ TEST(DatabaseWindowXvfbTest, TheSampleGamesAreSearchedAndSortedWithThePointerAnd
     input.MoveTo(left + kPlayersTitleH, top + kTitlesV);
     input.Press();
     input.Release();
-    const bool sorted = WaitForScreen(&shot, [&](const Shot& s) { return Band(s, listTop, listBottom) != before; });
+    const bool sorted = WaitForSettled(&shot, [&](const Shot& s) { return Band(s, listTop, listBottom) != before; });
     shot.Save(out + name);
     EXPECT_TRUE(sorted) << "the rows change order; see " << out << name;
   }
