@@ -13,6 +13,8 @@ PointerDriver::~PointerDriver() {
 bool PointerDriver::Open(const char* window) {
   display_ = XOpenDisplay(nullptr);
   if (!display_) return false;
+  // A key whose release comes late on a loaded machine must not repeat.
+  XAutoRepeatOff(display_);
   int event, error, major, minor;
   const Window target =
       XTestQueryExtension(display_, &event, &error, &major, &minor) ? FindNamedXWindow(display_, window) : 0;

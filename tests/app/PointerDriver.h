@@ -14,7 +14,8 @@ class PointerDriver {
   PointerDriver(const PointerDriver&) = delete;
   PointerDriver& operator=(const PointerDriver&) = delete;
 
-  // False when there is no such window or no XTEST.
+  // False when there is no such window or no XTEST. Keys do not repeat
+  // on that display from then on.
   bool Open(const char* window);
   void MoveTo(int x, int y);
   void Press();
