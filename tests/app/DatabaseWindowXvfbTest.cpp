@@ -44,6 +44,15 @@ uint64_t Band(const Shot& s, int top, int bottom) {
   return sum;
 }
 
+// Whether the players column of the list's first row (at `listTop`) shows
+// text: dark pixels.
+bool RowHasText(const Shot& s, int left, int listTop) {
+  for (int v = listTop; v < std::min(listTop + 20, s.height); ++v)
+    for (int h = left + 200; h < std::min(left + 330, s.width); ++h)
+      if ((s.At(h, v) & 0xFFFFFF) < 0x606060 && ((s.At(h, v) >> 8) & 0xFF) < 0x60) return true;
+  return false;
+}
+
 // The window once `ready` holds for what it shows and two shots a tenth
 // of a second apart are alike: a change drawn in steps has ended.
 template <typename Ready>
@@ -96,13 +105,21 @@ TEST(DatabaseWindowXvfbTest, TheSampleGamesAreSearchedAndSortedWithThePointerAnd
   input.Press();
   input.Release();
   usleep(200000);
-  input.Type("Stockfish");
-  input.Key("Return");
-  const bool searched = WaitForSettled(&shot, [&](const Shot& s) {
-    return Band(s, footer, s.height) != footerBefore && Band(s, listTop, listBottom) != listBefore;
-  });
+  // A key can repeat when the program takes its release late on a loaded
+  // machine; then nothing is found, and the field is emptied and the
+  // player typed again.
+  bool searched = false;
+  for (int attempt = 0; attempt < 3 && !(searched && RowHasText(shot, left, listTop)); ++attempt) {
+    for (int i = 0; i < 24; ++i) input.Key("BackSpace");
+    input.Type("Stockfish");
+    input.Key("Return");
+    searched = WaitForSettled(&shot, [&](const Shot& s) {
+      return Band(s, footer, s.height) != footerBefore && Band(s, listTop, listBottom) != listBefore;
+    });
+  }
   shot.Save(out + "/2-searched.png");
-  EXPECT_TRUE(searched) << "the footer tells the games found; see " << out << "/2-searched.png";
+  EXPECT_TRUE(searched && RowHasText(shot, left, listTop))
+      << "the footer tells the games found, the list shows them; see " << out << "/2-searched.png";
 
   // The players column: sorted by it (or reversed when it was the order),
   // then the other way.
