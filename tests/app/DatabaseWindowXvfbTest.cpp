@@ -104,19 +104,22 @@ TEST(DatabaseWindowXvfbTest, TheSampleGamesAreSearchedAndSortedWithThePointerAnd
   input.MoveTo(left + kPlayersFieldH, top + kPlayersFieldV);
   input.Press();
   input.Release();
-  usleep(200000);
-  // A key can repeat when the program takes its release late on a loaded
-  // machine; then nothing is found, and the field is emptied and the
-  // player typed again.
-  bool searched = false;
-  for (int attempt = 0; attempt < 3 && !(searched && RowHasText(shot, left, listTop)); ++attempt) {
-    for (int i = 0; i < 24; ++i) input.Key("BackSpace");
-    input.Type("Stockfish");
-    input.Key("Return");
-    searched = WaitForSettled(&shot, [&](const Shot& s) {
-      return Band(s, footer, s.height) != footerBefore && Band(s, listTop, listBottom) != listBefore;
-    });
+  // One key at a time, each once the field shows the one before, and no
+  // shifted key: on a loaded machine the program could take keys that came
+  // together wrongly, and a shifted key typed alone twice. Names are
+  // matched whatever their case.
+  const int fieldTop = top + kPlayersFieldV - 9, fieldBottom = top + kPlayersFieldV + 9;
+  WaitForSettled(&shot, [](const Shot&) { return true; });
+  for (const char* c = "stockfish"; *c; ++c) {
+    const char key[2] = {*c, 0};
+    const uint64_t field = Band(shot, fieldTop, fieldBottom);
+    input.Type(key);
+    WaitForSettled(&shot, [&](const Shot& s) { return Band(s, fieldTop, fieldBottom) != field; });
   }
+  input.Key("Return");
+  const bool searched = WaitForSettled(&shot, [&](const Shot& s) {
+    return Band(s, footer, s.height) != footerBefore && Band(s, listTop, listBottom) != listBefore;
+  });
   shot.Save(out + "/2-searched.png");
   EXPECT_TRUE(searched && RowHasText(shot, left, listTop))
       << "the footer tells the games found, the list shows them; see " << out << "/2-searched.png";
