@@ -4,6 +4,7 @@
 
 #include "app/AppCommands.h"
 #include "app/CAppChess.h"
+#include "app/CGameDoc.h"
 #include "app/Classify.h"
 #include "app/DatabaseWindowHooks.h"
 #include "app/Prefs.h"
@@ -80,6 +81,7 @@ void InstallDatabaseHooks() {
     return ClassifyDoc(&spec, &flags, &mainSpec);
   };
   h.notifyClose = [](CDatabase* db) { App()->NotifyClose(db); };
+  InstallGameDocHooks();
 
   InstallDatabaseWindowHooks();
 

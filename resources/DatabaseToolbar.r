@@ -1,7 +1,10 @@
-# The database window's toolbar and header buttons: small black-and-white
-# icons on the buttons' face, 'X' black, 'O' white, '.' the face showing.
+# The database window's toolbar and header buttons, 16 x 16, in the look
+# of the game window's: dark glyphs on white paper, the face showing
+# where clear. Delete, Opening Tree, Copy and Position Search share the
+# game window's icons.
 
 resource 'ics#' 1029 "Show all games" {
+  colours { "X" 0x3030 0x3A3A 0x5050  "O" 0xFFFF 0xFFFF 0xFFFF }
   pixels {
     "................"
     "................"
@@ -22,6 +25,7 @@ resource 'ics#' 1029 "Show all games" {
   }
 }
 resource 'ics#' 1031 "Search" {
+  colours { "X" 0x3030 0x3A3A 0x5050  "O" 0xFFFF 0xFFFF 0xFFFF }
   pixels {
     "................"
     "...XXXX........."
@@ -41,47 +45,8 @@ resource 'ics#' 1031 "Search" {
     "................"
   }
 }
-resource 'ics#' 1039 "Position search" {
-  pixels {
-    "................"
-    ".XXXXXXXXXXXXX.."
-    ".XOOOXXXOOOXXX.."
-    ".XOOOXXXOOOXXX.."
-    ".XOOOXXXOOOXXX.."
-    ".XXXXOOOXXXOOX.."
-    ".XXXXOOOXXXOOX.."
-    ".XXXXOOOXXXOOX.."
-    ".XOOOXXXOOOXXX.."
-    ".XOOOXXXOOOXXX.."
-    ".XOOOXXXOOOXXX.."
-    ".XXXXOOOXXXOOX.."
-    ".XXXXOOOXXXOOX.."
-    ".XXXXXXXXXXXXX.."
-    "................"
-    "................"
-  }
-}
-resource 'ics#' 1019 "Opening tree" {
-  pixels {
-    "................"
-    ".......XX......."
-    ".......XX......."
-    ".......XX......."
-    ".......XX......."
-    "....XXXXXXXX...."
-    "....X......X...."
-    "....X......X...."
-    "..XXXXX..XXXXX.."
-    "..X...X..X...X.."
-    "..X...X..X...X.."
-    ".XX..XX.XX..XX.."
-    ".XX..XX.XX..XX.."
-    "................"
-    "................"
-    "................"
-  }
-}
 resource 'ics#' 1032 "Open game" {
+  colours { "X" 0x3030 0x3A3A 0x5050  "O" 0xFFFF 0xFFFF 0xFFFF }
   pixels {
     "................"
     "..XXXXXXXX......"
@@ -102,6 +67,7 @@ resource 'ics#' 1032 "Open game" {
   }
 }
 resource 'ics#' 1021 "Stop" {
+  colours { "X" 0x3030 0x3A3A 0x5050  "O" 0xFFFF 0xFFFF 0xFFFF }
   pixels {
     "................"
     ".....XXXXXX....."
@@ -122,6 +88,7 @@ resource 'ics#' 1021 "Stop" {
   }
 }
 resource 'ics#' 1033 "Cut" {
+  colours { "X" 0x3030 0x3A3A 0x5050  "O" 0xFFFF 0xFFFF 0xFFFF }
   pixels {
     "................"
     "...X.......X...."
@@ -141,27 +108,8 @@ resource 'ics#' 1033 "Cut" {
     "................"
   }
 }
-resource 'ics#' 1034 "Copy" {
-  pixels {
-    "................"
-    ".XXXXXXX........"
-    ".XOOOOOX........"
-    ".XOXXXOX........"
-    ".XOOOOOXXXXXXX.."
-    ".XOXXXOXOOOOOX.."
-    ".XOOOOOXOXXXOX.."
-    ".XOXXXOXOOOOOX.."
-    ".XOOOOOXOXXXOX.."
-    ".XXXXXXXOOOOOX.."
-    ".......XOXXXOX.."
-    ".......XOOOOOX.."
-    ".......XXXXXXX.."
-    "................"
-    "................"
-    "................"
-  }
-}
 resource 'ics#' 1035 "Paste" {
+  colours { "X" 0x3030 0x3A3A 0x5050  "O" 0xFFFF 0xFFFF 0xFFFF }
   pixels {
     "................"
     "......XXXX......"
@@ -181,27 +129,8 @@ resource 'ics#' 1035 "Paste" {
     "................"
   }
 }
-resource 'ics#' 1004 "Delete" {
-  pixels {
-    "................"
-    "......XXXX......"
-    "..XXXXXXXXXXXX.."
-    "..XXXXXXXXXXXX.."
-    "...XOOOOOOOOX..."
-    "...XOXOXOXOOX..."
-    "...XOXOXOXOOX..."
-    "...XOXOXOXOOX..."
-    "...XOXOXOXOOX..."
-    "...XOXOXOXOOX..."
-    "...XOXOXOXOOX..."
-    "...XOXOXOXOOX..."
-    "...XOOOOOOOOX..."
-    "....XXXXXXXX...."
-    "................"
-    "................"
-  }
-}
 resource 'ics#' 1051 "Database list shown" {
+  colours { "X" 0x3030 0x3A3A 0x5050  "O" 0xFFFF 0xFFFF 0xFFFF }
   pixels {
     "................"
     ".XXXXXXXXXXXXXX."
@@ -222,6 +151,7 @@ resource 'ics#' 1051 "Database list shown" {
   }
 }
 resource 'ics#' 1042 "Game preview shown" {
+  colours { "X" 0x3030 0x3A3A 0x5050  "O" 0xFFFF 0xFFFF 0xFFFF }
   pixels {
     "................"
     ".XXXXXXXXXXXXXX."
@@ -242,6 +172,7 @@ resource 'ics#' 1042 "Game preview shown" {
   }
 }
 resource 'ics#' 1018 "Find duplicates" {
+  colours { "X" 0x3030 0x3A3A 0x5050  "O" 0xFFFF 0xFFFF 0xFFFF }
   pixels {
     "................"
     ".XXXXXXX........"
@@ -262,6 +193,7 @@ resource 'ics#' 1018 "Find duplicates" {
   }
 }
 resource 'ics#' 1038 "List of games" {
+  colours { "X" 0x3030 0x3A3A 0x5050 }
   pixels {
     "................"
     "................"
@@ -282,6 +214,7 @@ resource 'ics#' 1038 "List of games" {
   }
 }
 resource 'ics#' 1110 "List of players" {
+  colours { "X" 0x3030 0x3A3A 0x5050  "O" 0xFFFF 0xFFFF 0xFFFF }
   pixels {
     "................"
     "......XXXX......"
@@ -302,6 +235,7 @@ resource 'ics#' 1110 "List of players" {
   }
 }
 resource 'ics#' 1111 "List of events" {
+  colours { "X" 0x3030 0x3A3A 0x5050  "O" 0xFFFF 0xFFFF 0xFFFF }
   pixels {
     "................"
     "..XXXXXXXXXXXX.."
@@ -322,6 +256,7 @@ resource 'ics#' 1111 "List of events" {
   }
 }
 resource 'ics#' 1104 "List of members" {
+  colours { "X" 0x3030 0x3A3A 0x5050  "O" 0xFFFF 0xFFFF 0xFFFF }
   pixels {
     "................"
     "....XXXXXXX....."
@@ -342,6 +277,7 @@ resource 'ics#' 1104 "List of members" {
   }
 }
 resource 'ics#' 1050 "Rebuild index" {
+  colours { "X" 0x3030 0x3A3A 0x5050  "O" 0xFFFF 0xFFFF 0xFFFF }
   pixels {
     "................"
     ".....XXXXX......"
@@ -362,6 +298,7 @@ resource 'ics#' 1050 "Rebuild index" {
   }
 }
 resource 'ics#' 1053 "Open all databases" {
+  colours { "X" 0x3030 0x3A3A 0x5050  "O" 0xFFFF 0xFFFF 0xFFFF }
   pixels {
     "................"
     "..XXXXXXX......."
@@ -382,6 +319,7 @@ resource 'ics#' 1053 "Open all databases" {
   }
 }
 resource 'ics#' 1052 "Database list" {
+  colours { "X" 0x3030 0x3A3A 0x5050  "O" 0xFFFF 0xFFFF 0xFFFF }
   pixels {
     "................"
     "....XXXXXXXX...."
@@ -402,6 +340,7 @@ resource 'ics#' 1052 "Database list" {
   }
 }
 resource 'ics#' 1106 "Games folder" {
+  colours { "X" 0x3030 0x3A3A 0x5050  "O" 0xFFFF 0xFFFF 0xFFFF }
   pixels {
     "................"
     "................"

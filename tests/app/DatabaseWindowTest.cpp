@@ -13,6 +13,8 @@
 #include "DBWindowSession.h"
 #include "app/CDatabaseResults.h"
 #include "app/CDatabaseWindow.h"
+#include "app/CGameWindow.h"
+#include "framework/CDesktop.h"
 #include "app/DBWindowTables.h"
 #include "chess/CChessObj.h"
 #include "chess/GameInfo.h"
@@ -161,6 +163,7 @@ TEST_F(DatabaseWindowTest, ADoubleClickOpensTheRowsGame) {
   EXPECT_EQ(window->gameList->CurSelect(0), 3);
   if (newGameDoc) {
     EXPECT_EQ(gDatabaseHooks.gameDocNumber(static_cast<CObject*>(db->gameDocs->FirstItem())), game);
+    EXPECT_NE(dynamic_cast<CGameWindow*>(gDesktop->GetTopWindow()), nullptr) << "the game shows in its window";
   }
   gDatabaseHooks.newGameDoc = newGameDoc;
   gDatabaseHooks.showDocGame = showDocGame;

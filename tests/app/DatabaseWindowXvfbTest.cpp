@@ -76,7 +76,7 @@ TEST(DatabaseWindowXvfbTest, TheSampleGamesAreSearchedAndSortedWithThePointerAnd
     return;
   }
   const std::string out = XvfbOutputFolder("DatabaseWindowXvfbTest.output");
-  const std::string home = out + "/home", games = SampleGamesCopy(out);
+  const std::string home = out + "/home", games = SampleGamesCopy(out, "Engine Games.pgn");
   Point title, quit;
   QuitPlaces(&title, &quit);
   ChildProcess program;

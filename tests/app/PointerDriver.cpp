@@ -5,6 +5,23 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <unistd.h>
+
+namespace {
+
+// One press and release of a key, Shift held around it when `shifted`.
+void Stroke(_XDisplay* display, KeySym symbol, bool shifted) {
+  const KeyCode code = XKeysymToKeycode(display, symbol);
+  const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+  if (!code) return;
+  if (shifted) XTestFakeKeyEvent(display, shift, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
+  if (shifted) XTestFakeKeyEvent(display, shift, False, CurrentTime);
+  XFlush(display);
+}
+
+}  // namespace
 
 PointerDriver::~PointerDriver() {
   if (display_) XCloseDisplay(display_);
@@ -18,6 +35,7 @@ bool PointerDriver::Open(const char* window) {
   int event, error, major, minor;
   const Window target =
       XTestQueryExtension(display_, &event, &error, &major, &minor) ? FindNamedXWindow(display_, window) : 0;
+  window_ = target;
   Window child;
   return target &&
          XTranslateCoordinates(display_, target, DefaultRootWindow(display_), 0, 0, &originX_, &originY_, &child);
@@ -33,27 +51,16 @@ void PointerDriver::Press() {
   XFlush(display_);
 }
 
-void PointerDriver::Release() {
-  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
-  XFlush(display_);
+void PointerDriver::TypeKey(unsigned long keysym, int times, int stepMs) {
+  XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+  for (int i = 0; i < times; ++i) {
+    Stroke(display_, keysym, false);
+    usleep(useconds_t(stepMs) * 1000);
+  }
 }
-
-namespace {
-
-void Stroke(_XDisplay* display, KeySym symbol, bool shifted) {
-  const KeyCode code = XKeysymToKeycode(display, symbol);
-  const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
-  if (!code) return;
-  if (shifted) XTestFakeKeyEvent(display, shift, True, CurrentTime);
-  XTestFakeKeyEvent(display, code, True, CurrentTime);
-  XTestFakeKeyEvent(display, code, False, CurrentTime);
-  if (shifted) XTestFakeKeyEvent(display, shift, False, CurrentTime);
-  XFlush(display);
-}
-
-}  // namespace
 
 void PointerDriver::Type(const char* text) {
+  XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
   for (const char* c = text; *c; ++c) {
     const char name[2] = {*c, 0};
     const KeySym symbol = *c == ' ' ? XK_space : *c == '.' ? XK_period : *c == ',' ? XK_comma : XStringToKeysym(name);
@@ -61,4 +68,9 @@ void PointerDriver::Type(const char* text) {
   }
 }
 
-void PointerDriver::Key(const char* name) { Stroke(display_, XStringToKeysym(name), false); }
+void PointerDriver::Key(const char* name) { TypeKey(XStringToKeysym(name), 1, 0); }
+
+void PointerDriver::Release() {
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XFlush(display_);
+}

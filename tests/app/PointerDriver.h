@@ -1,4 +1,4 @@
-// The X server's pointer and keyboard driven as a person would (through the XTEST
+// The X server's pointer driven as a person would (through the XTEST
 // extension), for the tests that run the program under a virtual X server.
 // Kept apart because the X11 headers clash with the toolbox's names.
 #pragma once
@@ -20,12 +20,16 @@ class PointerDriver {
   void MoveTo(int x, int y);
   void Press();
   void Release();
-  // The keys of the text typed (letters, digits, blanks and punctuation of
-  // the US keyboard), then a key by its X name ("Return").
+  // Keys typed into the window, which takes the input focus: the key of an
+  // X keysym `times` times, waiting stepMs after each; the keys of a text
+  // (letters, digits, blanks and punctuation of the US keyboard); a key by
+  // its X name ("Return").
+  void TypeKey(unsigned long keysym, int times, int stepMs);
   void Type(const char* text);
   void Key(const char* name);
 
  private:
   _XDisplay* display_ = nullptr;
+  unsigned long window_ = 0;
   int originX_ = 0, originY_ = 0;
 };

@@ -12,15 +12,19 @@
 #include "app/CBoardPane.h"
 #include "app/CDatabaseResults.h"
 #include "app/CDatabaseWindow.h"
+#include "app/CGameDoc.h"
+#include "app/CGameWindow.h"
 #include "app/CPosGameDoc.h"
 #include "app/CPosPane.h"
 #include "app/CPosSearchWindow.h"
 #include "app/CSetupPane.h"
 #include "app/DBWindowTables.h"
 #include "chess/CChessObj.h"
+#include "chess/GameInfo.h"
 #include "chess/Position.h"
 #include "database/CDatabase.h"
 #include "database/PosFilter.h"
+#include "framework/CBartender.h"
 #include "framework/CButton.h"
 #include "framework/CControl.h"
 #include "framework/CDesktop.h"
@@ -103,9 +107,11 @@ TEST_F(PosSearchSetupTest, OpensOnTheStandardStartWithTheDefaultsAndCancelKeepsT
   ASSERT_NE(setup, nullptr);
   EXPECT_EQ(gDesktop->GetTopWindow(), setup);
   EXPECT_TRUE(setup->IsModal());
-  Str255 title;
+  Str255 title, command;
   setup->GetTitle(title);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "real-tags.pgn: Position Search\xC9");
+  gBartender->GetCmdText(kCmdPositionSearch, command);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]),
+            "real-tags.pgn: " + std::string(reinterpret_cast<char*>(command + 1), command[0]));
   Board board;
   setup->itsGame->GetBoard(&board);
   EXPECT_EQ(std::memcmp(&board, &stdBoard, sizeof board), 0);
@@ -200,4 +206,23 @@ TEST_F(PosSearchSetupTest, SquaresMarkedWhileTheBoardIsSetUpReachTheFilterAndSta
   ClickItem(setup, 1);
   EXPECT_EQ(window->posFilters->marked[Sq("d4")], 1);
   EXPECT_TRUE(window->posFilters->valid);
+}
+
+TEST_F(PosSearchSetupTest, WithoutAnEarlierSearchItStartsFromTheFrontGameWindowsPosition) {
+  int32_t row = 0;
+  while (row < window->gameList->nRows &&
+         DBWindowSession::Header(window->Database(), window->Database()->MatchingGame(row)).resultPly < 10)
+    ++row;
+  s.DoubleClickRow(window, row);
+  auto* gameWindow = dynamic_cast<CGameWindow*>(gDesktop->GetTopWindow());
+  ASSERT_NE(gameWindow, nullptr) << "the row's game opened in its window";
+  CChessObj* game = static_cast<CGameDoc*>(gameWindow->itsSupervisor)->itsGame;
+  ASSERT_EQ(game->GotoPly(4), 4);
+  const uint64_t hash = game->GetHash();
+  CPosSearchWindow* setup = OpenSetup();
+  ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(setup->itsGame->GetHash(), hash);
+  setup->posPane->ProcessValues();
+  EXPECT_FALSE(window->posFilters->fromStart) << "a middle-game position is searched as a position";
+  ClickItem(setup, 2);
 }

@@ -2,12 +2,15 @@
 // shows its menu bar and the database named on its command line, quits
 // through the File menu worked with the pointer, and leaves its
 // preferences written; the second start reads them and reopens the
-// database. Screenshots go to the test's output folder.
+// database. A single-game file opens in a game window whose keys step
+// through the game. Screenshots go to the test's output folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "PointerDriver.h"
 #include "XvfbProgram.h"
 #include "XvfbRun.h"
 #include "toolbox/processes/Process.h"
@@ -29,7 +32,7 @@ TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
     return;
   }
   const std::string out = XvfbOutputFolder("VyxboardXvfbTest.output");
-  const std::string home = out + "/home", games = SampleGamesCopy(out);
+  const std::string home = out + "/home", games = SampleGamesCopy(out, "Engine Games.pgn");
   Point title, quit;
   QuitPlaces(&title, &quit);
 
@@ -61,3 +64,58 @@ TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
   ASSERT_TRUE(QuitFromTheMenu(title, quit, out + "/second-menu.png"));
   EXPECT_EQ(second.Wait(60000), 0);
 }
+
+// A single-game file named on the command line opens in a game window;
+// the arrow keys step through the game on its board and back.
+TEST(VyxboardXvfbTest, AGameFileOpensInAGameWindowAndTheKeysStepThroughIt) {
+  if (!InXvfbChild()) {
+    if (!XvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed";
+    std::string output;
+    EXPECT_EQ(RunTestUnderXvfb("VyxboardXvfbTest.AGameFile*", 300000, &output), 0) << output;
+    return;
+  }
+  constexpr uint32_t kToolbar = 0xBEBEFF;
+  constexpr unsigned long kRightArrowKeysym = 0xFF53, kLeftArrowKeysym = 0xFF51;
+  const std::string out = XvfbOutputFolder("VyxboardXvfbTest.game");
+  const std::string home = out + "/home", game = SampleGamesCopy(out, "Annotated Game.pgn");
+  Point title, quit;
+  QuitPlaces(&title, &quit);
+  ChildProcess program;
+  ASSERT_TRUE(StartProgram(&program, home, {game}, out + "/program.log"));
+  // The game window's toolbar below its title bar.
+  int toolbarX = -1, toolbarY = -1;
+  Shot opened;
+  const bool shown = WaitForScreen(&opened, [&](const Shot& s) {
+    for (int v = 30; v < s.height / 2; ++v)
+      for (int h = 0; h < s.width / 2; ++h)
+        if (s.At(h, v) == kToolbar) {
+          toolbarX = h, toolbarY = v;
+          return true;
+        }
+    return false;
+  });
+  opened.Save(out + "/game-opened.png");
+  ASSERT_TRUE(shown) << "see " << out << "/game-opened.png";
+  PointerDriver keys;
+  ASSERT_TRUE(keys.Open(kProgramWindow));
+  keys.TypeKey(kRightArrowKeysym, 9, 150);
+  Shot stepped;
+  const bool moved = WaitForScreen(&stepped, [&](const Shot& s) { return s.pixels != opened.pixels; });
+  usleep(500000);
+  stepped.Grab();
+  stepped.Save(out + "/game-stepped.png");
+  EXPECT_TRUE(moved) << "see " << out << "/game-stepped.png";
+  EXPECT_EQ(stepped.At(toolbarX, toolbarY), kToolbar);
+  keys.TypeKey(kLeftArrowKeysym, 9, 150);
+  Shot back;
+  const bool returned = WaitForScreen(&back, [&](const Shot& s) {
+    int differing = 0;
+    for (size_t i = 0; i < s.pixels.size() && i < opened.pixels.size(); ++i) differing += s.pixels[i] != opened.pixels[i];
+    return differing < 400;  // the notation's caret and the message line may differ
+  });
+  back.Save(out + "/game-back.png");
+  EXPECT_TRUE(returned) << "back at the start: see " << out << "/game-back.png";
+  ASSERT_TRUE(QuitFromTheMenu(title, quit, out + "/game-menu.png"));
+  EXPECT_EQ(program.Wait(60000), 0);
+}
+

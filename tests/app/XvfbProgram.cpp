@@ -27,10 +27,10 @@ std::string XvfbOutputFolder(const char* name) {
   return folder.string();
 }
 
-std::string SampleGamesCopy(const std::string& out) {
+std::string SampleGamesCopy(const std::string& out, const char* name) {
   fs::create_directories(out + "/home");
-  const std::string games = out + "/Engine Games.pgn";
-  fs::copy_file(fs::path(VYX_PROGRAM).parent_path() / "Sample Games" / "Engine Games.pgn", games);
+  const std::string games = out + "/" + name;
+  fs::copy_file(fs::path(VYX_PROGRAM).parent_path() / "Sample Games" / name, games);
   return games;
 }
 

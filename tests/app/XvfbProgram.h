@@ -18,8 +18,8 @@ constexpr const char* kProgramWindow = "Vyxboard";
 std::string XvfbOutputFolder(const char* name);
 
 // A folder "home" in `out`, and a copy there of the program's sample
-// "Engine Games.pgn"; the copy's path.
-std::string SampleGamesCopy(const std::string& out);
+// game file `name`; the copy's path.
+std::string SampleGamesCopy(const std::string& out, const char* name);
 
 // The program started with a home of its own and the files to open, its
 // output and errors written to `log`.

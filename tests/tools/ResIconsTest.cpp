@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <vector>
 
 #include "CompiledResources.h"
 #include "toolbox/quickdraw/Cursors.h"
@@ -14,29 +13,6 @@
 
 namespace {
 
-// The pixels (0xRRGGBB, row by row) of `box` painted green in a new world,
-// then `plot` run there.
-template <typename Plot>
-std::vector<uint32_t> PlottedOnGreen(const Rect& box, Plot plot) {
-  GWorldPtr world = nullptr;
-  if (NewGWorld(&world, 32, &box, nullptr, nullptr, 0) != noErr) return {};
-  CGrafPtr saved;
-  GDHandle device;
-  GetGWorld(&saved, &device);
-  SetGWorld(world, nullptr);
-  RGBColor green{0, 0xFFFF, 0};
-  RGBForeColor(&green);
-  PaintRect(&box);
-  plot();
-  SetGWorld(saved, device);
-  const PixMap& pm = *GetPortBitMapForCopyBits(world);
-  std::vector<uint32_t> pixels;
-  for (int y = 0; y < box.bottom; ++y)
-    for (int x = 0; x < box.right; ++x) pixels.push_back(Row32(pm, y)[x] & kRGBMask);
-  DisposeGWorld(world);
-  return pixels;
-}
-
 TEST(ResourceCompilerIcons, AColourIconPlotsItsPixelsAndLeavesClearOnesAlone) {
   CompiledResources compiled(
       "resource 'cicn' 300 {\n"
@@ -45,11 +21,23 @@ TEST(ResourceCompilerIcons, AColourIconPlotsItsPixelsAndLeavesClearOnesAlone) {
       "}\n");
   CIconHandle icon = GetCIcon(300);
   ASSERT_NE(icon, nullptr);
+  GWorldPtr world = nullptr;
   const Rect box{0, 0, 2, 3};
-  const std::vector<uint32_t> pixels = PlottedOnGreen(box, [&] { PlotCIcon(&box, icon); });
+  ASSERT_EQ(NewGWorld(&world, 32, &box, nullptr, nullptr, 0), noErr);
+  CGrafPtr saved;
+  GDHandle device;
+  GetGWorld(&saved, &device);
+  SetGWorld(world, nullptr);
+  RGBColor green{0, 0xFFFF, 0};
+  RGBForeColor(&green);
+  PaintRect(&box);
+  PlotCIcon(&box, icon);
+  SetGWorld(saved, device);
+  const PixMap& pm = *GetPortBitMapForCopyBits(world);
   const uint32_t expected[2][3] = {{0xFF0000, 0x00FF00, 0x000080}, {0x000080, 0xFF0000, 0x00FF00}};
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(pixels[size_t(y * 3 + x)], expected[y][x]) << x << "," << y;
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(Row32(pm, y)[x] & kRGBMask, expected[y][x]) << x << "," << y;
+  DisposeGWorld(world);
   DisposeCIcon(icon);
 }
 
@@ -68,18 +56,6 @@ TEST(ResourceCompilerIcons, AColourCursorKeepsItsImageMaskAndHotSpot) {
   DisposeCCursor(cursor);
 }
 
-TEST(ResourceCompilerIcons, ASmallIconPlotsBlackWhiteAndClearPixels) {
-  std::string rows;
-  for (int y = 0; y < 16; ++y) rows += y == 0 ? "\"XO..............\" " : "\"................\" ";
-  CompiledResources compiled("resource 'ics#' 302 { pixels { " + rows + "} }\n");
-  const Rect box{0, 0, 16, 16};
-  const std::vector<uint32_t> pixels =
-      PlottedOnGreen(box, [&] { EXPECT_EQ(PlotIconID(&box, kAlignNone, kTransformNone, 302), noErr); });
-  EXPECT_EQ(pixels[0], 0x000000u);
-  EXPECT_EQ(pixels[1], 0xFFFFFFu);
-  EXPECT_EQ(pixels[2], 0x00FF00u) << "a clear pixel leaves the background";
-}
-
 TEST(ResourceCompilerIcons, FaultsNameTheirLine) {
   struct Case {
     const char* source;
@@ -93,7 +69,6 @@ TEST(ResourceCompilerIcons, FaultsNameTheirLine) {
       {"resource 'cicn' 1 { colours { \".\" 0 0 0 } pixels { \".\" } }", "a.r:1: each colour has a character"},
       {"resource 'crsr' 1 { hotspot {1, 1} pixels { \"X\" } }", "a.r:1: a cursor is 16 rows of 16 pixels"},
       {"resource 'crsr' 1 { hotspot {16, 1} pixels { \"X\" } }", "a.r:1: v must be from 0 to 15"},
-      {"resource 'ics#' 1 { pixels { \"X\" } }", "a.r:1: a small icon is 16 rows of 16 pixels"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> image;

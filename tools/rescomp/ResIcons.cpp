@@ -1,6 +1,5 @@
-// Colour icons ('cicn'), small black-and-white icons ('ics#') and colour
-// cursors ('crsr'), drawn as rows of characters, one character a pixel; a
-// space or '.' is clear.
+// Colour icons ('cicn') and colour cursors ('crsr'), drawn as rows of
+// characters, one character a pixel; a space or '.' is clear.
 //
 //   resource 'cicn' 285 "Walnut board" {
 //     colours { "B" 0x6B6B 0x4949 0x3030  "L" 0xF0F0 0xD9D9 0xB5B5 }
@@ -9,22 +8,23 @@
 //       ...
 //     }
 //   }
-//   resource 'ics#' 1031 "Search" {
-//     pixels { ... }              16 rows of 16: 'X' black, 'O' white
-//   }
+//   resource 'ics#' 1120 "First move" {   a 16 x 16 icon family: the
+//     colours { ... } pixels { ... }       black-and-white member with its
+//   }                                       mask, and 'ics8' of the same id
 //   resource 'crsr' 354 "Board" {
 //     hotspot {8, 8}              v, h
 //     pixels { ... }              16 rows of 16: 'X' black, 'O' white
 //   }
 //
-// Stored forms, big-endian. 'ics#': the black image's rows, then the
-// mask's. 'cicn': a pixel map (50 bytes), the mask and
+// Stored forms, big-endian. 'cicn': a pixel map (50 bytes), the mask and
 // black-and-white bit maps (14 each), a data handle (4), the mask rows, the
 // black-and-white rows, the colour table, the 8-bit pixel rows; the
 // black-and-white image has the dark colours black. 'crsr': type 0x8001,
 // the offsets of its pixel map (96) and pixel data, the black-and-white
 // image, mask and hot spot at offset 20, then a 1-bit pixel map of the same
-// image with a two-entry colour table.
+// image with a two-entry colour table. 'ics#': 32 bytes of image (the dark
+// pixels) and 32 of mask; 'ics8': 256 indexes into the standard 8-bit
+// colour table (a 6 x 6 x 6 cube, then ramps), each the nearest colour.
 #include <map>
 
 #include "toolbox/memory/Endian.h"
@@ -107,31 +107,14 @@ void AppendColourTable(std::vector<uint8_t>& out, const std::vector<RGBColor>& e
   }
 }
 
-const std::map<char, RGBColor> kTwoTones{{'X', RGBColor{0, 0, 0}}, {'O', RGBColor{0xFFFF, 0xFFFF, 0xFFFF}}};
-
-// The 16 rows of 16 pixels of a cursor or small icon: 'X' black, 'O'
-// white, ' ' or '.' clear.
-bool ReadTwoToneRows(FieldReader& body, const char* what, std::vector<std::string>* rows) {
-  if (!ReadRows(body, rows) || !body.End()) return false;
-  if (rows->size() != kCursorSide || rows->front().size() != kCursorSide)
-    return body.Fail(nullptr, std::string("a ") + what + " is 16 rows of 16 pixels");
-  for (const std::string& row : *rows)
-    for (char c : row)
-      if (!IsClear(c) && !kTwoTones.count(c))
-        return body.Fail(nullptr, std::string(what) + " pixels are 'X', 'O', ' ' or '.'");
-  return true;
-}
-
-}  // namespace
-
-bool EncodeColorIcon(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error) {
+// The colours and the rows of a colour icon's definition; entry 0 of the
+// table is white, for clear pixels.
+bool ReadColourImage(const ResDefinition& def, std::string* error, std::map<char, RGBColor>* colours,
+                     std::map<char, uint8_t>* index, std::vector<RGBColor>* table, std::vector<std::string>* rows) {
   FieldReader body(def, error);
   if (!body.Optional("colours")) return body.Fail(body.Peek(), "expected colours { \"c\" red green blue ... }");
   std::optional<FieldReader> list = body.List("the colours");
   if (!list) return false;
-  std::map<char, RGBColor> colours;
-  std::map<char, uint8_t> index;
-  std::vector<RGBColor> table;
   while (!list->AtEnd()) {
     const ResValue* at = list->Peek();
     std::string name;
@@ -139,19 +122,29 @@ bool EncodeColorIcon(const ResDefinition& def, std::vector<uint8_t>* data, std::
     if (!list->Text("a colour's character", 1, &name) || !list->Number("red", 0, 0xFFFF, &r) ||
         !list->Number("green", 0, 0xFFFF, &g) || !list->Number("blue", 0, 0xFFFF, &b))
       return false;
-    if (name.empty() || IsClear(name[0]) || colours.count(name[0]))
+    if (name.empty() || IsClear(name[0]) || colours->count(name[0]))
       return list->Fail(at, "each colour has a character of its own other than ' ' and '.'");
-    if (table.size() == 255) return list->Fail(at, "an icon has at most 255 colours");
-    colours[name[0]] = RGBColor{uint16_t(r), uint16_t(g), uint16_t(b)};
-    index[name[0]] = uint8_t(table.size() + 1);
-    table.push_back(colours[name[0]]);
+    if (table->size() == 255) return list->Fail(at, "an icon has at most 255 colours");
+    (*colours)[name[0]] = RGBColor{uint16_t(r), uint16_t(g), uint16_t(b)};
+    (*index)[name[0]] = uint8_t(table->size() + 1);
+    table->push_back((*colours)[name[0]]);
   }
-  table.insert(table.begin(), RGBColor{0xFFFF, 0xFFFF, 0xFFFF});  // entry 0: clear pixels
-  std::vector<std::string> rows;
-  if (!ReadRows(body, &rows) || !body.End()) return false;
-  for (const std::string& row : rows)
+  table->insert(table->begin(), RGBColor{0xFFFF, 0xFFFF, 0xFFFF});  // entry 0: clear pixels
+  if (!ReadRows(body, rows) || !body.End()) return false;
+  for (const std::string& row : *rows)
     for (char c : row)
-      if (!IsClear(c) && !colours.count(c)) return body.Fail(nullptr, std::string("no colour for '") + c + "'");
+      if (!IsClear(c) && !colours->count(c)) return body.Fail(nullptr, std::string("no colour for '") + c + "'");
+  return true;
+}
+
+}  // namespace
+
+bool EncodeColorIcon(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error) {
+  std::map<char, RGBColor> colours;
+  std::map<char, uint8_t> index;
+  std::vector<RGBColor> table;
+  std::vector<std::string> rows;
+  if (!ReadColourImage(def, error, &colours, &index, &table, &rows)) return false;
   const auto width = int16_t(rows.front().size()), height = int16_t(rows.size());
   const auto bitRowBytes = uint16_t((width + 15) / 16 * 2), pixelRowBytes = uint16_t((width + 1) / 2 * 2);
   AppendPixMap(*data, pixelRowBytes, width, height, 8, 0);
@@ -176,7 +169,13 @@ bool EncodeColorCursor(const ResDefinition& def, std::vector<uint8_t>* data, std
   int64_t v, h;
   if (!spot || !spot->Number("v", 0, 15, &v) || !spot->Number("h", 0, 15, &h) || !spot->End()) return false;
   std::vector<std::string> rows;
-  if (!ReadTwoToneRows(body, "cursor", &rows)) return false;
+  if (!ReadRows(body, &rows) || !body.End()) return false;
+  if (rows.size() != kCursorSide || rows.front().size() != kCursorSide)
+    return body.Fail(nullptr, "a cursor is 16 rows of 16 pixels");
+  const std::map<char, RGBColor> colours{{'X', RGBColor{0, 0, 0}}, {'O', RGBColor{0xFFFF, 0xFFFF, 0xFFFF}}};
+  for (const std::string& row : rows)
+    for (char c : row)
+      if (!IsClear(c) && !colours.count(c)) return body.Fail(nullptr, "cursor pixels are 'X', 'O', ' ' or '.'");
   constexpr uint32_t kPixMapAt = 96, kPixelsAt = kPixMapAt + 50, kTableAt = kPixelsAt + 32;
   AppendBE16(*data, 0x8001);
   AppendBE32(*data, kPixMapAt);
@@ -184,23 +183,59 @@ bool EncodeColorCursor(const ResDefinition& def, std::vector<uint8_t>* data, std
   AppendBE32(*data, 0);
   AppendBE16(*data, 0);
   AppendBE32(*data, 0);
-  AppendBitRows(*data, rows, 2, Dark, kTwoTones);
-  AppendBitRows(*data, rows, 2, Opaque, kTwoTones);
+  AppendBitRows(*data, rows, 2, Dark, colours);
+  AppendBitRows(*data, rows, 2, Opaque, colours);
   AppendBE16(*data, uint16_t(v));
   AppendBE16(*data, uint16_t(h));
   AppendBE32(*data, 0);
   AppendBE32(*data, 0);
   AppendPixMap(*data, 2, kCursorSide, kCursorSide, 1, kTableAt);
-  AppendBitRows(*data, rows, 2, Dark, kTwoTones);
+  AppendBitRows(*data, rows, 2, Dark, colours);
   AppendColourTable(*data, {RGBColor{0xFFFF, 0xFFFF, 0xFFFF}, RGBColor{0, 0, 0}});
   return true;
 }
 
+namespace {
+
+constexpr size_t kSmallIconSide = 16;
+
+bool ReadSmallIcon(const ResDefinition& def, std::string* error, std::map<char, RGBColor>* colours,
+                   std::vector<std::string>* rows) {
+  std::map<char, uint8_t> index;
+  std::vector<RGBColor> table;
+  if (!ReadColourImage(def, error, colours, &index, &table, rows)) return false;
+  if (rows->size() != kSmallIconSide || rows->front().size() != kSmallIconSide) {
+    *error = def.file + ":" + std::to_string(def.line) + ": a small icon is 16 rows of 16 pixels";
+    return false;
+  }
+  return true;
+}
+
+// The index of the standard 8-bit table nearest to a colour: the nearest
+// corner of the colour cube (index 0 white .. 215 black).
+uint8_t StandardIndex(const RGBColor& c) {
+  auto level = [](uint16_t v) { return (uint32_t(v) * 5 + 0x7FFF) / 0xFFFF; };
+  const uint32_t r = 5 - level(c.red), g = 5 - level(c.green), b = 5 - level(c.blue);
+  const uint32_t i = r * 36 + g * 6 + b;
+  return uint8_t(i == 215 ? 255 : i);
+}
+
+}  // namespace
+
 bool EncodeSmallIcon(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error) {
-  FieldReader body(def, error);
+  std::map<char, RGBColor> colours;
   std::vector<std::string> rows;
-  if (!ReadTwoToneRows(body, "small icon", &rows)) return false;
-  AppendBitRows(*data, rows, 2, Dark, kTwoTones);
-  AppendBitRows(*data, rows, 2, Opaque, kTwoTones);
+  if (!ReadSmallIcon(def, error, &colours, &rows)) return false;
+  AppendBitRows(*data, rows, 2, Dark, colours);
+  AppendBitRows(*data, rows, 2, Opaque, colours);
+  return true;
+}
+
+bool EncodeSmallColorIcon(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error) {
+  std::map<char, RGBColor> colours;
+  std::vector<std::string> rows;
+  if (!ReadSmallIcon(def, error, &colours, &rows)) return false;
+  for (const std::string& row : rows)
+    for (char c : row) data->push_back(IsClear(c) ? 0 : StandardIndex(colours[c]));
   return true;
 }
