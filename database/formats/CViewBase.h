@@ -76,8 +76,8 @@ class CViewBase : public CDatabase {
   // Deleted in the view, and in the member too unless deleteInViewOnly.
   // A view that is not enumerated is enumerated first: its counts come
   // from its members' rows and would not keep the change.
-  void DeleteGame(int32_t n);
-  void UndeleteGame(int32_t n);
+  void DeleteGame(int32_t n) override;
+  void UndeleteGame(int32_t n) override;
   // The member's new version of game n; the view enumerated first so that
   // game n shows it. Returns n, -1 when nothing was written.
   int32_t ReplaceGame(int32_t n, CChessObj* game, Boolean update) override;
