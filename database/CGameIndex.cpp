@@ -6,6 +6,7 @@
 #include "database/CSQLFile.h"
 #include "database/DBInfo.h"
 #include "database/DatabaseHooks.h"
+#include "database/IndexChecks.h"
 #include "foundation/AppFolders.h"
 #include "foundation/CHashFile.h"
 #include "foundation/CIndexFile.h"
@@ -212,10 +213,12 @@ void CGameIndex::SetSummary(int mode) {
     return;
   }
   if (gDatabasePrefs.quickOpen) source->GetWindowRect(windowRect);
+  ReadSummary(stored, s);  // the parts' checks stay until the parts are saved
   s.version = kSummaryVersion;
   s.formatNo = formatNo;
-  // A stopped rebuild is saved as mismatched, so that the next open rebuilds.
-  s.dataSize = rebuildStopped ? 0 : dataSize;
+  // An index being rebuilt, or whose rebuild stopped, is saved as
+  // mismatched, so that the next open rebuilds it.
+  s.dataSize = rebuildStopped || IsRebuilding() ? 0 : dataSize;
   s.nGames = nGames;
   s.delGames = delGames;
   std::memcpy(s.resultCounts, resultCounts, sizeof resultCounts);
@@ -246,13 +249,38 @@ void CGameIndex::SaveParts() {
 
 void CGameIndex::SavePartFiles() {
   if (!indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
-  summaryFile->Save();
   deletedSet->Save();
   if (hasMainIndex) mainIndex->Save();
   if (hasNames) namesPool->Save();
   if (hasOpeningFile) openingFile->Save();
   if (memberRefs) memberRefs->Save();
+  SealSummary();
+  summaryFile->Save();
   indexResFile->Update();
+}
+
+CIndexFile* CGameIndex::Part(IndexPart p) {
+  switch (p) {
+    case kPartDeletedSet: return deletedSet;
+    case kPartMainIndex: return hasMainIndex ? mainIndex : nullptr;
+    case kPartNames: return hasNames ? namesPool : nullptr;
+    case kPartOpenings: return hasOpeningFile ? openingFile : nullptr;
+    case kIndexParts: break;
+  }
+  return nullptr;
+}
+
+void CGameIndex::SealSummary() {
+  if (!loaded) return;
+  DBSummary s;
+  ReadSummary(static_cast<const uint8_t*>(summaryFile->GetElement(0)), s);
+  for (int p = 0; p < kIndexParts; ++p) {
+    CIndexFile* part = Part(IndexPart(p));
+    s.partChecks[p] = part ? PartCheck(part) : 0;
+  }
+  uint8_t bytes[kSummarySize];
+  WriteSummary(s, bytes);
+  summaryFile->SetElement(0, bytes);
 }
 
 bool CGameIndex::LoadSummary() {

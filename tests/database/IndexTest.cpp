@@ -3,8 +3,10 @@
 
 #include "DatabaseTestSupport.h"
 #include "TestSupport.h"
+#include "VyxTestSupport.h"
 #include "database/CSQLFile.h"
 #include "database/DBInfo.h"
+#include "database/IndexChecks.h"
 #include "foundation/AppFolders.h"
 #include "foundation/CHashFile.h"
 #include "foundation/CIndexFile.h"
@@ -77,6 +79,22 @@ class Index : public HookedTest {
     AddResource(h, type, 0, nullptr);
     CloseResFile(ref);
   }
+  // The stored summary changed, with its own check made anew.
+  void PutSummary(const std::function<void(DBSummary&)>& change) {
+    DBSummary summary;
+    ReadSummary(reinterpret_cast<const uint8_t*>(Resource('DBAS').data()), summary);
+    change(summary);
+    uint8_t bytes[kSummarySize];
+    WriteSummary(summary, bytes);
+    PutResource('DBAS', std::string(reinterpret_cast<char*>(bytes), kSummarySize));
+  }
+  // `length` bytes of the stored resource from `start` made zero.
+  void ZeroRun(ResType type, size_t start, size_t length) {
+    std::string bytes = Resource(type);
+    ASSERT_LE(start + length, bytes.size());
+    bytes.replace(start, length, length, '\0');
+    PutResource(type, bytes);
+  }
   std::string NameOf(CGameIndex* x, int32_t n) {
     GameInfo header;
     x->GetIndexInfo(n, header, false);
@@ -130,6 +148,12 @@ TEST_F(Index, FaultsOfTheStoredIndexLeadToARebuild) {
        [](Index& t) { std::string s = t.Resource('GMiX'); s[4 + 40 * 3] = 0x7F; t.PutResource('GMiX', s); }, {}},
       {"offsets not ascending",
        [](Index& t) { std::string s = t.Resource('GMiX'); s[40 * 5 + 2] = 0x40; t.PutResource('GMiX', s); }, {}},
+      // Damage that leaves every value in range: only the checks see it.
+      {"an entry zeroed", [](Index& t) { t.ZeroRun('GMiX', 40, 40); }, {}},
+      {"an entry zeroed after its offset", [](Index& t) { t.ZeroRun('GMiX', 44, 36); }, {}},
+      {"a name zeroed", [](Index& t) { t.ZeroRun('NMiX', 3, 4); }, {}},
+      {"the summary's sort type", [](Index& t) { t.ZeroRun('DBAS', 48, 2); }, {}},
+      {"a part's check", [](Index& t) { t.ZeroRun('DBAS', 60, 4); }, {}},
       {"names pool missing", [](Index& t) {
          FSSpec spec = t.dir.Spec(t.name);
          int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
@@ -152,19 +176,46 @@ TEST_F(Index, FaultsOfTheStoredIndexLeadToARebuild) {
     EXPECT_EQ(questions, c.asked);
     EXPECT_EQ(Rebuilds(), 1);
     EXPECT_EQ(x->indexState, kIndexReady);
-    EXPECT_EQ(x->nGames, 12);
-    EXPECT_EQ(NameOf(x, 3), "White3");
+    ASSERT_EQ(x->nGames, 12);
+    for (int32_t n = 0; n < 12; ++n) EXPECT_EQ(NameOf(x, n), "White" + std::to_string(n));
   }
 }
 
+// The validation goes on past the first fault and logs each one.
+TEST_F(Index, ValidationReportsEveryFault) {
+  Loaded(Games(12));
+  db.Close();
+  ZeroRun('GMiX', 44, 36);
+  ZeroRun('NMiX', 3, 4);
+  std::string entries = Resource('GMiX');
+  entries[4 + 40 * 3] = 0x7F;  // game 3's White past the pool
+  PutResource('GMiX', entries);
+  WriteFileBytes(dir.Path(name), ReadFileBytes(dir.Path(name)) + "x");
+  ConsoleCapture console;
+  questions.clear();
+  CGameIndex* x = Open();
+  x->LoadIndex();
+  const std::string& log = ConsoleCapture::Text();
+  for (const char* fault : {"Mismatched dataSize", "Invalid check of 'GMiX'", "Invalid check of 'NMiX'",
+                            "Corrupt entry no. 3\n", "Corrupt index"}) {
+    EXPECT_NE(log.find(fault), std::string::npos) << fault << " in " << log;
+  }
+  EXPECT_EQ(log.find("Invalid check of the summary"), std::string::npos);
+  EXPECT_EQ(questions, std::vector<int32_t>{kAsked});  // the mismatch asks first
+  EXPECT_EQ(x->nGames, 12);
+}
+
+// Counts that contradict the parts, saved so (their checks hold).
 TEST_F(Index, CountingFaultsAreRepairedInPlace) {
   Loaded(Games(20));
   db.Close();
-  std::string summary = Resource('DBAS');
-  summary[19] = 2;   // deleted games: 2, but the set holds 3
-  summary[23] = 99;  // White wins: 99
-  PutResource('DBAS', summary);
-  PutResource('DelG', std::string("\x07", 1));
+  const std::string deletedSet("\x07", 1);
+  PutSummary([&](DBSummary& s) {
+    s.delGames = 2;  // the set holds 3
+    s.resultCounts[0] = 99;
+    s.partChecks[kPartDeletedSet] = Crc32(deletedSet.data(), deletedSet.size());
+  });
+  PutResource('DelG', deletedSet);
   reports.clear();
   CGameIndex* x = Open();
   x->LoadIndex();
@@ -438,13 +489,10 @@ TEST_F(Index, LargeSummariesLoadInFileOrder) {
   gDatabasePrefs.quickOpen = true;
   const int32_t cases[][2] = {{3, 2}, {100000, 2}, {100001, 4}};  // games, sort type read
   for (auto [games, sortType] : cases) {
-    DBSummary summary{};
-    ReadSummary(reinterpret_cast<const uint8_t*>(Resource('DBAS').data()), summary);
-    summary.nGames = games;
-    summary.sortTypePlus1 = 3;
-    uint8_t bytes[kSummarySize];
-    WriteSummary(summary, bytes);
-    PutResource('DBAS', std::string(reinterpret_cast<char*>(bytes), kSummarySize));
+    PutSummary([games](DBSummary& s) {
+      s.nGames = games;
+      s.sortTypePlus1 = 3;
+    });
     CGameIndex* x = Open();
     ASSERT_TRUE(x->LoadSummary());
     EXPECT_EQ(x->sortType, sortType) << games;
