@@ -79,7 +79,11 @@ void CGameIndex::MakeIndex() {
   isBundled = InPackage();
   auto* dataFork = new CResFile;
   dataFork->IResFile(&dataSpec);
-  isMultifile = isBundled || (dataSize == 0 && !dataFork->HasResFork() && gDatabasePrefs.separateIndexFiles);
+  // An ".idd" file beside a data file outside its package is a multifile
+  // index whose package could not be made, or a rebuild's that stopped.
+  const FSSpec idd = FileSpec(".idd");
+  isMultifile = !inMemory && (isBundled || FileExists(&idd) ||
+                              (dataSize == 0 && !dataFork->HasResFork() && gDatabasePrefs.separateIndexFiles));
   dataFork->Dispose();
   MakeIndexObjects();
 }

@@ -282,8 +282,11 @@ class CGameIndex : public CObject {
   void RecountResults();
   // Moving between the two layouts, and into or out of the package.
   void MoveParts(bool multifile);
-  bool MoveFiles(const std::vector<FSSpec>& files, const FSSpec& folder, std::vector<FSSpec>* moved);
-  void TakeNewPlace(int32_t folderID);
+  // Moves the files, in order, from the folder `from` into `to` (folder
+  // references); index files of this database's names already in `to` are
+  // stale and go first. When a move fails, the files moved so far go back
+  // and the result is false.
+  bool MoveFiles(const std::vector<FSSpec>& files, const FSSpec& to, const FSSpec& from);
   std::vector<int32_t> MarkedOffsets();
   void RebuildLoop(const std::vector<int32_t>& marked);
   void ShowIndexedGames(int32_t count);

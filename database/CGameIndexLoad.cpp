@@ -253,6 +253,9 @@ void CGameIndex::RebuildLoop(const std::vector<int32_t>& marked) {
     }
     nGames = i;
     rebuildStopped = lastOffset + lastLength < dataSize;
+    // Done: the index is saved as ready, in the layout and the place its
+    // size asks for.
+    indexState = kIndexReady;
     EndOperation(kOpRebuild, nGames);
   }
   CATCH(code) {
@@ -262,7 +265,6 @@ void CGameIndex::RebuildLoop(const std::vector<int32_t>& marked) {
     RERAISE;
   }
   ENDTRY
-  indexState = kIndexReady;
   source->UpdateDatabaseInfo();
 }
 

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstring>
 #include <functional>
 
@@ -552,12 +554,24 @@ TEST_F(Index, SizedPastTheLayoutLimitStaysMoved) {
 }
 
 // Past the resource fork's 16 MB at about 160,000 games: the first rebuild
-// leaves the single-file layout before the fork fills.
+// leaves the single-file layout before the fork fills. The data file stays
+// where the user put it until the index is complete (a rebuild cut short
+// leaves it there), then moves into its package with the index files.
 TEST_F(Index, LargeFirstRebuildFitsItsLayout) {
   constexpr int kGames = 170000;
   name = "big.pgn";
   gDatabasePrefs.buildPosIndex = true;  // 104-byte entries
+  int reportsInPackage = 0, reportsPastTheLimit = 0;
+  gDatabaseHooks.showProgress = [&](CGameIndex* x, int16_t kind, int32_t done, int32_t total) {
+    reports.push_back({kind, done, total});
+    if (done < 0) return;
+    reportsInPackage += x->isBundled || PathExists(dir.Path("big.pgn.vdb"));
+    reportsPastTheLimit += done > 80000 && x->isMultifile;
+  };
+  tickStep = 5;  // a report every other read of the clock
   CGameIndex* x = Loaded(Games(kGames));
+  EXPECT_EQ(reportsInPackage, 0);
+  EXPECT_GT(reportsPastTheLimit, 0);
   ASSERT_EQ(x->indexState, kIndexReady);
   EXPECT_EQ(x->nGames, kGames);
   EXPECT_TRUE(x->isMultifile && x->isBundled);
@@ -571,6 +585,56 @@ TEST_F(Index, LargeFirstRebuildFitsItsLayout) {
   GameInfo header;
   x->GetIndexInfo(kGames - 1, header, false);
   EXPECT_EQ(std::string(header.white), "White" + std::to_string(kGames - 1));
+}
+
+// A folder of the package's name that is there already: the database moves
+// in beside what it holds, replacing stale index files of its own names;
+// when its data file cannot go in (a file of its name is there, or the
+// package's name is a file), it stays where it is, with its index files
+// beside it, and opens without a rebuild.
+TEST_F(Index, PackageFolderThatIsThereAlready) {
+  struct Case {
+    const char* file;  // made before the database moves
+    bool folder;       // ... inside the package folder, else in its place
+    bool movesIn;
+  };
+  const Case cases[] = {
+      {"notes.txt", true, true},
+      {"games.pgn.idm", true, true},
+      {"games.pgn", true, false},
+      {"games.pgn.vdb", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempFolder folder;
+    dir = folder;
+    reports.clear();
+    const std::string other = c.folder ? std::string("games.pgn.vdb/") + c.file : c.file;
+    if (c.folder) {
+      ASSERT_EQ(mkdir(dir.Path("games.pgn.vdb").c_str(), 0755), 0);
+    }
+    WriteFileBytes(dir.Path(other.c_str()), "mine");
+    WriteFileBytes(dir.Path(name), Games(6));
+    gDatabasePrefs.separateIndexFiles = true;
+    Open()->LoadIndex();
+    db.Close();
+    const std::string data = c.movesIn ? "games.pgn.vdb/games.pgn" : "games.pgn";
+    EXPECT_TRUE(PathExists(dir.Path(data.c_str())));
+    EXPECT_TRUE(PathExists(dir.Path((data + ".idm").c_str())));
+    EXPECT_EQ(PathExists(dir.Path("games.pgn")), !c.movesIn);
+    if (std::strcmp(c.file, "games.pgn.idm") != 0) {
+      EXPECT_EQ(ReadFileBytes(dir.Path(other.c_str())), "mine");
+    }
+    for (int open = 0; open < 2; ++open) {
+      db.Open(PathSpec(dir.Path(data.c_str())));
+      db.index->LoadIndex();
+      EXPECT_EQ(Rebuilds(), 1);
+      ASSERT_EQ(db.index->nGames, 6);
+      EXPECT_EQ(NameOf(db.index, 5), "White5");
+      db.Close();
+    }
+    EXPECT_EQ(ReadFileBytes(dir.Path(data.c_str())), Games(6));
+  }
 }
 
 // After the data file is renamed, the index follows it in either layout
