@@ -64,7 +64,9 @@ FSSpec IndexFileSpec(const FSSpec& data, const char* suffix) {
 
 CIndexFile* CGameIndex::NewElementFile(ResType type, const char* suffix, int32_t window, int32_t unit) {
   auto* file = new CIndexFile;
-  if (isMultifile && suffix) {
+  if (inMemory) {
+    file->IIndexFile(nullptr, type, 0, 0, unit);
+  } else if (isMultifile && suffix) {
     FSSpec spec = FileSpec(suffix);
     file->IIndexFile(&spec, type, -1, window, unit);
   } else {
@@ -90,7 +92,9 @@ void CGameIndex::MakeIndex() {
 
 COpeningFile* CGameIndex::NewOpeningFile(int32_t window) {
   auto* file = new COpeningFile;
-  if (isMultifile) {
+  if (inMemory) {
+    file->IOpeningFile(nullptr, 'OPiX', 0, 0, kOpeningUnit, kOpeningKeyLength);
+  } else if (isMultifile) {
     FSSpec spec = FileSpec(".ido");
     file->IOpeningFile(&spec, 'OPiX', -1, window, kOpeningUnit, kOpeningKeyLength);
   } else {
@@ -101,7 +105,9 @@ COpeningFile* CGameIndex::NewOpeningFile(int32_t window) {
 
 CStringFile* CGameIndex::NewNamesPool() {
   auto* pool = new CStringFile;
-  if (isMultifile) {
+  if (inMemory) {
+    pool->IStringFile(nullptr, 'NMiX', 0);
+  } else if (isMultifile) {
     FSSpec idn = FileSpec(".idn");
     pool->IStringFile(&idn, 'NMiX', -1);
   } else {
@@ -129,7 +135,7 @@ void CGameIndex::MakeSQLFile() {
   __ForgetObject(sqlFile);
   sqlFile = new CSQLFile;
   FSSpec idq = FileSpec(".idq");
-  sqlFile->ISQLFile(isMultifile ? &idq : nullptr);
+  sqlFile->ISQLFile(isMultifile && !inMemory ? &idq : nullptr);
 }
 
 static void CreateMissing(const FSSpec& spec) {
@@ -149,9 +155,11 @@ void CGameIndex::DeleteOldIndexFiles() {
 void CGameIndex::NewIndex() {
   indexSize = 0;
   RemoveIndex();
-  if (dataSize == 0) DeleteOldIndexFiles();
-  if (!indexResFile->HasResFork()) indexResFile->CreateNew(gSignature, kIndexFileType);
-  if (!indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
+  if (!inMemory) {
+    if (dataSize == 0) DeleteOldIndexFiles();
+    if (!indexResFile->HasResFork()) indexResFile->CreateNew(gSignature, kIndexFileType);
+    if (!indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
+  }
   hasMainIndex = hasNames = !isView;
   hasPosIndex = gDatabasePrefs.buildPosIndex;
   hasOpeningFile = gDatabasePrefs.buildOpeningFile && !isView;
@@ -341,6 +349,12 @@ void CGameIndex::ForgetIndex() {
 }
 
 void CGameIndex::RemoveIndex() {
+  if (!inMemory) RemoveIndexFiles();
+  hasMainIndex = hasNames = hasPosIndex = hasOpeningFile = hasSQL = false;
+  source->UpdateDatabaseInfo();
+}
+
+void CGameIndex::RemoveIndexFiles() {
   if (indexResFile->HasResFork() && !indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
   mainIndex->Remove();
   namesPool->Remove();
@@ -359,8 +373,6 @@ void CGameIndex::RemoveIndex() {
     indexResFile->Update();
     UseResFile(current);
   }
-  hasMainIndex = hasNames = hasPosIndex = hasOpeningFile = hasSQL = false;
-  source->UpdateDatabaseInfo();
 }
 
 // The layout follows the size: a large index leaves the single-file layout

@@ -292,6 +292,9 @@ class CGameIndex : public CObject {
   void ShowIndexedGames(int32_t count);
   void MakeSQLFile();
   void DeleteOldIndexFiles();
+  void RemoveIndexFiles();
+  // The index objects made anew; those of a read-only database in memory.
+  void RemakeIndexObjects();
 };
 
 // The rebuild question (dialog 600) for an index state, unless the user

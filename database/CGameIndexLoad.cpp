@@ -94,6 +94,7 @@ int16_t DoRebuildAlert(int16_t state) {
 void CGameIndex::LoadIndex() {
   if (loaded) return;
   if (dataSize == 0 && !indexResFile->HasResFork()) {
+    if (readOnly) RemakeIndexObjects();
     NewIndex();
     indexState = kIndexReady;
     source->IndexLoaded();
@@ -121,9 +122,15 @@ void CGameIndex::LoadIndex() {
   // A view's index is all it has: there is nothing to rebuild it from.
   if (isView) Failure(VYX_CORRUPT(OSErr(mapReadErr)));
   if (indexResFile->IsOpen()) indexResFile->Close();
-  ForgetIndex();
-  MakeIndex();
+  RemakeIndexObjects();
   DoRebuildIndex();
+}
+
+// A read-only database cannot write an index: it builds one in memory.
+void CGameIndex::RemakeIndexObjects() {
+  ForgetIndex();
+  inMemory = readOnly;
+  MakeIndex();
 }
 
 void CGameIndex::LoadParts() {
@@ -166,8 +173,7 @@ void CGameIndex::DoRebuildIndex() {
     opKind = kOpRebuild;
     std::vector<int32_t> marked = MarkedOffsets();
     if (loaded) SaveIndex();
-    ForgetIndex();
-    MakeIndex();
+    RemakeIndexObjects();
     bool wasVisible = source->ShowRebuildWindow();
     bool asks = indexState != kIndexCorrupt && indexState != kIndexRebuildRequested && indexState != kIndexReady;
     if (asks && dataSize > 0 && DoRebuildAlert(indexState) != kRebuildButton) Failure(kFailCancelled);
