@@ -283,7 +283,8 @@ class CGameIndex : public CObject {
   // Moving between the two layouts, and into or out of the package.
   void MoveParts(bool multifile);
   // Moves the files, in order, from the folder `from` into `to` (folder
-  // references); index files of this database's names already in `to` are
+  // references); false, with nothing moved, when the data file's name is
+  // taken in `to`. Index files of this database's names already in `to` are
   // stale and go first. When a move fails, the files moved so far go back
   // and the result is false.
   bool MoveFiles(const std::vector<FSSpec>& files, const FSSpec& to, const FSSpec& from);

@@ -156,6 +156,12 @@ void CGameIndex::SetBundled(bool on) {
 }
 
 bool CGameIndex::MoveFiles(const std::vector<FSSpec>& files, const FSSpec& to, const FSSpec& from) {
+  FSSpec taken = dataSpec;
+  taken.parID = to.parID;
+  if (FileExists(&taken)) {
+    printd("Database stays where it is: its name is taken where it would go\n");
+    return false;
+  }
   for (const char* suffix : kIndexFileSuffixes) {
     if (std::strcmp(suffix, ".idq") == 0) continue;  // not ours
     FSSpec stale = FileSpec(suffix);

@@ -1,6 +1,5 @@
-#include <sys/stat.h>
-
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "DatabaseTestSupport.h"
@@ -588,42 +587,41 @@ TEST_F(Index, LargeFirstRebuildFitsItsLayout) {
 }
 
 // A folder of the package's name that is there already: the database moves
-// in beside what it holds, replacing stale index files of its own names;
-// when its data file cannot go in (a file of its name is there, or the
-// package's name is a file), it stays where it is, with its index files
-// beside it, and opens without a rebuild.
+// in beside what it holds, replacing stale index files of its own names.
+// When it cannot (its data file's name is taken there, the package's name
+// is a file's, or a move fails), what had moved goes back and it stays
+// where it is, with its index files beside it, and opens without a rebuild.
 TEST_F(Index, PackageFolderThatIsThereAlready) {
   struct Case {
-    const char* file;  // made before the database moves
-    bool folder;       // ... inside the package folder, else in its place
+    std::vector<const char*> files;  // made before the database moves
     bool movesIn;
   };
   const Case cases[] = {
-      {"notes.txt", true, true},
-      {"games.pgn.idm", true, true},
-      {"games.pgn", true, false},
-      {"games.pgn.vdb", false, false},
+      {{"games.pgn.vdb/notes.txt"}, true},
+      {{"games.pgn.vdb/games.pgn.idm"}, true},
+      {{"games.pgn.vdb/games.pgn"}, false},
+      {{"games.pgn.vdb"}, false},
+      {{"games.pgn.idq", "games.pgn.vdb/games.pgn.idq"}, false},  // the ".idq" file cannot follow
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(c.files.back());
     TempFolder folder;
     dir = folder;
     reports.clear();
-    const std::string other = c.folder ? std::string("games.pgn.vdb/") + c.file : c.file;
-    if (c.folder) {
-      ASSERT_EQ(mkdir(dir.Path("games.pgn.vdb").c_str(), 0755), 0);
+    for (const char* file : c.files) {
+      if (std::strchr(file, '/')) std::filesystem::create_directory(dir.Path("games.pgn.vdb"));
+      WriteFileBytes(dir.Path(file), "mine");
     }
-    WriteFileBytes(dir.Path(other.c_str()), "mine");
     WriteFileBytes(dir.Path(name), Games(6));
     gDatabasePrefs.separateIndexFiles = true;
     Open()->LoadIndex();
     db.Close();
     const std::string data = c.movesIn ? "games.pgn.vdb/games.pgn" : "games.pgn";
-    EXPECT_TRUE(PathExists(dir.Path(data.c_str())));
     EXPECT_TRUE(PathExists(dir.Path((data + ".idm").c_str())));
     EXPECT_EQ(PathExists(dir.Path("games.pgn")), !c.movesIn);
-    if (std::strcmp(c.file, "games.pgn.idm") != 0) {
-      EXPECT_EQ(ReadFileBytes(dir.Path(other.c_str())), "mine");
+    for (const char* file : c.files) {
+      const bool stale = std::string(file).ends_with(".idm");
+      EXPECT_EQ(ReadFileBytes(dir.Path(file)) == "mine", !stale) << file;
     }
     for (int open = 0; open < 2; ++open) {
       db.Open(PathSpec(dir.Path(data.c_str())));
