@@ -586,6 +586,40 @@ TEST_F(Index, LargeFirstRebuildFitsItsLayout) {
   EXPECT_EQ(std::string(header.white), "White" + std::to_string(kGames - 1));
 }
 
+// A packaged database whose rebuild starts from an estimate below the
+// layout's limit (short records) and ends above it stays in its package
+// throughout, beside another file the package holds.
+TEST_F(Index, RebuildOfAPackagedDatabaseStaysInIt) {
+  constexpr int kGames = 90000;
+  name = "short.pgn";
+  std::string data;
+  for (int i = 0; i < kGames; ++i) data += TestGameLine("W", "B", 2000, 1);
+  ASSERT_LT(int(data.size()) / (kTestAvgGameSize * 4 / 5), 80000);
+  Loaded(data);
+  db.Close();
+  const std::string packaged = dir.Path("short.pgn.vdb/short.pgn");
+  ASSERT_TRUE(PathExists(packaged));
+  WriteFileBytes(dir.Path("short.pgn.vdb/notes.txt"), "mine");
+  WriteFileBytes(packaged, data + TestGameLine("Last", "B", 2001, 3));
+  int reportsOutside = 0;
+  gDatabaseHooks.showProgress = [&](CGameIndex*, int16_t kind, int32_t done, int32_t total) {
+    reports.push_back({kind, done, total});
+    reportsOutside += !PathExists(packaged);
+  };
+  reports.clear();
+  db.Open(PathSpec(packaged));
+  EXPECT_EQ(CaughtCode([&] { db.index->LoadIndex(); }), 0);
+  EXPECT_EQ(Rebuilds(), 1);
+  EXPECT_EQ(reportsOutside, 0);
+  EXPECT_EQ(db.index->nGames, kGames + 1);
+  EXPECT_EQ(NameOf(db.index, kGames), "Last");
+  db.Close();
+  EXPECT_TRUE(PathExists(packaged));
+  EXPECT_FALSE(PathExists(dir.Path("short.pgn")));
+  EXPECT_FALSE(PathExists(dir.Path("._short.pgn")));
+  EXPECT_EQ(ReadFileBytes(dir.Path("short.pgn.vdb/notes.txt")), "mine");
+}
+
 // A folder of the package's name that is there already: the database moves
 // in beside what it holds, replacing stale index files of its own names.
 // When it cannot (its data file's name is taken there, the package's name
