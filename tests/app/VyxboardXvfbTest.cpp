@@ -107,22 +107,20 @@ bool QuitFromTheMenu(Point title, Point quit, const std::string& shotPath) {
   return ok;
 }
 
-bool StartProgram(ChildProcess* program, const std::string& home, const std::vector<std::string>& files) {
+bool StartProgram(ChildProcess* program, const std::string& home, const std::vector<std::string>& files,
+                  const std::string& log) {
   std::vector<std::string> args{"SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
                                 "HOME=" + home,  "XDG_DATA_HOME=" + home + "/.local/share",
                                 "XDG_CONFIG_HOME=" + home + "/.config", VYX_PROGRAM};
   args.insert(args.end(), files.begin(), files.end());
-  return program->Start("/usr/bin/env", args, {.errorsToOutput = true});
+  return program->Start("/usr/bin/env", args, {.outputPath = log, .errorsToOutput = true});
 }
 
 TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
   if (!InXvfbChild()) {
-    if (!XvfbAvailable()) GTEST_SKIP() << "xvfb-run is not installed";
-    // A machine loaded by other work can keep a virtual X server's window
-    // from showing in time: the whole run gets one more try.
-    std::string output, again;
-    if (RunTestUnderXvfb("VyxboardXvfbTest.*", 300000, &output) == 0) return;
-    EXPECT_EQ(RunTestUnderXvfb("VyxboardXvfbTest.*", 300000, &again), 0) << output << again;
+    if (!XvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed";
+    std::string output;
+    EXPECT_EQ(RunTestUnderXvfb("VyxboardXvfbTest.*", 300000, &output), 0) << output;
     return;
   }
   const std::string out = OutputFolder();
@@ -134,7 +132,7 @@ TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
   QuitPlaces(&title, &quit);
 
   ChildProcess first;
-  ASSERT_TRUE(StartProgram(&first, home, {games}));
+  ASSERT_TRUE(StartProgram(&first, home, {games}, out + "/first.log"));
   // The menu bar, and the database's window with its name in bold on
   // white below its title bar.
   Shot shot;
@@ -143,7 +141,8 @@ TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
            s.At(350, 150) == 0xFFFFFF;
   });
   shot.Save(out + "/first-start.png");
-  ASSERT_TRUE(shown) << "see " << out << "/first-start.png (" << shot.width << " x " << shot.height << ")";
+  ASSERT_TRUE(shown) << "see " << out << "/first-start.png (" << shot.width << " x " << shot.height << ")"
+                     << (first.Ended() ? ", the program ended" : "");
 
   ASSERT_TRUE(QuitFromTheMenu(title, quit, out + "/first-menu.png")) << "the File menu opens";
   EXPECT_EQ(first.Wait(60000), 0) << "Quit ends the program";
@@ -151,7 +150,7 @@ TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
 
   // The second start reads the preferences and reopens the database.
   ChildProcess second;
-  ASSERT_TRUE(StartProgram(&second, home, {}));
+  ASSERT_TRUE(StartProgram(&second, home, {}, out + "/second.log"));
   Shot again;
   const bool reopened = WaitForScreen(&again, [&](const Shot& s) {
     return s.At(s.width - 10, 5) == kBarFill && s.At(350, 150) == 0xFFFFFF;
