@@ -146,10 +146,11 @@ class CDatabase : public CDocument, public GameSource {
   virtual Boolean CloseGame(CObject* gameDoc);
   virtual Boolean CloseOpTableUser(CObject* pane);
   virtual Boolean CloseViewBase(CDatabase* view);
-  // Saves, then refreshes the window's list: with `filterDeleted` it drops
-  // the deleted games unless they are shown; otherwise it is filled anew
-  // with games first..nGames-1 selected, and for a kind the end report
-  // tells how many games arrived.
+  // Saves, then refreshes the window's list: with `filterDeleted` the
+  // listing drops its deleted games unless they are shown (the rows found
+  // last are forgotten); otherwise it is filled anew with games
+  // first..nGames-1 selected, and for a kind the end report tells how many
+  // games arrived.
   virtual void UpdateView(int32_t first, Boolean filterDeleted, int16_t kind);
   // The database's row of the database list takes its counts and flags;
   // without a row the list is rescanned.
@@ -202,6 +203,10 @@ class CDatabase : public CDocument, public GameSource {
   virtual int32_t UndeletedGameNo(int32_t row);
   // An all-games listing made an explicit match list.
   virtual void FillMatches();
+  // The listing without its deleted games: the match list keeps the others
+  // in their order (the matching plies in step); an all-games listing
+  // counts the undeleted games.
+  void DropDeletedGames();
   // The ply at which the position filter matches game n; 0 without a valid
   // filter or a position index.
   virtual int16_t MatchingMovNo(int32_t n, const char* const texts[5], PosFilter* posFilter);
@@ -312,8 +317,6 @@ class CDatabase : public CDocument, public GameSource {
   // False while a user remains; else closes unless the window is visible.
   Boolean LastUserLeft();
   int32_t SelectedRows();
-  // The listing without its deleted games.
-  void DropDeletedRows();
   // Rows of a list of every game.
   int32_t WholeListRows();
   void ChangeSelectedGames(int32_t command);

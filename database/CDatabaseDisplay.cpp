@@ -41,7 +41,8 @@ void CDatabase::UpdateView(int32_t first, Boolean filterDeleted, int16_t kind) {
   listShowsDeleted = gShowDeletedGames;
   int32_t games = gameIndex->nGames;
   if (filterDeleted) {
-    if (!gShowDeletedGames) DropDeletedRows();
+    if (!gShowDeletedGames) DropDeletedGames();
+    cursorRow = cursorGame = -1;  // rows of the undeleted games have moved
     dbWindow->ShowFilteredList(nMatches);
     return;
   }
@@ -50,25 +51,6 @@ void CDatabase::UpdateView(int32_t first, Boolean filterDeleted, int16_t kind) {
   if (first >= games) return;
   dbWindow->SelectGameRange(first, games - 1);
   if (kind != 0) gameIndex->ShowProgress(kind, -2, games - first);
-}
-
-void CDatabase::DropDeletedRows() {
-  if (!matchList) {
-    nMatches = gameIndex->nGames - gameIndex->delGames;
-    return;
-  }
-  // A match list keeps its order: the deleted games leave it, with their
-  // plies.
-  auto* games = reinterpret_cast<int32_t*>(*matchList);
-  auto* plies = plyList ? reinterpret_cast<int32_t*>(*plyList) : nullptr;
-  int32_t kept = 0;
-  for (int32_t i = 0; i < nMatches; ++i) {
-    if (IsDeleted(games[i])) continue;
-    games[kept] = games[i];
-    if (plies) plies[kept] = plies[i];
-    ++kept;
-  }
-  nMatches = kept;
 }
 
 void CDatabase::UpdateDatabaseInfo() {

@@ -32,7 +32,8 @@ class CViewBase : public CDatabase {
 
   void IViewBase(CDirectorOwner* application);
   void Dispose() override;
-  // A view with a file; a new file starts as an empty view.
+  // A view with a file; a new file starts as an empty view. A folder or an
+  // empty name makes a view without a file (SpecifyDatabases).
   void OpenFile(FSSpec* spec) override;
   // A view without a file of the games-folder list's databases: those of
   // the folder `spec` names, or with an empty name those of the rows
