@@ -30,7 +30,7 @@ void WithGame(CDatabase* db, int32_t n, Use use) {
 
 void CDatabase::DoAnnotate() {
   std::vector<int32_t> games;
-  for (int32_t n : SelectedGames(this))
+  for (int32_t n : SelectedGamesOf(this))
     if (!gameIndex->IsDeleted(n)) games.push_back(n);
   const int32_t first = gameIndex->nGames;
   // Every annotated game is appended again; the rows keep their games.
@@ -67,7 +67,7 @@ void CDatabase::DoStripAnnotations() {
     gameIndex->GetIndexInfo(n, header, false);
     return (header.flags & kAnnotatedFlags) && !gameIndex->IsDeleted(n);
   };
-  const std::vector<int32_t> games = SelectedGames(this);
+  const std::vector<int32_t> games = SelectedGamesOf(this);
   int32_t count = 0;
   for (int32_t n : games) count += annotated(n);
   if (count == 0) return;

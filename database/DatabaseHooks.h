@@ -44,9 +44,6 @@ struct DatabaseHooks {
   std::function<void(CDatabase* db)> notifyClose;
   // The games-folder list rescanned.
   std::function<void()> updateDatabaseList;
-  // Every open database's game list refreshed: with `filterDeleted` the
-  // deleted games dropped unless they are shown, otherwise filled anew.
-  std::function<void(bool filterDeleted)> updateDatabaseViews;
   // The database list's row of a file or package (same name, folder and
   // volume), null when it has none; then, after the row got new counts,
   // its dates and sizes are taken and it is redrawn.

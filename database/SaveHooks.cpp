@@ -2,6 +2,6 @@
 
 DatabaseSaveHooks gDatabaseSaveHooks;
 
-std::vector<int32_t> SelectedGames(CDatabase* db) {
+std::vector<int32_t> SelectedGamesOf(CDatabase* db) {
   return gDatabaseSaveHooks.selectedGames ? gDatabaseSaveHooks.selectedGames(db) : std::vector<int32_t>{};
 }

@@ -31,4 +31,4 @@ extern DatabaseSaveHooks gDatabaseSaveHooks;
 
 // The games of the database's selected rows, in row order; none without
 // the hook.
-std::vector<int32_t> SelectedGames(CDatabase* db);
+std::vector<int32_t> SelectedGamesOf(CDatabase* db);

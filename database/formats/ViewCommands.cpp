@@ -61,7 +61,7 @@ void CViewBase::DoCommand(int32_t command) {
 
 void CViewBase::UpdateMenus() {
   CDatabase::UpdateMenus();
-  if (gameIndex && !gameIndex->opRunning && !SelectedGames(this).empty()) gBartender->EnableCmd(kCmdShowInDatabase);
+  if (gameIndex && !gameIndex->opRunning && !SelectedGamesOf(this).empty()) gBartender->EnableCmd(kCmdShowInDatabase);
 }
 
 // The database's command, with the members' games deleted too while
@@ -82,14 +82,14 @@ void CViewBase::DeleteCommand(int32_t command) {
 }
 
 void CViewBase::UndeleteSelected() {
-  for (int32_t n : SelectedGames(this)) UndeleteGame(n);
+  for (int32_t n : SelectedGamesOf(this)) UndeleteGame(n);
   DoSave();
   UpdateDatabaseViews(false);
 }
 
 // The member's window lists its games with the game selected, in front.
 void CViewBase::ShowInMember() {
-  const std::vector<int32_t> games = SelectedGames(this);
+  const std::vector<int32_t> games = SelectedGamesOf(this);
   if (games.empty()) return;
   const int32_t real = OpenGameNo(games.front());
   if (real < 0) return;
