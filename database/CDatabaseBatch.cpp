@@ -11,10 +11,6 @@ namespace {
 constexpr int16_t kOpStrip = 11, kOpAnnotate = 12;
 constexpr int16_t kAnnotatedFlags = kInfoHasEvals | kInfoHasVariations | kInfoHasComments;
 
-std::vector<int32_t> SelectedGames(CDatabase* db) {
-  return gDatabaseSaveHooks.selectedGames ? gDatabaseSaveHooks.selectedGames(db) : std::vector<int32_t>{};
-}
-
 // Game n read and parsed into a new game object, handed to `use`.
 template <typename Use>
 void WithGame(CDatabase* db, int32_t n, Use use) {
@@ -34,7 +30,7 @@ void WithGame(CDatabase* db, int32_t n, Use use) {
 
 void CDatabase::DoAnnotate() {
   std::vector<int32_t> games;
-  for (int32_t n : SelectedGames(this))
+  for (int32_t n : SelectedGamesOf(this))
     if (!gameIndex->IsDeleted(n)) games.push_back(n);
   const int32_t first = gameIndex->nGames;
   // Every annotated game is appended again; the rows keep their games.
@@ -48,7 +44,9 @@ void CDatabase::DoAnnotate() {
       if (!doc) continue;
       if (!gDatabaseHooks.annotateGame || !gDatabaseHooks.annotateGame(doc, k == 0))
         gameIndex->cancelRequested = true;
-      while (gDatabaseHooks.annotating && gDatabaseHooks.annotating(doc)) gDatabaseHooks.eventStep();
+      // Without an event loop there is nothing to wait in.
+      while (gDatabaseHooks.eventStep && gDatabaseHooks.annotating && gDatabaseHooks.annotating(doc))
+        gDatabaseHooks.eventStep();
       if (gDatabaseHooks.closeGameDoc) gDatabaseHooks.closeGameDoc(doc, !gameIndex->cancelRequested);
       ++handled;
     }
@@ -69,7 +67,7 @@ void CDatabase::DoStripAnnotations() {
     gameIndex->GetIndexInfo(n, header, false);
     return (header.flags & kAnnotatedFlags) && !gameIndex->IsDeleted(n);
   };
-  const std::vector<int32_t> games = SelectedGames(this);
+  const std::vector<int32_t> games = SelectedGamesOf(this);
   int32_t count = 0;
   for (int32_t n : games) count += annotated(n);
   if (count == 0) return;

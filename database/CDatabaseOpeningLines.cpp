@@ -120,7 +120,7 @@ void CDatabase::DoShowOpeningTree() {
     DisposeHandle(plain);
     styled = game->FormatGame(kLinesStyled | (gDatabasePrefs.figurineText ? kFmtFigurines : 0));
     __ForgetObject(game);
-    ShowLinesWindow(static_cast<CDirectorOwner*>(itsSupervisor), *reinterpret_cast<OutBuf*>(*styled));
+    ShowLinesWindow(Owner(), *reinterpret_cast<OutBuf*>(*styled));
     ReleaseOutput(styled);
   }
   CATCH(code) {

@@ -141,8 +141,7 @@ void CDatabase::DoSaveInNew() {
 
 // A database of this one's format at `spec`, its file created.
 CDatabase* CDatabase::NewDatabaseLikeThis(FSSpec* spec) {
-  auto* owner = static_cast<CDirectorOwner*>(itsSupervisor);
-  CDatabase* db = NewDatabaseObject(kDatabaseFormatTable[formatNo - 1].type, owner);
+  CDatabase* db = NewDatabaseObject(kDatabaseFormatTable[formatNo - 1].type, Owner());
   if (!db) return nullptr;
   TRY { db->OpenFile(spec); }
   CATCH(code) {

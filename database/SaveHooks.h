@@ -28,3 +28,7 @@ struct DatabaseSaveHooks {
   std::function<void()> redrawWindows;
 };
 extern DatabaseSaveHooks gDatabaseSaveHooks;
+
+// The games of the database's selected rows, in row order; none without
+// the hook.
+std::vector<int32_t> SelectedGamesOf(CDatabase* db);

@@ -39,8 +39,7 @@ int16_t ShowAlert(int16_t alertID, int32_t message) {
 int16_t DoMyAlert(int16_t alertID, int32_t message) {
   if (gAlertResponder) return gAlertResponder(alertID, message);
   if (IsHostInstalled()) {
-    if (gApplicationHooks.alert)
-      if (int16_t answer = gApplicationHooks.alert(alertID, message)) return answer;
+    if (gApplicationHooks.alert) return gApplicationHooks.alert(alertID, message);
     if (int16_t answer = ShowAlert(alertID, message)) return answer;
   }
   Str255 text;

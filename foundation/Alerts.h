@@ -14,12 +14,12 @@ extern AlertResponder gAlertResponder;
 
 // Answers through gAlertResponder. With none installed and a host
 // running, shows the application's alert (gApplicationHooks.alert) or,
-// when there is none or it cannot show that alert, the alert resource of
-// that ID as a stop alert, its texts given the message's text as ^0 (^0..^3
-// are put back afterwards), and answers 1 for item 1, 3 for item 2 and 2
-// for any other. Otherwise, or when that alert is missing or damaged,
-// writes the alert's text to standard error and answers 1 (3, continue,
-// for the assertion alert 253).
+// when there is none, the alert resource of that ID as a stop alert, its
+// texts given the message's text as ^0 (^0..^3 are put back afterwards),
+// and answers 1 for item 1, 3 for item 2 and 2 for any other. Otherwise,
+// or when that alert resource is missing or damaged, writes the alert's
+// text to standard error and answers 1 (3, continue, for the assertion
+// alert 253).
 int16_t DoMyAlert(int16_t alertID, int32_t message);
 
 // The text an alert shows for a message: the message from the open resource
@@ -28,8 +28,9 @@ int16_t DoMyAlert(int16_t alertID, int32_t message);
 void GetAlertText(int16_t alertID, int32_t message, Str255 text);
 
 // The application's quit and exit, used by the assertion alert's quit
-// button, and its own alerts, which answer as DoMyAlert does, or 0 when
-// they cannot show that alert. Null until the application installs them.
+// button, and its own alerts, which answer as DoMyAlert does and fail as
+// they fail (-192 for a missing alert). Null until the application
+// installs them.
 struct ApplicationHooks {
   void (*quit)() = nullptr;
   void (*exit)() = nullptr;

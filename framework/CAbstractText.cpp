@@ -14,6 +14,7 @@
 #include "framework/Commands.h"
 #include "framework/Utilities.h"
 #include "toolbox/events/Events.h"
+#include "toolbox/events/KeyCodes.h"
 #include "toolbox/memory/MacMemory.h"
 #include "toolbox/quickdraw/Cursors.h"
 #include "toolbox/text/Fonts.h"
@@ -24,8 +25,6 @@ int16_t CAbstractText::cFirstTaskIndex = 0;
 
 namespace {
 
-enum : unsigned char { kHomeKey = 115, kPageUpKey = 116, kEndKey = 119, kPageDownKey = 121 };
-enum : unsigned char { kLeftArrowKey = 123, kUpArrowKey = 126 };
 constexpr int16_t kNoFont = -32768;
 constexpr int16_t kFaceBits = 7;
 
@@ -142,6 +141,27 @@ CTextStyleTask* CAbstractText::MakeStyleTask(int32_t command) {
 }
 
 int16_t CAbstractText::StyleTaskName() { return cFirstTaskIndex > 0 ? static_cast<int16_t>(cFirstTaskIndex + 5) : 0; }
+
+void CAbstractText::AutoScrollToMouse() {
+  Point mouse;
+  GetMouse(&mouse);
+  LongPt at;
+  QDToFrame(mouse, &at);
+  AutoScroll(&at);
+}
+
+void CAbstractText::ClickTracked(EventModifiers modifiers) {
+  gLastMouseUp.what = mouseUp;
+  gLastMouseUp.when = TickCount();
+  GetMouse(&gLastMouseUp.where);
+  LocalToGlobal(&gLastMouseUp.where);
+  gLastMouseUp.modifiers = modifiers;
+  SelectionChanged();
+}
+
+Boolean CAbstractText::IsArrowKey(unsigned char keyCode) {
+  return keyCode >= kVK_LeftArrow && keyCode <= kVK_UpArrow;
+}
 
 Boolean CAbstractText::IsStyleCommand(int32_t command) {
   int16_t menu = MenuOfCommand(command);
@@ -261,11 +281,11 @@ void CAbstractText::DoAutoKey(char character, unsigned char keyCode, EventRecord
 }
 
 void CAbstractText::DoKeyDown(char character, unsigned char keyCode, EventRecord* event) {
-  if ((event->modifiers & cmdKey) || keyCode == kHomeKey || keyCode == kPageUpKey || keyCode == kPageDownKey) {
-    CPanorama::DoKeyDown(character, keyCode, event);
-  } else if (keyCode == kEndKey) {
+  if (keyCode == kVK_End && !(event->modifiers & cmdKey)) {
     ScrollToEnd();
-  } else if (keyCode >= kLeftArrowKey && keyCode <= kUpArrowKey) {
+  } else if ((event->modifiers & cmdKey) || IsScrollKey(keyCode)) {
+    CPanorama::DoKeyDown(character, keyCode, event);
+  } else if (IsArrowKey(keyCode)) {
     if (!WantToEdit()) return;
     TypeChar(character, event->modifiers);
     SelectionChanged();

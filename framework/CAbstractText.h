@@ -108,11 +108,19 @@ class CAbstractText : public CPanorama {
   void AdjustCursor(Point where, RgnHandle mouseRgn) override;
   void ResizeFrame(const Rect* delta) override;
   void ScrollToSelection() override;
+  // While the text engine follows a press: the point under the mouse is
+  // scrolled into view.
+  void AutoScrollToMouse();
   // Pages break between lines.
   void Paginate(CPrinter* printer, int16_t pageWidth, int16_t pageHeight) override;
 
  protected:
   static Boolean IsStyleCommand(int32_t command);
+  static Boolean IsArrowKey(unsigned char keyCode);
+  // After the text engine followed a press to its release, whose mouse-up
+  // it took: gLastMouseUp is filled as the switchboard would have, and the
+  // selection's change is reported.
+  void ClickTracked(EventModifiers modifiers);
   // The name index of a style task.
   static int16_t StyleTaskName();
   // Runs init on a new task of type T; a failure disposes the task.

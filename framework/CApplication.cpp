@@ -16,6 +16,7 @@
 #include "framework/CDialogDir.h"
 #include "framework/CDirector.h"
 #include "framework/CSwitchboard.h"
+#include "framework/CTask.h"
 #include "framework/CWindow.h"
 #include "framework/Commands.h"
 #include "framework/Utilities.h"
@@ -66,6 +67,7 @@ void CApplication::IApplication(int16_t masters, int32_t aRainyDayFund, int32_t 
   MakeSwitchboard();
   MakeChoreLists();
   running = true;
+  lastTask = nullptr;
   gSignature = kUnknownSignature;
   gSleepTime = 0;
   MakeError();
@@ -108,6 +110,7 @@ void CApplication::Dispose() {
     urgent->DisposeAll();
   }
   __ForgetObject(itsIdleChores);
+  __ForgetObject(lastTask);
   __ForgetObject(gBartender);
   __ForgetObject(gDecorator);
   __ForgetObject(gDesktop);
@@ -243,27 +246,40 @@ void CApplication::Process1Event() {
     SwitchFromDA();
   }
   CView::ForceNextPrepare();
+  __ForgetObject(lastTask);
 }
 
 void CApplication::Preload() { StartUpAction(0); }
 
 void CApplication::StartUpAction(int16_t) { FlushEvents(everyEvent & ~diskMask, 0); }
 
+// A failing chore strands none of those queued behind it: they all run,
+// and the first failure is passed on afterwards.
 void CApplication::PerformUrgents() {
   if (!urgentsToDo) return;
   urgentsToDo = false;
+  Boolean failed = false;
+  int16_t failure = 0;
+  int32_t failureMessage = 0;
   for (int32_t n = itsUrgentChores->GetNumItems(); n > 0; --n) {
     auto* chore = static_cast<CChore*>(itsUrgentChores->NthItem(1));
-    // Out of the cluster before it runs, so that a failure in Perform
-    // cannot leave a disposed chore behind.
     itsUrgentChores->DeleteItem(1);
     int32_t ignored = kNoWish;
-    struct DisposeAfter {
-      CChore* chore;
-      ~DisposeAfter() { chore->Dispose(); }
-    } dispose{chore};
-    chore->Perform(&ignored);
+    TRY { chore->Perform(&ignored); }
+    CATCH(code) {
+      if (!failed) {
+        failed = true;
+        failure = code;
+        failureMessage = gLastMessage;
+      }
+    }
+    ENDTRY
+    chore->Dispose();
   }
+  if (!failed) return;
+  gLastError = failure;
+  gLastMessage = failureMessage;
+  ReRaise(failure);
 }
 
 void CApplication::Idle(EventRecord*) {
@@ -370,6 +386,13 @@ void CApplication::AssignUrgentChore(CChore* chore) {
   urgentsToDo = true;
 }
 
+void CApplication::Notify(CTask* task) { NotifyClean(task); }
+
+void CApplication::NotifyClean(CTask* task) {
+  if (lastTask != task) __ForgetObject(lastTask);
+  lastTask = task;
+}
+
 void CApplication::DoKeyDown(char, unsigned char, EventRecord*) {}
 void CApplication::DoAutoKey(char, unsigned char, EventRecord*) {}
 void CApplication::DoKeyUp(char, unsigned char, EventRecord*) {}
@@ -429,10 +452,10 @@ void CApplication::Resume() {
 Boolean CApplication::Quit() {
   running = false;
   while (CWindow* top = gDesktop->GetTopWindow()) {
-    auto* director = static_cast<CDirectorOwner*>(top->GetSupervisor());
+    CDirector* director = top->Director();
     // A director that agrees but leaves its window on top would be asked
     // for ever.
-    if (!director->Quit() || gDesktop->GetTopWindow() == top) {
+    if (!director || !director->Quit() || gDesktop->GetTopWindow() == top) {
       running = true;
       return false;
     }

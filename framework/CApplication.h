@@ -11,6 +11,7 @@ class CAppleEvent;
 class CChore;
 class CList;
 class CSwitchboard;
+class CTask;
 struct FSSpec;
 
 // The platform's capabilities, filled once at start-up.
@@ -45,6 +46,7 @@ class CApplication : public CDirectorOwner {
   Handle rainyDay;  // the memory reserve
   Boolean canFail;  // a failed allocation returns null instead of raising
   Boolean criticalOperation;
+  CTask* lastTask;  // owned until the end of the loop step
 
   // The start-up steps in order; the application becomes the gopher.
   void IApplication(int16_t masters, int32_t aRainyDayFund, int32_t aCriticalBalance, int32_t aToolboxBalance);
@@ -106,6 +108,10 @@ class CApplication : public CDirectorOwner {
   // and disposes it.
   virtual void AssignUrgentChore(CChore* chore);
 
+  // A task that no document keeps ends here and is disposed at the end of
+  // the loop step; the task it replaces goes at once.
+  void Notify(CTask* task) override;
+  void NotifyClean(CTask* task) override;
   // Keys end here.
   void DoKeyDown(char character, unsigned char keyCode, EventRecord* event) override;
   void DoAutoKey(char character, unsigned char keyCode, EventRecord* event) override;

@@ -29,10 +29,12 @@ class CMBarChore : public CChore {
   DECLARE_CLASS(CMBarChore)
 
  public:
+  // The mark goes first, so that a failed redraw leaves later requests
+  // their own chore.
   void Perform(int32_t*) override {
+    gBartender->redrawPending = false;
     HiliteMenu(0);
     gBartender->UpdateMenuBar();
-    gBartender->redrawPending = false;
   }
 };
 
@@ -181,17 +183,15 @@ void CBartender::InsertHierMenu(int16_t hierID, int32_t number, int16_t parentID
 }
 
 void CBartender::EnableCmd(int32_t number) {
-  int16_t menuID, item;
   MenuRef menu;
-  FindMenuItem(number, &menuID, &menu, &item);
-  if (menu && item) EnableMenuItem(menu, MenuItemIndex(item));
+  int16_t item;
+  if (FindCmdItem(number, &menu, &item)) EnableMenuItem(menu, MenuItemIndex(item));
 }
 
 void CBartender::DisableCmd(int32_t number) {
-  int16_t menuID, item;
   MenuRef menu;
-  FindMenuItem(number, &menuID, &menu, &item);
-  if (menu && item) DisableMenuItem(menu, MenuItemIndex(item));
+  int16_t item;
+  if (FindCmdItem(number, &menu, &item)) DisableMenuItem(menu, MenuItemIndex(item));
 }
 
 void CBartender::EnableMenu(int16_t menuID) {
@@ -220,24 +220,21 @@ void CBartender::DisableMenuBar() {
 }
 
 void CBartender::SetCmdText(int32_t number, ConstStr255Param text) {
-  int16_t menuID, item;
   MenuRef menu;
-  FindMenuItem(number, &menuID, &menu, &item);
-  if (menu && item) SetMenuItemText(menu, item, text);
+  int16_t item;
+  if (FindCmdItem(number, &menu, &item)) SetMenuItemText(menu, item, text);
 }
 
 void CBartender::GetCmdText(int32_t number, Str255 text) {
-  int16_t menuID, item;
   MenuRef menu;
-  FindMenuItem(number, &menuID, &menu, &item);
-  if (menu && item) GetMenuItemText(menu, item, text);
+  int16_t item;
+  if (FindCmdItem(number, &menu, &item)) GetMenuItemText(menu, item, text);
 }
 
 void CBartender::CheckMarkCmd(int32_t number, Boolean check) {
-  int16_t menuID, item;
   MenuRef menu;
-  FindMenuItem(number, &menuID, &menu, &item);
-  if (menu && item) CheckMenuItem(menu, item, check);
+  int16_t item;
+  if (FindCmdItem(number, &menu, &item)) CheckMenuItem(menu, item, check);
 }
 
 int32_t CBartender::SetMenuBarState(int32_t mask) {
@@ -329,6 +326,12 @@ bool CBartender::FindOwnCommand(int32_t number, int16_t* index, int16_t* item) c
     }
   }
   return false;
+}
+
+bool CBartender::FindCmdItem(int32_t number, MenuRef* menu, int16_t* item) const {
+  int16_t menuID;
+  FindMenuItem(number, &menuID, menu, item);
+  return *menu && *item;
 }
 
 void CBartender::FindMenuItem(int32_t number, int16_t* menuID, MenuRef* menu, int16_t* item) const {

@@ -93,6 +93,8 @@ class CBartender : public CObject {
   void RequestRedraw();
   // The managed menu and item of an own command number; false when none.
   bool FindOwnCommand(int32_t number, int16_t* index, int16_t* item) const;
+  // The menu and item of any command number; false when it names none.
+  bool FindCmdItem(int32_t number, MenuRef* menu, int16_t* item) const;
 };
 
 extern CBartender* gBartender;

@@ -115,10 +115,10 @@ void CDesktop::SelectWind(CWindow* window) {
   }
   if (topWindow) {
     topWindow->Deactivate();
-    if (auto* director = static_cast<CDirector*>(topWindow->GetSupervisor())) director->active = false;
+    if (CDirector* director = topWindow->Director()) director->active = false;
   }
   topWindow = window;
-  if (gInBackground) static_cast<CDirector*>(window->GetSupervisor())->Activate();
+  if (CDirector* director = window->Director(); director && gInBackground) director->Activate();
 }
 
 void CDesktop::ShowWind(CWindow* window) {

@@ -62,7 +62,6 @@ void ParamSub(const unsigned char** text, Str255 buffer) {
 }
 
 int16_t DialogAlert(int16_t alertID, int32_t message) {
-  if (!GetResource('DLOG', alertID)) return 0;
   int32_t command;
   {
     struct DisposeAfter {

@@ -51,6 +51,6 @@ class CDialogDir : public CDirector {
 void ParamSub(const unsigned char** text, Str255 buffer);
 
 // The application's alerts (installed as gApplicationHooks.alert): dialog
-// alertID with message n (0: its own texts), as in DoMyAlert; 0 when there
-// is no dialog of that ID.
+// alertID with message n (0: its own texts), as in DoMyAlert; a missing
+// dialog fails with -192.
 int16_t DialogAlert(int16_t alertID, int32_t message);

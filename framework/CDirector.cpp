@@ -20,7 +20,7 @@ void CDirector::Dispose() {
   // The supervisor must not find this director window-less and empty and
   // close it a second time.
   closing = true;
-  if (auto* owner = static_cast<CDirectorOwner*>(itsSupervisor)) owner->RemoveDirector(this);
+  if (CDirectorOwner* owner = Owner()) owner->RemoveDirector(this);
   CDirectorOwner::Dispose();
 }
 
@@ -32,7 +32,7 @@ void CDirector::Activate() {
       gSleepTime = 0;
     }
   }
-  static_cast<CDirectorOwner*>(itsSupervisor)->ActivateDirector(this);
+  if (CDirectorOwner* owner = Owner()) owner->ActivateDirector(this);
 }
 
 void CDirector::Deactivate() {
@@ -40,7 +40,7 @@ void CDirector::Deactivate() {
     active = false;
     if (gGopher == this && !itsSupervisor->BecomeGopher(true)) return;
   }
-  static_cast<CDirectorOwner*>(itsSupervisor)->DeactivateDirector(this);
+  if (CDirectorOwner* owner = Owner()) owner->DeactivateDirector(this);
 }
 
 void CDirector::CloseWind(CWindow* window) {
@@ -59,6 +59,11 @@ void CDirector::DeactivateWind(CWindow*) { Deactivate(); }
 Boolean CDirector::OwnsWindow(CWindow* window) const { return window && window->GetSupervisor() == this; }
 
 CView* CDirector::FindViewByID(int32_t id) { return itsWindow ? itsWindow->FindViewByID(id) : nullptr; }
+
+CDirectorOwner* CDirector::Owner() const {
+  return itsSupervisor && member(itsSupervisor, CDirectorOwner) ? static_cast<CDirectorOwner*>(itsSupervisor)
+                                                                 : nullptr;
+}
 
 void CDirector::ProviderChanged(CCollaborator* provider, int32_t reason, void* info) {
   if (active && reason == reasonBecameGopher && member(provider, CBureaucrat) && !member(provider, CDirector)) {
@@ -93,12 +98,12 @@ void CDirector::RemoveDirector(CDirector* director) {
 
 void CDirector::ActivateDirector(CDirector* director) {
   CDirectorOwner::ActivateDirector(director);
-  static_cast<CDirectorOwner*>(itsSupervisor)->ActivateDirector(this);
+  if (CDirectorOwner* owner = Owner()) owner->ActivateDirector(this);
 }
 
 void CDirector::DeactivateDirector(CDirector* director) {
   CDirectorOwner::DeactivateDirector(director);
-  static_cast<CDirectorOwner*>(itsSupervisor)->DeactivateDirector(this);
+  if (CDirectorOwner* owner = Owner()) owner->DeactivateDirector(this);
 }
 
 void CDirector::Suspend() {

@@ -33,6 +33,8 @@ class CDirector : public CDirectorOwner {
   virtual Boolean OwnsWindow(CWindow* window) const;
   virtual CWindow* GetWindow() const { return itsWindow; }
   virtual CView* FindViewByID(int32_t id);
+  // The supervisor, a director owner; null when there is none.
+  CDirectorOwner* Owner() const;
 
   // Remembers which bureaucrat became the gopher while active.
   void ProviderChanged(CCollaborator* provider, int32_t reason, void* info) override;

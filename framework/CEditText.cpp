@@ -11,6 +11,7 @@
 #include "framework/Commands.h"
 #include "toolbox/controls/Appearance.h"
 #include "toolbox/events/Events.h"
+#include "toolbox/events/KeyCodes.h"
 #include "toolbox/memory/MacMemory.h"
 #include "toolbox/quickdraw/QDGeometry.h"
 #include "toolbox/quickdraw/QuickDraw.h"
@@ -24,19 +25,11 @@ CEditText* gEditText = nullptr;
 
 namespace {
 
-constexpr char kTab = 9;
-constexpr char kReturn = 13;
 constexpr int32_t kAllLines = 32767;
 
 // TextEdit calls it while the mouse is held in the active pane.
 Boolean ClickLoop(TEPtr) {
-  if (gEditText) {
-    Point mouse;
-    GetMouse(&mouse);
-    LongPt at;
-    gEditText->QDToFrame(mouse, &at);
-    gEditText->AutoScroll(&at);
-  }
+  if (gEditText) gEditText->AutoScrollToMouse();
   return true;
 }
 
@@ -171,7 +164,7 @@ void CEditText::InsertTextPtr(const void* text, int32_t length, Boolean redraw) 
 
 void CEditText::TypeChar(char character, EventModifiers) {
   auto code = static_cast<unsigned char>(character);
-  if (character == kTab || character == kReturn || code >= ' ') CheckInsertion(1, true);
+  if (code == kTabCharCode || code == kReturnCharCode || code >= kSpaceCharCode) CheckInsertion(1, true);
   Prepare();
   TEKey(code, macTE);
   AdjustBounds();
@@ -298,7 +291,7 @@ void CEditText::GetCharStyle(int32_t offset, TextStyle* style) {
 
 Boolean CEditText::EndsWithReturn() const {
   const TERec& te = **macTE;
-  return te.teLength > 0 && (*te.hText)[te.teLength - 1] == kReturn;
+  return te.teLength > 0 && (*te.hText)[te.teLength - 1] == kReturnCharCode;
 }
 
 int32_t CEditText::FindLine(int32_t offset) {
@@ -367,12 +360,7 @@ void CEditText::Dawdle(int32_t* maxSleep) {
 
 void CEditText::DoClick(Point hitPt, EventModifiers modifiers, uint32_t) {
   TEClick(hitPt, (modifiers & shiftKey) != 0, macTE);
-  gLastMouseUp.what = mouseUp;
-  gLastMouseUp.when = TickCount();
-  GetMouse(&gLastMouseUp.where);
-  LocalToGlobal(&gLastMouseUp.where);
-  gLastMouseUp.modifiers = modifiers;
-  SelectionChanged();
+  ClickTracked(modifiers);
   int32_t start, end;
   GetSelection(&start, &end);
   if (!editable && gGopher == this && start == end && itsSupervisor) itsSupervisor->BecomeGopher(true);
@@ -433,6 +421,31 @@ void CEditText::GetSteps(int16_t* h, int16_t* v) const {
   const_cast<CEditText*>(this)->GetTEFontInfo(&info);
   *h = static_cast<int16_t>(2 * info.widMax);
   *v = (**macTE).lineHeight;
+}
+
+// ---- Printing ----
+// The record draws into the current port (DrawRecord), the printing one
+// while a page prints.
+
+void CEditText::AboutToPrint(int16_t* pageWidth, int16_t* pageHeight) {
+  if (gEditText == this) HideSelection(true, false);
+  CAbstractText::AboutToPrint(pageWidth, pageHeight);
+}
+
+void CEditText::PrintPage(int16_t page, int16_t pageWidth, int16_t pageHeight, CPrinter* printer) {
+  if (printClip == clipPage) {
+    Rect& view = (**macTE).viewRect;
+    int16_t height = wholeLines ? int16_t(pageHeight / vScale * vScale) : pageHeight;
+    view.right = int16_t(view.left + pageWidth);
+    view.bottom = int16_t(view.top + height);
+  }
+  CAbstractText::PrintPage(page, pageWidth, pageHeight, printer);
+}
+
+void CEditText::DonePrinting() {
+  CAbstractText::DonePrinting();
+  CalcTERects();
+  if (gEditText == this) HideSelection(false, false);
 }
 
 void CEditText::Scroll(int32_t h, int32_t v, Boolean redraw) {

@@ -66,6 +66,11 @@ class CEditText : public CAbstractText {
   void ResizeFrame(const Rect* delta) override;
   void GetSteps(int16_t* h, int16_t* v) const override;
   void Scroll(int32_t h, int32_t v, Boolean redraw) override;
+  // Paper shows no selection, and each page all the text it holds: the
+  // view rectangle becomes the page, cut to whole lines with wholeLines.
+  void AboutToPrint(int16_t* pageWidth, int16_t* pageHeight) override;
+  void PrintPage(int16_t page, int16_t pageWidth, int16_t pageHeight, CPrinter* printer) override;
+  void DonePrinting() override;
 
  protected:
   Boolean EndsWithReturn() const;

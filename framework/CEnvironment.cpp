@@ -44,10 +44,14 @@ void AdjustForAppFont(ConstStr255Param appFontName, int16_t font, int16_t* size,
   if (*face & bold) *face &= ~(bold | condense);
 }
 
-void SetEnv(CPane* pane, int16_t font, int16_t size, int16_t face) {
+void ApplyAppFontRule(int16_t font, int16_t* size, int16_t* face) {
   Str255 appFontName;
   GetFontName(applFont, appFontName);
-  AdjustForAppFont(appFontName, font, &size, &face);
+  AdjustForAppFont(appFontName, font, size, face);
+}
+
+void SetEnv(CPane* pane, int16_t font, int16_t size, int16_t face) {
+  ApplyAppFontRule(font, &size, &face);
   pane->Prepare();
   TextFont(font);
   TextSize(size);

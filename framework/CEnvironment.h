@@ -28,6 +28,8 @@ class CEnvironment : public CObject {
 // named "Osaka" (case ignored), sizes of 9 or less become 10, 10 and 11
 // become 12, and a bold face loses bold and condense.
 void AdjustForAppFont(ConstStr255Param appFontName, int16_t font, int16_t* size, int16_t* face);
+// The rule with the installed application font's name.
+void ApplyAppFontRule(int16_t font, int16_t* size, int16_t* face);
 
 // Gives the pane an environment of these text settings, after the
 // application-font rule, and leaves them set in its port.

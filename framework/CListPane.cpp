@@ -12,21 +12,13 @@
 #include "framework/CScrollPane.h"
 #include "framework/Utilities.h"
 #include "toolbox/events/Events.h"
+#include "toolbox/events/KeyCodes.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/text/Fonts.h"
 
 REGISTER_CLASS(CListPane, CPanorama);
 
 namespace {
-
-enum : unsigned char {
-  kHomeKey = 115,
-  kPageUpKey = 116,
-  kEndKey = 119,
-  kPageDownKey = 121,
-  kDownArrowKey = 125,
-  kUpArrowKey = 126,
-};
 
 // The scroll frame's border: left, top and bottom sides.
 constexpr int32_t kScrollFrameBorder =
@@ -328,13 +320,13 @@ void StdDrawProc(CListPane* pane, const Rect* rowRect, int32_t, int16_t message,
 // ---- Keys and clicks ----
 
 void CListPane::DoKeyDown(char character, unsigned char keyCode, EventRecord* event) {
+  if (IsScrollKey(keyCode)) {
+    CPanorama::DoKeyDown(character, keyCode, event);
+    return;
+  }
   switch (keyCode) {
-    case kHomeKey:
-    case kPageUpKey:
-    case kEndKey:
-    case kPageDownKey: CPanorama::DoKeyDown(character, keyCode, event); return;
-    case kDownArrowKey: SelectNext(); break;
-    case kUpArrowKey: SelectPrevious(); break;
+    case kVK_DownArrow: SelectNext(); break;
+    case kVK_UpArrow: SelectPrevious(); break;
     default:
       if (itsSupervisor) itsSupervisor->DoKeyDown(character, keyCode, event);
       return;

@@ -9,6 +9,7 @@
 #include "framework/CWindow.h"
 #include "framework/StoredRecord.h"
 #include "framework/TempRegion.h"
+#include "toolbox/events/KeyCodes.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 
 REGISTER_CLASS(CPanorama, CPane);
@@ -20,8 +21,6 @@ enum : int32_t { kBoundsAt = 22, kHScaleAt = 30, kVScaleAt = 32, kPositionAt = 3
 
 // Scroll-bar parts that page.
 enum : int16_t { kPageUpPart = 22, kPageDownPart = 23 };
-
-enum : unsigned char { kHomeKey = 115, kPageUpKey = 116, kEndKey = 119, kPageDownKey = 121 };
 
 constexpr int32_t kMaxWheelSteps = 3;
 
@@ -170,22 +169,23 @@ void CPanorama::ResizeFrame(const Rect* delta) {
   ForceNextPrepare();
 }
 
+Boolean CPanorama::IsScrollKey(unsigned char keyCode) {
+  return keyCode == kVK_Home || keyCode == kVK_End || keyCode == kVK_PageUp || keyCode == kVK_PageDown;
+}
+
 void CPanorama::DoKeyDown(char character, unsigned char keyCode, EventRecord* event) {
-  switch (keyCode) {
-    case kHomeKey:
-    case kEndKey:
-    case kPageUpKey:
-    case kPageDownKey: break;
-    default: CPane::DoKeyDown(character, keyCode, event); return;
+  if (!IsScrollKey(keyCode)) {
+    CPane::DoKeyDown(character, keyCode, event);
+    return;
   }
   if (!itsScrollPane) return;
   LongPt to;
   switch (keyCode) {
-    case kHomeKey:
+    case kVK_Home:
       GetHomePosition(&to);
       ScrollTo(&to, true);
       break;
-    case kEndKey: {
+    case kVK_End: {
       int32_t hExtent, vExtent;
       GetExtent(&hExtent, &vExtent);
       to = LongPt{std::max(vExtent - itsScrollPane->vSpan, 0), std::max(hExtent - itsScrollPane->hSpan, 0)};
@@ -193,7 +193,7 @@ void CPanorama::DoKeyDown(char character, unsigned char keyCode, EventRecord* ev
       break;
     }
     default:
-      itsScrollPane->DoVertScroll(keyCode == kPageUpKey ? kPageUpPart : kPageDownPart);
+      itsScrollPane->DoVertScroll(keyCode == kVK_PageUp ? kPageUpPart : kPageDownPart);
       itsScrollPane->AdjustScrollMax();
       break;
   }

@@ -20,6 +20,9 @@ class CPanorama : public CPane {
   LongPt savedPosition;        // while printing
   CScrollPane* itsScrollPane;  // not owned; null: none
 
+  // Home, End, Page Up and Page Down: the keys that scroll a panorama.
+  static Boolean IsScrollKey(unsigned char keyCode);
+
   void IPanorama(CView* enclosure, CBureaucrat* supervisor, int16_t aWidth, int16_t aHeight, int32_t anHEncl,
                  int32_t aVEncl, SizingOption aHSizing, SizingOption aVSizing);
   // Template bytes 22..37 after the pane's: bounds (four words), hScale,

@@ -1,6 +1,7 @@
 #include "framework/CPrinter.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "foundation/Alerts.h"
 #include "foundation/CList.h"
@@ -34,6 +35,41 @@ void MakeRunArray(CRunArray** field) {
   auto* array = new CRunArray;
   *field = array;
   array->IRunArray();
+}
+
+// Columns and rows are kept alike, as run arrays of strip sizes; the
+// assertion texts name the caller's own arguments.
+
+// The size that makes strip n end at `position`, cut to 16 bits; none
+// (after the assertion) for a strip that is neither one of them nor the
+// next.
+std::optional<int16_t> SizeEndingAt(const CRunArray* strips, int16_t n, int32_t position, const char* assertion) {
+  if (n < 1 || n > strips->GetNumItems() + 1) {
+    __assertion_report(assertion, __FILE__, __LINE__);
+    return std::nullopt;
+  }
+  int32_t size = position - strips->SumRange(1, n - 1);
+  return int16_t(std::clamp<int32_t>(size, INT16_MIN, INT16_MAX));
+}
+
+// Every strip takes the size; the count stays.
+void SetAllSizes(CRunArray* strips, int16_t size) {
+  int32_t count = strips->GetNumItems();
+  strips->DeleteAll();
+  if (count > 0) strips->InsertValue(1, size, count);
+}
+
+// Strip n takes the size, which must be positive; one past the last strip
+// is appended.
+void SetStripSize(CRunArray* strips, int16_t n, int16_t size, const char* assertion) {
+  if (size <= 0) {
+    __assertion_report(assertion, __FILE__, __LINE__);
+    return;
+  }
+  if (n > strips->GetNumItems())
+    strips->InsertValue(strips->GetNumItems() + 1, size, 1);
+  else
+    strips->SetValue(n, size);
 }
 
 }  // namespace
@@ -137,43 +173,27 @@ void CPrinter::SetStrips(int16_t columns, int16_t rows) {
 }
 
 void CPrinter::SetHorizPageBreak(int16_t vStripNum, int32_t position) {
-  if (!ASSERT_HOLDS((vStripNum >= 1) && (vStripNum <= itsStripWidths->GetNumItems() + 1))) return;
-  int32_t width = position - itsStripWidths->SumRange(1, vStripNum - 1);
-  SetStripWidth(vStripNum, int16_t(std::clamp<int32_t>(width, INT16_MIN, INT16_MAX)));
+  if (auto width = SizeEndingAt(itsStripWidths, vStripNum, position,
+                                "(vStripNum >= 1) && (vStripNum <= itsStripWidths->GetNumItems() + 1)"))
+    SetStripWidth(vStripNum, *width);
 }
 
 void CPrinter::SetVertPageBreak(int16_t hStripNum, int32_t position) {
-  if (!ASSERT_HOLDS((hStripNum >= 1) && (hStripNum <= itsStripHeights->GetNumItems() + 1))) return;
-  int32_t height = position - itsStripHeights->SumRange(1, hStripNum - 1);
-  SetStripHeight(hStripNum, int16_t(std::clamp<int32_t>(height, INT16_MIN, INT16_MAX)));
+  if (auto height = SizeEndingAt(itsStripHeights, hStripNum, position,
+                                 "(hStripNum >= 1) && (hStripNum <= itsStripHeights->GetNumItems() + 1)"))
+    SetStripHeight(hStripNum, *height);
 }
 
-void CPrinter::SetAllStripWidths(int16_t width) {
-  int32_t count = itsStripWidths->GetNumItems();
-  itsStripWidths->DeleteAll();
-  if (count > 0) itsStripWidths->InsertValue(1, width, count);
-}
+void CPrinter::SetAllStripWidths(int16_t width) { SetAllSizes(itsStripWidths, width); }
 
-void CPrinter::SetAllStripHeights(int16_t height) {
-  int32_t count = itsStripHeights->GetNumItems();
-  itsStripHeights->DeleteAll();
-  if (count > 0) itsStripHeights->InsertValue(1, height, count);
-}
+void CPrinter::SetAllStripHeights(int16_t height) { SetAllSizes(itsStripHeights, height); }
 
 void CPrinter::SetStripWidth(int16_t column, int16_t aStripWidth) {
-  if (!ASSERT_HOLDS(aStripWidth > 0)) return;
-  if (column > itsStripWidths->GetNumItems())
-    itsStripWidths->InsertValue(itsStripWidths->GetNumItems() + 1, aStripWidth, 1);
-  else
-    itsStripWidths->SetValue(column, aStripWidth);
+  SetStripSize(itsStripWidths, column, aStripWidth, "aStripWidth > 0");
 }
 
 void CPrinter::SetStripHeight(int16_t row, int16_t aStripHeight) {
-  if (!ASSERT_HOLDS(aStripHeight > 0)) return;
-  if (row > itsStripHeights->GetNumItems())
-    itsStripHeights->InsertValue(itsStripHeights->GetNumItems() + 1, aStripHeight, 1);
-  else
-    itsStripHeights->SetValue(row, aStripHeight);
+  SetStripSize(itsStripHeights, row, aStripHeight, "aStripHeight > 0");
 }
 
 void CPrinter::GetStripCount(int16_t* columns, int16_t* rows) const {

@@ -32,11 +32,18 @@ constexpr uint32_t kPageTicks = 10;
 uint32_t gHorizPageDelay = 0;
 uint32_t gVertPageDelay = 0;
 
+// The scroll pane a bar belongs to; null for a bar of no scroll pane.
+CScrollPane* ScrollPaneOf(const CScrollBar* bar) {
+  CBureaucrat* supervisor = bar->GetSupervisor();
+  return supervisor && member(supervisor, CScrollPane) ? static_cast<CScrollPane*>(supervisor) : nullptr;
+}
+
 // While an arrow or page part is held.
 void SBarActionProc(ControlRef control, ControlPartCode part) {
   if (part == kControlNoPart) return;
   auto* bar = static_cast<CScrollBar*>(GetControlReference(control));
-  auto* scrollPane = static_cast<CScrollPane*>(bar->GetSupervisor());
+  CScrollPane* scrollPane = ScrollPaneOf(bar);
+  if (!scrollPane) return;
   if (bar->orientation == vertical)
     scrollPane->DoVertScroll(part);
   else
@@ -44,7 +51,8 @@ void SBarActionProc(ControlRef control, ControlPartCode part) {
 }
 
 void SBarThumbFunc(CScrollBar* bar, int16_t change) {
-  auto* scrollPane = static_cast<CScrollPane*>(bar->GetSupervisor());
+  CScrollPane* scrollPane = ScrollPaneOf(bar);
+  if (!scrollPane) return;
   if (bar->orientation == horizontal)
     scrollPane->DoThumbDrag(change, 0);
   else

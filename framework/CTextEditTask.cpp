@@ -7,6 +7,7 @@
 #include "framework/CAbstractText.h"
 #include "framework/CClipboard.h"
 #include "framework/Commands.h"
+#include "toolbox/events/KeyCodes.h"
 #include "toolbox/memory/MacMemory.h"
 
 REGISTER_CLASS(CTextEditTask, CTask);
@@ -14,9 +15,6 @@ REGISTER_CLASS(CTextEditTask, CTask);
 namespace {
 
 constexpr int32_t cmdTyping = 0;
-constexpr char kBackspace = 8;
-constexpr char kRightArrow = 29;
-constexpr unsigned char kFwdDeleteKey = 117;
 
 void DisposeText(Handle* text) {
   if (*text) DisposeHandle(*text);
@@ -92,9 +90,9 @@ void CTextEditTask::DoTyping(char character, unsigned char keyCode, EventRecord*
   // A forward delete past the typed text takes an old character: the
   // typed range keeps its end.
   Boolean keepsEnd = false;
-  if (character == kBackspace) {
+  if (character == kBackspaceCharCode) {
     DoBackspace();
-  } else if (keyCode == kFwdDeleteKey) {
+  } else if (keyCode == kVK_ForwardDelete) {
     int32_t start, end;
     itsText->GetSelection(&start, &end);
     keepsEnd = start == end && start >= newRange.end;
@@ -137,7 +135,7 @@ void CTextEditTask::DoBackspace() {
     newRange.start -= chars[0];
     oldRange.start -= chars[0];
   }
-  itsText->TypeChar(kBackspace, lastEvent.modifiers);
+  itsText->TypeChar(kBackspaceCharCode, lastEvent.modifiers);
 }
 
 void CTextEditTask::DoFwdDelete() {
@@ -153,9 +151,9 @@ void CTextEditTask::DoFwdDelete() {
       AddToOldText(chars, false);
       oldRange.end += chars[0];
     }
-    itsText->TypeChar(kRightArrow, lastEvent.modifiers);
+    itsText->TypeChar(kRightArrowCharCode, lastEvent.modifiers);
   }
-  itsText->TypeChar(kBackspace, lastEvent.modifiers);
+  itsText->TypeChar(kBackspaceCharCode, lastEvent.modifiers);
 }
 
 void CTextEditTask::CancelTyping() {

@@ -33,13 +33,7 @@ Boolean outlineHilite = false;
 
 // Called by the engine while it tracks the mouse in the active pane.
 Boolean ClickLoop(WEReference) {
-  if (CWASTEText* pane = CWASTEText::curWASTEText) {
-    Point mouse;
-    GetMouse(&mouse);
-    LongPt at;
-    pane->QDToFrame(mouse, &at);
-    pane->AutoScroll(&at);
-  }
+  if (CWASTEText* pane = CWASTEText::curWASTEText) pane->AutoScrollToMouse();
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "framework/CWASTEText.h"
 #include "framework/Commands.h"
 #include "framework/WEScopes.h"
+#include "toolbox/events/KeyCodes.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/text/TextUtils.h"
 #include "toolbox/windows/Windows.h"
@@ -95,20 +96,12 @@ void CWASTEText::AdjustCursor(Point where, RgnHandle mouseRgn) {
 void CWASTEText::DoClick(Point hitPt, EventModifiers modifiers, uint32_t when) {
   uint32_t changes = WEGetModCount(itsWE);
   WEClick(hitPt, modifiers, when, itsWE);
-  gLastMouseUp.what = mouseUp;
-  gLastMouseUp.when = TickCount();
-  GetMouse(&gLastMouseUp.where);
-  LocalToGlobal(&gLastMouseUp.where);
-  gLastMouseUp.modifiers = modifiers;
-  SelectionChanged();
+  ClickTracked(modifiers);
   if (WEGetModCount(itsWE) != changes) ReportTask();
 }
 
 void CWASTEText::DoKeyDown(char character, unsigned char keyCode, EventRecord* event) {
-  enum : unsigned char { kHome = 115, kPageUp = 116, kEnd = 119, kPageDown = 121, kLeft = 123, kUp = 126 };
-  bool navigation = keyCode == kHome || keyCode == kPageUp || keyCode == kEnd || keyCode == kPageDown ||
-                    (keyCode >= kLeft && keyCode <= kUp);
-  if ((event->modifiers & cmdKey) || navigation) {
+  if ((event->modifiers & cmdKey) || IsScrollKey(keyCode) || IsArrowKey(keyCode)) {
     CAbstractText::DoKeyDown(character, keyCode, event);
   } else if (editable) {
     TypeChar(character, event->modifiers);

@@ -22,6 +22,7 @@
 #include "framework/CPicture.h"
 #include "framework/CRadioGroupPane.h"
 #include "framework/Commands.h"
+#include "framework/Utilities.h"
 #include "framework/widgets/CColorBlock.h"
 #include "framework/widgets/CIntegerText.h"
 #include "framework/widgets/CPopMenu.h"
@@ -147,14 +148,10 @@ class ClipShut {
   RgnHandle saved_ = NewRgn();
 };
 
-// The port's text settings for measuring an item, back to 0 when the
-// object goes.
+// The port's text settings for measuring an item (SetTextSpec), back to 0
+// when the object goes.
 struct ItemPortFont {
-  explicit ItemPortFont(const ItemFormat& format) {
-    TextFont(format.font);
-    TextSize(format.size);
-    TextFace(Style(format.style));
-  }
+  explicit ItemPortFont(const ItemFormat& format) { SetTextSpec(nullptr, format.font, format.size, format.style); }
   ~ItemPortFont() {
     TextFont(0);
     TextSize(0);

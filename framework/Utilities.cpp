@@ -5,7 +5,10 @@
 
 #include "foundation/Failure.h"
 #include "foundation/Strings.h"
+#include "framework/CAbstractText.h"
 #include "framework/CDesktop.h"
+#include "framework/CEnvironment.h"
+#include "framework/CPrefsFile.h"
 #include "framework/CWindow.h"
 #include "toolbox/controls/Appearance.h"
 #include "toolbox/events/KeyCodes.h"
@@ -20,7 +23,6 @@ namespace {
 
 constexpr unsigned char kEllipsis = 0xC9;
 constexpr int16_t kMaxDrawn = 127;
-constexpr uint8_t kKeypadDecimal = 0x41;
 constexpr int16_t kHighestHMenuID = 215;
 constexpr CharParameter kBullet = 0xA5;
 
@@ -57,7 +59,7 @@ Boolean ControlKeyIsDown() { return (GetCurrentKeyModifiers() & controlKey) != 0
 Boolean IsCancelEvent(const EventRecord* event) {
   if ((event->what != keyDown && event->what != autoKey) || !(event->modifiers & cmdKey)) return false;
   auto keyCode = uint8_t((event->message & keyCodeMask) >> 8);
-  return keyCode == kVK_ANSI_Period || keyCode == kKeypadDecimal || (event->message & charCodeMask) == '.';
+  return keyCode == kVK_ANSI_Period || keyCode == kVK_ANSI_KeypadDecimal || (event->message & charCodeMask) == '.';
 }
 
 Boolean AbortInQueue() {
@@ -117,6 +119,19 @@ void DrawThemedCString(const char* text, const Rect* rect, int16_t themeFont) {
   CFRelease(string);
 }
 
+void SetTextSpec(CAbstractText* textPane, int16_t font, int16_t size, int16_t face) {
+  ApplyAppFontRule(font, &size, &face);
+  if (textPane) {
+    textPane->SetFontNumber(font);
+    textPane->SetFontSize(size);
+    textPane->SetFontStyle(face);
+  } else {
+    TextFont(font);
+    TextSize(size);
+    TextFace(Style(face));
+  }
+}
+
 // The system answers 0 for its own font and for names it does not know.
 void GetFontNumber(ConstStr255Param name, int16_t* number) {
   GetFNum(name, number);
@@ -127,6 +142,10 @@ void GetFontNumber(ConstStr255Param name, int16_t* number) {
 }
 
 int16_t PopUpSelect(MenuRef menu, Point where, int16_t item, Boolean useCurrentFont) {
+  if (useCurrentFont) {
+    GrafPtr port = GetQDGlobalsThePort();
+    SetMenuFont(menu, GetPortTextFont(port), uint16_t(GetPortTextSize(port)));
+  }
   CharParameter savedMark = noMark;
   if (item > 0) {
     GetItemMark(menu, item, &savedMark);
@@ -145,8 +164,11 @@ int16_t GetFreeHMenuID() {
   return -1;
 }
 
-Boolean GetWindowPos(CWindow* window, Rect* saved) {
-  if (!window || !window->visible) return false;
+namespace {
+
+// The window's port rectangle in global coordinates into *saved; true when
+// it changed.
+Boolean TakeWindowPos(CWindow* window, Rect* saved) {
   window->Prepare();
   Rect port;
   GetPortBounds(window->GetMacPort(), &port);
@@ -155,6 +177,14 @@ Boolean GetWindowPos(CWindow* window, Rect* saved) {
   if (std::memcmp(&port, saved, sizeof(Rect)) == 0) return false;
   *saved = port;
   return true;
+}
+
+}  // namespace
+
+Boolean GetWindowPos(CWindow* window, Rect* saved) { return window && window->visible && TakeWindowPos(window, saved); }
+
+void SaveWindowPos(CWindow* window, Rect* saved) {
+  if (window && TakeWindowPos(window, saved) && gPrefsFile) gPrefsFile->dirty = true;
 }
 
 void RestoreWindowPos(CWindow* window, const Rect* saved) {

@@ -9,6 +9,7 @@
 #include "toolbox/quickdraw/Icons.h"
 #include "toolbox/windows/Windows.h"
 
+class CAbstractText;
 class CWindow;
 
 // The keys held now.
@@ -31,11 +32,15 @@ void DrawTruncText(const char* text, int16_t length, int16_t width);
 void DrawMyText(const char* text, int16_t unused, int16_t length);
 void DrawThemedPString(ConstStr255Param text, const Rect* rect, int16_t themeFont);
 void DrawThemedCString(const char* text, const Rect* rect, int16_t themeFont);
+// The text settings, after the application-font rule, for the text pane, or
+// with none for the current port.
+void SetTextSpec(CAbstractText* textPane, int16_t font, int16_t size, int16_t face);
 // The number of an installed font; -1 when there is none of that name.
 void GetFontNumber(ConstStr255Param name, int16_t* number);
 
 // The chosen item (0 for none); the menu shows item at where (global), or
-// item 1 when item is 0.
+// item 1 when item is 0. With useCurrentFont the menu takes the port's font
+// and size, and marks the item with a bullet instead of a check.
 int16_t PopUpSelect(MenuRef menu, Point where, int16_t item, Boolean useCurrentFont);
 int16_t PullDownSelect(MenuRef menu, Point where, int16_t item, Boolean flag);
 // The highest free menu ID from 215 down; -1 when none.
@@ -44,6 +49,9 @@ int16_t GetFreeHMenuID();
 // A visible window's global port rectangle into *saved; true when it
 // changed.
 Boolean GetWindowPos(CWindow* window, Rect* saved);
+// As GetWindowPos for a hidden window too; a change marks the preferences
+// file changed.
+void SaveWindowPos(CWindow* window, Rect* saved);
 // Moves and sizes the window to a saved global content rectangle, within
 // its size limits and on the desktop.
 void RestoreWindowPos(CWindow* window, const Rect* saved);

@@ -246,13 +246,18 @@ void CViewBase::ReleaseMember() {
   if (member) member->CloseViewBase(this);
 }
 
+CDatabase* CViewBase::OpenMemberDB(int16_t k, bool* wasOpen) {
+  *wasOpen = false;
+  DBInfo info;
+  if (!gameIndex->GetDBInfo(k, info) || !FileExists(&info.spec) || !gDatabaseSaveHooks.openDatabase) return nullptr;
+  return gDatabaseSaveHooks.openDatabase(info.spec, wasOpen);
+}
+
 bool CViewBase::OpenRealDB(int16_t k) {
   if (openMember && openMemberNo == k) return true;
   ReleaseMember();
-  DBInfo info;
-  if (!gameIndex->GetDBInfo(k, info) || !FileExists(&info.spec) || !gDatabaseSaveHooks.openDatabase) return false;
-  bool wasOpen = false;
-  CDatabase* member = gDatabaseSaveHooks.openDatabase(info.spec, &wasOpen);
+  bool wasOpen;
+  CDatabase* member = OpenMemberDB(k, &wasOpen);
   if (!member) return false;
   member->gameIndex->LoadIndex();
   openMember = member;

@@ -92,6 +92,15 @@ class CViewBase : public CDatabase {
   CObject* OpenGame(int32_t n) override;
   Boolean DoSave() override;
 
+  // The view's own commands, which do nothing while an operation runs:
+  // cut, clear and delete (18, 21, 313) reach the members too while Option
+  // is down; 314 undeletes the selected games; a view takes no paste (20);
+  // 511 shows the first selected game in its member's window; 523 rebuilds
+  // and 525 removes the members' indexes. Others are the database's.
+  void DoCommand(int32_t command) override;
+  // The database's menu update, then 511 while a row is selected.
+  void UpdateMenus() override;
+
  private:
   struct MemberCache {
     int16_t member = -1;
@@ -112,4 +121,14 @@ class CViewBase : public CDatabase {
   void CheckReferences();
   // Game n's real number in the open member, or -1 when n's member is not open.
   int32_t OpenGameNo(int32_t n);
+  // Member k opened through the application, without a window and not
+  // created; null when it does not open.
+  CDatabase* OpenMemberDB(int16_t k, bool* wasOpen);
+
+  // The commands (ViewCommands.cpp).
+  void DeleteCommand(int32_t command);
+  void UndeleteSelected();
+  void ShowInMember();
+  void RebuildMembers();
+  void RemoveMemberIndexes();
 };

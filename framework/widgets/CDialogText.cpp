@@ -32,12 +32,11 @@ constexpr int16_t kEditMenu = 3;
 // Titles and texts of the reasons, in pairs from 13301.
 constexpr int32_t kFieldMessages = 13300;
 
-constexpr char kEnter = 3, kTab = 9, kReturn = 13;
-
 // Keys a field passes on to its dialog.
 bool IsDialogKey(char character, unsigned char keyCode, const EventRecord* event) {
-  return character == kTab || character == kEnter || character == kReturn ||
-         (character == kEscapeCharCode && keyCode == kVK_Escape) || IsCancelEvent(event);
+  auto code = static_cast<unsigned char>(character);
+  return code == kTabCharCode || code == kEnterCharCode || code == kReturnCharCode ||
+         (code == kEscapeCharCode && keyCode == kVK_Escape) || IsCancelEvent(event);
 }
 
 }  // namespace

@@ -187,4 +187,17 @@ TEST_F(AnnotateTest, UndeletedGamesInRowOrderSettingsAskedOnce) {
   db->Close(true);
 }
 
+// Without an event loop nothing waits for the engine; every game is still
+// handed over and closed.
+TEST_F(AnnotateTest, NoEventLoopNoWait) {
+  gDatabaseHooks.eventStep = nullptr;
+  CDatabase* db = OpenDB("games.pgn");
+  db->gameIndex->LoadIndex();
+  for (const char* white : {"A", "B"}) AddGame(db, white, 1);
+  gDatabaseSaveHooks.selectedGames = [](CDatabase*) { return std::vector<int32_t>{0, 1}; };
+  db->DoAnnotate();
+  EXPECT_EQ(calls, (std::vector<std::string>{"annotate 0 ask", "close 0 save", "annotate 1", "close 1 save"}));
+  db->Close(true);
+}
+
 }  // namespace

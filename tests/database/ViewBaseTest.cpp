@@ -22,6 +22,8 @@
 #include "foundation/CList.h"
 #include "foundation/CStringFile.h"
 #include "foundation/MemoryUtils.h"
+#include "framework/CBartender.h"
+#include "framework/CDirector.h"
 #include "toolbox/memory/Endian.h"
 
 namespace {
@@ -575,4 +577,184 @@ TEST_F(ViewBase, SaveInAViewAddsMembersOrReferences) {
     EXPECT_TRUE(view->Close(false));
   }
 }
+}  // namespace
+
+namespace {
+
+// Stands above the views' owner and records the commands passed up to it,
+// with the view's delete setting at that moment.
+class CommandRecorder : public CBureaucrat {
+  DECLARE_CLASS(CommandRecorder)
+
+ public:
+  CViewBase* view = nullptr;
+  std::vector<std::string> log;
+  int16_t failWith = 0;
+  void DoCommand(int32_t command) override {
+    log.push_back(std::to_string(command) + (view->deleteInViewOnly ? " view only" : " members too"));
+    if (failWith) Failure(failWith);
+  }
+};
+REGISTER_CLASS(CommandRecorder, CBureaucrat);
+
+class ViewCommands : public ViewBase {
+ protected:
+  CommandRecorder* recorder = nullptr;
+  std::vector<int32_t> selected;
+  std::vector<bool> viewUpdates;  // the filter flag of each UpdateDatabaseViews
+  bool optionDown = false;
+
+  void SetUp() override {
+    ViewBase::SetUp();
+    recorder = new CommandRecorder;
+    recorder->IBureaucrat(nullptr);
+    owner->itsSupervisor = recorder;
+    gDatabaseSaveHooks.selectedGames = [this](CDatabase*) { return selected; };
+    gDatabaseHooks.updateDatabaseViews = [this](bool filterDeleted) { viewUpdates.push_back(filterDeleted); };
+    gDatabaseHooks.optionKeyDown = [this] { return optionDown; };
+  }
+  void TearDown() override {
+    owner->itsSupervisor = nullptr;
+    recorder->Dispose();
+    ViewBase::TearDown();
+  }
+};
+
+// Cut, clear and delete run the database's own command (with no row
+// selected it deletes nothing), then refresh the lists with the deleted
+// games dropped, the view-only setting put back; nothing runs during an
+// operation. A view takes no paste.
+TEST_F(ViewCommands, DeletesPassOnWithTheMembersOnlyUnderOption) {
+  CViewBase* view = ThreeMemberView();
+  recorder->view = view;
+  struct Case {
+    int32_t command;
+    bool option, running;
+    int16_t failWith;
+    std::vector<std::string> log;
+    std::vector<bool> updates;
+  };
+  const Case cases[] = {
+      {313, false, false, 0, {}, {true}},
+      {313, true, false, 0, {}, {true}},
+      {18, true, false, 0, {}, {true}},
+      {21, false, false, 0, {}, {true}},
+      {313, true, true, 0, {}, {}},
+      {20, false, false, 0, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.command) + " " + std::to_string(c.option) + std::to_string(c.running));
+    recorder->log.clear();
+    recorder->failWith = c.failWith;
+    viewUpdates.clear();
+    optionDown = c.option;
+    view->gameIndex->opRunning = c.running;
+    EXPECT_EQ(CaughtCode([&] { view->DoCommand(c.command); }), c.failWith);
+    view->gameIndex->opRunning = false;
+    EXPECT_EQ(recorder->log, c.log);
+    EXPECT_EQ(viewUpdates, c.updates);
+    EXPECT_TRUE(view->deleteInViewOnly);
+  }
+  EXPECT_TRUE(view->Close(false));
+}
+
+// Undelete takes the selected games back in the view and the members;
+// 511 shows the first selected game in its member's window, which lists
+// its games with that one selected; and 511 is enabled by a selection.
+TEST_F(ViewCommands, UndeleteAndShowTheSelectedGames) {
+  CViewBase* view = ThreeMemberView();
+  view->deleteInViewOnly = false;
+  view->DeleteGame(12);
+  view->DeleteGame(31);
+  view->deleteInViewOnly = true;
+  selected = {12, 31};
+  view->gameIndex->opRunning = true;
+  view->DoCommand(314);
+  view->gameIndex->opRunning = false;
+  EXPECT_TRUE(view->IsDeleted(12)) << "refused during an operation";
+  view->DoCommand(314);
+  EXPECT_FALSE(view->IsDeleted(12));
+  EXPECT_FALSE(view->IsDeleted(31));
+  EXPECT_EQ(viewUpdates, std::vector<bool>{false});
+  EXPECT_EQ(Counts(view), "35 del 0 res 13 10 12 0");
+
+  FakeWindow window;
+  gDatabaseHooks.makeWindow = [&](CDatabase*) { return &window; };
+  selected = {31, 12};
+  view->DoCommand(511);
+  EXPECT_EQ(window.log, (std::vector<std::string>{"list", "range 1-1", "select"}));
+  EXPECT_EQ(Name(view->openMember->dbSpec.name), "c.pgn");
+
+  MenuRef menu = NewMenu(300, reinterpret_cast<const unsigned char*>("\004View"));
+  AppendMenu(menu, reinterpret_cast<const unsigned char*>("\025Show in database#511"));
+  InsertMenu(menu, 0);
+  auto* bartender = new CBartender;
+  gBartender = bartender;
+  bartender->theMenus = NewHandle(0);
+  bartender->AddMenu(300, false, 0);
+  struct Case {
+    std::vector<int32_t> rows;
+    bool running, enabled;
+  };
+  for (const Case& c : {Case{{4}, false, true}, Case{{}, false, false}, Case{{4}, true, false}}) {
+    selected = c.rows;
+    view->gameIndex->opRunning = c.running;
+    DisableMenuItem(menu, 1);
+    view->UpdateMenus();
+    EXPECT_EQ(IsMenuItemEnabled(menu, 1), c.enabled) << c.rows.size() << c.running;
+  }
+  view->gameIndex->opRunning = false;
+  bartender->Dispose();
+  EXPECT_TRUE(view->Close(false));
+  EXPECT_FALSE(DeletedInMember("b.pgn", 2));
+  EXPECT_FALSE(DeletedInMember("c.pgn", 1));
+}
+
+// 523 rebuilds every member's index after one question, closing the
+// members it opened; a refusal or a cancel ends the walk. 525 asks, then
+// removes every member's index and closes the view.
+TEST_F(ViewCommands, MembersIndexesAreRebuiltOrRemoved) {
+  CViewBase* view = ThreeMemberView();
+  const int32_t directors = owner->NumDirectors();
+  gDatabasePrefs.askBeforeRebuild = true;
+  struct Case {
+    int16_t answer;
+    int cancelAfterSteps;
+    int rebuilds;
+  };
+  for (const Case& c : {Case{101, -1, 0}, Case{100, -1, 3}, Case{100, 0, 1}}) {
+    SCOPED_TRACE(std::to_string(c.answer) + " " + std::to_string(c.cancelAfterSteps));
+    answer = c.answer;
+    cancelAfterSteps = c.cancelAfterSteps;
+    eventSteps = 0;
+    questions.clear();
+    const int before = Rebuilds();
+    view->DoCommand(523);
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(Rebuilds() - before, c.rebuilds);
+    EXPECT_EQ(owner->NumDirectors(), directors) << "members opened for it are closed";
+  }
+  cancelAfterSteps = -1;
+  gDatabasePrefs.askBeforeRebuild = false;
+  view->DoCommand(523);  // the cancelled member's index whole again
+
+  auto rebuildsOnReopening = [&] {
+    const int before = Rebuilds();
+    for (const char* member : {"a.pgn", "b.pgn", "c.pgn"}) EXPECT_TRUE(Open('.PGN', member)->Close(false));
+    return Rebuilds() - before;
+  };
+  ScriptedAlerts::answers = {3};
+  view->DoCommand(525);
+  ASSERT_EQ(ScriptedAlerts::log.size(), 1u);
+  EXPECT_EQ(ScriptedAlerts::log[0].alertID, 170);
+  EXPECT_EQ(ScriptedAlerts::log[0].message, 41005);
+  EXPECT_EQ(owner->NumDirectors(), directors) << "refused: the view stays";
+  EXPECT_EQ(rebuildsOnReopening(), 0);
+  ScriptedAlerts::answers = {1};
+  view->DoCommand(525);
+  EXPECT_EQ(owner->NumDirectors(), directors - 1 + 3) << "the view closed, the members stay open";
+  while (owner->itsDirectors) EXPECT_TRUE(static_cast<CDirector*>(owner->itsDirectors->FirstItem())->Close(false));
+  EXPECT_EQ(rebuildsOnReopening(), 3) << "no member kept its index";
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "framework/CDecorator.h"
 #include "framework/CDesktop.h"
 #include "framework/CSwitchboard.h"
+#include "framework/CTask.h"
 #include "toolbox/events/KeyCodes.h"
 
 namespace {
@@ -145,6 +146,32 @@ TEST_F(ApplicationTest, UrgentChoresRunAfterTheStep) {
   EXPECT_EQ(count, 1);
   app->Process1Event();
   EXPECT_EQ(count, 2);
+}
+
+// Tasks that no document keeps end at the application, which keeps the
+// last one until the end of the loop step; a newer task replaces it at once.
+TEST_F(ApplicationTest, TasksReachingTheApplicationLastOneStep) {
+  struct CountedTask : CTask {
+    int* disposals;
+    explicit CountedTask(int* d) : disposals(d) {}
+    void Dispose() override {
+      ++*disposals;
+      CTask::Dispose();
+    }
+  };
+  int disposals = 0;
+  auto* first = new CountedTask(&disposals);
+  auto* second = new CountedTask(&disposals);
+  app->Notify(first);
+  app->NotifyClean(first);
+  EXPECT_EQ(disposals, 0) << "the same task again is kept";
+  app->NotifyClean(second);
+  EXPECT_EQ(disposals, 1) << "the newer task replaces the older";
+  EXPECT_EQ(app->lastTask, second);
+  host.ScriptWait(1);
+  app->Process1Event();
+  EXPECT_EQ(disposals, 2) << "the step ends with the task";
+  EXPECT_EQ(app->lastTask, nullptr);
 }
 
 }  // namespace

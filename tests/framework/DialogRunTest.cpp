@@ -172,6 +172,23 @@ TEST_F(DialogRun, OkChecksFieldsAndCancelDoesNot) {
   }
 }
 
+// A typing run in a dialog's field has no document to keep it: the task
+// ends with the loop step and lets go of the field.
+TEST_F(DialogRun, TypingTasksInDialogFieldsEndWithTheStep) {
+  CDialogDir* dir = NewDialog(411);
+  auto* field = static_cast<CIntegerText*>(dir->Item(3));
+  dir->BeginDialog();
+  RunScript();
+  ASSERT_EQ(gGopher, field);
+  Press(kVK_ANSI_Z, '7');
+  RunScript();
+  EXPECT_EQ(TextOf(field), "7");
+  EXPECT_EQ(app->lastTask, nullptr);
+  EXPECT_EQ(field->typingTask, nullptr);
+  EXPECT_EQ(field->lastTask, nullptr);
+  dir->Dispose();
+}
+
 // Tab and closing the window check the field the keyboard leaves.
 TEST_F(DialogRun, TabAndCloseWaitForValidFields) {
   const int32_t directors = app->NumDirectors();
@@ -346,6 +363,17 @@ TEST_F(DialogAlerts, AlertsShowMessagesAndAnswerByButton) {
     EXPECT_EQ(gDesktop->GetTopWindow(), nullptr) << "the alert is gone";
   }
   ParamText(nullptr, nullptr, nullptr, nullptr);
+  gAlertResponder = saved;
+}
+
+// An alert without its dialog resource fails with -192 and leaves no
+// window behind.
+TEST_F(DialogAlerts, AMissingAlertFailsWithResourceNotFound) {
+  AlertResponder saved = gAlertResponder;
+  gAlertResponder = nullptr;
+  const int32_t windows = gDesktop->NumWindows();
+  EXPECT_EQ(CaughtCode([] { DoMyAlert(999, 0); }), resNotFound);
+  EXPECT_EQ(gDesktop->NumWindows(), windows);
   gAlertResponder = saved;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "DisplayTest.h"
 #include "DocTestSupport.h"
 #include "foundation/CRunArray.h"
 #include "foundation/Failure.h"
@@ -13,9 +14,11 @@
 #include "framework/CScrollPane.h"
 #include "framework/CTextEditTask.h"
 #include "framework/Commands.h"
+#include "framework/Utilities.h"
 #include "toolbox/memory/MacMemory.h"
 #include "toolbox/menus/Menus.h"
 #include "toolbox/quickdraw/QuickDraw.h"
+#include "toolbox/text/Fonts.h"
 
 namespace {
 
@@ -86,6 +89,24 @@ class EditTextTest : public DocTest {
     return menu && IsMenuItemEnabled(menu, MenuItemIndex(item));
   }
 };
+
+// Text settings go to a text pane through its own operations (a face
+// toggles its bits there), or without one to the current port.
+TEST_F(EditTextTest, TextSpecGoesToThePaneOrThePort) {
+  SetTextSpec(text, kFontIDSerif, 14, bold);
+  SetTextSpec(text, kFontIDSerif, 14, bold | italic);
+  const TERec& te = **text->macTE;
+  EXPECT_EQ(te.txFont, kFontIDSerif);
+  EXPECT_EQ(te.txSize, 14);
+  EXPECT_EQ(te.txFace, italic);
+  text->Prepare();
+  GrafPtr port = GetQDGlobalsThePort();
+  SetTextSpec(nullptr, kFontIDMono, 9, bold);
+  EXPECT_EQ(GetPortTextFont(port), kFontIDMono);
+  EXPECT_EQ(GetPortTextSize(port), 9);
+  EXPECT_EQ(GetPortTextFace(port), bold);
+  SetTextSpec(nullptr, 0, 0, 0);
+}
 
 TEST_F(EditTextTest, TypingUndoesAndRedoesAsOneTask) {
   Type("abc");
@@ -338,6 +359,50 @@ TEST_F(EditTextTest, ScrollsToCaretAndEnd) {
 }  // namespace
 
 namespace {
+
+// A printed page holds every line of its strip, also those below the
+// pane's frame, and shows no selection; the screen gets it back after.
+TEST_F(EditTextTest, PrintedPagesHoldTheirLinesWithoutTheSelection) {
+  TextDoc* printable = NewTextDoc("", true);
+  CPrinter* printer = printable->itsPrinter;
+  std::string lines;
+  for (int i = 0; i < 40; ++i) lines += "line\r";
+  Set(lines.c_str());
+  text->SelectAll(true);
+  ASSERT_EQ(gEditText, text);
+  const int32_t lh = text->Get1Height(1);
+  ASSERT_GT(lh, 0);
+  int16_t width = 200, height = 300;
+  text->Paginate(printer, width, height);
+  const int32_t pageLines = height / lh;
+
+  World paper{32, Rect{0, 0, 400, 400}};
+  GrafPtr screen;
+  GetPort(&screen);
+  text->AboutToPrint(&width, &height);
+  SetGWorld(paper, nullptr);
+  text->PrintPage(1, width, height, printer);
+  text->DonePrinting();
+  SetGWorld(paper, nullptr);
+  SetOrigin(0, 0);
+  int16_t lowestInk = -1;
+  bool highlighted = false;
+  for (int16_t v = 0; v < 400; ++v)
+    for (int16_t h = 0; h < 400; ++h) {
+      RGBColor c;
+      GetCPixel(h, v, &c);
+      if (c.red < 0x8000 && c.green < 0x8000 && c.blue < 0x8000) lowestInk = v;
+      if (c.red != c.green || c.green != c.blue) highlighted = true;
+    }
+  SetPort(screen);
+  EXPECT_FALSE(highlighted) << "no selection on paper";
+  EXPECT_GT(lowestInk, 10 + 120) << "lines below the pane's frame are printed";
+  EXPECT_LE(lowestInk, 10 + pageLines * lh) << "and none of the next page";
+  EXPECT_TRUE((**text->macTE).active) << "the selection shows again";
+  const Rect& view = (**text->macTE).viewRect;
+  EXPECT_EQ(view.bottom - view.top, 120) << "the view is the pane's again";
+  printable->Dispose();
+}
 
 // Pages start at 0, 96, 192: every page of 100 points holds 8 lines of 12.
 TEST_F(EditTextTest, PagesBreakBetweenLines) {

@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 #include "foundation/CList.h"
 #include "framework/CBartender.h"
+#include "framework/CChore.h"
 #include "framework/CDesktop.h"
 
 namespace {
@@ -158,6 +159,27 @@ TEST_F(MenusTest, TitleChangesInOneEventCostOneRedraw) {
   EXPECT_EQ(app->itsUrgentChores->GetNumItems(), 1);
   app->PerformUrgents();
   EXPECT_FALSE(gBartender->redrawPending);
+}
+
+// A failing urgent chore strands neither the redraw queued behind it nor
+// the redraws asked for later; its failure is passed on.
+TEST_F(MenusTest, AFailedChoreStrandsNoMenuBarRedraw) {
+  struct Failing : CChore {
+    void Perform(int32_t*) override { Failure(paramErr, 7); }
+  };
+  const int16_t edit = gBartender->FindMenuIndex(kEditMenu);
+  app->AssignUrgentChore(new Failing);
+  gBartender->DisableMenu(kEditMenu);
+  EXPECT_EQ(CaughtCode([&] { app->PerformUrgents(); }), paramErr);
+  EXPECT_EQ(gLastError, paramErr);
+  EXPECT_EQ(gLastMessage, 7);
+  EXPECT_EQ(app->itsUrgentChores->GetNumItems(), 0);
+  EXPECT_FALSE(gBartender->redrawPending);
+  EXPECT_FALSE(gBartender->Entry(edit).flags & MenuEntry::titleEnabled) << "the bar was drawn";
+  gBartender->EnableMenu(kEditMenu);
+  ASSERT_TRUE(gBartender->redrawPending);
+  app->PerformUrgents();
+  EXPECT_TRUE(gBartender->Entry(edit).flags & MenuEntry::titleEnabled);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "FileTestSupport.h"
@@ -40,22 +39,16 @@ class PrefsFileTest : public testing::Test {
  protected:
   ResFiles files;
   TempFolder dir;
-  std::optional<std::string> savedConfig;  // none when the variable was not set
+  ScopedEnv config{"XDG_CONFIG_HOME", dir.Path("config")};
   CPrefsFile* prefs = nullptr;
 
   void SetUp() override {
-    if (const char* config = std::getenv("XDG_CONFIG_HOME")) savedConfig = config;
-    setenv("XDG_CONFIG_HOME", dir.Path("config").c_str(), 1);
     gAppRefNum = files.Open("App.rsrc", {{FourCC("PREF"), 128, Bytes(kDefaultRecord)}});
     gAppSpec = dir.Spec("App.rsrc");
     CopyCToPString("Vyxtest", gAppName);
   }
   void TearDown() override {
     Forget();
-    if (savedConfig)
-      setenv("XDG_CONFIG_HOME", savedConfig->c_str(), 1);
-    else
-      unsetenv("XDG_CONFIG_HOME");
     gAppRefNum = 0;
     gAppSpec = FSSpec{};
     gAppName[0] = 0;

@@ -90,6 +90,34 @@ TEST_F(UtilitiesTest, NumToStringWritesDecimal) {
   }
 }
 
+// With the current font asked for, a pop-up menu shows in the port's font
+// and size; either way the marked item's own mark comes back.
+TEST_F(UtilitiesTest, PopUpSelectTakesThePortsFont) {
+  struct Case {
+    Boolean useCurrentFont;
+    int16_t font;
+    uint16_t size;
+  };
+  const Case cases[] = {{true, kFontIDMono, 9}, {false, 0, 0}};
+  TextFont(kFontIDMono);
+  TextSize(9);
+  for (const Case& c : cases) {
+    MenuRef menu = NewMenu(150, reinterpret_cast<const unsigned char*>("\003Pop"));
+    AppendMenu(menu, reinterpret_cast<const unsigned char*>("\015One;Two;Three"));
+    SetItemMark(menu, 3, 'x');
+    EXPECT_EQ(PopUpSelect(menu, Point{200, 200}, 3, c.useCurrentFont), 0) << "no press: nothing chosen";
+    int16_t font = -1;
+    uint16_t size = 1;
+    GetMenuFont(menu, &font, &size);
+    EXPECT_EQ(font, c.font) << c.useCurrentFont;
+    EXPECT_EQ(size, c.size) << c.useCurrentFont;
+    CharParameter mark = 0;
+    GetItemMark(menu, 3, &mark);
+    EXPECT_EQ(mark, 'x');
+    DisposeMenu(menu);
+  }
+}
+
 TEST_F(UtilitiesTest, FreeSubmenuIDsCountDownFrom215) {
   EXPECT_EQ(GetFreeHMenuID(), 215);
   unsigned char title[] = "\x01X";

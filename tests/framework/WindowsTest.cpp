@@ -5,6 +5,7 @@
 #include "framework/CDecorator.h"
 #include "framework/CDesktop.h"
 #include "foundation/CList.h"
+#include "framework/CPrefsFile.h"
 #include "framework/Utilities.h"
 #include "toolbox/hosts/Screen.h"
 
@@ -122,6 +123,27 @@ TEST_F(WindowsTest, RestoringASavedPlaceKeepsTheWindowOnTheDesktop) {
   EXPECT_TRUE(GetWindowPos(w, &saved));
   EXPECT_EQ(saved, Content(w));
   EXPECT_FALSE(GetWindowPos(w, &saved)) << "unchanged";
+}
+
+// Saving a place takes a hidden window's too, and marks the preferences
+// changed only when the place changed.
+TEST_F(WindowsTest, SavingAPlaceMarksThePreferencesChanged) {
+  CWindow* w = NewDocument("doc")->GetWindow();
+  w->Hide();
+  auto* prefs = new CPrefsFile;
+  gPrefsFile = prefs;
+  Rect saved{};
+  EXPECT_FALSE(GetWindowPos(w, &saved)) << "a hidden window";
+  SaveWindowPos(w, &saved);
+  EXPECT_EQ(saved, Content(w));
+  EXPECT_TRUE(prefs->dirty);
+  prefs->dirty = false;
+  SaveWindowPos(w, &saved);
+  EXPECT_FALSE(prefs->dirty) << "unchanged";
+  SaveWindowPos(nullptr, &saved);
+  EXPECT_FALSE(prefs->dirty);
+  gPrefsFile = nullptr;
+  prefs->Dispose();
 }
 
 TEST_F(WindowsTest, AMissingTemplateFailsAndLeavesNoWindow) {

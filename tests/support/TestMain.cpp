@@ -35,10 +35,21 @@ static int16_t RecordAlert(int16_t alertID, int32_t message) {
   return alertID == 253 ? 3 : 1;
 }
 
+namespace {
+
+// Where the tests' scratch folders go: VYX_TEST_TMP, or else "test-tmp" in
+// the build folder the program was built in, as the build's own runs set
+// it, so that runs of other checkouts never share it.
+std::filesystem::path ScratchRoot() {
+  if (const char* root = std::getenv("VYX_TEST_TMP")) return root;
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "test-tmp";
+}
+
+}  // namespace
+
 std::string TestTempDir() {
   namespace fs = std::filesystem;
-  const char* root = std::getenv("VYX_TEST_TMP");
-  fs::path base = root ? fs::path(root) : fs::temp_directory_path() / "vyx-tests";
+  const fs::path base = ScratchRoot();
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
   std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "global";
   for (char& c : name)
@@ -56,6 +67,16 @@ std::string TestTempDir() {
   fs::create_directories(dir);
   // Resolved, so that paths the program builds compare equal to the tests' own.
   return fs::canonical(dir).string();
+}
+
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+  if (const char* old = std::getenv(name)) old_ = old, hadOld_ = true;
+  setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (hadOld_) setenv(name_.c_str(), old_.c_str(), 1);
+  else unsetenv(name_.c_str());
 }
 
 std::string CorpusPath(const char* name) { return std::string(VYX_FIXTURES_DIR) + "/" + name; }
@@ -78,13 +99,11 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   // Folders that files and folders of the user would go to stay inside the
   // build's scratch folder.
-  if (const char* root = std::getenv("VYX_TEST_TMP")) {
-    std::string home = std::string(root) + "/home";
-    std::filesystem::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-  }
+  const std::string home = (ScratchRoot() / "home").string();
+  std::filesystem::create_directories(home);
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
   gAlertResponder = RecordAlert;
   gDebugHooks.debugger = [](const char*) { ++gDebuggerEntries; };
   gDebugHooks.exitToShell = [] { throw ProcessExited{}; };

@@ -33,6 +33,20 @@ extern int gDebuggerEntries;
 // An empty scratch folder for the running test, removed at the next call.
 std::string TestTempDir();
 
+// Sets an environment variable for its lifetime, then puts back its old
+// value, or removes it when it had none.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_, old_;
+  bool hadOld_ = false;
+};
+
 // Path of a real-game file kept in tests/fixtures.
 std::string CorpusPath(const char* name);
 

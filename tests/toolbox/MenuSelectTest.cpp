@@ -243,4 +243,27 @@ TEST_F(MenuSelectTest, PopUpMenuShowsTheItemAtThePlaceAndChooses) {
   }
 }
 
+// A menu given a font of its own lays out and draws its items in it; the
+// port keeps the menu font.
+TEST_F(MenuSelectTest, AMenuWithItsOwnFontLaysOutInIt) {
+  MenuRef menu = Keep(NewMenu(141, PStr("Sizes")));
+  AppendMenu(menu, PStr("A rather long item that sets the width;Short"));
+  auto width = [&] {
+    MenuPort port;
+    MenuLayout layout = LayOutMenu(menu, Point{100, 60});
+    EXPECT_EQ(GetPortTextSize(GetQDGlobalsThePort()), 13) << "the port keeps the menu font";
+    return layout.bounds.right - layout.bounds.left;
+  };
+  const int wide = width();
+  SetMenuFont(menu, 0, 9);
+  int16_t font = -1;
+  uint16_t size = 0;
+  GetMenuFont(menu, &font, &size);
+  EXPECT_EQ(font, 0);
+  EXPECT_EQ(size, 9u);
+  EXPECT_LT(width(), wide);
+  SetMenuFont(menu, 0, 0);
+  EXPECT_EQ(width(), wide);
+}
+
 }  // namespace

@@ -37,6 +37,7 @@ enum : uint8_t {
   kVK_Space = 0x31,
   kVK_Delete = 0x33,  // backspace
   kVK_Escape = 0x35,
+  kVK_ANSI_KeypadDecimal = 0x41,
   kVK_ANSI_KeypadEnter = 0x4C,
   kVK_F5 = 0x60,
   kVK_F6 = 0x61,

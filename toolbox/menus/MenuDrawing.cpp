@@ -78,6 +78,29 @@ void DrawSubmenuArrow(int16_t right, int16_t top, int16_t bottom, const RGBColor
   }
 }
 
+// The menu's own font, when it has one, in the current port for the
+// scope.
+class ItemFont {
+ public:
+  explicit ItemFont(MenuRef menu)
+      : port_(GetQDGlobalsThePort()), font_(GetPortTextFont(port_)), size_(GetPortTextSize(port_)) {
+    if (menu->fontID == 0 && menu->fontSize == 0) return;
+    TextFont(menu->fontID);
+    TextSize(menu->fontSize ? int16_t(menu->fontSize) : kTextSize);
+  }
+  ~ItemFont() {
+    SetPort(port_);
+    TextFont(font_);
+    TextSize(size_);
+  }
+  ItemFont(const ItemFont&) = delete;
+  ItemFont& operator=(const ItemFont&) = delete;
+
+ private:
+  GrafPtr port_;
+  int16_t font_, size_;
+};
+
 int16_t ItemHeight(const MenuItem& item) { return item.IsDivider() ? kDividerHeight : kItemHeight; }
 
 int16_t TextLeft(MenuRef menu) {
@@ -150,6 +173,7 @@ int16_t ItemOffset(MenuRef menu, int item) {
 }
 
 MenuLayout LayOutMenu(MenuRef menu, Point topLeft, const int16_t* leftOf) {
+  ItemFont font(menu);
   int16_t width = kMinMenuWidth;
   for (const MenuItem& item : menu->items) {
     int extra = HasShortcut(item) ? kCmdGap + Width(ShortcutText(item.cmd)) : item.SubmenuID() ? kCmdGap : 0;
@@ -180,6 +204,7 @@ int ItemAt(const MenuLayout& layout, Point pt) {
 
 void DrawItem(const MenuLayout& layout, int item, bool hilited) {
   MenuRef menu = layout.menu;
+  ItemFont font(menu);
   const MenuItem& it = menu->items[size_t(item - 1)];
   const Rect& r = layout.items[size_t(item - 1)];
   Fill(r, hilited ? kSelection : kMenuFill);

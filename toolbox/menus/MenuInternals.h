@@ -26,6 +26,8 @@ struct OpaqueMenuRef {
   MenuID id = 0;
   std::string title;
   bool titleEnabled = true;
+  int16_t fontID = 0;  // the items' font; 0 and 0: the menu font
+  uint16_t fontSize = 0;
   std::vector<MenuItem> items;
 
   // The item numbered from 1, or null outside 1..count.

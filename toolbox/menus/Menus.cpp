@@ -82,6 +82,16 @@ void DisposeMenu(MenuRef menu) {
 MenuID GetMenuID(MenuRef menu) { return menu->id; }
 void GetMenuTitle(MenuRef menu, Str255 title) { ToPascal(menu->title, title); }
 void SetMenuTitle(MenuRef menu, ConstStr255Param title) { menu->title = FromPascal(title); }
+
+void SetMenuFont(MenuRef menu, int16_t fontID, uint16_t fontSize) {
+  menu->fontID = fontID;
+  menu->fontSize = fontSize;
+}
+
+void GetMenuFont(MenuRef menu, int16_t* fontID, uint16_t* fontSize) {
+  *fontID = menu->fontID;
+  *fontSize = menu->fontSize;
+}
 int16_t CountMenuItems(MenuRef menu) { return int16_t(menu->items.size()); }
 
 void AppendMenu(MenuRef menu, ConstStr255Param data) { InsertMenuItem(menu, data, CountMenuItems(menu)); }

@@ -42,6 +42,10 @@ void DisposeMenu(MenuRef menu);
 MenuID GetMenuID(MenuRef menu);
 void GetMenuTitle(MenuRef menu, Str255 title);
 void SetMenuTitle(MenuRef menu, ConstStr255Param title);
+// The font the open menu's items are drawn in; 0 and 0 (the default) for
+// the menu font. A size of 0 keeps the menu font's size.
+void SetMenuFont(MenuRef menu, int16_t fontID, uint16_t fontSize);
+void GetMenuFont(MenuRef menu, int16_t* fontID, uint16_t* fontSize);
 int16_t CountMenuItems(MenuRef menu);
 
 // Items from text with metacharacters: ';' or CR ends an item, "^c" an icon
