@@ -56,18 +56,32 @@ class AETest : public testing::Test {
 
 // A private socket folder for the test, used as the runtime folder by this
 // process and the programs it starts.
+// An environment variable set (or, with a null value, removed) for the
+// life of the object, then put back as it was.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old, hadOld_ = true;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (hadOld_) setenv(name_.c_str(), old_.c_str(), 1);
+    else unsetenv(name_.c_str());
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_, old_;
+  bool hadOld_ = false;
+};
+
 class PortFolder {
  public:
-  PortFolder() {
-    char pattern[] = "/tmp/vyxae-XXXXXX";
-    path_ = mkdtemp(pattern);
-    if (const char* old = getenv("XDG_RUNTIME_DIR")) old_ = old, hadOld_ = true;
-    setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
-  }
+  PortFolder() : path_(MakeFolder()), runtime_("XDG_RUNTIME_DIR", path_.c_str()) {}
   ~PortFolder() {
     AEStopListening();
-    if (hadOld_) setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
     std::filesystem::remove_all(path_);
   }
   PortFolder(const PortFolder&) = delete;
@@ -75,8 +89,12 @@ class PortFolder {
   const std::string& Path() const { return path_; }
 
  private:
-  std::string path_, old_;
-  bool hadOld_ = false;
+  static std::string MakeFolder() {
+    char pattern[] = "/tmp/vyxae-XXXXXX";
+    return mkdtemp(pattern);
+  }
+  std::string path_;
+  ScopedEnv runtime_;
 };
 
 inline std::string TextParam(const AppleEvent* event, AEKeyword keyword) {

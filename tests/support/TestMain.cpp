@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
   }
   gAlertResponder = RecordAlert;
   gDebugHooks.debugger = [](const char*) { ++gDebuggerEntries; };
