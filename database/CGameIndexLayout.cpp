@@ -49,16 +49,12 @@ void CGameIndex::SetMultifile(bool on) {
   if (!indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
   CResFile* oldResFile = indexResFile;
   isMultifile = on;
-  FSSpec resSpec = on ? FileSpec(".idd") : dataSpec;
-  indexResFile = new CResFile;
-  indexResFile->IResFile(&resSpec);
+  indexResFile = NewIndexResFile();
   if (!indexResFile->HasResFork()) indexResFile->CreateNew(gSignature, 'BINA');
   indexResFile->Open(fsRdWrPerm);
   if (on) {
     for (const char* suffix : {".idm", ".idn", ".ido"}) {
-      FSSpec spec = FileSpec(suffix);
-      if ((suffix[3] != 'o' || hasOpeningFile) && !FileExists(&spec))
-        FailOSErr(FSpCreate(&spec, gSignature, 'BINA', 0));
+      if (suffix[3] != 'o' || hasOpeningFile) CreateMissingPart(FileSpec(suffix));
     }
   }
   int32_t window = mainIndex->fullyCached ? 0 : mainIndex->cacheSize;

@@ -57,7 +57,7 @@ void CNicBase::MakeOffsetsFile() {
   offsetsLoaded = false;
   OffsetsFileSpec(formatNo, gameIndex->dataSpec, &offsetsSpec);
   offsets = new CIndexFile;
-  offsets->IIndexFile(&offsetsSpec, offsetsKind, -1, 0, kElementSize);
+  offsets->IIndexFile(NewOwnDataFile(offsetsSpec), offsetsKind, -1, 0, kElementSize);
 }
 
 Boolean CNicBase::DoSave() {
@@ -98,8 +98,7 @@ void CNicBase::LoadOffsets() {
   std::fseek(dataStream, 0, SEEK_END);
   const int32_t dataLength = int32_t(std::ftell(dataStream));
   if (!offsets->Exists() && !readOnly) {
-    auto* file = new CDataFile;
-    file->IDataFile(&offsetsSpec);
+    CDataFile* file = NewOwnDataFile(offsetsSpec);
     TRY { file->CreateNew(gSignature, 'BINA'); }
     CATCH(code) {
       file->Dispose();
