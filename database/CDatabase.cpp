@@ -152,16 +152,26 @@ Boolean CDatabase::Close(Boolean quitting) {
   return true;
 }
 
+void CDatabase::CloseAfterFailure() {
+  TRY { Close(false); }
+  CATCH(code) { Dispose(); }
+  ENDTRY
+}
+
 void CDatabase::ParseGame(Handle data, CChessObj* game, int16_t mode) {
+  ParseGameOfType(data, gameDataType, game, mode);
+}
+
+void CDatabase::ParseGameOfType(Handle data, int16_t type, CChessObj* game, int16_t mode) {
   if (gNoIndexing) {
-    game->ParseGameData(data, gameDataType, mode);
+    game->ParseGameData(data, type, mode);
     return;
   }
   auto* indexed = new CIndexChessObj;
   indexed->parsePlyLimit = game->parsePlyLimit;
   GameInfo parsed;
   TRY {
-    indexed->ParseGameData(data, gameDataType, mode);
+    indexed->ParseGameData(data, type, mode);
     parsed = indexed->info;
     indexed->EndParse();
   }
@@ -189,6 +199,8 @@ void CDatabase::ParseHeader(Handle data, GameInfo& header, int16_t mode) {
   game->Dispose();
 }
 
+bool CDatabase::HoldsText() const { return gameDataType >= 4 && gameDataType <= 6; }
+
 Handle CDatabase::FormatGame(CChessObj* game) {
   switch (gameDataType) {
     case 1: return FormatVyxGame(game);
@@ -203,7 +215,7 @@ void CDatabase::GetGameObj(int32_t n, CChessObj* game) {
   Handle data = ReadGame(n);
   if (!data || GetHandleSize(data) == 0) {
     __ForgetHandle(&data);
-    Failure(errno ? int16_t(errno) : int16_t(kFailBadChessBaseRecord));
+    Failure(ReadFailureCode(errno));
   }
   ParseGame(data, game, 2);
   DisposeHandle(data);

@@ -91,6 +91,9 @@ class CDatabase : public CDocument, public GameSource {
   // saves the index; closes only when no game, pane or view uses it, else
   // hides its window with the search fields emptied.
   Boolean Close(Boolean quitting) override;
+  // Closes after a failure: when closing fails too, the object goes all the
+  // same. Nothing is raised.
+  void CloseAfterFailure();
 
   // The database window, when there is none.
   virtual void MakeWindow();
@@ -134,6 +137,10 @@ class CDatabase : public CDocument, public GameSource {
   // Stored data into the game object by gameDataType, collecting its
   // position index; mode 0 header only.
   virtual void ParseGame(Handle data, CChessObj* game, int16_t mode);
+  // The same for data of game-data type `type`.
+  void ParseGameOfType(Handle data, int16_t type, CChessObj* game, int16_t mode);
+  // The database holds game text: text, PGN or EPD games (types 4 to 6).
+  bool HoldsText() const;
   // Encoded stored data of the game by gameDataType; null when none.
   virtual Handle FormatGame(CChessObj* game);
   // 64, plus 1 with own entries, 2 with position indexes and 4 with opening
@@ -239,10 +246,11 @@ class CDatabase : public CDocument, public GameSource {
  public:
   // Adds a game given as stored data of game-data type `sourceType` with its
   // header (ply count -1: read from the data); takes over the data. True
-  // when the game was written; a game that cannot be written is a failure.
+  // when the game was written; a game this format cannot hold is passed
+  // over and counted (gamesSkipped), a write that fails is a failure.
   virtual Boolean AddGameFromData(Handle data, GameInfo& header, int16_t sourceType);
   // Adds game n of another database; false (nothing added) for a record
-  // that reads as nothing without an error.
+  // that reads as nothing, and a damaged one is counted as passed over.
   virtual Boolean AddGame(CDatabase* source, int32_t n);
   // Brings the data into this database's game-data type, filling the header.
   virtual void Convert(Handle* data, int16_t sourceType, GameInfo& header);
@@ -275,6 +283,8 @@ class CDatabase : public CDocument, public GameSource {
   CObject* FindGameDoc(int32_t n);
   Boolean CopyGamesInto(CDatabase* copy);
   CDatabase* NewDatabaseLikeThis(FSSpec* spec);
+  void SkipGame();
+  void AddPositions(Handle data, GameInfo& header);
   void TakeOverCopy(CDatabase* copy);
-  void CloseFiles();
+  OSErr CloseFiles();
 };

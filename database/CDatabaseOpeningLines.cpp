@@ -29,7 +29,6 @@ constexpr int16_t kLinesTabs[] = {42, 84, 126, 168, 210, 252, 294, 336};
 constexpr int32_t kLinesStyled = kFmtStyled | kFmtBook | kFmtNoBraces | kFmtFewParens | kFmtItalicVars |
                                  kFmtOneLineHeader | kFmtPrintFonts | kFmtReturnOutBuf | kFmtBookTwoRows;
 constexpr int32_t kPreviewFlags = kFmtStyled | kFmtOneLineHeader | kFmtReturnOutBuf;
-constexpr int16_t kTextDataTypes[] = {4, 5, 6};  // text, PGN, EPD
 
 void ReleaseOutput(Handle record) {
   DisposeOutBuf(reinterpret_cast<OutBuf*>(*record));
@@ -138,9 +137,7 @@ Handle CDatabase::MakeGameViewText(int32_t n, Handle* styles) {
   errno = 0;
   Handle data = ReadGame(n);
   if (!data) return NewHandle(0);
-  const bool textData = std::find(std::begin(kTextDataTypes), std::end(kTextDataTypes), gameDataType) !=
-                        std::end(kTextDataTypes);
-  if (gDatabasePrefs.previewShowsText && textData) {
+  if (gDatabasePrefs.previewShowsText && HoldsText()) {
     ConvertLineEndings(data, kLineEndsDetect, kLineEndsCR);
     return data;
   }

@@ -1,12 +1,15 @@
 // Adding games from stored data or from another database, and replacing an
 // edited game by a new version appended to the data file.
 #include <cerrno>
+#include <cstring>
 
 #include "chess/CChessObj.h"
 #include "chess/LineEndings.h"
 #include "database/CDatabase.h"
 #include "database/DatabaseHooks.h"
+#include "database/formats/VyxCodec.h"
 #include "foundation/Failure.h"
+#include "foundation/Logging.h"
 #include "foundation/MemoryUtils.h"
 #include "toolbox/files/PosixIO.h"
 
@@ -17,12 +20,29 @@ bool IsTextType(int16_t gameDataType) { return gameDataType == 4 || gameDataType
 // or a refused write when it names none.
 int16_t WriteErrorCode() { return errno ? OSErrFromErrno(errno) : int16_t(wrPermErr); }
 
-// The failure code of a read that gave nothing: a damaged record (13) as it
-// stands, any other C library error as the system's code.
-int16_t ReadErrorCode() {
-  return errno == kFailBadChessBaseRecord ? int16_t(kFailBadChessBaseRecord) : OSErrFromErrno(errno);
-}
 }  // namespace
+
+// A game passed over: counted for the end of the operation and named in
+// the log after what its reader or writer logged.
+void CDatabase::SkipGame() {
+  gameIndex->gamesSkipped += 1;
+  printd("Game %ld: not copied\n", long(gCurGameNo));
+}
+
+// Data kept as it came carries only the header of its index entry: the
+// opening statistics and the position index of this database want the
+// positions of its moves, which a parse collects.
+void CDatabase::AddPositions(Handle data, GameInfo& header) {
+  const bool wantsHashes = gameIndex->hasOpeningFile && header.numHashes == 0;
+  const bool wantsPosIndex = gameIndex->hasPosIndex && !header.posIndexValid;
+  if (!wantsHashes && !wantsPosIndex) return;
+  GameInfo parsed;
+  ParseHeader(data, parsed, 1);
+  header.posIndexValid = parsed.posIndexValid;
+  header.posIndex = parsed.posIndex;
+  header.numHashes = parsed.numHashes;
+  std::memcpy(header.hashes, parsed.hashes, sizeof header.hashes);
+}
 
 Boolean CDatabase::AddGameFromData(Handle data, GameInfo& header, int16_t sourceType) {
   if (isView || !data) {
@@ -33,6 +53,7 @@ Boolean CDatabase::AddGameFromData(Handle data, GameInfo& header, int16_t source
   bool duplicate = false;
   TRY {
     Convert(&data, sourceType, header);
+    if (data) AddPositions(data, header);
     duplicate = data && IsDuplicateGame(header, data);
     errno = 0;
     if (data && !duplicate) n = gameIndex->PutGameData(data, header, false);
@@ -42,6 +63,10 @@ Boolean CDatabase::AddGameFromData(Handle data, GameInfo& header, int16_t source
     RERAISE;
   }
   ENDTRY
+  if (!data) {  // this format cannot hold the game
+    SkipGame();
+    return false;
+  }
   if (duplicate) {
     gameIndex->dupSkipped += 1;
     __ForgetHandle(&data);
@@ -59,8 +84,10 @@ Boolean CDatabase::AddGameFromData(Handle data, GameInfo& header, int16_t source
 Boolean CDatabase::AddGame(CDatabase* source, int32_t n) {
   errno = 0;
   Handle data = source->ReadGame(n);
+  gCurGameNo = n;  // the game the messages of this add name
   if (!data) {
-    if (errno) Failure(ReadErrorCode());
+    if (errno == kFailBadChessBaseRecord) SkipGame();  // a damaged record
+    else if (errno) Failure(ReadFailureCode(errno));
     return false;
   }
   GameInfo header;
@@ -77,16 +104,12 @@ void CDatabase::Convert(Handle* data, int16_t sourceType, GameInfo& header) {
     return;
   }
   auto* game = new CChessObj;
-  const int16_t ownType = gameDataType;
-  gameDataType = sourceType;
-  TRY { ParseGame(*data, game, 2); }
+  TRY { ParseGameOfType(*data, sourceType, game, 2); }
   CATCH(code) {
-    gameDataType = ownType;
     game->Dispose();
     RERAISE;
   }
   ENDTRY
-  gameDataType = ownType;
   header = game->info;
   __ForgetHandle(data);
   *data = FormatGame(game);

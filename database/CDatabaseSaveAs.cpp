@@ -5,6 +5,7 @@
 // in the same folder, complete with its index, and only then takes the old
 // files' places; until then a failure or a cancel removes the copy and
 // leaves the old database as it was.
+#include <cerrno>
 #include <cstring>
 
 #include "database/CDatabase.h"
@@ -17,6 +18,7 @@
 #include "foundation/FileNames.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Strings.h"
+#include "toolbox/files/PosixIO.h"
 
 namespace {
 constexpr int32_t kTemporaryNameMessage = 30007;
@@ -55,7 +57,7 @@ int16_t FormatByName(const FSSpec& spec) { return DatabaseFormatNo(FileSuffix(sp
 // matters more than any of its own.
 void RemoveQuietly(CDatabase* db) {
   TRY { db->Remove(); }
-  CATCH(code) {}
+  CATCH(code) { db->CloseAfterFailure(); }
   ENDTRY
 }
 
@@ -68,10 +70,15 @@ void TakeSettings(CGameIndex* to, const CGameIndex* from) {
   std::memcpy(to->windowRect, from->windowRect, sizeof to->windowRect);
 }
 
+// A copy made in a package of its own leaves that folder behind, emptied.
+void DeletePackageOf(const FSSpec& copy, const FSSpec& old) {
+  FSSpec folder;
+  if (copy.parID != old.parID && GetFolderSpec(&copy, &folder) == noErr) FSpDelete(&folder);
+}
+
 // The copy's files take the places of the old ones: the data file (with the
 // index in its resource fork) first, then its offsets file and the separate
-// index files. A copy made in a package of its own leaves that folder
-// behind, emptied.
+// index files.
 OSErr ReplaceDatabaseFiles(const FSSpec& old, const FSSpec& copy, bool multifile, int16_t formatNo) {
   if (OSErr err = TBReplaceWithFile(&old, &copy)) return err;
   FSSpec oldOffsets, copyOffsets;
@@ -86,9 +93,14 @@ OSErr ReplaceDatabaseFiles(const FSSpec& old, const FSSpec& copy, bool multifile
     if (err) return err;
   }
   if (OSErr err = DeleteIfPresent(IndexFileSpec(old, kIndexFileSuffixes[kReplacedIndexFiles]))) return err;
-  FSSpec folder;
-  if (copy.parID != old.parID && GetFolderSpec(&copy, &folder) == noErr) FSpDelete(&folder);
+  DeletePackageOf(copy, old);
   return noErr;
+}
+
+// What is left of a copy that does not take the old files' places.
+void DeleteCopyFiles(const FSSpec& copy, const FSSpec& old, int16_t formatNo) {
+  DeleteDatabaseFiles(copy, formatNo);
+  DeletePackageOf(copy, old);
 }
 
 // A database saved from `from` in its own window, placed like `from`'s, in
@@ -214,32 +226,45 @@ Boolean CDatabase::CopyGamesInto(CDatabase* copy) {
   }
   CATCH(code) {
     from->cancelRequested = true;
-    if (from->opRunning) from->EndOperation(kOpReadOut, 0);
-    if (to->opRunning) to->EndOperation(kOpAdd, added);
+    from->EndInterrupted(kOpReadOut, 0);
+    to->EndInterrupted(kOpAdd, added);
     RERAISE;
   }
   ENDTRY
   return !from->cancelRequested;
 }
 
-void CDatabase::CloseFiles() {
-  if (itsFile) itsFile->Close();
-  if (dataStream) std::fclose(dataStream);
+// Closes the data file, its stream and the index, each whatever became of
+// the others; the first error of closing, nothing raised.
+OSErr CDatabase::CloseFiles() {
+  OSErr err = noErr;
+  if (itsFile) {
+    TRY { itsFile->Close(); }
+    CATCH(code) { err = code; }
+    ENDTRY
+  }
+  if (dataStream && std::fclose(dataStream) != 0 && !err) err = OSErrFromErrno(errno);
   dataStream = nullptr;
   __ForgetObject(gameIndex);
+  return err;
 }
 
 // The complete copy takes this database's place on disk, and this object
-// goes on with it, so that it never reads from a closed file.
+// goes on with it, so that it never reads from a closed file. A copy that
+// does not close whole is deleted and replaces nothing.
 void CDatabase::TakeOverCopy(CDatabase* copy) {
   const FSSpec own = gameIndex->dataSpec;
   const FSSpec fresh = copy->gameIndex->dataSpec;
   const bool multifile = copy->gameIndex->isMultifile;
-  copy->CloseFiles();
+  const OSErr closed = copy->CloseFiles();
   copy->Close(false);
-  CloseFiles();
+  if (closed) {
+    DeleteCopyFiles(fresh, own, formatNo);
+    Failure(closed);
+  }
+  CloseFiles();  // what it holds is on disk already
   OSErr err = ReplaceDatabaseFiles(own, fresh, multifile, formatNo);
-  if (err) DeleteDatabaseFiles(fresh, formatNo);  // what is left of the copy
+  if (err) DeleteCopyFiles(fresh, own, formatNo);
   dirty = false;
   itsFile->Dispose();
   itsFile = nullptr;
@@ -263,7 +288,7 @@ void CDatabase::CompactDatabase() {
 
 void CDatabase::Remove() {
   const FSSpec data = gameIndex ? gameIndex->dataSpec : dbSpec;
-  CloseFiles();
+  CloseFiles();  // what goes needs no closing that succeeds
   FailOSErr(DeleteDatabaseFiles(data, formatNo));
   // A package folder goes with its last file.
   FSSpec folder;

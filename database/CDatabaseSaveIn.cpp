@@ -50,9 +50,9 @@ void CDatabase::DoSaveIn(const FSSpec& spec) {
     }
   }
   CATCH(code) {
-    if (gameIndex->opRunning) gameIndex->EndOperation(kOpReadOut, 0);
-    if (to->opRunning) to->EndOperation(kOpAdd, added);
-    if (!wasOpen) target->Close(false);
+    gameIndex->EndInterrupted(kOpReadOut, 0);
+    to->EndInterrupted(kOpAdd, added);
+    if (!wasOpen) target->CloseAfterFailure();
     RERAISE;
   }
   ENDTRY

@@ -15,6 +15,7 @@ namespace {
 constexpr int16_t kStartAtMatch = 1;
 constexpr int16_t kStartAtEnd = 3;
 constexpr int16_t kEndPly = 10000;
+constexpr int16_t kPlainTextType = 4;
 
 // The predicate with which OpenGame searches its game documents.
 Boolean Find_Game(CObject* gameDoc, intptr_t n) {
@@ -51,7 +52,8 @@ CObject* CDatabase::OpenGame(int32_t n) {
   // leaves no empty document behind.
   auto* game = new CChessObj;
   TRY {
-    if (preview) ParseGame(preview, game, 2);
+    // The preview holds game text, whatever the format stores.
+    if (preview) ParseGameOfType(preview, HoldsText() ? gameDataType : kPlainTextType, game, 2);
     else GetGameObj(n, game);
   }
   CATCH(code) {

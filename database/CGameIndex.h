@@ -81,6 +81,11 @@ class GameSource {
   ~GameSource() = default;
 };
 
+// The failure code of a ReadGame that gave no data, from the C library's
+// error number it left: a damaged record (13, or none at all) as the
+// program's code 13, any other error as the system's code.
+int16_t ReadFailureCode(int err);
+
 enum IndexState : int16_t {
   kIndexNone = 0,
   kIndexMismatched = 1,
@@ -166,6 +171,7 @@ class CGameIndex : public CObject {
   int16_t opKind;
   Boolean cancelRequested;
   int32_t dupSkipped;
+  int32_t gamesSkipped;  // games an add passed over: unreadable, or not storable here
   uint32_t lastProgressTick;
 
   void IGameIndex(GameSource* games, const FSSpec& spec, FILE* stream, int16_t format, int32_t avgSize,
@@ -239,6 +245,9 @@ class CGameIndex : public CObject {
   void BeginOperation(int16_t kind, int32_t total);
   void ShowProgress(int16_t kind, int32_t done, int32_t total);
   void EndOperation(int16_t kind, int32_t n);
+  // Ends an operation, when one runs, that a failure cuts short; a failure
+  // of its own while ending gives way to the one under way: nothing is raised.
+  void EndInterrupted(int16_t kind, int32_t n);
 
  private:
   bool Ready(int32_t n);

@@ -15,6 +15,7 @@
 #include "foundation/CStringFile.h"
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
+#include "toolbox/files/PosixIO.h"
 #include "toolbox/memory/Corrupt.h"
 #include "toolbox/memory/Endian.h"
 
@@ -253,12 +254,16 @@ void CGameIndex::MakeSigHashTable() {
   ENDTRY
 }
 
+int16_t ReadFailureCode(int err) {
+  return err == 0 || err == kFailBadChessBaseRecord ? int16_t(kFailBadChessBaseRecord) : OSErrFromErrno(err);
+}
+
 void CGameIndex::GetGameHeader(int32_t n, GameInfo& header) {
   errno = 0;
   Handle data = source->ReadGame(n);
   if (!data || GetHandleSize(data) == 0) {
     __ForgetHandle(&data);
-    Failure(errno ? int16_t(errno) : int16_t(kFailBadChessBaseRecord));
+    Failure(ReadFailureCode(errno));
   }
   std::memset(&header, 0, sizeof header);
   source->ParseHeader(data, header, 2);

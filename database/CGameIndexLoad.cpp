@@ -36,6 +36,7 @@ struct BatchGame {
   Handle data;
   int32_t offset;
   int32_t length;
+  bool afterGap;  // found byte by byte after bytes that did not read as a record
   GameInfo header{};
   int16_t failure = 0;
   std::exception_ptr error;
@@ -268,6 +269,7 @@ void CGameIndex::RebuildLoop(const std::vector<int32_t>& marked) {
   GameBatch parsing, reading;
   ParseWorkers workers(parallel ? threads : 1);
   int32_t i = 0;
+  bool gap = false;  // the next record is sought byte by byte
   auto readBatch = [&](int32_t first, GameBatch& batch) {
     while (batch.games.size() < batchSize && lastOffset + lastLength < dataSize && !cancelRequested) {
       const int32_t n = first + int32_t(batch.games.size());
@@ -276,9 +278,11 @@ void CGameIndex::RebuildLoop(const std::vector<int32_t>& marked) {
       Handle data = source->ReadGame(n);
       if (!data) {
         lastLength = 1;  // on one byte; game n - 1 keeps its place
+        gap = true;
         continue;
       }
-      batch.games.push_back({data, lastOffset, lastLength, {}, 0, nullptr});
+      batch.games.push_back({data, lastOffset, lastLength, gap, {}, 0, nullptr});
+      gap = false;
     }
   };
   TRY {
@@ -295,7 +299,12 @@ void CGameIndex::RebuildLoop(const std::vector<int32_t>& marked) {
         GameBatch::RaiseFailure(game);
         lastOffset = game.offset;
         lastLength = game.length;
-        garbage = (game.header.flags & kInfoParseError) && game.header.resultPly == 0 &&
+        // Where the last record ended the next one begins, and a damaged one
+        // is listed; sought byte by byte, one that is damaged before its
+        // first move or runs past the end of the data is taken for bytes
+        // that only look like a record.
+        const bool movesUnread = (game.header.flags & kInfoParseError) && game.header.resultPly == 0;
+        garbage = game.afterGap && (movesUnread || game.offset + game.length > dataSize) &&
                   (formatNo == kOwnFormat || formatNo == kChessBaseFormat);
         if (garbage) break;
         PutIndexInfo(i, game.header);
@@ -307,6 +316,7 @@ void CGameIndex::RebuildLoop(const std::vector<int32_t>& marked) {
       if (garbage) {
         // Read on one byte further; the games read after it go.
         lastLength = 1;
+        gap = true;
         reading.Clear();
       } else {
         lastOffset = readOffset;

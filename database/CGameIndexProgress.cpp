@@ -4,14 +4,22 @@
 
 #include "database/CGameIndex.h"
 #include "database/DatabaseHooks.h"
+#include "foundation/Failure.h"
 
 namespace {
 constexpr uint32_t kReportTicks = 10;
 constexpr uint32_t kBackgroundReportTicks = 5;
-constexpr int16_t kDuplicatesAlert = 160;
+constexpr int16_t kReportAlert = 160;
 constexpr int32_t kReportSkippedDuplicates = 0x100;
 constexpr int32_t kOneDuplicateMessage = 40003;
 constexpr int32_t kDuplicatesMessage = 40001;
+constexpr int32_t kSkippedGamesMessage = 40101;
+constexpr int32_t kOneSkippedGameMessage = 40103;
+
+// Alert 160 with the count: the message for one game or for several.
+void ReportCount(int32_t count, int32_t oneMessage, int32_t message) {
+  if (gDatabaseHooks.alert) gDatabaseHooks.alert(kReportAlert, count == 1 ? oneMessage : message, count);
+}
 
 uint32_t Ticks() { return gDatabaseHooks.tickCount ? gDatabaseHooks.tickCount() : 0; }
 }  // namespace
@@ -20,7 +28,7 @@ void CGameIndex::BeginOperation(int16_t kind, int32_t total) {
   cancelRequested = false;
   opRunning = true;
   opKind = kind;
-  dupSkipped = 0;
+  dupSkipped = gamesSkipped = 0;
   ShowProgress(kind, -1, total);
   if (IsWritingOperation(kind)) BeginDBUpdate();
 }
@@ -47,9 +55,19 @@ void CGameIndex::EndOperation(int16_t kind, int32_t n) {
   // is shown.
   ShowProgress(opKind, -2, std::max<int32_t>(n, 0));
   bool report = (gDatabasePrefs.duplicateOptions & kReportSkippedDuplicates) != 0;
-  if (dupSkipped > 0 && report && gDatabaseHooks.alert) {
-    gDatabaseHooks.alert(kDuplicatesAlert, dupSkipped == 1 ? kOneDuplicateMessage : kDuplicatesMessage, dupSkipped);
-  }
+  if (dupSkipped > 0 && report) ReportCount(dupSkipped, kOneDuplicateMessage, kDuplicatesMessage);
+  // Games lost to the copy are always told.
+  if (gamesSkipped > 0) ReportCount(gamesSkipped, kOneSkippedGameMessage, kSkippedGamesMessage);
   opRunning = false;
   opKind = 0;
+}
+
+void CGameIndex::EndInterrupted(int16_t kind, int32_t n) {
+  if (!opRunning) return;
+  TRY { EndOperation(kind, n); }
+  CATCH(code) {
+    opRunning = false;
+    opKind = 0;
+  }
+  ENDTRY
 }

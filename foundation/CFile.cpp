@@ -83,7 +83,11 @@ void CFile::ChangeName(ConstStr63Param newName) {
   std::memcpy(fileName, newName, size_t(newName[0]) + 1);
 }
 
+// Disposing never raises: a close that fails on the way out (a disk that
+// is full) is given up, and whoever needs its error closes first.
 void CFile::Dispose() {
-  Close();
+  TRY { Close(); }
+  CATCH(code) {}
+  ENDTRY
   CObject::Dispose();
 }

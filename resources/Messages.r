@@ -105,3 +105,13 @@ resource 'STR#' 350 "Opening name abbreviations" {
   "sys."
   ""
 }
+
+# 40101-40104: the end of a copy that passed over games it could not read or
+# that the receiving format cannot hold (alert 160: a title, then its text;
+# several games, then one).
+resource 'STR#' 401 "Games not copied" {
+  "Games not copied"                                               # 40101
+  "^0 games could not be read or cannot be stored in this database's format. The developer console names them."
+  "A game not copied"                                              # 40103
+  "One game could not be read or cannot be stored in this database's format. The developer console names it."
+}

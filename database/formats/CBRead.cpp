@@ -1,7 +1,6 @@
 // The reader of the old ChessBase format's records (CBRecord.h). It never
 // reads past the record's handle.
 #include <cctype>
-#include <cstdarg>
 #include <cstring>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "database/formats/CBRecord.h"
 #include "database/formats/CBText.h"
 #include "database/formats/LineResult.h"
+#include "database/formats/RecordReading.h"
 #include "database/formats/VyxCodec.h"
 #include "foundation/Logging.h"
 #include "toolbox/memory/Endian.h"
@@ -25,15 +25,7 @@ namespace {
 constexpr size_t kAnnotatorLimit = 31;
 constexpr int kMaxRoundInText = 127;
 
-void TrimBlanks(std::string& text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-}
-
-void CopyText(char* out, size_t size, const std::string& text) {
-  const size_t n = std::min(text.size(), size - 1);
-  std::memcpy(out, text.data(), n);
-  out[n] = 0;
-}
+void TrimBlanks(std::string& text) { text.resize(TrimmedLength(text, " ")); }
 
 // "... (N)" with N 1-127 at the end (blanks after it ignored): N, the text
 // cut before the '(' and its blanks; else 0.
@@ -55,24 +47,19 @@ int16_t TakeRound(std::string& text) {
 
 // "... [name]": the Annotator, the text cut before the '['.
 void TakeAnnotator(std::string& event, GameInfo& h) {
-  const size_t open = event.rfind('[');
-  if (event.empty() || event.back() != ']' || open == std::string::npos) return;
-  CopyText(h.annotator, std::min(sizeof h.annotator, kAnnotatorLimit + 1), event.substr(open + 1, event.size() - open - 2));
+  const size_t open = BracketStart(event, "]", "[");
+  if (open == std::string::npos) return;
+  CopyText(h.annotator, std::min(sizeof h.annotator, kAnnotatorLimit + 1),
+           std::string_view(event).substr(open + 1, event.size() - open - 2));
   event.resize(open);
 }
 
-// Four digits ending the event, not after a digit, 1601-2099: the year,
-// cut off (a blank before them stays); else 0.
+// Four digits ending the event that give a year: the year, cut off (a
+// blank before them stays); else 0.
 int16_t TakeYear(std::string& event) {
-  const size_t n = event.size();
-  if (n < 4) return 0;
-  for (size_t i = n - 4; i < n; ++i)
-    if (!std::isdigit(uint8_t(event[i]))) return 0;
-  if (n > 4 && std::isdigit(uint8_t(event[n - 5]))) return 0;
-  const int year = std::stoi(event.substr(n - 4));
-  if (year < 1601 || year > 2099) return 0;
-  event.resize(n - 4);
-  return int16_t(year);
+  const int16_t year = YearAtEnd(event);
+  if (year) event.resize(event.size() - 4);
+  return year;
 }
 
 std::string MacText(const uint8_t* bytes, size_t length) {
@@ -90,11 +77,15 @@ int16_t PieceOfNibble(uint8_t nibble) {
 class RecordReader {
  public:
   RecordReader(Handle data, CChessObj* game)
-      : p_(reinterpret_cast<const uint8_t*>(*data)), size_(size_t(GetHandleSize(data))), game_(game), h_(game->info) {}
+      : p_(reinterpret_cast<const uint8_t*>(*data)),
+        size_(size_t(GetHandleSize(data))),
+        game_(game),
+        h_(game->info),
+        problems_(h_) {}
 
   int16_t Read(int16_t mode) {
     const int32_t length = size_ >= size_t(kCBHeaderSize) ? CBRecordLength(p_) : -1;
-    if (length < 0 || size_t(length) > size_) return Report("Game %ld: record too short\n", long(gCurGameNo));
+    if (length < 0 || size_t(length) > size_) return problems_.Report("Game %ld: record too short\n", long(gCurGameNo));
     ReadHeader();
     if (mode == 0) return 1;
     Board start{};
@@ -102,7 +93,7 @@ class RecordReader {
     if (setUp && !ReadStartPosition(&start)) return 0;
     game_->SetBoard(setUp ? &start : nullptr);
     if (setUp && !(game_->GetStatus() & kStatusValid))
-      return Report("Game %ld: illegal start position\n", long(gCurGameNo));
+      return problems_.Report("Game %ld: illegal start position\n", long(gCurGameNo));
     const bool read = ReadMoves();
     RestoreResult();
     h_.resultPly = game_->lineEnd;
@@ -117,22 +108,7 @@ class RecordReader {
   GameInfo& h_;
   size_t movesStart_ = 0, movesLength_ = 0;
   size_t entry_ = 0, commentsEnd_ = 0;  // the next comment entry
-  bool reported_ = false;
-
-  // Marks the game damaged and logs its first problem; 0.
-  int16_t Report(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-    h_.flags |= kInfoParseError;
-    if (!reported_) {
-      reported_ = true;
-      char line[256];
-      va_list args;
-      va_start(args, format);
-      std::vsnprintf(line, sizeof line, format, args);
-      va_end(args);
-      printd("%s", line);
-    }
-    return 0;
-  }
+  RecordProblems problems_;
 
   void ReadHeader() {
     const size_t players = p_[4] & 0x3F, event = p_[5] & 0x3F;
@@ -171,7 +147,7 @@ class RecordReader {
     const uint8_t* at = p_ + movesStart_ + movesLength_ + GetBE16(p_ + 6);
     for (int sq = 0; sq < 64; ++sq) {
       const int16_t piece = PieceOfNibble(uint8_t(sq % 2 ? at[sq / 2] & 0x0F : at[sq / 2] >> 4));
-      if (piece < 0) return Report("Game %ld: illegal start position\n", long(gCurGameNo));
+      if (piece < 0) return problems_.Report("Game %ld: illegal start position\n", long(gCurGameNo));
       b->square[sq] = piece;
     }
     b->side = (p_[10] & kBlackToMove) ? kBlack : kWhite;
@@ -208,7 +184,7 @@ class RecordReader {
         if (v.ply > game_->firstPly) {
           game_->UndoMove();
           const Move replaced = game_->GetVar(v.varNo);
-          if (!replaced) return Report("Game %ld: variation error at %d.\n", long(gCurGameNo), int(v.ply));
+          if (!replaced) return problems_.Report("Game %ld: variation error at %d.\n", long(gCurGameNo), int(v.ply));
           game_->MakeMove(replaced);
         }
       } else if (!ReadMove(byte)) {
@@ -223,11 +199,11 @@ class RecordReader {
     const Move move = GetCBMove(byte & ~kHasEntry);
     if (!move || !legalmove(move) || game_->curPly >= CChessObj::cMaxPly) {
       const int16_t ply = game_->curPly;
-      return Report("Game %ld: move error at %d%s.\n", long(gCurGameNo), ply / 2 + 1, (ply & 1) ? "\xC9" : "");
+      return problems_.Report("Game %ld: move error at %d%s.\n", long(gCurGameNo), ply / 2 + 1, (ply & 1) ? "\xC9" : "");
     }
     game_->MakeMove(move);
     if ((byte & kHasEntry) && !ReadEntry())
-      return Report("Game %ld: comment error at %d.\n", long(gCurGameNo), int(game_->curPly));
+      return problems_.Report("Game %ld: comment error at %d.\n", long(gCurGameNo), int(game_->curPly));
     return true;
   }
 

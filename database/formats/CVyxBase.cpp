@@ -1,11 +1,13 @@
 #include "database/formats/CVyxBase.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "chess/GameDataReaders.h"
 #include "database/formats/VyxCodec.h"
 #include "foundation/Failure.h"
 #include "foundation/Logging.h"
+#include "toolbox/files/PosixIO.h"
 #include "toolbox/memory/Endian.h"
 #include "toolbox/memory/MacMemory.h"
 
@@ -49,7 +51,9 @@ Handle CVyxBase::ReadGame(int32_t n) {
   else if (length < 1 || length > kVyxMaxRecord) length = StoredLength(dataStream, offset);
   if (length > 0) {
     gameIndex->lastLength = length;
-    return ReadVyxGame(dataStream, offset, length);
+    // A record that the end of the data cuts off is read as far as it
+    // goes, and parses as damaged.
+    return ReadVyxGame(dataStream, offset, std::min(length, gameIndex->dataSize - offset));
   }
   printd("Game %ld: corrupted length (%ld)\n", long(n), long(length));
   errno = 13;
@@ -65,7 +69,7 @@ int32_t CVyxBase::WriteGame(Handle data) {
   if (!WriteVyxGame(data, dataStream, offset)) {
     // The next record goes to the same place, over what was half written.
     std::clearerr(dataStream);
-    if (errno) Failure(int16_t(errno));
+    if (errno) Failure(OSErrFromErrno(errno));
     return -1;
   }
   gameIndex->lastOffset = offset;

@@ -1,6 +1,5 @@
 // The reader of NicBase records (layout in NicCodec.h). It never reads past
 // the record's handle: a record cut short is reported as damaged.
-#include <cctype>
 #include <cstring>
 
 #include "chess/CChessObj.h"
@@ -9,8 +8,8 @@
 #include "database/formats/NicCodec.h"
 #include "database/formats/NicFields.h"
 #include "database/formats/NicMoves.h"
+#include "database/formats/RecordReading.h"
 #include "database/formats/VyxCodec.h"
-#include "foundation/Logging.h"
 #include "toolbox/memory/MacMemory.h"
 
 using namespace nic;
@@ -31,21 +30,19 @@ int KeyGroups(uint32_t kind, bool* extra) {
 // "Open 1750" without a year field: the year 1750, the Event "Open ".
 void YearFromEvent(GameInfo& h) {
   const size_t n = std::strlen(h.event);
-  if (n < 4 || (n > 4 && std::isdigit(uint8_t(h.event[n - 5])))) return;
-  int year = 0;
-  for (size_t k = n - 4; k < n; ++k) {
-    if (!std::isdigit(uint8_t(h.event[k]))) return;
-    year = year * 10 + (h.event[k] - '0');
+  if (const int16_t year = YearAtEnd(std::string_view(h.event, n))) {
+    h.year = year;
+    h.event[n - 4] = 0;
   }
-  if (year < kFirstEventYear || year > kLastEventYear) return;
-  h.year = int16_t(year);
-  h.event[n - 4] = 0;
 }
 
 class RecordReader {
  public:
   RecordReader(Handle data, CChessObj* game)
-      : in_(reinterpret_cast<const uint8_t*>(*data), size_t(GetHandleSize(data))), game_(game), h_(game->info) {}
+      : in_(reinterpret_cast<const uint8_t*>(*data), size_t(GetHandleSize(data))),
+        game_(game),
+        h_(game->info),
+        problems_(h_) {}
 
   int16_t Read(int16_t mode) {
     if (!ReadHeader()) return 0;
@@ -64,13 +61,7 @@ class RecordReader {
   GameInfo& h_;
   uint32_t gameByte_ = 0;
   int plies_ = 0;
-
-  // Marks the game damaged and logs the problem; false.
-  bool Damaged(const char* what) {
-    h_.flags |= kInfoParseError;
-    printd("Game %ld: %s\n", long(gCurGameNo), what);
-    return false;
-  }
+  RecordProblems problems_;
 
   // A 7-bit text of at most `limit` characters into `out` (null: skipped).
   void GetText(char* out, size_t limit) {
@@ -126,7 +117,7 @@ class RecordReader {
     h_.resultPly = int16_t(plies_);
     in_.SkipToByte();
     if (in_.PeekByte() == 0) in_.Skip(8);
-    return in_.Overrun() ? Damaged("record too short") : true;
+    return in_.Overrun() ? problems_.Report("Game %ld: record too short\n", long(gCurGameNo)) : true;
   }
 
   bool ReadMoves() {
@@ -135,11 +126,8 @@ class RecordReader {
       if (markBits) in_.Skip(1);
       game_->PrepEngine();
       const Move move = GetNicMove(in_);
-      if (in_.Overrun() || !move || !legalmove(move)) {
-        h_.flags |= kInfoParseError;
-        printd("Game %ld: move error at %d%s.\n", long(gCurGameNo), ply / 2 + 1, (ply & 1) ? "\xC9" : "");
-        return false;
-      }
+      if (in_.Overrun() || !move || !legalmove(move))
+        return problems_.Report("Game %ld: move error at %d%s.\n", long(gCurGameNo), ply / 2 + 1, (ply & 1) ? "\xC9" : "");
       game_->MakeMove(move);
     }
     PutResultOnLastMove();

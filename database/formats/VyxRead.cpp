@@ -2,8 +2,6 @@
 // reads past the record's handle: a record cut short is reported as damaged.
 #include <algorithm>
 #include <cctype>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "chess/CChessObj.h"
@@ -12,6 +10,7 @@
 #include "chess/Position.h"
 #include "database/formats/FiveBitText.h"
 #include "database/formats/LineResult.h"
+#include "database/formats/RecordReading.h"
 #include "database/formats/ShortMoveCode.h"
 #include "database/formats/VyxCodec.h"
 #include "database/formats/VyxFields.h"
@@ -24,9 +23,6 @@ int32_t gBadGameNo = -1;
 
 namespace {
 
-// Errors met in the current parse; only the first is logged.
-int32_t gNoErrorReport = 0;
-
 // Nesting needs a ply per level, so no game the writer stores nests deeper.
 constexpr int kMaxOpenVariations = kUndoPlies;
 struct OpenVariation {
@@ -38,26 +34,14 @@ OpenVariation gOpen[kMaxOpenVariations];
 // Room for the longest comment, either form.
 char gNote[1 << kLongCommentBits];
 
-// Drops trailing characters found in `set`.
-void TrimEnd(char* text, const char* set) {
-  size_t n = std::strlen(text);
-  while (n > 0 && std::strchr(set, text[n - 1])) text[--n] = 0;
-}
-
 // "Club [Weekly]" without an Annotator field is the Event "Club" with the
 // Annotator "Weekly"; "<...>" likewise.
 void AnnotatorFromEvent(GameInfo& h) {
-  const size_t n = std::strlen(h.event);
-  if (n == 0 || (h.event[n - 1] != ']' && h.event[n - 1] != '>')) return;
-  size_t open = n - 1;
-  while (open > 0 && h.event[open - 1] != '[' && h.event[open - 1] != '<') --open;
-  if (open == 0) return;
-  --open;
-  const size_t length = std::min<size_t>(n - 2 - open, kShortTextLimit - 1);
-  std::memcpy(h.annotator, h.event + open + 1, length);
-  h.annotator[length] = 0;
-  h.event[open] = 0;
-  TrimEnd(h.event, " ");
+  const std::string_view event = h.event;
+  const size_t open = BracketStart(event, "]>", "[<");
+  if (open == std::string_view::npos) return;
+  CopyText(h.annotator, kShortTextLimit, event.substr(open + 1, event.size() - open - 2));
+  h.event[TrimmedLength(event.substr(0, open), " ")] = 0;
 }
 
 // "Open (7)" without a round field is the Event "Open" in round 7: a digit,
@@ -72,8 +56,7 @@ void RoundFromEvent(GameInfo& h) {
   int round = 0;
   for (const char* p = open + 1; std::isdigit(uint8_t(*p)); ++p) round = std::min(round * 10 + (*p - '0'), 0x7FFF);
   h.round = int16_t(round);
-  h.event[open - h.event] = 0;
-  TrimEnd(h.event, " ,");
+  h.event[TrimmedLength(std::string_view(h.event, size_t(open - h.event)), " ,")] = 0;
 }
 
 class RecordReader {
@@ -82,10 +65,10 @@ class RecordReader {
       : in_(reinterpret_cast<const uint8_t*>(*data), size_t(GetHandleSize(data))),
         size_(size_t(GetHandleSize(data))),
         game_(game),
-        h_(game->info) {}
+        h_(game->info),
+        problems_(h_, gCurGameNo == gBadGameNo) {}
 
   int16_t Read(int16_t mode) {
-    gNoErrorReport = gCurGameNo == gBadGameNo ? 1 : 0;
     gBadGameNo = gCurGameNo;
     Board start{};
     if (!ReadHeader() || ((flags_ & kHasStartPosition) && !ReadStartPosition(&start))) return 0;
@@ -117,21 +100,10 @@ class RecordReader {
   size_t movesEnd_ = 0;
   int16_t storedPlies_ = 0;
   int depth_ = 0;
+  // A game whose last parse failed logs no more.
+  RecordProblems problems_;
 
-  // Marks the game damaged and logs the parse's first problem; 0.
-  int16_t Report(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-    h_.flags |= kInfoParseError;
-    if (gNoErrorReport++ == 0) {
-      char line[256];
-      va_list args;
-      va_start(args, format);
-      std::vsnprintf(line, sizeof line, format, args);
-      va_end(args);
-      printd("%s", line);
-    }
-    return 0;
-  }
-  int16_t TooShort() { return Report("Game %ld: record too short\n", long(gCurGameNo)); }
+  bool TooShort() { return problems_.Report("Game %ld: record too short\n", long(gCurGameNo)); }
 
   void ReadText(char* out, int limit) {
     GetFiveBitText(in_, out, size_t(limit));
@@ -143,7 +115,7 @@ class RecordReader {
     const uint32_t pad = in_.Get(3);
     const uint32_t version = in_.Get(5);
     if (in_.Overrun()) return TooShort();
-    if (version != kVersion) return Report("Game %ld: version error %d\n", long(gCurGameNo), int(version));
+    if (version != kVersion) return problems_.Report("Game %ld: version error %d\n", long(gCurGameNo), int(version));
     movesEnd_ = length * 8 > pad ? length * 8 - pad : 0;
     flags_ = uint16_t(in_.Get(16));
     h_.flags = int16_t(((flags_ & kHasStartPosition) ? kInfoSetUp : 0) | ((flags_ >> kGameFlagsShift) & 0x0F));
@@ -195,7 +167,7 @@ class RecordReader {
   bool ReadStartPosition(Board* b) {
     for (int16_t& square : b->square) {
       square = int16_t(in_.Get(1) ? in_.Get(4) : 0);
-      if (square > kBKing) return Report("Game %ld: starting position error\n", long(gCurGameNo));
+      if (square > kBKing) return problems_.Report("Game %ld: starting position error\n", long(gCurGameNo));
     }
     b->side = int16_t(in_.Get(1));
     b->castling = int16_t(in_.Get(4));
@@ -231,7 +203,7 @@ class RecordReader {
         return true;
       }
       case kVariationStart:
-        if (depth_ == kMaxOpenVariations) return Report("Game %ld: varstack start error\n", long(gCurGameNo));
+        if (depth_ == kMaxOpenVariations) return problems_.Report("Game %ld: varstack start error\n", long(gCurGameNo));
         gOpen[depth_++] = {game_->curPly, game_->ThisVarNo()};
         game_->UndoMove();
         return true;
@@ -241,7 +213,7 @@ class RecordReader {
 
   bool CloseVariation() {
     if (depth_ == 0) {
-      Report("Game %ld: varstack end error\n", long(gCurGameNo));
+      problems_.Report("Game %ld: varstack end error\n", long(gCurGameNo));
       return true;
     }
     const OpenVariation v = gOpen[--depth_];
@@ -249,7 +221,7 @@ class RecordReader {
     if (v.ply > game_->firstPly) {
       game_->UndoMove();
       const Move replaced = game_->GetVar(v.varNo);
-      if (!replaced) return Report("Game %ld: varstack bad move error\n", long(gCurGameNo));
+      if (!replaced) return problems_.Report("Game %ld: varstack bad move error\n", long(gCurGameNo));
       game_->MakeMove(replaced);
     }
     return true;
@@ -266,7 +238,7 @@ class RecordReader {
     }
     const int16_t ply = game_->curPly;
     const int from = MoveFrom(move), to = MoveTo(move);
-    return Report("Game %ld: move error %c%c%c%c [bits %d-%d of %d] at %d%s.[%d]\n", long(gCurGameNo),
+    return problems_.Report("Game %ld: move error %c%c%c%c [bits %d-%d of %d] at %d%s.[%d]\n", long(gCurGameNo),
                   'a' + FileOf(from), '1' + RankOf(from), 'a' + FileOf(to), '1' + RankOf(to), int(begin),
                   int(in_.Bit()), int(movesEnd_), ply / 2 + 1, (ply & 1) ? "\xC9" : "", ply - storedPlies_);
   }

@@ -123,12 +123,23 @@ TEST_F(Compacting, DropsDeletedAndReplacedGames) {
   }
 }
 
-// A disk that fills up at any write of the compaction leaves the old
-// database as it was and no file of the copy behind.
+// A disk that fills up at any write of the compaction, for that write or
+// for good, leaves the old database as it was and no file of the copy
+// behind.
 TEST_F(Compacting, SurvivesAFailedWriteAnywhere) {
-  for (const Layout& layout : kLayouts) for (const char* suffix : kSuffixes) {
+  struct Case {
+    Layout layout;
+    const char* suffix;
+    FullDisk disk;
+  };
+  std::vector<Case> cases;
+  for (const Layout& layout : kLayouts)
+    for (const char* suffix : kSuffixes) cases.push_back({layout, suffix, kFullDisks[0]});
+  cases.push_back({kLayouts[0], ".cbf", kFullDisks[1]});
+  for (const Case& c : cases) {
+    const Layout& layout = c.layout;
     gDatabasePrefs.separateIndexFiles = layout.separateFiles;
-    const std::string name = std::string(layout.name) + suffix;
+    const std::string name = std::string(layout.name) + ", " + c.disk.name + c.suffix;
     SCOPED_TRACE(name);
     CDatabase* db = MakeEdited(name.c_str());
     const std::vector<std::string> before = Listing(db);
@@ -137,7 +148,7 @@ TEST_F(Compacting, SurvivesAFailedWriteAnywhere) {
     int n = 0;
     for (;; ++n) {
       ASSERT_LT(n, 1000) << layout.name;
-      TBFailWrites(n, 1);
+      TBFailWrites(n, c.disk.failures);
       int16_t code = CaughtCode([&] { db->CompactDatabase(); });
       TBFailWrites(-1, 0);
       if (code == 0) break;
@@ -231,28 +242,31 @@ TEST_F(Saving, SaveAsCopiesIntoANewDatabase) {
   db->Close(false);
 }
 
-// A disk that fills up at any write of a Save As leaves no new file.
+// A disk that fills up at any write of a Save As, for that write or for
+// good, leaves no new file.
 TEST_F(Saving, FailedSaveAsLeavesNoFile) {
   CDatabase* db = OpenDB("old");
   Fill(db, 4);
   db->DoSave();
   const std::vector<std::string> before = Listing(db);
   const std::set<std::string> files = Files();
-  for (int n = 0;; ++n) {
-    ASSERT_LT(n, 1000);
-    FSSpec spec = dir.Spec("new");
-    TBFailWrites(n, 1);
-    int16_t code = CaughtCode([&] { db->DoSaveAs(&spec); });
-    TBFailWrites(-1, 0);
-    if (code == 0) break;
-    EXPECT_EQ(code, dskFulErr) << n;
-    EXPECT_EQ(Files(), files) << n;
-    EXPECT_EQ(Listing(db), before) << n;
-    EXPECT_FALSE(db->gameIndex->opRunning);
+  for (const FullDisk& disk : kFullDisks) {
+    for (int n = 0;; ++n) {
+      ASSERT_LT(n, 1000);
+      FSSpec spec = dir.Spec("new");
+      TBFailWrites(n, disk.failures);
+      int16_t code = CaughtCode([&] { db->DoSaveAs(&spec); });
+      TBFailWrites(-1, 0);
+      if (code == 0) break;
+      EXPECT_EQ(code, dskFulErr) << disk.name << " write " << n;
+      EXPECT_EQ(Files(), files) << disk.name << " write " << n;
+      EXPECT_EQ(Listing(db), before) << disk.name << " write " << n;
+      EXPECT_FALSE(db->gameIndex->opRunning);
+    }
+    ASSERT_NE(windowed, nullptr);
+    EXPECT_EQ(Listing(windowed), before);
+    windowed->Close(false);
   }
-  ASSERT_NE(windowed, nullptr);
-  EXPECT_EQ(Listing(windowed), before);
-  windowed->Close(false);
   db->Close(false);
 }
 

@@ -4,7 +4,9 @@
 #include "DatabaseFixture.h"
 #include "ScriptedNav.h"
 #include "TestSupport.h"
+#include "ParserTestSupport.h"
 #include "chess/GameDataReaders.h"
+#include "database/formats/CTextBase.h"
 #include "foundation/CList.h"
 
 namespace {
@@ -135,6 +137,41 @@ TEST_F(DatabaseUsers, EditedPreviewTextIsOpened) {
   EXPECT_EQ(Open(1)->game->info.white, std::string("Boris"));
   EXPECT_EQ(docCalls, Calls{"select 1"});
   db->readOnly = false;
+  EXPECT_TRUE(db->Close(false));
+}
+
+// The preview of a binary database holds game text too, edited or not: it
+// is read as game text, not as a record of the format.
+TEST_F(Database, PreviewOfABinaryDatabaseIsGameText) {
+  InstallWindow();
+  InstallGameDocs();
+  gGameDataReaders.text = ParseTextGame;
+  CDatabase* db = NewDatabaseObject('.VYX', owner);
+  FSSpec spec = dir.Spec("own");
+  db->OpenFile(&spec);
+  db->ShowDatabase();
+  auto* stored = new CChessObj;
+  ParseText(stored, "[White \"Stored\"]\n\n1. e4 e5 *\n");
+  ASSERT_EQ(db->PutGameObj(stored, true), 0);
+  stored->Dispose();
+  Handle styles = nullptr;
+  Handle text = db->MakeGameViewText(0, &styles);
+  window.previews[0] = std::string(*text, size_t(GetHandleSize(text)));
+  DisposeHandle(text);
+  DisposeHandle(styles);
+  auto* doc = static_cast<FakeGameDoc*>(db->OpenGame(0));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_STREQ(doc->game->info.white, "Stored");
+  EXPECT_EQ(Dump(doc->game), "e4 e5");
+  EXPECT_FALSE(doc->game->info.flags & kInfoParseError);
+  EXPECT_TRUE(db->CloseGame(doc));
+  window.previews[0] = "[White \"Edited\"]\n\n1. d4 d5 2. c4 *\n";
+  doc = static_cast<FakeGameDoc*>(db->OpenGame(0));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_STREQ(doc->game->info.white, "Edited");
+  EXPECT_EQ(Dump(doc->game), "d4 d5 c4");
+  EXPECT_TRUE(db->CloseGame(doc));
+  gGameDataReaders.text = nullptr;
   EXPECT_TRUE(db->Close(false));
 }
 

@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "FormatTestSupport.h"
 #include "TextDatabaseSupport.h"
 #include "chess/CChessObj.h"
 #include "chess/COpeningBook.h"
 #include "database/COpeningFile.h"
 #include "database/IndexRecords.h"
 #include "database/MoveStats.h"
+#include "database/SaveHooks.h"
+#include "foundation/FileNames.h"
+#include "tools/pgn/PgnGames.h"
 
 namespace {
 
@@ -265,6 +269,70 @@ TEST_P(OpeningStatsTest, TheTreeFollowsTheSingleGamePastTheTable) {
   ASSERT_EQ(past.size(), 1u);
   EXPECT_EQ(past.begin()->first, "Bb5");
   db->Close(true);
+}
+
+// Compaction and a Save As into the same format keep the statistics: the
+// moves played from each early position count the same games as before.
+TEST_P(OpeningStatsTest, CopiesKeepTheStatistics) {
+  AppResources resources;  // the temporary name of a compacted database
+  CDatabase* copy = nullptr;
+  gDatabaseSaveHooks.openDatabase = [&](const FSSpec& spec, bool* wasOpen) {
+    *wasOpen = false;
+    FSSpec at = spec;
+    copy = NewDatabaseObject(FileSuffix(spec.name) == '.PGN' ? '.PGN' : '.VYX', owner);
+    copy->OpenFile(&at);
+    return copy;
+  };
+  auto reopen = [&](CDatabase* db, OSType type) {
+    FSSpec spec = db->gameIndex->dataSpec;
+    EXPECT_TRUE(db->Close(false));
+    db = NewDatabaseObject(type, owner);
+    db->OpenFile(&spec);
+    db->gameIndex->LoadIndex();
+    return db;
+  };
+  // The games, and last an undecided one, which counts nowhere: deleting
+  // it before compacting changes no count.
+  const std::string games = ReadFileBytes(FixturePath("engine-games.pgn")) + "\n" + Game("1. e4 c5 2. Nf3", "*");
+  WriteFileBytes(dir.Path("games.pgn"), games);
+  const struct {
+    OSType type;
+    const char* name;
+    const char* copyName;
+  } formats[] = {{'.PGN', "games.pgn", "copy.pgn"}, {'.VYX', "own", "copy"}};
+  const char* const lines[] = {"", "e4", "d4 Nf6", "e4 c5"};
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.name);
+    CDatabase* db = Open(f.type, f.name);
+    if (f.type == '.VYX') {
+      auto* game = new CChessObj;
+      for (std::string_view text : SplitPgnGames(games)) {
+        ParseText(game, std::string(text));
+        db->PutGameObj(game, true);
+      }
+      game->Dispose();
+      db->gameIndex->indexState = kIndexRebuildRequested;  // the statistics come from a rebuild
+      db->gameIndex->DoRebuildIndex();
+      db = reopen(db, f.type);
+    }
+    const int32_t undecided = db->gameIndex->nGames - 1;
+    ASSERT_EQ(undecided, 1023);
+    std::vector<std::map<std::string, std::vector<int32_t>>> before;
+    for (const char* line : lines) before.push_back(Rows(db, line));
+    ASSERT_GT(before[1].size(), 3u);
+    FSSpec copySpec = dir.Spec(f.copyName);
+    ASSERT_TRUE(db->DoSaveAs(&copySpec));
+    for (size_t i = 0; i < std::size(lines); ++i) EXPECT_EQ(Rows(copy, lines[i]), before[i]) << "Save As " << lines[i];
+    EXPECT_TRUE(copy->Close(false));
+    db->gameIndex->DeleteGame(undecided);
+    db->CompactDatabase();
+    EXPECT_EQ(db->gameIndex->nGames, undecided);
+    for (size_t i = 0; i < std::size(lines); ++i) EXPECT_EQ(Rows(db, lines[i]), before[i]) << "compacted " << lines[i];
+    db = reopen(db, f.type);
+    for (size_t i = 0; i < std::size(lines); ++i) EXPECT_EQ(Rows(db, lines[i]), before[i]) << "reopened " << lines[i];
+    EXPECT_TRUE(db->Close(false));
+  }
+  gDatabaseSaveHooks = DatabaseSaveHooks{};
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, OpeningStatsTest, testing::Bool(),

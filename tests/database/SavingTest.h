@@ -49,6 +49,13 @@ inline bool SameSpec(const FSSpec& a, const FSSpec& b) {
 
 using Log = std::vector<std::string>;
 
+// A disk that refuses writes from the Nth on: that one write, or for good.
+struct FullDisk {
+  const char* name;
+  int32_t failures;
+};
+constexpr FullDisk kFullDisks[] = {{"one write", 1}, {"for good", 0x7FFFFFFF}};
+
 class Saving : public HookedTest {
  protected:
   TempFolder dir;

@@ -13,6 +13,7 @@
 #include "database/CDatabase.h"
 #include "database/formats/CVyxBase.h"
 #include "framework/CDirectorOwner.h"
+#include "toolbox/files/PosixIO.h"
 #include "tools/pgn/PgnGames.h"
 
 namespace {
@@ -213,7 +214,7 @@ TEST_F(VyxBase, FailedAppendRaisesAndCountsNothing) {
   FILE* stream = db->dataStream;
   FILE* readOnly = std::fopen(dir.Path("Games").c_str(), "rb");
   db->dataStream = db->gameIndex->dataStream = readOnly;
-  EXPECT_EQ(CaughtCode([&] { db->WriteGame(record); }), EBADF);
+  EXPECT_EQ(CaughtCode([&] { db->WriteGame(record); }), OSErrFromErrno(EBADF));
   EXPECT_EQ(db->gameIndex->nGames, 1);
   EXPECT_EQ(db->gameIndex->dataSize, dataSize);
   db->dataStream = db->gameIndex->dataStream = stream;

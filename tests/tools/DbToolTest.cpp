@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "FileTestSupport.h"
 #include "ParserTestSupport.h"
 #include "TestSupport.h"
+#include "UnstorableGames.h"
 #include "database/CDatabase.h"
 #include "database/formats/CChessBase.h"
 #include "database/formats/CNicBase.h"
@@ -17,9 +20,11 @@
 
 namespace {
 
-// Runs dbtool with `args`; its exit status, its output in *output.
-int RunDbTool(const std::vector<std::string>& args, const std::string& log, std::string* output) {
-  int status = RunProgram(VYX_DBTOOL, args, {.outputPath = log, .errorsToOutput = true});
+// Runs dbtool with `args`; its exit status, its output in *output, with
+// its standard error (the developer console's lines) when `withErrors`.
+int RunDbTool(const std::vector<std::string>& args, const std::string& log, std::string* output,
+              bool withErrors = false) {
+  int status = RunProgram(VYX_DBTOOL, args, {.outputPath = log, .errorsToOutput = withErrors, .errorsToNull = !withErrors});
   *output = ReadFileBytes(log);
   return status;
 }
@@ -50,17 +55,18 @@ std::vector<std::string> ParsedGames(const std::string& path) {
   return games;
 }
 
-// One game whose comments of digits (13 bits each there) do not fit the own
-// format's 64 KB record.
-std::string GameTooLongForTheOwnFormat() {
-  std::string text = "[White \"A\"]\n[Black \"B\"]\n[Result \"*\"]\n\n";
-  const std::string comment = " {" + std::string(300, '7') + "} ";
-  const char* const knights[] = {"Nf3", "Nf6", "Ng1", "Ng8"};
-  for (int ply = 0; ply < 200; ++ply) {
-    if (ply % 2 == 0) text += std::to_string(ply / 2 + 1) + ". ";
-    text += knights[ply % 4] + comment;
-  }
-  return text + "*\n";
+// The value of a tag of a game's text, empty when it has none.
+std::string TagValue(std::string_view game, const std::string& tag) {
+  const size_t at = game.find("[" + tag + " \"");
+  if (at == std::string_view::npos) return "";
+  const size_t start = at + tag.size() + 3;
+  return std::string(game.substr(start, game.find('"', start) - start));
+}
+
+// A PGN game with the given tags.
+std::string TaggedGame(const char* white, const char* black, const char* event, const char* date, const char* result) {
+  return std::string("[Event \"") + event + "\"]\n[Date \"" + date + "\"]\n[White \"" + white + "\"]\n[Black \"" +
+         black + "\"]\n[Result \"" + result + "\"]\n\n1. e4 e5 " + result + "\n\n";
 }
 
 TEST(DbTool, CountsAndExportsTheGamesOfAPgnFile) {
@@ -106,30 +112,36 @@ TEST(DbTool, ConvertsAPgnFileIntoTheOwnFormat) {
   EXPECT_EQ(games, ParsedGames(FixturePath("engine-games.pgn")));
 }
 
+// A game the own format cannot hold is passed over, counted and named; the
+// others are converted.
+TEST(DbTool, ConversionPassesOverGamesTheFormatCannotHold) {
+  TempFolder dir;
+  const std::string db = dir.Path("long.pgn"), own = dir.Path("long"), log = dir.Path("dbtool.log");
+  WriteFileBytes(db, TaggedGame("A", "B", "E", "2001.01.01", "1-0") + GameTooLongForTheOwnFormat() + "\n" +
+                         TaggedGame("C", "D", "E", "2001.01.02", "0-1"));
+  std::string output;
+  ASSERT_EQ(RunDbTool({"convert", db, own}, log, &output, true), 0) << output;
+  EXPECT_NE(output.find("Game 1: record too long"), std::string::npos) << output;
+  EXPECT_NE(output.find("Game 1: not copied\n"), std::string::npos) << output;
+  ASSERT_EQ(RunDbTool({"convert", db, own}, log, &output), 0);
+  EXPECT_EQ(output, "games written 2\ngames skipped 1\n");
+  ASSERT_EQ(RunDbTool({"sort", own, "white"}, log, &output), 0);
+  EXPECT_EQ(output, "1\n2\n");
+}
+
 // A conversion that fails leaves no database behind, and one onto its own
 // source leaves the source as it was.
 TEST(DbTool, AFailedConversionLeavesNoFiles) {
   TempFolder dir;
-  const std::string tooLong = dir.Path("long.pgn"), db = dir.Path("games.pgn"), log = dir.Path("dbtool.log");
-  WriteFileBytes(tooLong, GameTooLongForTheOwnFormat());
+  const std::string db = dir.Path("games.pgn"), log = dir.Path("dbtool.log");
   const std::string source = ReadFileBytes(FixturePath("engine-games.pgn"));
   WriteFileBytes(db, source);
   std::string output;
-  EXPECT_EQ(RunDbTool({"convert", tooLong, dir.Path("long")}, log, &output), 1) << output;
-  EXPECT_FALSE(PathExists(dir.Path("long")));
-  EXPECT_FALSE(PathExists(dir.Path("long.vdb")));
   EXPECT_EQ(RunDbTool({"convert", db, db}, log, &output), 1) << output;
   EXPECT_EQ(ReadFileBytes(db), source);
   EXPECT_EQ(RunDbTool({"convert", db, dir.Path("missing/games")}, log, &output), 1) << output;
+  EXPECT_FALSE(PathExists(dir.Path("missing")));
   EXPECT_EQ(RunDbTool({"convert", db}, log, &output), 2);
-}
-
-// The value of a tag of a game's text, empty when it has none.
-std::string TagValue(std::string_view game, const std::string& tag) {
-  const size_t at = game.find("[" + tag + " \"");
-  if (at == std::string_view::npos) return "";
-  const size_t start = at + tag.size() + 3;
-  return std::string(game.substr(start, game.find('"', start) - start));
 }
 
 TEST(DbTool, SearchPrintsTheMatchingGameNumbers) {
@@ -177,12 +189,6 @@ TEST(DbTool, SearchPrintsTheMatchingGameNumbers) {
   EXPECT_EQ(RunDbTool({"search", db, "--fen", "8/8/8 w - -"}, log, &output), 2);
 }
 
-// A PGN game with the given tags.
-std::string TaggedGame(const char* white, const char* black, const char* event, const char* date, const char* result) {
-  return std::string("[Event \"") + event + "\"]\n[Date \"" + date + "\"]\n[White \"" + white + "\"]\n[Black \"" +
-         black + "\"]\n[Result \"" + result + "\"]\n\n1. e4 e5 " + result + "\n\n";
-}
-
 TEST(DbTool, SortsTheGamesAndThePlayers) {
   TempFolder dir;
   const std::string db = dir.Path("games.pgn"), log = dir.Path("dbtool.log");
@@ -210,6 +216,49 @@ TEST(DbTool, SortsTheGamesAndThePlayers) {
   std::string output;
   EXPECT_EQ(RunDbTool({"sort", db, "12"}, log, &output), 2);
   EXPECT_EQ(RunDbTool({"sort", db, "colour"}, log, &output), 2);
+}
+
+// The games that pass through a position, as pgn-extract's positional match
+// finds them, and the moves played from it, counted by result.
+TEST(DbTool, SearchFindsTheGamesOfAPosition) {
+  if (PgnExtractPath().empty()) GTEST_SKIP() << "pgn-extract is not installed";
+  TempFolder dir;
+  const std::string db = dir.Path("games.pgn"), log = dir.Path("dbtool.log");
+  const std::string file = ReadFileBytes(FixturePath("engine-games.pgn"));
+  WriteFileBytes(db, file);
+  WriteFileBytes(dir.Path("line.txt"), "1. d4 Nf6 2. c4 e6\n");
+  const std::string extracted = dir.Path("extracted.pgn");
+  ASSERT_EQ(RunPgnExtract({"--quiet", "-x", dir.Path("line.txt"), "-o", extracted, db}, dir.Path("extract.log")), 0);
+  // The games pgn-extract keeps, by number in the file.
+  auto identity = [](std::string_view game) {
+    return TagValue(game, "Event") + "|" + TagValue(game, "Round") + "|" + TagValue(game, "White") + "|" +
+           TagValue(game, "Black");
+  };
+  const std::vector<std::string_view> games = SplitPgnGames(file);
+  std::set<std::string> kept;
+  const std::string extractedText = ReadFileBytes(extracted);
+  for (std::string_view game : SplitPgnGames(extractedText)) kept.insert(identity(game));
+  std::string want;
+  for (size_t n = 0; n < games.size(); ++n)
+    if (kept.count(identity(games[n]))) want += std::to_string(n + 1) + "\n";
+  ASSERT_GT(kept.size(), 10u);
+
+  std::string output;
+  ASSERT_EQ(RunDbTool({"search", db, "--fen", "rnbqkb1r/pppp1ppp/4pn2/8/2PP4/8/PP2PPPP/RNBQKBNR w KQkq - 0 3"},
+                      log, &output), 0);
+  const size_t blank = output.find("\n\n");
+  ASSERT_NE(blank, std::string::npos) << output;
+  EXPECT_EQ(output.substr(0, blank + 1), want);
+  // "move games whiteWins draws blackWins", a line a move.
+  std::istringstream moves(output.substr(blank + 2));
+  int total = 0, rows = 0;
+  std::string move;
+  for (int games, white, draws, black; moves >> move >> games >> white >> draws >> black; ++rows) {
+    EXPECT_GE(games, white + draws + black) << move;
+    total += games;
+  }
+  EXPECT_GT(rows, 2);
+  EXPECT_EQ(total, int(kept.size()));  // every game goes on from the position
 }
 
 // Copies of games 5 and 10 appended to the 1023 games: the groups are
@@ -297,6 +346,23 @@ TEST(DbTool, ReadsTheFormatsWithOffsetsFiles) {
     WriteFileBytes(dir.Path("source.pgn"), pgn);
     EXPECT_EQ(ParsedGames(dir.Path("out.pgn")), ParsedGames(dir.Path("source.pgn")));
   }
+}
+
+// A damaged record of an old ChessBase database (its check byte does not
+// hold) is passed over, counted and named; the other games go out.
+TEST(DbTool, PassesOverADamagedRecord) {
+  TempFolder dir;
+  for (const char* name : {"damaged-record.cbf", "._damaged-record.cbf", "damaged-record.cbi"})
+    WriteFileBytes(dir.Path(name), ReadFileBytes(FixturePath((std::string("cb/") + name).c_str())));
+  const std::string db = dir.Path("damaged-record.cbf"), out = dir.Path("out.pgn"), log = dir.Path("dbtool.log");
+  std::string output;
+  ASSERT_EQ(RunDbTool({"export", db, out}, log, &output, true), 0) << output;
+  EXPECT_NE(output.find("Game 2: not exported\n"), std::string::npos) << output;
+  ASSERT_EQ(RunDbTool({"export", db, out}, log, &output), 0);
+  EXPECT_EQ(output, "games skipped 1\n");
+  EXPECT_EQ(ParsedGames(out).size(), 4u);
+  ASSERT_EQ(RunDbTool({"convert", db, dir.Path("own")}, log, &output), 0);
+  EXPECT_EQ(output, "games written 4\ngames skipped 1\n");
 }
 
 TEST(DbTool, RefusesWhatItCannotRead) {

@@ -28,7 +28,7 @@ CDatabase* OpenOwnFormat(FSSpec spec, CDirectorOwner* owner) {
 
 }  // namespace
 
-int32_t SaveAsOwnFormat(CDatabase* db, const FSSpec& spec, CDirectorOwner* owner) {
+int32_t SaveAsOwnFormat(CDatabase* db, const FSSpec& spec, CDirectorOwner* owner, int32_t* skipped) {
   if (SameFile(spec, db->dbSpec) || SameFile(spec, db->gameIndex->dataSpec)) Failure(fBsyErr);
   const DatabaseSaveHooks application = gDatabaseSaveHooks;
   CDatabase* copy = nullptr;
@@ -49,6 +49,8 @@ int32_t SaveAsOwnFormat(CDatabase* db, const FSSpec& spec, CDirectorOwner* owner
   gDatabaseSaveHooks = application;
   if (!saved) Failure(userCanceledErr);
   const int32_t games = copy->gameIndex->nGames;
+  if (skipped) *skipped = copy->gameIndex->gamesSkipped;
+  // Saved whole by the Save As: closing writes nothing more.
   copy->Close(false);
   return games;
 }

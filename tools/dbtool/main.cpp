@@ -5,6 +5,10 @@
 //   dbtool export DB OUT.pgn  every game as PGN (UTF-8, LF), through the formatter
 //   dbtool convert DB OUT     the undeleted games saved as a new database of
 //                             the own format, OUT (in OUT.vdb/ when large)
+//
+// Export and convert pass over games whose records are damaged or that the
+// own format cannot hold, print their number ("games skipped N") and name
+// them on standard error, where the developer console's lines go.
 //   dbtool search DB [--white W] [--black B] [--event E] [--years Y]
 //                 [--result R] [--eco E] [--fen FEN]
 //                             the matching game numbers, and the moves
@@ -18,24 +22,22 @@
 #include <cstring>
 #include <string>
 
-#include "chess/CChessObj.h"
-#include "chess/LineEndings.h"
 #include "database/CDatabase.h"
+#include "database/DatabaseHooks.h"
 #include "database/SortKeys.h"
 #include "database/DatabaseFormats.h"
 #include "database/Duplicates.h"
 #include "database/formats/CChessBase.h"
 #include "database/formats/CNicBase.h"
-#include "database/formats/CTextBase.h"
-#include "database/formats/FileText.h"
 #include "database/formats/TextDatabases.h"
 #include "foundation/CStringFile.h"
 #include "foundation/Failure.h"
 #include "foundation/FileUtils.h"
+#include "foundation/Logging.h"
 #include "framework/CDirectorOwner.h"
 #include "toolbox/files/Files.h"
-#include "toolbox/memory/MacMemory.h"
 #include "tools/dbtool/OwnFormatCopy.h"
+#include "tools/dbtool/PgnExport.h"
 #include "tools/dbtool/SearchCommand.h"
 
 namespace {
@@ -49,6 +51,29 @@ int Usage() {
 }
 
 SearchOptions searchOptions;
+
+// The preferences the databases read, as the program's defaults set them:
+// indexes are built with position indexes and opening statistics.
+void SetUpPreferences() {
+  gDatabasePrefs = DatabasePrefs{};
+  gDatabasePrefs.buildPosIndex = true;
+  gDatabasePrefs.buildOpeningFile = true;
+}
+
+// The developer console is standard error.
+void AppendToStandardError(CDisplayText*, const char* text, int32_t length) {
+  std::fwrite(text, 1, size_t(length), stderr);
+}
+void SetUpConsole() {
+  static char console;
+  gConsole = reinterpret_cast<CDisplayText*>(&console);
+  gTextWindowHooks.appendStyleText = AppendToStandardError;
+  gEnablePrintf = 1;
+}
+
+void PrintSkipped(int32_t skipped) {
+  if (skipped > 0) std::printf("games skipped %d\n", skipped);
+}
 
 // Every format of the table; the own format comes with OwnFormatCopy.
 void RegisterFormats() {
@@ -94,23 +119,6 @@ void PrintDuplicates(CDatabase* db) {
     std::printf("%d", groups.games[i] + 1);
   }
   if (!groups.games.empty()) std::putchar('\n');
-}
-
-// Writes every game; false when the file cannot be written.
-bool Export(CDatabase* db, const char* outPath) {
-  std::FILE* out = std::fopen(outPath, "wb");
-  if (!out) return false;
-  bool written = true;
-  for (int32_t n = 0; n < db->gameIndex->nGames && written; ++n) {
-    auto* game = new CChessObj;
-    db->GetGameObj(n, game);
-    Handle text = FormatPGNGame(game);
-    game->Dispose();
-    const std::string bytes = TextForFile(std::string_view(*text, size_t(GetHandleSize(text))), kLineEndsLF, true);
-    DisposeHandle(text);
-    written = (n == 0 || std::fputc('\n', out) != EOF) && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  }
-  return std::fclose(out) == 0 && written;
 }
 
 // Sort type names, by number.
@@ -183,16 +191,17 @@ int Run(const std::string& command, const std::string& path, const char* outPath
     } else if (command == "dups") {
       PrintDuplicates(db);
     } else if (command == "convert") {
-      std::printf("games written %d\n", SaveAsOwnFormat(db, outSpec, owner));
-    } else if (!Export(db, outPath)) {
-      std::fprintf(stderr, "dbtool: cannot write %s\n", outPath);
-      status = 1;
+      int32_t skipped = 0;
+      std::printf("games written %d\n", SaveAsOwnFormat(db, outSpec, owner, &skipped));
+      PrintSkipped(skipped);
+    } else {
+      PrintSkipped(ExportPgn(db, outPath));
     }
     db->Close(false);
   }
   CATCH(code) {
     std::fprintf(stderr, "dbtool: %s failed with error %d\n", path.c_str(), code);
-    db->Dispose();
+    db->CloseAfterFailure();
     status = 1;
   }
   ENDTRY
@@ -208,6 +217,8 @@ int main(int argc, char** argv) {
   if (command == "search") {
     if (!ReadSearchOptions(argc - 3, argv + 3, &searchOptions)) return Usage();
     RegisterFormats();
+    SetUpPreferences();
+    SetUpConsole();
     return Run(command, argv[2], nullptr, -1);
   }
   const bool withOut = command == "export" || command == "convert";
@@ -215,5 +226,7 @@ int main(int argc, char** argv) {
   const bool alone = command == "info" || command == "dups";
   if (!((alone && argc == 3) || (withOut && argc == 4) || sortType >= 0)) return Usage();
   RegisterFormats();
+  SetUpPreferences();
+  SetUpConsole();
   return Run(command, argv[2], withOut ? argv[3] : nullptr, int16_t(sortType));
 }
