@@ -35,7 +35,9 @@ std::vector<DBInfo> ComparedDatabases(const std::vector<DBInfo>& rows) {
 // True when a game of `other` duplicates game g of `db`; `theirs` are the
 // candidates of `other`.
 bool FoundIn(CDatabase* other, CDatabase* db, int32_t g, MoveComparer& lines, DuplicateCandidates& theirs) {
-  const std::vector<int32_t>& alike = theirs.Alike(db->gameIndex->GetSigHash(g), lines.LineOf(db, g));
+  const uint32_t hash = db->gameIndex->GetSigHash(g);
+  if (other->gameIndex->GetGameBySigHash(hash, 0) < 0) return false;  // nothing to read then
+  const std::vector<int32_t>& alike = theirs.Alike(hash, lines.LineOf(db, g));
   if (alike.empty()) return false;
   GameInfo mine, their;
   db->gameIndex->GetIndexInfo(g, mine, false);

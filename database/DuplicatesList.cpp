@@ -18,9 +18,13 @@ void CollectCopies(CDatabase* db, int32_t g, DuplicateGroups& groups, MoveCompar
                    DuplicateCandidates& candidates) {
   if (groups.listed[size_t(g)]) return;
   CGameIndex* x = db->gameIndex;
+  // Most games are alone under their signature: nothing to read then.
+  const uint32_t hash = x->GetSigHash(g);
+  const int32_t firstListed = x->GetGameBySigHash(hash, 0);
+  if (firstListed < 0 || (firstListed == g && x->GetGameBySigHash(hash, 1) < 0)) return;
   GameInfo first, other;
   bool firstRead = false, matched = false;
-  for (const int32_t h : candidates.Alike(x->GetSigHash(g), lines.LineOf(db, g))) {
+  for (const int32_t h : candidates.Alike(hash, lines.LineOf(db, g))) {
     if (h <= g || groups.listed[size_t(h)]) continue;
     if (!firstRead) x->GetIndexInfo(g, first, false);
     firstRead = true;

@@ -97,16 +97,7 @@ void CNicBase::LoadOffsets() {
   if (offsetsLoaded) return;
   std::fseek(dataStream, 0, SEEK_END);
   const int32_t dataLength = int32_t(std::ftell(dataStream));
-  if (!offsets->Exists() && !readOnly) {
-    CDataFile* file = NewOwnDataFile(offsetsSpec);
-    TRY { file->CreateNew(gSignature, 'BINA'); }
-    CATCH(code) {
-      file->Dispose();
-      RERAISE;
-    }
-    ENDTRY
-    file->Dispose();
-  }
+  if (!readOnly) CreateMissingPart(offsetsSpec);
   bool loaded = false;
   if (dataLength > 0 && offsets->Exists()) {
     TRY {
