@@ -36,7 +36,7 @@ std::vector<Board> Positions(int count) {
 }
 
 void BM_EndgameProbe(benchmark::State& state) {
-  std::snprintf(tablebaseDir, sizeof tablebaseDir, "%s", VYX_ENDGAME_TABLES);
+  tablebaseDir = VYX_ENDGAME_TABLES;
   const std::vector<Board> boards = Positions(4096);
   size_t i = 0;
   int64_t fingerprint = 0, probes = 0;

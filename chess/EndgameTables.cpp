@@ -16,7 +16,7 @@
 
 Etab etab[kOpenTables];
 char endgameMsg[64];
-char tablebaseDir[256];
+std::string tablebaseDir;
 OSErr etError;
 
 namespace {
@@ -219,7 +219,7 @@ Etab* etopen(int volume, int list) {
   char fileName[8];
   TableFileName(name, fileName);
   // An unset folder never means the current directory.
-  FILE* file = tablebaseDir[0] ? std::fopen((std::string(tablebaseDir) + fileName).c_str(), "rb") : nullptr;
+  FILE* file = !tablebaseDir.empty() ? std::fopen((tablebaseDir + fileName).c_str(), "rb") : nullptr;
   if (!file) file = OpenInToolsFolder(fileName);
   if (!file) {
     printd("could not open %s (disk %d)\n", fileName, volume + 1);

@@ -25,6 +25,8 @@
 // the next table that fits.
 #pragma once
 
+#include <string>
+
 #include <cstdio>
 
 #include "chess/ChessTypes.h"
@@ -63,7 +65,7 @@ struct EndPos {
 extern char endgameMsg[64];     // text of the last verdict
 // Path prefix of the Tablebases folder; a table's file name is appended
 // directly (so it ends with '/'). Empty: the folder is not used.
-extern char tablebaseDir[256];
+extern std::string tablebaseDir;
 // Why the last table file was refused: eofErr (ended early), ioErr
 // (damaged), memFullErr; noErr when none was.
 extern OSErr etError;

@@ -74,5 +74,5 @@ void CopySampleGames() {
   char from[1024], to[1024];
   if (GetPosixPath(&gSampleGamesFolder, from, sizeof from) || GetPosixPath(&gGamesFolder, to, sizeof to)) return;
   // "folder/." copies what the folder holds, hidden sidecars included.
-  StartDetached("/bin/cp", {"-R", "-p", "--", std::string(from) + ".", to});
+  RunProgram("/bin/cp", {"-R", "-p", "--", std::string(from) + ".", to});
 }

@@ -28,7 +28,7 @@ OSErr MoreAESendEventNoReturnValue(AEIdleProcPtr idle, const AppleEvent* event);
 // started with the item's path as its one argument; procNotFound when there
 // is no opener. The opener decides which window comes to the front.
 OSErr FinderOpenObject(const FSSpec* spec, Boolean bringToFront);
-// Starts a copy of the sample-games folder's contents, sidecars included,
-// into the games folder, without waiting for it and without learning how it
-// went. Nothing is copied when a folder's path cannot be made.
+// Copies the sample-games folder's contents, sidecars included, into the
+// games folder and waits for the copy, so that the folder is complete when
+// it is first read. Nothing is copied when a folder's path cannot be made.
 void CopySampleGames();

@@ -81,6 +81,10 @@ resource 'STR#' 320 "Game list texts" {
 # 34001-34099: engines.
 resource 'STR#' 340 "Engines" {
   "Built-in engine"                                                # 34001
+  ""
+  ""
+  ""
+  "Play Log"                                                       # 34005: the play log's title
 }
 
 # 35001-35009: endings of opening-name parts that are shortened, and

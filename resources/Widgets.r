@@ -14,11 +14,13 @@ resource 'STR#' 133 "Field checks" {
   "Please enter a whole number from ^1 to ^2."                     # 13308
 }
 
-# 36005: the prompt of the colour picker a colour swatch opens.
-resource 'STR#' 360 "Widget texts" {
+# 36001-36099: texts of the application and its widgets. 36005: the
+# prompt of the colour picker a colour swatch opens.
+resource 'STR#' 360 "Application and widget texts" {
+  "About Vyxboard…"                                                # 36001: the About item
+  "Choose a name and a format for the new database."               # 36002
   ""
-  ""
-  ""
-  ""
+  "New Database"                                                   # 36004
   "Choose a colour:"                                               # 36005
+  "A chess database and toolkit."                                  # 36006: the about box's credit line
 }

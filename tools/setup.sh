@@ -5,10 +5,10 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpixman-1-dev libfreetype-dev libcairo2-dev libpng-dev zlib1g-dev libicu-dev
-  fonts-dejavu-core fonts-dejavu-extra fonts-freefont-ttf xvfb xauth libx11-dev
+  fonts-dejavu-core fonts-dejavu-extra fonts-freefont-ttf xvfb xauth libx11-dev libxtst-dev
   stockfish pgn-extract poppler-utils
   "$@"  # extra packages a caller needs
 )

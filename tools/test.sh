@@ -23,13 +23,13 @@ run_ctest() {  # build-dir, extra ctest args...
 }
 
 # CTest starts each case in a process of its own; this runs every program's
-# cases one after another in a single process, in a random order.
+# cases one after another in a single process, in a random order. The
+# programs run side by side, as many at once as CTest runs cases.
 run_shuffled() {  # build-dir
-  local tests=$PWD/$1/tests program seed=$((RANDOM + 1))
+  local tests=$PWD/$1/tests seed=$((RANDOM + 1))
   echo "Each test program shuffled with --gtest_random_seed=$seed"
-  for program in $(find "$tests" -maxdepth 1 -type f -name 'tests_*' -executable | sort); do
-    (cd "$tests" && VYX_TEST_TMP="$tests/../test-tmp" "$program" --gtest_shuffle --gtest_random_seed=$seed --gtest_brief=1)
-  done
+  (cd "$tests" && find . -maxdepth 1 -type f -name 'tests_*' -executable | sort |
+    xargs -P "$jobs" -I{} env VYX_TEST_TMP="$tests/../test-tmp" {} --gtest_shuffle --gtest_random_seed=$seed --gtest_brief=1)
 }
 
 build build/release -DCMAKE_BUILD_TYPE=Release

@@ -17,7 +17,7 @@ inline std::string TablesDir() { return VYX_ENDGAME_TABLES; }
 
 inline void UseTables(const std::string& dir) {
   for (Etab& t : etab) etclose(&t);
-  std::snprintf(tablebaseDir, sizeof tablebaseDir, "%s", dir.c_str());
+  tablebaseDir = dir;
   etError = noErr;
 }
 

@@ -2,11 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "FileTestSupport.h"
 #include "foundation/AppFolders.h"
@@ -31,19 +29,8 @@ bool NoZombieChildren() {
   return true;
 }
 
-// Polls `done` for up to ten seconds.
-template <typename Done>
-bool Eventually(Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
-
 // Names that a shell would read as commands are copied as they stand.
-TEST(CopySampleGames, CopiesTheFolderWithSidecarsInTheBackground) {
+TEST(CopySampleGames, CopiesTheFolderWithSidecarsBeforeItReturns) {
   TempFolder dir;
   FSSpec sample{}, games{};  // GetFolderRef sets volume and ID only
   ASSERT_EQ(GetFolderRef(PStr("Sample Games; touch pwned"), &dir.ref, false, true, &sample), noErr);
@@ -55,10 +42,10 @@ TEST(CopySampleGames, CopiesTheFolderWithSidecarsInTheBackground) {
   gSampleGamesFolder = sample;
   gGamesFolder = games;
   CopySampleGames();
-  EXPECT_TRUE(Eventually([&] {
-    return ReadFileBytes(to + "/Open Games.pgn") == "[Event \"a\"]" &&
-           ReadFileBytes(to + "/._Open Games.pgn") == "sidecar" && PathExists(to + "/-rf") && NoZombieChildren();
-  }));
+  EXPECT_EQ(ReadFileBytes(to + "/Open Games.pgn"), "[Event \"a\"]");
+  EXPECT_EQ(ReadFileBytes(to + "/._Open Games.pgn"), "sidecar");
+  EXPECT_TRUE(PathExists(to + "/-rf"));
+  EXPECT_TRUE(NoZombieChildren());
   EXPECT_FALSE(PathExists("pwned"));
   EXPECT_FALSE(PathExists(dir.Path("pwned")));
 
@@ -66,7 +53,6 @@ TEST(CopySampleGames, CopiesTheFolderWithSidecarsInTheBackground) {
   std::filesystem::remove_all(to + "/-rf");
   gSampleGamesFolder = FSSpec{};
   CopySampleGames();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(PathExists(to + "/-rf"));
   gSampleGamesFolder = gGamesFolder = FSSpec{};
 }

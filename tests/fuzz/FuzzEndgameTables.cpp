@@ -39,7 +39,7 @@ std::string FirstTableFile() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   FuzzInit();
-  std::snprintf(tablebaseDir, sizeof tablebaseDir, "%s/", FuzzDir().c_str());
+  tablebaseDir = FuzzDir() + "/";
   Board start;
   if (!FenToBoard(kPositions[data[0] % kPositionCount], &start)) __builtin_trap();
   setposition(&start);

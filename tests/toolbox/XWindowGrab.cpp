@@ -19,8 +19,9 @@ bool GrabXWindow(Display* display, Window window, int width, int height, std::ve
   return true;
 }
 
-// The viewable child of the root window with that name; 0 when none.
-Window FindNamedWindow(Display* display, const char* name) {
+}  // namespace
+
+unsigned long FindNamedXWindow(Display* display, const char* name) {
   Window root, parent, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
@@ -37,8 +38,6 @@ Window FindNamedWindow(Display* display, const char* name) {
   return found;
 }
 
-}  // namespace
-
 bool GrabSdlWindow(uint32_t windowID, int width, int height, std::vector<uint32_t>* pixels) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -47,10 +46,15 @@ bool GrabSdlWindow(uint32_t windowID, int width, int height, std::vector<uint32_
   return GrabXWindow(info.info.x11.display, info.info.x11.window, width, height, pixels);
 }
 
+// A window that goes away while it is read fails the read, where Xlib's
+// own handler would end the program.
+static int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 bool GrabNamedXWindow(const char* name, int* width, int* height, std::vector<uint32_t>* pixels) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;
-  Window window = FindNamedWindow(display, name);
+  XSetErrorHandler(IgnoreXError);
+  Window window = FindNamedXWindow(display, name);
   XWindowAttributes a;
   bool ok = window && XGetWindowAttributes(display, window, &a);
   if (ok) {

@@ -19,8 +19,8 @@ TEST(ResourceCompiler, StringsAndRawBytesReadBackByteForByte) {
       "}\n"
       "resource 'STR#' -2 { }\n"
       "resource 'STR ' 1000 { \"Engine\" }\n"
-      "resource 'PREF' 128 { hex \"0001 FF\" \"a0\" }\n"
-      "resource 'PREF' 129 { hex \"\" }\n");
+      "resource 'DATA' 128 { hex \"0001 FF\" \"a0\" }\n"
+      "resource 'DATA' 129 { hex \"\" }\n");
   std::string second = "tab\there \"quoted\" \\ \x8E \xC9";
   EXPECT_EQ(ResourceBytes('STR#', 128),
             BE16(3) + "\x03one" + std::string(1, char(second.size())) + second + std::string(1, '\0'));
@@ -31,8 +31,28 @@ TEST(ResourceCompiler, StringsAndRawBytesReadBackByteForByte) {
   EXPECT_EQ(PText(name), "Caf\x8E");
   EXPECT_EQ(ResourceBytes('STR#', -2), BE16(0));
   EXPECT_EQ(ResourceBytes('STR ', 1000), "\x06" "Engine");
-  EXPECT_EQ(ResourceBytes('PREF', 128), std::string("\x00\x01\xFF\xA0", 4));
-  EXPECT_EQ(ResourceBytes('PREF', 129), "");
+  EXPECT_EQ(ResourceBytes('DATA', 128), std::string("\x00\x01\xFF\xA0", 4));
+  EXPECT_EQ(ResourceBytes('DATA', 129), "");
+}
+
+// A record given field by field: big-endian integers, texts in fields of
+// their size, zeros elsewhere.
+TEST(ResourceCompiler, RecordFieldsLandAtTheirOffsets) {
+  CompiledResources compiled(
+      "resource 'PREF' 128 {\n"
+      "  size 40\n"
+      "  short 0 2  short 2 -1  long 4 0x01020304\n"
+      "  rect 8 {1, 2, 3, 4}  rgb 16 {0xF0F0, 0, 0xFFFF}\n"
+      "  pstring 22 8 \"Ab\"  cstring 30 6 \"xyz\"\n"
+      "}\n");
+  const std::string expected("\x00\x02\xFF\xFF\x01\x02\x03\x04"
+                             "\x00\x01\x00\x02\x00\x03\x00\x04"
+                             "\xF0\xF0\x00\x00\xFF\xFF"
+                             "\x02" "Ab\x00\x00\x00\x00\x00"
+                             "xyz\x00\x00\x00"
+                             "\x00\x00\x00\x00",
+                             40);
+  EXPECT_EQ(ResourceBytes('PREF', 128), expected);
 }
 
 TEST(ResourceCompiler, ErrorsNameTheirLine) {
@@ -57,6 +77,11 @@ TEST(ResourceCompiler, ErrorsNameTheirLine) {
       {"\n\nresource 'ABCD' 1 { \"x\" }", "a.r:3: expected hex \"...\""},
       {"resource 'ABCD' 1 { hex \"0A1\" }", "a.r:1: the bytes in hex are pairs of hex digits"},
       {"resource 'ABCD' 1 { hex \"0G\" }", "a.r:1: the bytes in hex are pairs of hex digits"},
+      // records
+      {"resource 'PREF' 1 { short 0 1 }", "a.r:1: expected size N"},
+      {"resource 'PREF' 1 { size 4 long 2 1 }", "a.r:1: the field runs past the record's end"},
+      {"resource 'PREF' 1 { size 4 short 0 1 short 1 2 }", "a.r:1: the field overlaps another"},
+      {"resource 'PREF' 1 { size 4 pstring 0 3 \"long\" }", "a.r:1: the text"},
       // menus
       {"resource 'MENU' 1 { \"File\" { \"\" } }", "a.r:1: an item's text cannot be empty"},
       {"resource 'MENU' 1 { \"File\" { {\"Quit\" \"QQ\"} } }", "a.r:1: the Command key holds at most 1 character"},

@@ -63,6 +63,11 @@ void Enqueue(const EventRecord& e) {
 }
 
 void TakeHostEvent(const HostEvent& h) {
+  if (h.kind == HostEventKind::screenResized) {
+    ScreenSizeChanged();
+    if (gEventSources.screenResized) gEventSources.screenResized();
+    return;
+  }
   State& s = S();
   if (h.where.h != s.mouse.h || h.where.v != s.mouse.v) NoteMouseMoved();
   s.mouse = h.where;
@@ -96,6 +101,7 @@ void TakeHostEvent(const HostEvent& h) {
       break;
     }
     case HostEventKind::quitRequest: PostHighLevelEvent('aevt', 'quit'); break;
+    case HostEventKind::screenResized: break;
     case HostEventKind::mouseMoved: break;
   }
 }

@@ -121,6 +121,8 @@ struct EventSources {
   Boolean (*update)(EventRecord* event) = nullptr;
   WindowRef (*windowAt)(Point global) = nullptr;
   Boolean (*outside)(uint32_t waitMs) = nullptr;
+  // The screen took a new size: what is on it is laid out and drawn again.
+  void (*screenResized)() = nullptr;
 };
 extern EventSources gEventSources;
 

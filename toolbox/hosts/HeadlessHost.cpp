@@ -1,5 +1,7 @@
 #include "toolbox/hosts/HeadlessHost.h"
 
+#include <algorithm>
+
 #include "toolbox/events/Events.h"
 #include "toolbox/events/KeyCodes.h"
 #include "toolbox/hosts/PngWriter.h"
@@ -10,7 +12,8 @@ namespace {
 constexpr uint32_t kReadsPerTick = 100;
 }
 
-HeadlessHost::HeadlessHost(int16_t width, int16_t height) : size_{height, width} {}
+HeadlessHost::HeadlessHost(int16_t width, int16_t height, int16_t capacityWidth, int16_t capacityHeight)
+    : size_{height, width}, capacity_{std::max(height, capacityHeight), std::max(width, capacityWidth)} {}
 
 void HeadlessHost::Present(const PixMap&, const Rect*, int count) {
   if (count > 0) ++frames_;
@@ -21,6 +24,8 @@ bool HeadlessHost::WaitEvent(HostEvent* event, uint32_t timeout) {
   if (!script_.empty() && int32_t(script_.front().when - (now_ + timeout)) <= 0) {
     *event = script_.front();
     script_.pop_front();
+    // A resize carries the new size as its point.
+    if (event->kind == HostEventKind::screenResized) size_ = event->where;
     if (int32_t(event->when - now_) > 0) now_ = event->when;
     return true;
   }
@@ -111,6 +116,15 @@ void HeadlessHost::Focus(bool front) {
 }
 
 void HeadlessHost::RequestQuit() { PostInput(HostEventKind::quitRequest, mouse_, 0); }
+
+void HeadlessHost::Resize(int16_t width, int16_t height) {
+  HostEvent e;
+  e.kind = HostEventKind::screenResized;
+  e.where = Point{height, width};
+  const Point mouse = mouse_;
+  Post(e);
+  mouse_ = mouse;
+}
 
 bool HeadlessHost::SnapshotScreen(const std::string& path) const {
   const PixMap& screen = ScreenPixMap();

@@ -18,9 +18,11 @@
 
 class HeadlessHost : public Host {
  public:
-  HeadlessHost(int16_t width = 1024, int16_t height = 768);
+  // The screen may grow up to the capacity (no less than its size).
+  HeadlessHost(int16_t width = 1024, int16_t height = 768, int16_t capacityWidth = 0, int16_t capacityHeight = 0);
 
   Point ScreenSize() const override { return size_; }
+  Point ScreenCapacity() const override { return capacity_; }
   void Present(const PixMap& screen, const Rect* changed, int count) override;
   bool WaitEvent(HostEvent* event, uint32_t timeout) override;
   uint32_t Ticks() override;
@@ -47,6 +49,8 @@ class HeadlessHost : public Host {
   void Wheel(Point where, int16_t axis, int32_t delta, uint16_t modifiers = 0);
   void Focus(bool front);
   void RequestQuit();
+  // The host window is resized by the user to this size.
+  void Resize(int16_t width, int16_t height);
   size_t PendingInput() const { return script_.size(); }
 
   // ---- What the program did ----
@@ -66,6 +70,7 @@ class HeadlessHost : public Host {
   void PostInput(HostEventKind kind, Point where, uint16_t modifiers, uint8_t keyCode = 0, uint8_t charCode = 0);
 
   Point size_;
+  Point capacity_;
   uint32_t now_ = 0;
   uint32_t scriptTime_ = 0;
   uint32_t clockReads_ = 0;

@@ -19,12 +19,13 @@ enum class HostEventKind : uint8_t {
   focusIn,      // the program came to the front
   focusOut,     // another program came to the front
   quitRequest,  // the host window was asked to close
+  screenResized,  // the host window has a new size, given as `where` (v height, h width)
 };
 
 struct HostEvent {
   HostEventKind kind = HostEventKind::mouseMoved;
   uint32_t when = 0;       // ticks
-  Point where{};           // the mouse, in screen coordinates
+  Point where{};           // the mouse, in screen coordinates (screenResized: the size)
   uint16_t modifiers = 0;  // cmdKey, shiftKey, alphaLock, optionKey, controlKey bits
   uint8_t keyCode = 0;     // virtual key code
   uint8_t charCode = 0;    // Mac Roman character of the key, 0 when none
@@ -38,6 +39,9 @@ class Host {
 
   // Size of the virtual screen in pixels (h = width, v = height).
   virtual Point ScreenSize() const = 0;
+  // The largest size the screen may take when the host window grows: the
+  // screen's pixels are made this large once, so that ports never move.
+  virtual Point ScreenCapacity() const { return ScreenSize(); }
   // Shows the given rectangles of the screen's pixels.
   virtual void Present(const PixMap& screen, const Rect* changed, int count) = 0;
   // Waits at most `timeout` ticks for input; false when none came.

@@ -2,6 +2,7 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "toolbox/hosts/Host.h"
@@ -11,6 +12,7 @@ namespace {
 
 struct ScreenState {
   std::vector<uint32_t> pixels;
+  Point capacity{};
   PixMap pixMap{};
   PixMap* pixMapPtr = &pixMap;
   GDevice device{};
@@ -24,10 +26,17 @@ ScreenState& State() {
   return s;
 }
 
+// The host's size within the capacity.
+Point FittedSize(const ScreenState& s) {
+  const Point size = GetHost()->ScreenSize();
+  return Point{std::min(size.v, s.capacity.v), std::min(size.h, s.capacity.h)};
+}
+
 void MakeScreen(ScreenState& s) {
-  Point size = GetHost()->ScreenSize();
-  s.pixels.assign(size_t(size.h) * size_t(size.v), kWhitePixel);
-  s.pixMap = PixMap{reinterpret_cast<Ptr>(s.pixels.data()), int32_t(size.h) * 4, Rect{0, 0, size.v, size.h}, 32};
+  const Point size = GetHost()->ScreenSize(), capacity = GetHost()->ScreenCapacity();
+  s.capacity = Point{std::max(size.v, capacity.v), std::max(size.h, capacity.h)};
+  s.pixels.assign(size_t(s.capacity.h) * size_t(s.capacity.v), kWhitePixel);
+  s.pixMap = PixMap{reinterpret_cast<Ptr>(s.pixels.data()), int32_t(s.capacity.h) * 4, Rect{0, 0, size.v, size.h}, 32};
   s.device = GDevice{&s.pixMapPtr, 1, s.pixMap.bounds};
   pixman_region32_init_rect(&s.damage, 0, 0, uint32_t(size.h), uint32_t(size.v));
   s.made = true;
@@ -68,6 +77,16 @@ void FlushScreen() {
   pixman_region32_clear(&s.damage);
   GetHost()->Present(s.pixMap, rects.data(), int(rects.size()));
 }
+
+void ScreenSizeChanged() {
+  ScreenState& s = Screen();
+  const Point size = FittedSize(s);
+  s.pixMap.bounds = Rect{0, 0, size.v, size.h};
+  s.device.gdRect = s.pixMap.bounds;
+  pixman_region32_union_rect(&s.damage, &s.damage, 0, 0, uint32_t(size.h), uint32_t(size.v));
+}
+
+Point ScreenCapacity() { return Screen().capacity; }
 
 void ResetScreen() {
   ScreenState& s = State();

@@ -25,3 +25,9 @@ void FlushScreen();
 
 // Remakes the screen for the installed host (called by SetHost).
 void ResetScreen();
+// The screen takes the host's new size, within its capacity; all of it is
+// shown again. Its pixels stay where they are.
+void ScreenSizeChanged();
+// Width (h) and height (v) of the screen's pixels: ports are made this
+// large, whatever part of them the screen shows.
+Point ScreenCapacity();

@@ -10,12 +10,15 @@
 //     (the Event Manager makes auto-key events);
 //   - Control -> Command, Alt -> Option, Super -> Control, Shift, Caps Lock;
 //   - focus gained/lost -> resume/suspend; close or quit -> quit request;
-//     exposure -> the whole screen is shown again.
+//     exposure -> the whole screen is shown again; a new size of the
+//     window (the user resized or maximised it) -> the screen's new size,
+//     within the desktop's size, which the screen's pixels are made for.
 // Events of other windows are dropped.
 #include "toolbox/hosts/SdlHost.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <vector>
@@ -118,6 +121,7 @@ struct SdlHost::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   Point size{};
+  Point capacity{};
   uint64_t startMs = 0;
   std::deque<HostEvent> pending;
   std::map<std::vector<uint16_t>, SDL_Cursor*> cursors;
@@ -193,6 +197,16 @@ struct SdlHost::Impl {
           case SDL_WINDOWEVENT_FOCUS_GAINED: pending.push_back(MousePosition(HostEventKind::focusIn)); return;
           case SDL_WINDOWEVENT_FOCUS_LOST: pending.push_back(MousePosition(HostEventKind::focusOut)); return;
           case SDL_WINDOWEVENT_EXPOSED: Show(); return;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            const Point wanted{int16_t(std::min<int>(ev.window.data2, capacity.v)),
+                               int16_t(std::min<int>(ev.window.data1, capacity.h))};
+            if (wanted.h == size.h && wanted.v == size.v) return;
+            size = wanted;
+            HostEvent e = MousePosition(HostEventKind::screenResized);
+            e.where = size;
+            pending.push_back(e);
+            return;
+          }
           default: return;
         }
       case SDL_MOUSEMOTION:
@@ -238,26 +252,61 @@ struct SdlHost::Impl {
     }
   }
 
+  // The screen's part of the texture, one pixel per pixel at the top left.
   void Show() {
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    const SDL_Rect shown{0, 0, size.h, size.v};
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, &shown, &shown);
     SDL_RenderPresent(renderer);
   }
 };
 
+namespace {
+
+bool InitVideo(std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  if (error) *error = SDL_GetError();
+  return false;
+}
+
+Point UsableDesktop() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return Point{768, 1024};
+  return Point{int16_t(std::min(usable.h, 32000)), int16_t(std::min(usable.w, 32000))};
+}
+
+}  // namespace
+
 std::unique_ptr<SdlHost> SdlHost::Open(int16_t width, int16_t height, const std::string& title,
                                        std::string* error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (error) *error = SDL_GetError();
-    return nullptr;
-  }
+  return InitVideo(error) ? OpenWindow(width, height, title, error) : nullptr;
+}
+
+std::unique_ptr<SdlHost> SdlHost::Open(Point (*chooseSize)(Point desktop), const std::string& title,
+                                       std::string* error) {
+  if (!InitVideo(error)) return nullptr;
+  const Point size = chooseSize(UsableDesktop());
+  return OpenWindow(size.h, size.v, title, error);
+}
+
+// Video is initialised.
+std::unique_ptr<SdlHost> SdlHost::OpenWindow(int16_t width, int16_t height, const std::string& title,
+                                             std::string* error) {
   auto impl = std::make_unique<Impl>();
   impl->size = Point{height, width};
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+    impl->capacity = Point{int16_t(std::clamp<int>(desktop.h, height, 32000)),
+                           int16_t(std::clamp<int>(desktop.w, width, 32000))};
+  else
+    impl->capacity = impl->size;
   impl->startMs = SDL_GetTicks64();
-  impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+  impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_RESIZABLE);
   if (impl->window) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
   if (impl->renderer)
-    impl->texture =
-        SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    impl->texture = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      impl->capacity.h, impl->capacity.v);
   if (!impl->texture) {
     if (error) *error = SDL_GetError();
     return nullptr;
@@ -270,6 +319,8 @@ SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlHost::~SdlHost() = default;
 
 Point SdlHost::ScreenSize() const { return impl_->size; }
+
+Point SdlHost::ScreenCapacity() const { return impl_->capacity; }
 
 uint32_t SdlHost::WindowID() const { return SDL_GetWindowID(impl_->window); }
 

@@ -10,11 +10,16 @@ class SdlHost : public Host {
  public:
   // Opens the window; null (and the reason in *error) when SDL cannot.
   static std::unique_ptr<SdlHost> Open(int16_t width, int16_t height, const std::string& title, std::string* error);
+  // The same with the size chosen from the usable area of the main display
+  // (without the desktop's panels; 1024 x 768 when SDL cannot tell it).
+  static std::unique_ptr<SdlHost> Open(Point (*chooseSize)(Point desktop), const std::string& title,
+                                       std::string* error);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
   Point ScreenSize() const override;
+  Point ScreenCapacity() const override;
   void Present(const PixMap& screen, const Rect* changed, int count) override;
   bool WaitEvent(HostEvent* event, uint32_t timeout) override;
   uint32_t Ticks() override;
@@ -29,6 +34,8 @@ class SdlHost : public Host {
 
  private:
   struct Impl;
+  static std::unique_ptr<SdlHost> OpenWindow(int16_t width, int16_t height, const std::string& title,
+                                             std::string* error);
   explicit SdlHost(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };

@@ -74,8 +74,10 @@ GrafPtr CurrentPort() {
 void ResetDefaultPort() { OpenPort(&DefaultPort()); }
 
 void InitPort(GrafPtr port) {
+  // The port covers the screen's pixels as far as the screen may grow.
   const PixMap& screen = ScreenPixMap();
-  AttachPixels(port, screen.baseAddr, screen.rowBytes, 32, PixWidth(screen), PixHeight(screen), 0, 0);
+  const Point capacity = ScreenCapacity();
+  AttachPixels(port, screen.baseAddr, screen.rowBytes, 32, capacity.h, capacity.v, 0, 0);
   port->portRect = screen.bounds;
   ResetPortState(port);
 }

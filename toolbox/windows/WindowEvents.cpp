@@ -52,6 +52,7 @@ void InstallWindowEventSources() {
   gEventSources.activate = NextActivate;
   gEventSources.update = NextUpdate;
   gEventSources.windowAt = WindowAt;
+  gEventSources.screenResized = ScreenResized;
 }
 
 void ActivateFrontWindow() {

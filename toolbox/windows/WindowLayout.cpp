@@ -1,4 +1,5 @@
 #include "toolbox/hosts/Screen.h"
+#include "toolbox/menus/Menus.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/text/Fonts.h"
 #include "toolbox/windows/WindowLook.h"
@@ -217,4 +218,22 @@ void RecomputeWindows() {
   DisposeRgn(exposed);
   DisposeRgn(visible);
   DisposeRgn(covered);
+}
+
+void ScreenResized() {
+  constexpr int16_t kGrip = 48;  // pixels of a title bar that stay on the screen
+  const Rect screen = ScreenPixMap().bounds;
+  for (WindowRef w : WindowList()) {
+    const Rect outline = StructureRect(w);
+    int16_t dh = 0, dv = 0;
+    if (outline.left > screen.right - kGrip) dh = int16_t(screen.right - kGrip - outline.left);
+    if (outline.right < screen.left + kGrip) dh = int16_t(screen.left + kGrip - outline.right);
+    if (outline.top > screen.bottom - kGrip) dv = int16_t(screen.bottom - kGrip - outline.top);
+    Rect content = w->content;
+    OffsetRect(&content, dh, dv);
+    PlaceContent(w, content);
+  }
+  SetEmptyRgn(Layout().desktop);
+  RecomputeWindows();
+  DrawMenuBar();
 }

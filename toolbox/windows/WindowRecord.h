@@ -54,5 +54,12 @@ void InvertOutline(const Rect& r);
 void ActivateFrontWindow();
 // Forgets the pending events of a window that goes away.
 void ForgetWindowEvents(WindowRef w);
+// Moves the port and the structure to the content rectangle; the window is
+// drawn and updated again at the next RecomputeWindows.
+void PlaceContent(WindowRef w, const Rect& content);
+// After the screen took a new size: every window keeps a grip of its title
+// bar on the screen, and the desktop, the windows and the menu bar are
+// drawn again.
+void ScreenResized();
 // Installs the window layer's event sources.
 void InstallWindowEventSources();

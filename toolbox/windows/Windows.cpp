@@ -25,7 +25,8 @@ void Place(WindowRef w, WindowRef behind) {
   }
 }
 
-// Moves the port and the structure to the content rectangle.
+}  // namespace
+
 void PlaceContent(WindowRef w, const Rect& content) {
   w->content = content;
   GrafPtr port = &w->port;
@@ -40,6 +41,8 @@ void PlaceContent(WindowRef w, const Rect& content) {
   SetEmptyRgn(w->visibleStructure);
   SetEmptyRgn(w->update);
 }
+
+namespace {
 
 void FreeWindow(WindowRef w) {
   ClosePort(&w->port);
@@ -85,6 +88,9 @@ WindowRef NewCWindow(void*, const Rect* bounds, ConstStr255Param title, Boolean 
                           int16_t(gray.right - 3)};
   InstallWindowEventSources();
   Place(w, behind);
+  // Until it is shown the window has nothing on the screen to draw into;
+  // the desktop around it is drawn from the first window on.
+  RecomputeWindows();
   if (visible) ShowWindow(w);
   return w;
 }

@@ -22,6 +22,10 @@
 #include <cstring>
 #include <string>
 
+#include "app/AppLaunch.h"
+#include "app/Prefs.h"
+#include "chess/COpeningBook.h"
+#include "foundation/AppFolders.h"
 #include "database/CDatabase.h"
 #include "database/DatabaseHooks.h"
 #include "database/SortKeys.h"
@@ -36,6 +40,7 @@
 #include "foundation/Logging.h"
 #include "framework/CDirectorOwner.h"
 #include "toolbox/files/Files.h"
+#include "toolbox/files/Resources.h"
 #include "tools/dbtool/OwnFormatCopy.h"
 #include "tools/dbtool/PgnExport.h"
 #include "tools/dbtool/SearchCommand.h"
@@ -51,14 +56,6 @@ int Usage() {
 }
 
 SearchOptions searchOptions;
-
-// The preferences the databases read, as the program's defaults set them:
-// indexes are built with position indexes and opening statistics.
-void SetUpPreferences() {
-  gDatabasePrefs = DatabasePrefs{};
-  gDatabasePrefs.buildPosIndex = true;
-  gDatabasePrefs.buildOpeningFile = true;
-}
 
 // The developer console is standard error.
 void AppendToStandardError(CDisplayText*, const char* text, int32_t length) {
@@ -80,6 +77,38 @@ void RegisterFormats() {
   RegisterTextDatabases();
   RegisterChessBase();
   RegisterNicBase();
+}
+
+// The preferences and the opening book as the program starts with them:
+// the default preferences record of its resource file (indexes with
+// position indexes and opening statistics, Event and Site kept) and the
+// book of its Tools folder (without which openings stay unclassified).
+void SetUpPreferences() {
+  const std::string folder = ExecutableFolder() + "/../app";
+  FSSpec spec;
+  if (FSPathMakeFSSpec((folder + "/Vyxboard.rsrc").c_str(), &spec) == noErr)
+    gAppRefNum = FSpOpenDataForkResFile(&spec, fsRdPerm);
+  if (gAppRefNum <= 0 || !UseDefaultPrefs(gAppRefNum)) {
+    std::fprintf(stderr, "dbtool: the program's default preferences are missing in %s\n", folder.c_str());
+    return;
+  }
+  FSSpec tools;
+  if (FSPathMakeFSSpec((folder + "/Tools").c_str(), &tools) != noErr) return;
+  const FSSpec appFolder{tools.vRefNum, tools.parID, {0}};
+  if (GetFolderRef(tools.name, &appFolder, true, false, &gToolsFolder) != noErr) return;
+  gOpeningBook = new COpeningBook;
+  TRY {
+    gOpeningBook->IOpeningBook();
+    gOpeningBook->Load();
+  }
+  CATCH(code) { __ForgetObject(gOpeningBook); }
+  ENDTRY
+}
+
+void ForgetPreferences() {
+  __ForgetObject(gOpeningBook);
+  DisposePrefs();
+  if (gAppRefNum > 0) CloseResFile(gAppRefNum);
 }
 
 // The type code of the format whose data-file suffix ends the path, else of
@@ -219,7 +248,9 @@ int main(int argc, char** argv) {
     RegisterFormats();
     SetUpPreferences();
     SetUpConsole();
-    return Run(command, argv[2], nullptr, -1);
+    const int status = Run(command, argv[2], nullptr, -1);
+    ForgetPreferences();
+    return status;
   }
   const bool withOut = command == "export" || command == "convert";
   const int sortType = command == "sort" && argc == 4 ? SortTypeOf(argv[3]) : -1;
@@ -228,5 +259,7 @@ int main(int argc, char** argv) {
   RegisterFormats();
   SetUpPreferences();
   SetUpConsole();
-  return Run(command, argv[2], withOut ? argv[3] : nullptr, int16_t(sortType));
+  const int status = Run(command, argv[2], withOut ? argv[3] : nullptr, int16_t(sortType));
+  ForgetPreferences();
+  return status;
 }

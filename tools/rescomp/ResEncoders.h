@@ -22,3 +22,6 @@ bool EncodeControl(const ResDefinition& def, std::vector<uint8_t>* data, std::st
 bool EncodeAlert(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
 bool EncodeItemList(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
 bool EncodeItemFormats(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
+bool EncodeFieldRecord(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
+bool EncodeColorIcon(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
+bool EncodeColorCursor(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);

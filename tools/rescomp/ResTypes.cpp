@@ -18,7 +18,8 @@ const TypeEncoder kTypes[] = {
     {FourCC("STR#"), EncodeStringList}, {FourCC("STR "), EncodeString},   {FourCC("MENU"), EncodeMenu},
     {FourCC("MBAR"), EncodeMenuBar},    {FourCC("WIND"), EncodeWindow},   {FourCC("DLOG"), EncodeDialog},
     {FourCC("CNTL"), EncodeControl},    {FourCC("ALRT"), EncodeAlert},    {FourCC("DITL"), EncodeItemList},
-    {FourCC("DIFM"), EncodeItemFormats},
+    {FourCC("DIFM"), EncodeItemFormats}, {FourCC("PREF"), EncodeFieldRecord},
+    {FourCC("cicn"), EncodeColorIcon},   {FourCC("crsr"), EncodeColorCursor},
 };
 
 std::string CodeText(uint32_t code) {

@@ -1,7 +1,7 @@
 // Compiling definitions into resources: each type with an encoder of its
 // own (ResEncoders.h: 'STR#', 'STR ', 'MENU', 'MBAR', 'WIND', 'DLOG',
-// 'CNTL', 'ALRT', 'DITL') turns a body into the resource's bytes; every
-// other type takes its bytes in hex. A new type is one more entry in the
+// 'CNTL', 'ALRT', 'DITL', 'DIFM', 'PREF', 'cicn', 'crsr') turns a body into
+// the resource's bytes; every other type takes its bytes in hex. A new type is one more entry in the
 // table of ResTypes.cpp.
 #pragma once
 

@@ -47,7 +47,7 @@ OSErr Raises(const AppleEvent*, AppleEvent* reply, int32_t) {
 int main(int argc, char** argv) {
   const bool echo = argc > 1 && std::strcmp(argv[1], "--echo") == 0;
   SetHost(&gHost);
-  std::snprintf(tablebaseDir, sizeof tablebaseDir, "%s", VYX_ENDGAME_TABLES);
+  tablebaseDir = VYX_ENDGAME_TABLES;
   if (AEListen('VXCE')) return 2;
   AEQuitOnTermination(true);
   AEInstallEventHandler('CHES', typeWildCard, echo ? Echo : DoCHESEvent, 0, false);

@@ -1,0 +1,36 @@
+#include "PointerDriver.h"
+
+#include "XWindowGrab.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+PointerDriver::~PointerDriver() {
+  if (display_) XCloseDisplay(display_);
+}
+
+bool PointerDriver::Open(const char* window) {
+  display_ = XOpenDisplay(nullptr);
+  if (!display_) return false;
+  int event, error, major, minor;
+  const Window target =
+      XTestQueryExtension(display_, &event, &error, &major, &minor) ? FindNamedXWindow(display_, window) : 0;
+  Window child;
+  return target &&
+         XTranslateCoordinates(display_, target, DefaultRootWindow(display_), 0, 0, &originX_, &originY_, &child);
+}
+
+void PointerDriver::MoveTo(int x, int y) {
+  XTestFakeMotionEvent(display_, -1, originX_ + x, originY_ + y, CurrentTime);
+  XFlush(display_);
+}
+
+void PointerDriver::Press() {
+  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  XFlush(display_);
+}
+
+void PointerDriver::Release() {
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XFlush(display_);
+}

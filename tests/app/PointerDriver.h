@@ -1,0 +1,26 @@
+// The X server's pointer driven as a person would (through the XTEST
+// extension), for the tests that run the program under a virtual X server.
+// Kept apart because the X11 headers clash with the toolbox's names.
+#pragma once
+
+struct _XDisplay;
+
+// The pointer over the top-level window of a name; points are in the
+// window's coordinates.
+class PointerDriver {
+ public:
+  PointerDriver() = default;
+  ~PointerDriver();
+  PointerDriver(const PointerDriver&) = delete;
+  PointerDriver& operator=(const PointerDriver&) = delete;
+
+  // False when there is no such window or no XTEST.
+  bool Open(const char* window);
+  void MoveTo(int x, int y);
+  void Press();
+  void Release();
+
+ private:
+  _XDisplay* display_ = nullptr;
+  int originX_ = 0, originY_ = 0;
+};
