@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "app/BoardPrefs.h"
-#include "app/Prefs.h"
 #include "chess/Position.h"
 
 namespace {
@@ -18,7 +17,7 @@ void Add(AnimationPlan* plan, AnimationStep::Kind kind, int16_t piece, int from,
 GlidePlan PlanGlide(Point start, Point target, int16_t squareSize) {
   const int32_t distance = std::max(std::abs(target.h - start.h), std::abs(target.v - start.v));
   const int32_t squares = std::min<int32_t>(distance / std::max<int16_t>(squareSize, 1), kGlideTickEntries - 1);
-  return GlidePlan{start, target, int16_t(GlideTicks(int16_t(squares)) * GetPref(kPrefGlidePercent) / 100)};
+  return GlidePlan{start, target, int16_t(GlideTicks(int16_t(squares)) * GlidePercent() / 100)};
 }
 
 Point GlideCorner(const GlidePlan& glide, int32_t step) {

@@ -33,4 +33,6 @@ extern const char* const gDownloadsPage;
 // The document found or opened by the last classification or opening, and
 // whether that opening made it.
 extern CDocument* gLastDoc;
+// The database offered as item 2 of the Save In menu.
+extern FSSpec gFrontDBSpec;
 extern Boolean gDidOpenDoc;

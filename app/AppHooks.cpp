@@ -5,6 +5,7 @@
 #include "app/AppCommands.h"
 #include "app/CAppChess.h"
 #include "app/CDatabaseStandIn.h"
+#include "app/CGameDoc.h"
 #include "app/Classify.h"
 #include "app/Prefs.h"
 #include "chess/CHESEvents.h"
@@ -83,6 +84,7 @@ void InstallDatabaseHooks() {
   };
   h.makeWindow = [](CDatabase* db) -> DatabaseWindow* { return CDatabaseStandIn::Make(db); };
   h.notifyClose = [](CDatabase* db) { App()->NotifyClose(db); };
+  InstallGameDocHooks();
 
   DatabaseSaveHooks& s = gDatabaseSaveHooks;
   s.openDatabase = [](const FSSpec& spec, bool* wasOpen) {

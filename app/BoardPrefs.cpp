@@ -11,6 +11,18 @@ int16_t GlideTicks(int16_t squares) {
   return GetPref(kPrefGlideTicks + 2 * std::clamp<int16_t>(squares, 0, kGlideTickEntries - 1));
 }
 
+namespace {
+int gQuickGlides = 0;
+}  // namespace
+
+int16_t GlidePercent() {
+  const int16_t percent = GetPref(kPrefGlidePercent);
+  return gQuickGlides > 0 ? int16_t(percent / 2) : percent;
+}
+
+QuickGlides::QuickGlides() { ++gQuickGlides; }
+QuickGlides::~QuickGlides() { --gQuickGlides; }
+
 void PrefPieceSet(Str255 name) {
   name[0] = 0;
   if (!gPrefsPtr) return;

@@ -30,6 +30,18 @@ constexpr int16_t kStyleIconBase = 280;
 RGBColor PrefColor(int32_t offset);
 // Glide ticks for a glide of `squares` squares (0..7).
 int16_t GlideTicks(int16_t squares);
+// The glide speed factor in percent: the preference's, halved while a
+// QuickGlides lives.
+int16_t GlidePercent();
+// Glides twice as quick for the object's lifetime; nothing is written to
+// the preferences.
+class QuickGlides {
+ public:
+  QuickGlides();
+  ~QuickGlides();
+  QuickGlides(const QuickGlides&) = delete;
+  QuickGlides& operator=(const QuickGlides&) = delete;
+};
 // The piece-set name, at most 31 characters.
 void PrefPieceSet(Str255 name);
 // The piece set's character for a piece code 1..12; 0 when none is set.

@@ -39,11 +39,11 @@ namespace {
 constexpr int32_t kAboutText = 36001;
 constexpr int32_t kBuiltInEngine = 34001;
 constexpr int16_t kHelpItems = 7;
-// Commands whose windows are still to come: the game window (New Game),
-// the preferences dialog, the new-database dialog, the database list and
-// its view of all databases, and the engine match.
-constexpr int32_t kWaitingCommands[] = {kCmdNewGame,          kCmdPreferences, kCmdNewDatabase,
-                                        kCmdOpenAllDatabases, kCmdDatabaseList, kCmdEngineMatch};
+// Commands whose windows are still to come: the preferences dialog, the
+// new-database dialog, the database list and its view of all databases,
+// and the engine match.
+constexpr int32_t kWaitingCommands[] = {kCmdPreferences, kCmdNewDatabase, kCmdOpenAllDatabases, kCmdDatabaseList,
+                                        kCmdEngineMatch};
 // Game-window commands a game document enables while it is in the chain.
 constexpr int32_t kGameCommands[] = {601, 602, 603, 607, 608, 604, 605};
 // Help items and the commands they run; the others do nothing.
@@ -65,11 +65,16 @@ const int16_t kUncheckedMenus[] = {5, kFontMenu, kSizeMenu, kMoveNotationMenu, k
 constexpr uint32_t kUpdateInterval = 259200;  // three days, in seconds
 constexpr uint32_t kMacEpochOffset = 2082844800;  // 1904 to 1970
 
+}  // namespace
+
+FSSpec gFrontDBSpec;
+
+namespace {
+
 int16_t gPlayMenuItems = 0;      // fixed items of the engine menu
 int16_t gPlayMenuUserItems = 0;  // last engine item of the program's own folder
 int16_t gLanguageMenuItems = 0;
 Str255 gSaveInText;
-FSSpec gFrontDBSpec;
 Boolean gHasFrontDBItem = false;
 
 MenuRef Menu(int16_t id) { return gBartender ? gBartender->FindMacMenu(id) : nullptr; }

@@ -49,10 +49,7 @@ CDocument* OpenNew(OSType type, FSSpec* spec, int16_t flags, Boolean* opened) {
     auto* doc = new CGameDoc;
     TRY {
       doc->IGameDoc(gApplication, false);
-      if (spec)
-        doc->OpenFile(spec);
-      else
-        doc->NewFile();
+      doc->OpenFile(spec);
     }
     CATCH(code) {
       doc->Dispose();

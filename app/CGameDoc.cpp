@@ -1,81 +1,243 @@
 #include "app/CGameDoc.h"
+#include "app/GameCommands.h"
+#include "app/GamePrefs.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/CAppChess.h"
+#include "app/CBoardPane.h"
+#include "app/CChessText.h"
+#include "app/CGameWindow.h"
+#include "app/GameView.h"
+#include "app/Prefs.h"
 #include "chess/CChessObj.h"
 #include "chess/LineEndings.h"
+#include "chess/NameMatch.h"
 #include "database/CDatabase.h"
+#include "database/DatabaseWindow.h"
 #include "foundation/CDataFile.h"
 #include "foundation/Failure.h"
+#include "foundation/FileNames.h"
 #include "foundation/MemoryUtils.h"
 #include "foundation/Strings.h"
-#include "framework/CDecorator.h"
-#include "framework/CWASTEText.h"
-#include "framework/CWindow.h"
-#include "toolbox/text/Fonts.h"
+#include "framework/CApplication.h"
+#include "framework/CDesktop.h"
+#include "framework/CTask.h"
+#include "toolbox/files/Resources.h"
+#include "toolbox/memory/MacMemory.h"
 
-REGISTER_CLASS(CGameDoc, CDisplayText);
+REGISTER_CLASS(CGameDoc, CDocument);
 
 namespace {
-const Rect kTextBounds{60, 60, 474, 560};
-const unsigned char kUntitled[] = "\x0DUntitled Game";
+constexpr int16_t kGameWindowID = 320;
+constexpr int32_t kNewGameMessage = 31001;
+constexpr int16_t kOpenMode = 2;
+constexpr uint8_t kNameLimit = 27;
+
+// The resource of the current file, detached; null when missing.
+Handle TakeResource(ResType type) {
+  Handle h = Get1Resource(type, 0);
+  if (h) DetachResource(h);
+  return h;
+}
 }  // namespace
 
-void CGameDoc::IGameDoc(CDirectorOwner* application, Boolean) {
+void CGameDoc::IGameDoc(CDirectorOwner* application, Boolean showNow) {
+  IDocument(application, false);
+  itsDatabase = itsViewDatabase = nullptr;
+  gameNo = listGameNo = listRow = -1;
   itsGame = new CChessObj;
-  TRY { IDisplayText(application, kUntitled, &kTextBounds, false, kFontIDMono, 12, nullptr); }
-  CATCH(code) {
-    __ForgetObject(itsGame);
-    RERAISE;
-  }
-  ENDTRY
-  showOnOutput = false;
-  hideOnClose = false;
+  auto* window = new CGameWindow;
+  itsWindow = window;
+  window->IGameWindow(kGameWindowID, false, gDesktop, this, showNow);
 }
 
 void CGameDoc::Dispose() {
-  __ForgetObject(itsGame);
-  CDisplayText::Dispose();
+  CChessObj* game = itsGame;
+  EndAutoForward();
+  Unlink();
+  CDocument::Dispose();
+  game->Dispose();
 }
 
-void CGameDoc::ShowText(ConstStr255Param title, Handle text) {
-  // Placed and shown before the text goes in, so that its scroll bars are
-  // drawn where the window is.
-  itsWindow->SetTitle(title);
-  gDecorator->StaggerWindow(itsWindow);
-  itsWindow->Select();
-  if (text) {
-    TextPane()->SetTextHandle(text);
-    DisposeHandle(text);
-  }
+CGameWindow* CGameDoc::GameWindow() const { return static_cast<CGameWindow*>(itsWindow); }
+
+void CGameDoc::Unlink() {
+  CDatabase* db = itsDatabase;
+  CDatabase* view = itsViewDatabase;
+  itsDatabase = itsViewDatabase = nullptr;
+  gameNo = listGameNo = listRow = -1;
+  if (db) db->CloseGame(this);
+  if (view) view->CloseGame(this);
 }
 
-void CGameDoc::NewFile() { ShowText(kUntitled, nullptr); }
+void CGameDoc::NewFile() {
+  ASSERT(false);
+  OpenFile(nullptr);
+}
 
 void CGameDoc::OpenFile(FSSpec* spec) {
-  auto* file = new CDataFile;
-  Handle text = nullptr;
+  Handle text = nullptr, state = nullptr, view = nullptr;
+  auto* game = new CChessObj;
   TRY {
-    file->IDataFile(spec);
-    file->Open(fsRdPerm);
-    text = file->ReadAll();
-    TextFromOutside(text);
+    if (spec) {
+      auto* file = new CDataFile;
+      itsFile = file;
+      file->IDataFile(spec);
+      // A file that cannot be written opens read-only; saving it fails.
+      TRY { file->Open(fsRdWrPerm); }
+      CATCH(code) { file->Open(fsRdPerm); }
+      ENDTRY
+      text = file->ReadAll();
+      TextFromOutside(text);
+    } else {
+      isNewGame = true;
+      char message[256];
+      StrX(message, kNewGameMessage);
+      text = NewHandleOrFail(Size(std::strlen(message)));
+      std::memcpy(*text, message, std::strlen(message));
+    }
+    game->SetMoveStyle(game->stylePreset, -1);
+    game->ParseGame(text, kOpenMode);
+    game->SetMoveStyle(GetPref(kPrefMoveStyle), GetPref(kPrefLetterSet));
+    __ForgetHandle(&text);
+    if (spec) {
+      const int16_t saved = CurResFile();
+      const int16_t fork = FSpOpenResFile(spec, fsRdPerm);
+      if (fork > 0) {
+        UseResFile(fork);
+        state = TakeResource('GPOS');
+        view = TakeResource('GVEW');
+        CloseResFile(fork);
+      }
+      UseResFile(saved);
+    }
   }
   CATCH(code) {
-    file->Dispose();
-    if (text) DisposeHandle(text);
+    __ForgetHandle(&text);
+    __ForgetHandle(&state);
+    __ForgetHandle(&view);
+    game->Dispose();
     RERAISE;
   }
   ENDTRY
-  itsFile = file;
-  ShowText(spec->name, text);
+  gameNo = -1;
+  SetGame(game, state, view);
+  if (isNewGame) GameWindow()->notationText->SelectAll(true);
+  __ForgetHandle(&view);
+  itsWindow->Select();
 }
 
-Boolean CGameDoc::Close(Boolean quitting) {
-  if (quitting) static_cast<CAppChess*>(gApplication)->NotifyClose(this);
-  hideOnClose = false;
-  return CDisplayText::Close(quitting);
+void CGameDoc::SetGame(CChessObj* game, Handle state, Handle view) {
+  if (itsGame != game) {
+    itsGame->Dispose();
+    itsGame = game;
+  }
+  if (state) game->SetGameState(state);
+  TurnBoard(view);
+  enginePlays = false;
+  game->changed = false;
+  CGameWindow* window = GameWindow();
+  CChessText* notation = window->notationText;
+  notation->itsGame = game;
+  notation->hiliteStart = notation->hiliteEnd = 0;
+  notation->Refresh();
+  const LongPt home{0, 0};
+  notation->ScrollTo(&home, false);
+  window->ShowPosition();
+  SetDirty(false);
+}
+
+void CGameDoc::TurnBoard(Handle view) {
+  CGameWindow* window = GameWindow();
+  const Boolean flipped = window->boardPane->flipped;
+  GameView record;
+  Boolean turn = false;
+  if (ReadGameView(view, &record)) {
+    turn = (record.flipped != 0) != flipped;
+  } else if (GetPref(kPrefOwnNameAtBottom) && gPrefsPtr[kPrefOwnName]) {
+    char own[kOwnNameBytes + 1] = {};
+    std::memcpy(own, gPrefsPtr + kPrefOwnName, kOwnNameBytes);
+    turn = NameMatch(own, flipped ? itsGame->info.white : itsGame->info.black);
+  }
+  if (turn) window->FlipBoard(false);
+}
+
+void CGameDoc::GetName(Str255 name) {
+  name[0] = 0;
+  if (!itsWindow) return;
+  GameWindow()->GetWindowTitle(name);
+  if (name[0] > kNameLimit) {
+    name[0] = kNameLimit;
+    if (auto* comma = static_cast<unsigned char*>(std::memchr(name + 1, ',', kNameLimit)))
+      name[0] = uint8_t(comma - (name + 1));
+  }
+  if (GetPref(kPrefSaveAsPGN)) SetSuffix(name, ".pgn");
+}
+
+Boolean CGameDoc::ConfirmClose(Boolean quitting) {
+  Str255 title, untitled;
+  PStrX(untitled, kNewGameMessage);
+  if (itsWindow) itsWindow->GetTitle(title);
+  const bool defaultTitle =
+      !itsWindow || (title[0] >= untitled[0] && std::memcmp(title + 1, untitled + 1, untitled[0]) == 0);
+  // A changed game of a database or a file is asked about whatever the
+  // preference: closing it silently would lose the changes.
+  const bool ask = GetPref(kPrefAskToSave) || (isNewGame && !defaultTitle && itsGame->lineEnd > itsGame->firstPly) ||
+                   (dirty && (itsDatabase || itsFile));
+  Boolean answer = true;
+  if (ask && !GameWindow()->isPosSearchWindow) answer = CDocument::ConfirmClose(quitting);
+  if (answer && quitting) static_cast<CAppChess*>(gApplication)->NotifyClose(this);
+  return answer;
+}
+
+Boolean CGameDoc::Locked() const { return itsGame->pendingSearch != 0 && !analysing; }
+
+void CGameDoc::SetDirty(Boolean flag) {
+  if (bool(flag) == bool(dirty)) return;
+  dirty = flag;
+  if (itsWindow) GameWindow()->SetWindowTitle();
+}
+
+void CGameDoc::Notify(CTask* task) {
+  const Boolean wasDirty = dirty;
+  CDocument::Notify(task);
+  if (!wasDirty && itsWindow) GameWindow()->SetWindowTitle();
+}
+
+void CGameDoc::GotoPly(int16_t ply) {
+  itsGame->GotoPly(ply);
+  GameWindow()->ShowPosition();
+}
+
+void CGameDoc::MakeUserMove(Move move) {
+  if (Locked()) return;
+  if (itsGame->NewVar(move)) SetDirty(true);
+  itsGame->MakeMove(move);
+  if (enginePlays) GameWindow()->ToggleClocks();
+  GameWindow()->ShowPosition();
+}
+
+void CGameDoc::Suspend() {
+  if (GetPref(kPrefHideInBackground) && itsWindow) {
+    itsWindow->HideSuspend();
+    return;
+  }
+  CDocument::Suspend();
+}
+
+void CGameDoc::Resume() {
+  if (GetPref(kPrefHideInBackground) && itsWindow) {
+    itsWindow->ShowResume();
+    return;
+  }
+  CDocument::Resume();
 }
 
 void CGameDoc::DoSearchResponseEvent(uint32_t, char*) {}
+
+Boolean Is_DatabaseWindow(CObject* object) {
+  auto* db = dynamic_cast<CDatabase*>(object);
+  return db && db->dbWindow && db->dbWindow->IsVisible() && (db->GetDBFlags() & 2);
+}

@@ -6,6 +6,7 @@
 #include "app/AppGlobals.h"
 #include "app/CAppChess.h"
 #include "app/Prefs.h"
+#include "database/CDatabase.h"
 #include "database/DatabaseFormats.h"
 #include "foundation/FileNames.h"
 #include "foundation/FileUtils.h"
@@ -157,6 +158,14 @@ OSType ClassifyDoc(const FSSpec* spec, int16_t* flags, FSSpec* mainSpec) {
     *flags = kDocUnnamed | kDocDatabase;
     return kViewType;
   }
+  // A file open in a document is not looked into: opening its resource
+  // fork again and closing it would close the document's.
+  if (CDocument* doc = gApplication ? static_cast<CAppChess*>(gApplication)->FindDocumentFromFile(spec) : nullptr) {
+    gLastDoc = doc;
+    auto* db = dynamic_cast<CDatabase*>(doc);
+    *flags = kDocOpen | (db ? kDocDatabase : 0);
+    return db ? TypeOfFormat(db->formatNo) : kGameType;
+  }
   if (!IsFolder(spec) || suffix == '.VDB') {
     FSSpec main = *spec;
     const FSSpec* file = spec;
@@ -175,12 +184,6 @@ OSType ClassifyDoc(const FSSpec* spec, int16_t* flags, FSSpec* mainSpec) {
   } else {
     *flags = kDocFolder | kDocDatabase;
     type = kViewType;
-  }
-  if (!(*flags & (kDocMissing | kDocUnnamed)) && gApplication) {
-    if (CDocument* doc = static_cast<CAppChess*>(gApplication)->FindDocumentFromFile(spec)) {
-      *flags |= kDocOpen;
-      gLastDoc = doc;
-    }
   }
   return type;
 }

@@ -70,7 +70,7 @@ void CAppChess::NotifyClose(CObject* document) {
       RememberWindow(kMemoryDatabase, db->dbSpec);
   } else if (auto* game = dynamic_cast<CGameDoc*>(document)) {
     if (game->itsDatabase) {
-      RememberWindow(game->gameNumber, game->itsDatabase->dbSpec);
+      RememberWindow(game->gameNo, game->itsDatabase->dbSpec);
     } else if (auto* file = static_cast<CFile*>(game->itsFile)) {
       FSSpec spec;
       file->GetFSSpec(&spec);

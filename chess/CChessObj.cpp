@@ -20,6 +20,9 @@ const int16_t CChessObj::cMaxPly = kUndoPlies - 200;
 thread_local constinit CChessObj* CChessObj::curChessObj = nullptr;
 
 namespace {
+// The Chess960 number of the standard array, RNBQKBNR.
+constexpr int16_t kStandardArray = 518;
+
 int16_t ValidPreset(int16_t preset) { return preset >= 0 && preset < kMoveStylePresets ? preset : 0; }
 int16_t ValidLetterSet(int16_t set) { return set >= -1 && set < kLetterSets ? set : 0; }
 }  // namespace
@@ -145,6 +148,7 @@ void CChessObj::Reset() {
 void CChessObj::SetBoard(const Board* start) {
   standardStart = start == nullptr;
   if (start) startBoard = *start;
+  startHalfMoves = 0;
   firstPly = start && start->side == kBlack ? 1 : 0;
   EmptyTree();
   curChessObj = nullptr;
@@ -178,6 +182,7 @@ void CChessObj::TakeGame(CChessObj* other) {
   lineEnd = other->lineEnd;
   lastBookPly = other->lastBookPly;
   moveNumOffset = other->moveNumOffset;
+  startHalfMoves = other->startHalfMoves;
   numNodes = other->numNodes;
   nodeCapacity = other->nodeCapacity;
   boardCopy = other->boardCopy;
@@ -248,6 +253,7 @@ void CChessObj::Copy(CChessObj* other) {
   firstPly = other->firstPly;
   info = other->info;
   moveNumOffset = other->moveNumOffset;
+  startHalfMoves = other->startHalfMoves;
   letterSet = other->letterSet;
   statsValid = 0;
   EmptyLine();
@@ -321,8 +327,9 @@ void CChessObj::PrepEngine() {
     setposition(standardStart ? nullptr : &startBoard);
     curChessObj = this;
     boardPly = firstPly;
-    info.chess960 = frID;
-    if (frID >= 0)
+    // The standard array set up as a position is the standard game.
+    info.chess960 = frID == kStandardArray ? int16_t(-1) : frID;
+    if (info.chess960 >= 0)
       info.flags |= kInfoChess960;
     else
       info.flags &= ~kInfoChess960;

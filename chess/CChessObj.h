@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "chess/ChessTypes.h"
 #include "chess/GameInfo.h"
@@ -149,6 +150,9 @@ class CChessObj : public CObject {
   // Stores a stretch of game text as the comment (or evaluation) of the
   // position `state` names (consumed; null: the current position).
   void ProcessNote(const char* text, int32_t length, Handle state);
+  // Records the game's first parse error (header flag 8); later ones are
+  // not recorded. `text` is cut to 11 characters.
+  void RecordParseError(int16_t code, int32_t offset, int16_t ply, std::string_view text);
 
   // Paths (GameState handles, see GameState.h) and the header summary.
   Handle GetGameState();
@@ -219,6 +223,7 @@ class CChessObj : public CObject {
   int16_t lineEnd = 0;
   int16_t lastBookPly = 0;
   int16_t moveNumOffset = 0;
+  int16_t startHalfMoves = 0;  // half-move clock of a set-up start position
   Handle tree = nullptr;   // MoveNode records
   Handle notes = nullptr;  // comment store, null when empty
   int32_t numNodes = 0;

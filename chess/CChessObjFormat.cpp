@@ -94,7 +94,8 @@ OutFormat* StyledFormat(int32_t flags) {
     fmt.diagSize = PrefsShort(kPrefPrintDiagramSize);
   } else {
     gPrintFontMapping = nullptr;
-    fmt.font = PrefsShort(kPrefNotationFont);
+    // Font 0, the system font, is the application's text font in notation.
+    fmt.font = PrefsShort(kPrefNotationFont) > 0 ? PrefsShort(kPrefNotationFont) : int16_t(applFont);
     fmt.size = PrefsShort(kPrefNotationSize);
     fmt.altSize = int16_t(fmt.size + 1 + (fmt.size > 9));
     fmt.varSize = PrefsShort(kPrefSmallerVariations) ? Smaller(fmt.size) : fmt.size;
@@ -244,7 +245,7 @@ Handle CChessObj::FormatGame(int32_t flags) {
         char setup[kSetupTextMax];
         PrepNotation();
         if (pgn) {
-          FormatSetup(setup, &start, 0);
+          FormatSetup(setup, &start, 0, {startHalfMoves, int16_t((firstPly + moveNumOffset) / 2 + 1)});
           Str(&out, "[SetUp \"1\"]\r[FEN \"");
           Str(&out, setup);
           Str(&out, "\"]\r");

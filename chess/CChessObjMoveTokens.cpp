@@ -57,7 +57,8 @@ Boolean CChessObj::ParseMove(const char* text, int32_t length, int32_t* pos, Boo
   *eval = 0;
   int32_t i = *pos;
   int16_t n = ParseMovNo(text, length, &i);
-  if (!standardStart && curPly == firstPly && n > 1) moveNumOffset = int16_t(n & ~1);
+  // The main line's first number numbers a set-up game's moves.
+  if (!standardStart && curPly == firstPly && depth == 0 && n >= 0) moveNumOffset = int16_t(n & ~1);
   if (n >= 0) n = int16_t(n - moveNumOffset);
 
   int16_t g = curPly > firstPly && GameOver() ? 1 : 0;
@@ -120,11 +121,7 @@ Boolean CChessObj::ParseMove(const char* text, int32_t length, int32_t* pos, Boo
 
   if (!found) {
     if ((err.code == kNoLegalMove || err.code == kAmbiguousMove) && !(info.flags & kInfoParseError) && depth == 0) {
-      parseError.code = err.code;
-      parseError.offset = int16_t(std::min<int32_t>(textStart, INT16_MAX));
-      parseError.ply = readAt;
-      std::snprintf(parseError.text, sizeof parseError.text, "%.11s", moveText);
-      info.flags |= kInfoParseError;
+      RecordParseError(err.code, textStart, readAt, moveText);
       if (i >= length) *pos = length;
     }
     return 0;

@@ -63,6 +63,8 @@ class TextParser {
   void CloseGroup();
   void NextAlternative();
   void FreeText(int32_t from, int32_t to, bool stray);
+  bool IsResult(int32_t from, int32_t to) const;
+  void RecordCut();
   void Move(int16_t action, int16_t ply, ::Move move, EvalCode eval);
   void BeyondPlyLimit(int16_t ply, ::Move move);
   void CaptureCommentState();
@@ -88,12 +90,16 @@ class TextParser {
   EvalCode lastEval_ = 0;
   int32_t movesRead_ = 0;
   int32_t strayTokens_ = 0;
+  bool cut_ = false;  // the text read so far stops unfinished
   Handle cursorState_ = nullptr;
 };
 
 void TextParser::Run() {
   CChessObj* g = game_;
   pos_ = SkipWhite(text_, length_, 0);
+  // A text that begins with a tag, even one cut short, is a PGN game: it
+  // ends with its result.
+  const bool tagged = CharAt(text_, length_, pos_) == '[' && IsAsciiLetter(CharAt(text_, length_, pos_ + 1));
   g->moveNumOffset = 0;
   const bool atFirst = g->curPly == g->firstPly;
   if (atFirst) g->ParseTitle(text_, length_, &pos_, &pgnHeader_, mode_);
@@ -103,13 +109,18 @@ void TextParser::Run() {
   pos_ = SkipWhite(text_, length_, pos_);
   CaptureCursor();
   while (length_ > pos_ && IsWhiteChar(text_[length_ - 1])) --length_;
-  if (pgnHeader_ && length_ > pos_ && text_[length_ - 1] == '*') --length_;
+  // A PGN game that ends in "*" is whole; without it, one that stops in
+  // its tags is cut there unless a token finishes it.
+  const bool marked = pgnHeader_ && length_ > pos_ && text_[length_ - 1] == '*';
+  if (marked) --length_;
+  cut_ = !marked;
 
   ReadTokens();
   StoreComment();
   // Groups left open end with the text, so that a header result goes to
   // the main line's last move.
   while (depth_ > 0) CloseGroup();
+  if ((pgnHeader_ || tagged) && !marked && cut_ && pos_ >= length_) RecordCut();
 
   if (atFirst && g->info.result && movesRead_ > 0)
     g->SetEval(EvalCode((g->GetEval() & ~kEvalSymbolMask) | (g->info.result & kEvalSymbolMask)));
@@ -134,7 +145,7 @@ void TextParser::ReadTokens() {
     const char c = text_[pos_];
     const bool openedBefore = groupJustOpened_;
     groupJustOpened_ = false;
-    bool freeText = false;
+    bool freeText = false, unfinished = false;
     const bool commentBody = commentBody_;
     commentBody_ = false;
     if (commentBody && c != '}') {
@@ -143,10 +154,12 @@ void TextParser::ReadTokens() {
       FreeText(pos_, end, false);
       pos_ = end;
       freeText = true;
+      unfinished = !close;
     } else if (c == '{' && !bracesOpenVariations_ && depth_ < kGroupStack) {
       OpenGroup('}');
       commentBody_ = true;
       ++pos_;
+      unfinished = true;
     } else if (g->bookKeyMode && c == '(') {
       const void* close = std::memchr(text_ + pos_, ')', size_t(length_ - pos_));
       int32_t end = close ? int32_t(static_cast<const char*>(close) - text_) + 1 : length_;
@@ -175,15 +188,18 @@ void TextParser::ReadTokens() {
         }
         pos_ = at;
         Move(action, ply, move, eval);
+        unfinished = !move;
       } else {
         int32_t end = at >= length_ ? length_ : pos_ + 1;
         static constexpr CharSet kTokenEnd(" \r\n\t([{}]);");
         while (end < length_ && !kTokenEnd(text_[end])) ++end;
+        unfinished = !IsResult(pos_, end);
         FreeText(pos_, end, true);
         pos_ = end;
         freeText = true;
       }
     }
+    cut_ = unfinished;
     pos_ = SkipWhite(text_, length_, pos_);
     if (!cursorState_ && g->cursorTextPos >= 0 && pos_ >= g->cursorTextPos) {
       CaptureCursor();
@@ -260,6 +276,22 @@ void TextParser::FreeText(int32_t from, int32_t to, bool stray) {
   strayTokens_ += stray;
 }
 
+// True when the text from..to reads as a game's result and nothing more.
+bool TextParser::IsResult(int32_t from, int32_t to) const {
+  int32_t at = from;
+  return EvalResult(ParseEval(text_, to - from, &at)) && at >= to;
+}
+
+// A PGN game's text that stops inside a move, a move number or a comment
+// was cut there: recorded as a parse error at the word it stops at.
+void TextParser::RecordCut() {
+  int32_t end = length_;
+  while (end > 0 && IsWhiteChar(text_[end - 1])) --end;
+  int32_t start = end;
+  while (start > 0 && !IsWhiteChar(text_[start - 1]) && text_[start - 1] != '{') --start;
+  game_->RecordParseError(kNoLegalMove, start, game_->curPly, std::string_view(text_ + start, size_t(end - start)));
+}
+
 void TextParser::StoreComment() {
   if (commentStart_ >= 0) {
     Handle state = commentState_;
@@ -292,9 +324,7 @@ void TextParser::BeyondPlyLimit(int16_t ply, ::Move move) {
   CChessObj* g = game_;
   if (!(g->info.flags & kInfoParseError)) {
     g->GotoPly(ply);
-    g->parseError = ParseError{kNoLegalMove, int16_t(std::min<int32_t>(pos_, INT16_MAX)), ply, {}};
-    std::snprintf(g->parseError.text, sizeof g->parseError.text, "%.11s", g->PutChMove(move));
-    g->info.flags |= kInfoParseError;
+    g->RecordParseError(kNoLegalMove, pos_, ply, g->PutChMove(move));
   }
   pos_ = length_;
 }
@@ -337,6 +367,14 @@ bool ParseOnce(CChessObj* game, Handle text, int16_t mode) {
 }
 
 }  // namespace
+
+void CChessObj::RecordParseError(int16_t code, int32_t offset, int16_t ply, std::string_view text) {
+  if (info.flags & kInfoParseError) return;
+  parseError = ParseError{code, int16_t(std::min<int32_t>(offset, INT16_MAX)), ply, {}};
+  text = text.substr(0, sizeof parseError.text - 1);
+  std::memcpy(parseError.text, text.data(), text.size());
+  info.flags |= kInfoParseError;
+}
 
 void CChessObj::ParseGame(Handle text, int16_t mode) {
   if (!text) return;
@@ -406,7 +444,8 @@ void CChessObj::ParseTitle(const char* text, int32_t length, int32_t* pos, Boole
   Board board{};
   board.enpas = kNoSquare;
   std::string tags;
-  bool read = *pgnHeader ? ParsePGNTitle(text, length, pos, &header, &board, &tags)
+  SetupCounters counters;
+  bool read = *pgnHeader ? ParsePGNTitle(text, length, pos, &header, &board, &tags, &counters)
                          : ParseTextTitle(text, length, pos, &header, &board, this) != 0;
   if (read) {
     // The notation pane's text is this game again: it keeps its tags.
@@ -415,6 +454,7 @@ void CChessObj::ParseTitle(const char* text, int32_t length, int32_t* pos, Boole
     SetNote(nullptr, nullptr, 0);
   }
   const bool setUp = info.flags & kInfoSetUp;
+  const int16_t halfMoves = startHalfMoves;
   if (mode != 0) {
     if (read)
       SetBoard(setUp ? &board : nullptr);
@@ -423,6 +463,10 @@ void CChessObj::ParseTitle(const char* text, int32_t length, int32_t* pos, Boole
   } else if (read && setUp && (standardStart || !SameBoard(board, startBoard))) {
     SetBoard(&board);
   }
+  // The position's counters: the move number numbers the moves unless the
+  // move text numbers them otherwise (ParseMove).
+  startHalfMoves = read && setUp ? counters.halfMoves : halfMoves;
+  if (read && setUp) moveNumOffset = int16_t((counters.moveNumber - 1) * 2);
   if (HeaderChanged(old, info)) changed = 1;
 }
 

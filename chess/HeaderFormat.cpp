@@ -379,7 +379,7 @@ char* FormatTitle(const GameInfo* info, char* text, size_t size, Boolean twoByte
   return text;
 }
 
-void FormatSetup(char* text, const Board* board, Boolean slashForm) {
+void FormatSetup(char* text, const Board* board, Boolean slashForm, const SetupCounters& counters) {
   const char* letters = slashForm ? PieceNames : "PRNBQK";
   char* p = text;
   if (slashForm) *p++ = '/';
@@ -421,7 +421,8 @@ void FormatSetup(char* text, const Board* board, Boolean slashForm) {
     std::strcat(text, *castling ? castling : "-");
     std::strcat(text, " ");
     std::strcat(text, *ep ? ep : "-");
-    std::strcat(text, " 0 1");
+    const size_t used = std::strlen(text);
+    std::snprintf(text + used, kSetupTextMax - used, " %d %d", counters.halfMoves, counters.moveNumber);
     return;
   }
   std::strcat(text, board->side == kWhite ? ",white" : ",black");

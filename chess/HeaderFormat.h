@@ -10,6 +10,7 @@
 
 #include "chess/ChessTypes.h"
 #include "chess/GameInfo.h"
+#include "chess/ParseSetup.h"
 
 // Room for any tag section or title the header can give.
 constexpr size_t kTitleTextMax = 4096;
@@ -45,8 +46,9 @@ const char* FormatECOString(int16_t eco);
 // The header date ("1993", "1993-95", "1993-05-07"); empty without a year.
 // Static buffer.
 const char* FormatDate(const GameInfo* info);
-// A position in FEN, or in slash form with the current letter set.
-void FormatSetup(char* text, const Board* board, Boolean slashForm);
+// A position in FEN, ending with the counters, or in slash form with the
+// current letter set.
+void FormatSetup(char* text, const Board* board, Boolean slashForm, const SetupCounters& counters = {});
 // Appends `add` at text[*length], cut to the capacity, and advances length.
 void strput(char* text, int32_t* length, const char* add, size_t capacity);
 

@@ -80,7 +80,7 @@ bool PGNTagAt(const char* text, int32_t length, int32_t pos) {
 }
 
 Boolean ParsePGNTitle(const char* text, int32_t length, int32_t* pos, GameInfo* info, Board* board,
-                      std::string* kept) {
+                      std::string* kept, SetupCounters* counters) {
   if (kept) kept->clear();
   *info = GameInfo{};
   char site[kMaxTagValue + 1] = "";
@@ -141,7 +141,7 @@ Boolean ParsePGNTitle(const char* text, int32_t length, int32_t* pos, GameInfo* 
         if (tag.Is("FEN")) {
           info->flags |= kInfoSetUp;
           int32_t at = 0;
-          ParseSetup(value, tag.size, &at, board);
+          ParseSetup(value, tag.size, &at, board, counters);
         }
         break;
     }

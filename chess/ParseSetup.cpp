@@ -35,6 +35,20 @@ int16_t CastlingField(const char* text, int32_t length, int32_t* i, const char m
   return read;
 }
 
+// The half-move clock and move number among blanks; a move number of 0
+// (some files write "1 0") counts as 1.
+SetupCounters ReadCounters(const char* text, int32_t length) {
+  constexpr int kMaxDigits = 4;
+  SetupCounters counters;
+  int32_t i = SkipBlanks(text, length, 0);
+  if (!IsDigitChar(CharAt(text, length, i))) return counters;
+  counters.halfMoves = int16_t(ReadNumber(text, length, &i, kMaxDigits));
+  while (IsDigitChar(CharAt(text, length, i))) ++i;
+  i = SkipBlanks(text, length, i);
+  counters.moveNumber = int16_t(std::max<int32_t>(1, ReadNumber(text, length, &i, kMaxDigits)));
+  return counters;
+}
+
 }  // namespace
 
 int16_t PlacementCastling(const Board& b) {
@@ -57,7 +71,7 @@ void CastlingMarks(const char* letters, char marks[4]) {
   marks[3] = char(std::tolower(uint8_t(letters[4])));
 }
 
-Boolean ParseSetup(const char* text, int32_t length, int32_t* pos, Board* board) {
+Boolean ParseSetup(const char* text, int32_t length, int32_t* pos, Board* board, SetupCounters* counters) {
   Board b{};
   b.enpas = kNoSquare;
   *board = b;
@@ -123,7 +137,9 @@ Boolean ParseSetup(const char* text, int32_t length, int32_t* pos, Board* board)
     }
   }
 
+  const int32_t numbers = i;
   while (i < length && (IsBlankChar(text[i]) || IsDigitChar(text[i]))) ++i;
+  if (counters) *counters = ReadCounters(text + numbers, i - numbers);
   if (CharAt(text, length, i) == '/') ++i;
   if (i < length) ++i;
   *board = b;

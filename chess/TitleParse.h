@@ -7,16 +7,17 @@
 
 #include "chess/ChessTypes.h"
 #include "chess/GameInfo.h"
+#include "chess/ParseSetup.h"
 
 class CChessObj;
 
 // Reads the PGN tag lines at text[*pos] into a cleared header; a FEN tag
-// sets flag 0x10 and fills *board. Tag values may escape '"' and '\' with
-// a backslash. With `kept`, every tag read is put there whole as a
-// zero-terminated name and value (see PGNTags.h). True when at least one
-// tag line was read; *pos then stands behind the last one.
+// sets flag 0x10 and fills *board (and *counters, when given). Tag values
+// may escape '"' and '\' with a backslash. With `kept`, every tag read is
+// put there whole as a zero-terminated name and value (see PGNTags.h). True
+// when at least one tag line was read; *pos then stands behind the last one.
 Boolean ParsePGNTitle(const char* text, int32_t length, int32_t* pos, GameInfo* info, Board* board,
-                      std::string* kept = nullptr);
+                      std::string* kept = nullptr, SetupCounters* counters = nullptr);
 
 // Reads a free-text title at text[*pos] ("Amber (2605) - Birch (2550),
 // Springfield 1993", keyword lines such as "Event: ..."), or a set-up

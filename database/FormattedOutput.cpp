@@ -10,11 +10,9 @@
 #include "toolbox/memory/MacMemory.h"
 
 namespace {
-
 constexpr int32_t kRunBytes = 20;
+}  // namespace
 
-// The buffer's runs (host order) as a 'styl' scrap (big-endian); null
-// when the buffer has none.
 Handle StyleScrapOf(const OutBuf& out) {
   int16_t count = RunCount(&out);
   if (count <= 0) return nullptr;
@@ -37,8 +35,6 @@ Handle StyleScrapOf(const OutBuf& out) {
   }
   return scrap;
 }
-
-}  // namespace
 
 void AppendOutBuf(CDisplayText* window, const OutBuf& out) {
   std::vector<char> text(*out.text, *out.text + out.length);

@@ -337,10 +337,16 @@ void CEditText::GetCharPoint(int32_t offset, LongPt* point) {
 void CEditText::Activate() {
   CAbstractText::Activate();
   Prepare();
-  TEActivate(macTE);
+  // Of the texts of an active window only the one that takes the keys
+  // shows its caret.
+  if (gGopher == this) {
+    TEActivate(macTE);
+    gEditText = this;
+  } else {
+    TEDeactivate(macTE);
+  }
   Refresh();
   RefreshBorder();
-  gEditText = this;
 }
 
 void CEditText::Deactivate() {

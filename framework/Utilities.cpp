@@ -163,9 +163,10 @@ void RestoreWindowPos(CWindow* window, const Rect* saved) {
   InsetRect(&bounds, 6, 6);
   bounds.top = int16_t(bounds.top + 18);
   const Rect& limits = window->sizeRect;
-  int32_t width = saved->right - saved->left;
+  // Narrowed to the desktop, but never below the window's least size.
+  int32_t width = std::min<int32_t>(saved->right - saved->left, bounds.right - bounds.left);
   width = width < limits.left ? limits.left : std::min<int32_t>(width, limits.right);
-  int32_t height = saved->bottom - saved->top;
+  int32_t height = std::min<int32_t>(saved->bottom - saved->top, bounds.bottom - bounds.top);
   height = height < limits.top ? limits.top : std::min<int32_t>(height, limits.bottom);
   int32_t left = saved->left < bounds.left ? bounds.left : std::min<int32_t>(saved->left, bounds.right - width);
   int32_t top = saved->top < bounds.top ? bounds.top : std::min<int32_t>(saved->top, bounds.bottom - height);

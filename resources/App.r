@@ -53,13 +53,33 @@ resource 'MENU' 3 {
 resource 'MENU' 4 {
   "Game"
   {
-    { "Take Back#601" "B" }
-    { "Forward#602" "F" }
-    { "Go to Start#603" }
-    { "Go to End#604" }
-    { "Flip Board#605" "R" }
-    { "Set Up Position…#607" }
-    { "Game Header…#608" }
+    { "Game Header…#216" "I" }
+    { "Edit Notation#319" "E" }
+    "-"
+    { "First Move#401" }
+    { "Back#402" "B" }
+    { "Forward#403" "F" }
+    { "End of Line#404" }
+    { "Previous Variation#406" }
+    { "Next Variation#407" }
+    { "Back to Main Line#408" }
+    "-"
+    { "Delete Variation#410" }
+    { "Promote Variation#411" }
+    { "Make Main Line#412" }
+    { "Strip to Main Line#413" }
+    { "Set Up Position#414" }
+    "-"
+    { "Turn Board#416" "R" }
+    { "Captured Pieces#417" }
+    "-"
+    { "Previous Game#512" "[" }
+    { "Next Game#513" "]" }
+    { "Find Position#504" }
+    { "Find Following Positions#505" }
+    { "Show in Database#511" }
+    { "Mark Game#311" }
+    { "Unmark Game#312" }
     { "Save In" submenu 170 }
     "-"
     { "Move Notation" submenu 140 }

@@ -12,4 +12,20 @@ resource 'STR#' 310 "Game text" {
   "is not a legal move"  # 31009: parse error code 2
   "is ambiguous"         # 31010: parse error code 3
   "Illegal position"     # 31011: the position shown is not legal
+  "Annotating"           # 31012
+  "The engine is thinking"  # 31013
+  "Checkmate"            # 31014
+  "Stalemate"            # 31015
+  "Draw by repetition"   # 31016
+  "Draw by the fifty-move rule"  # 31017
+  "Check"                # 31018
+  "White to move"        # 31019
+  "Black to move"        # 31020
+  "Editing the notation: Return takes it over"  # 31021
+  ""                     # 31022
+  ""                     # 31023
+  ""                     # 31024
+  ""                     # 31025
+  ""                     # 31026
+  "Draw: not enough material"  # 31027
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "chess/CChessObj.h"
+#include "chess/GameBreaks.h"
 #include "chess/LineEndings.h"
 #include "database/DatabaseHooks.h"
 #include "database/formats/FileText.h"
@@ -35,6 +36,8 @@ std::string SeparatorAfter(std::string_view tail, int16_t lineEnd) {
   tail.remove_suffix(tail.ends_with("\r\n") ? 2 : 1);
   return endsWithLineEnd(tail) ? std::string() : end;
 }
+
+std::string_view FirstLine(std::string_view text) { return text.substr(0, text.find_first_of("\r\n")); }
 }  // namespace
 
 void CTextBase::ITextBase(CDirectorOwner* application) { IDatabase(application, kTextFormat); }
@@ -131,6 +134,9 @@ int32_t CTextBase::WriteGame(Handle data) {
   const std::string_view given(*data, size_t(GetHandleSize(data)));
   std::string text = copyingBytes_ ? std::string(given) : TextForFile(given, lineEnd, utf8);
   if (copyingBytes_ && (text.empty() || (text.back() != '\n' && text.back() != '\r'))) text += LineEndText(lineEnd);
+  // A plain-text game whose first line would not begin a game when the
+  // file is split again (a title without names, say) is marked as one.
+  if (formatNo == kTextFormat && !GameBreaks::BeginsGameBehindAnother(FirstLine(text))) text.insert(0, "Game: ");
   errno = 0;
   bool written = std::fseek(dataStream, 0, SEEK_END) == 0 &&
                  std::fwrite(separator.data(), 1, separator.size(), dataStream) == separator.size() &&

@@ -23,8 +23,10 @@ class CTextBase : public CDatabase {
   Handle GameFromStored(const char* bytes, int32_t length) override;
   bool ReadsConcurrently() override { return true; }
   // Appends the game's text, in the file's encoding and line ends, after a
-  // blank line; the new game's number. A failed write fails with its error
-  // number and leaves the file as it was.
+  // blank line; the new game's number. A plain-text game whose first line
+  // would not begin a game when the file is split gets "Game: " in front.
+  // A failed write fails with its error number and leaves the file as it
+  // was.
   int32_t WriteGame(Handle data) override;
   Handle FormatGame(CChessObj* game) override;
   // The copy writes in the original's encoding (its line end comes with the

@@ -1,14 +1,14 @@
 // Finds where the games of a text database begin while the index is
 // rebuilt: the data file is read in one pass, line by line, and a game ends
-// before the line that opens the next one (an Event or Site tag, a free-text
-// title after a blank line, a "Game:" line, or, after a game's moves, a tag
-// pair after a blank line: games without Event and Site tags).
+// where the next one opens (GameBreaks), mostly at a line start.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "chess/GameBreaks.h"
 
 class TextSplitter {
  public:
@@ -36,4 +36,5 @@ class TextSplitter {
   std::string line_;         // the last line read; after a game, the next game's first
   bool pending_ = false;
   int32_t pendingStart_ = -1;  // file position of the pending line, -1 with none
+  GameBreaks breaks_;
 };

@@ -79,6 +79,9 @@ bool AppSession::Quit() {
   return quit;
 }
 
+const char kAnnotatedGameTitle[] =
+    "4ku 4.0 - moonfish d7b5af5c, https://tcec-chess.com: TCEC Season 26 - 4k III (10) 2024";
+
 uint32_t ScreenPixel(int16_t h, int16_t v) {
   const PixMap& screen = ScreenPixMap();
   return reinterpret_cast<const uint32_t*>(screen.baseAddr + int64_t(v) * screen.rowBytes)[h] & 0xFFFFFF;

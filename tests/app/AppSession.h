@@ -39,6 +39,8 @@ class AppSession {
   int16_t resources_ = 0;
 };
 
+// The window title of the sample "Annotated Game.pgn".
+extern const char kAnnotatedGameTitle[];
 // The colour (0xRRGGBB) of a point of the screen.
 uint32_t ScreenPixel(int16_t h, int16_t v);
 // The titles of the visible windows, front to back.

@@ -12,6 +12,7 @@
 
 #include "AppSession.h"
 #include "app/CGameDoc.h"
+#include "framework/CDisplayText.h"
 #include "chess/CChessObj.h"
 #include "chess/CSearchObj.h"
 #include "framework/CAbstractText.h"
@@ -50,7 +51,7 @@ class AppleEventsTest : public testing::Test {
   RecordingGameDoc* NewGame(const char* name, int32_t waitingFor, CSearchObj* engine) {
     auto* doc = new RecordingGameDoc;
     doc->IGameDoc(session.app, false);
-    doc->NewFile();
+    doc->OpenFile(nullptr);
     doc->log = &log;
     doc->name = name;
     doc->itsGame->pendingSearch = waitingFor;

@@ -75,7 +75,7 @@ TEST(AboutBoxTest, OneBoxAtATimeBroughtToTheFront) {
   EXPECT_EQ(VisibleTitles().front(), "About Vyxboard") << "from the item \"About Vyxboard…\"";
   session.app->DoCommand(kCmdAbout);
   EXPECT_EQ(gAboutBox, box);
-  EXPECT_EQ(VisibleTitles(), (std::vector<std::string>{"About Vyxboard", "Annotated Game.pgn"}));
+  EXPECT_EQ(VisibleTitles(), (std::vector<std::string>{"About Vyxboard", kAnnotatedGameTitle}));
 }
 
 TEST(MenusTest, TheEngineMenuListsBothEnginesFoldersAndChecksTheDefault) {
@@ -123,10 +123,10 @@ TEST(MenusTest, CommandsWhoseWindowsAreMissingAreDisabled) {
   AppSession session(home);
   session.Start();
   gBartender->UpdateAllMenus();
-  const int32_t waiting[] = {kCmdNewGame,     kCmdPreferences,  kCmdNewDatabase,   kCmdOpenAllDatabases,
-                             kCmdEngineMatch, kCmdDatabaseList, kCmdDownloadGames, kCmdCheckUpdatesNow};
+  const int32_t waiting[] = {kCmdPreferences,  kCmdNewDatabase,   kCmdOpenAllDatabases, kCmdEngineMatch,
+                             kCmdDatabaseList, kCmdDownloadGames, kCmdCheckUpdatesNow};
   for (int32_t command : waiting) EXPECT_FALSE(Enabled(command)) << command;
-  const int32_t working[] = {1, kCmdOpen, kCmdAbout, kCmdPlayLog, kCmdUseBook, kCmdMoveStyleFirst};
+  const int32_t working[] = {1, kCmdNewGame, kCmdOpen, kCmdAbout, kCmdPlayLog, kCmdUseBook, kCmdMoveStyleFirst};
   for (int32_t command : working) EXPECT_TRUE(Enabled(command)) << command;
 }
 
@@ -178,7 +178,7 @@ TEST(LanguageTest, ALanguageFileShadowsTheApplicationsResources) {
   EXPECT_EQ(Text(PStrX(text, 34005)), "Partieprotokoll");
   EXPECT_EQ(Text(PStrX(text, 36001)), "About Vyxboard\xC9") << "the application's own";
   EXPECT_EQ(ItemsOf(2).front(), "Neue Partie");
-  EXPECT_EQ(VisibleTitles(), std::vector<std::string>{"Annotated Game.pgn"}) << "the windows reopened";
+  EXPECT_EQ(VisibleTitles(), std::vector<std::string>{kAnnotatedGameTitle}) << "the windows reopened";
   EXPECT_FALSE(gJapScript);
 
   // A language whose file is gone leaves the built-in one.

@@ -19,8 +19,12 @@ class PointerDriver {
   void MoveTo(int x, int y);
   void Press();
   void Release();
+  // Types the key of an X keysym `times` times into the window, which
+  // takes the input focus, waiting stepMs after each.
+  void TypeKey(unsigned long keysym, int times, int stepMs);
 
  private:
   _XDisplay* display_ = nullptr;
+  unsigned long window_ = 0;
   int originX_ = 0, originY_ = 0;
 };

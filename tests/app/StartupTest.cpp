@@ -57,8 +57,8 @@ TEST(StartupTest, AGameFileShowsItsTextAndNothingElse) {
   TempHome home;
   AppSession session(home);
   session.Start({CopySample("Annotated Game.pgn", home.root + "/docs")});
-  EXPECT_EQ(VisibleTitles(), std::vector<std::string>{"Annotated Game.pgn"});
-  for (int16_t v = 80; v < 460; v += 20) EXPECT_EQ(ScreenPixel(552, v), kDesktopColor) << v;
+  EXPECT_EQ(VisibleTitles(), std::vector<std::string>{kAnnotatedGameTitle});
+  for (int16_t v = 80; v < 460; v += 20) EXPECT_EQ(ScreenPixel(900, v), kDesktopColor) << v;
 }
 
 }  // namespace

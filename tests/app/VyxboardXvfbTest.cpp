@@ -32,11 +32,11 @@ constexpr uint32_t kBarFill = 0xF6F6F6, kMenuFill = 0xFFFFFF, kMenuSelection = 0
 constexpr int16_t kFileMenu = 2, kQuitItem = 15;
 constexpr const char* kTitle = "Vyxboard";
 
-// The test's output folder, emptied. It is not the scratch folder of
+// A test's output folder, emptied. It is not the scratch folder of
 // TestTempDir, where the parent process writes the log of this run.
-std::string OutputFolder() {
+std::string OutputFolder(const char* name = "VyxboardXvfbTest.output") {
   const char* root = std::getenv("VYX_TEST_TMP");
-  const fs::path folder = fs::path(root ? root : fs::temp_directory_path().string()) / "VyxboardXvfbTest.output";
+  const fs::path folder = fs::path(root ? root : fs::temp_directory_path().string()) / name;
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder.string();
@@ -107,22 +107,20 @@ bool QuitFromTheMenu(Point title, Point quit, const std::string& shotPath) {
   return ok;
 }
 
-bool StartProgram(ChildProcess* program, const std::string& home, const std::vector<std::string>& files) {
+bool StartProgram(ChildProcess* program, const std::string& home, const std::vector<std::string>& files,
+                  const std::string& log) {
   std::vector<std::string> args{"SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
                                 "HOME=" + home,  "XDG_DATA_HOME=" + home + "/.local/share",
                                 "XDG_CONFIG_HOME=" + home + "/.config", VYX_PROGRAM};
   args.insert(args.end(), files.begin(), files.end());
-  return program->Start("/usr/bin/env", args, {.errorsToOutput = true});
+  return program->Start("/usr/bin/env", args, {.outputPath = log, .errorsToOutput = true});
 }
 
 TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
   if (!InXvfbChild()) {
-    if (!XvfbAvailable()) GTEST_SKIP() << "xvfb-run is not installed";
-    // A machine loaded by other work can keep a virtual X server's window
-    // from showing in time: the whole run gets one more try.
-    std::string output, again;
-    if (RunTestUnderXvfb("VyxboardXvfbTest.*", 300000, &output) == 0) return;
-    EXPECT_EQ(RunTestUnderXvfb("VyxboardXvfbTest.*", 300000, &again), 0) << output << again;
+    if (!XvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed";
+    std::string output;
+    EXPECT_EQ(RunTestUnderXvfb("VyxboardXvfbTest.StartsOpens*", 300000, &output), 0) << output;
     return;
   }
   const std::string out = OutputFolder();
@@ -134,7 +132,7 @@ TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
   QuitPlaces(&title, &quit);
 
   ChildProcess first;
-  ASSERT_TRUE(StartProgram(&first, home, {games}));
+  ASSERT_TRUE(StartProgram(&first, home, {games}, out + "/first.log"));
   // The menu bar, and the database's window with its name in bold on
   // white below its title bar.
   Shot shot;
@@ -143,7 +141,8 @@ TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
            s.At(350, 150) == 0xFFFFFF;
   });
   shot.Save(out + "/first-start.png");
-  ASSERT_TRUE(shown) << "see " << out << "/first-start.png (" << shot.width << " x " << shot.height << ")";
+  ASSERT_TRUE(shown) << "see " << out << "/first-start.png (" << shot.width << " x " << shot.height << ")"
+                     << (first.Ended() ? ", the program ended" : "");
 
   ASSERT_TRUE(QuitFromTheMenu(title, quit, out + "/first-menu.png")) << "the File menu opens";
   EXPECT_EQ(first.Wait(60000), 0) << "Quit ends the program";
@@ -151,7 +150,7 @@ TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
 
   // The second start reads the preferences and reopens the database.
   ChildProcess second;
-  ASSERT_TRUE(StartProgram(&second, home, {}));
+  ASSERT_TRUE(StartProgram(&second, home, {}, out + "/second.log"));
   Shot again;
   const bool reopened = WaitForScreen(&again, [&](const Shot& s) {
     return s.At(s.width - 10, 5) == kBarFill && s.At(350, 150) == 0xFFFFFF;
@@ -160,6 +159,63 @@ TEST(VyxboardXvfbTest, StartsOpensAFileQuitsFromTheMenuAndStartsAgain) {
   EXPECT_TRUE(reopened) << "see " << out << "/second-start.png";
   ASSERT_TRUE(QuitFromTheMenu(title, quit, out + "/second-menu.png"));
   EXPECT_EQ(second.Wait(60000), 0);
+}
+
+// A single-game file named on the command line opens in a game window;
+// the arrow keys step through the game on its board and back.
+TEST(VyxboardXvfbTest, AGameFileOpensInAGameWindowAndTheKeysStepThroughIt) {
+  if (!InXvfbChild()) {
+    if (!XvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed";
+    std::string output;
+    EXPECT_EQ(RunTestUnderXvfb("VyxboardXvfbTest.AGameFile*", 300000, &output), 0) << output;
+    return;
+  }
+  constexpr uint32_t kToolbar = 0xBEBEFF;
+  constexpr unsigned long kRightArrowKeysym = 0xFF53, kLeftArrowKeysym = 0xFF51;
+  const std::string out = OutputFolder("VyxboardXvfbTest.game");
+  const std::string home = out + "/home";
+  fs::create_directories(home);
+  const std::string game = out + "/Annotated Game.pgn";
+  fs::copy_file(fs::path(VYX_PROGRAM).parent_path() / "Sample Games" / "Annotated Game.pgn", game);
+  Point title, quit;
+  QuitPlaces(&title, &quit);
+  ChildProcess program;
+  ASSERT_TRUE(StartProgram(&program, home, {game}, out + "/program.log"));
+  // The game window's toolbar below its title bar.
+  int toolbarX = -1, toolbarY = -1;
+  Shot opened;
+  const bool shown = WaitForScreen(&opened, [&](const Shot& s) {
+    for (int v = 30; v < s.height / 2; ++v)
+      for (int h = 0; h < s.width / 2; ++h)
+        if (s.At(h, v) == kToolbar) {
+          toolbarX = h, toolbarY = v;
+          return true;
+        }
+    return false;
+  });
+  opened.Save(out + "/game-opened.png");
+  ASSERT_TRUE(shown) << "see " << out << "/game-opened.png";
+  PointerDriver keys;
+  ASSERT_TRUE(keys.Open(kTitle));
+  keys.TypeKey(kRightArrowKeysym, 9, 150);
+  Shot stepped;
+  const bool moved = WaitForScreen(&stepped, [&](const Shot& s) { return s.pixels != opened.pixels; });
+  usleep(500000);
+  GrabNamedXWindow(kTitle, &stepped.width, &stepped.height, &stepped.pixels);
+  stepped.Save(out + "/game-stepped.png");
+  EXPECT_TRUE(moved) << "see " << out << "/game-stepped.png";
+  EXPECT_EQ(stepped.At(toolbarX, toolbarY), kToolbar);
+  keys.TypeKey(kLeftArrowKeysym, 9, 150);
+  Shot back;
+  const bool returned = WaitForScreen(&back, [&](const Shot& s) {
+    int differing = 0;
+    for (size_t i = 0; i < s.pixels.size() && i < opened.pixels.size(); ++i) differing += s.pixels[i] != opened.pixels[i];
+    return differing < 400;  // the notation's caret and the message line may differ
+  });
+  back.Save(out + "/game-back.png");
+  EXPECT_TRUE(returned) << "back at the start: see " << out << "/game-back.png";
+  ASSERT_TRUE(QuitFromTheMenu(title, quit, out + "/game-menu.png"));
+  EXPECT_EQ(program.Wait(60000), 0);
 }
 
 }  // namespace

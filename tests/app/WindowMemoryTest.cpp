@@ -30,7 +30,7 @@ TEST(WindowMemoryTest, QuittingAndStartingAgainReopensTheWindowsInTheirOrder) {
     session.app->DoCommand(kCmdAbout);
     session.RunSteps();
     before = VisibleTitles();
-    ASSERT_EQ(before, (Titles{"About Vyxboard", "Annotated Game.pgn", "Engine Games.pgn"}));
+    ASSERT_EQ(before, (Titles{"About Vyxboard", kAnnotatedGameTitle, "Engine Games.pgn"}));
     EXPECT_TRUE(session.Quit());
   }
   AppSession again(home);
@@ -54,7 +54,7 @@ TEST(WindowMemoryTest, WindowsClosedByHandOrAMemorySwitchedOffAreNotReopened) {
   {
     AppSession session(home);
     session.Start();
-    EXPECT_EQ(VisibleTitles(), (Titles{"Annotated Game.pgn"}));
+    EXPECT_EQ(VisibleTitles(), (Titles{kAnnotatedGameTitle}));
     SetPref(kPrefReopenWindows, 0);
     EXPECT_TRUE(session.Quit());
   }

@@ -84,19 +84,20 @@ TEST_F(BadInput, NestingCommentsAndLongTokens) {
       {"1. e4 Ke3 1... e5 2. Qh6 2. Nf3", kNoLegalMove, 1, 3},
       {"1. e4 e5 (1... Ke3) 2. Nf3", kMoveOK, 0, 3},  // not on the main line
       {fen + "4k3/8/8/8/8/8/8/1N1K1N2 w - - 0 1\"]\n\n1. Nd2", kAmbiguousMove, 0, 0},
-      {"[Event \"" + Repeat("e", 10000) + "\"]\n[White \"" + Repeat("w", 300), kMoveOK, 0, 0},
-      {"[Event \"x\"]\n[Site", kMoveOK, 0, 0},
-      {"[Event \"x\"]\n[Date \"1", kMoveOK, 0, 0},
-      {"[Event \"x\"]\n[Date \"12-J", kMoveOK, 0, 0},
-      {"[Event \"x\"]\n[Date \"Sun Jan 12 10:11:12 GMT", kMoveOK, 0, 0},
+      // PGN text that stops in its tags was cut: a damaged game.
+      {"[Event \"" + Repeat("e", 10000) + "\"]\n[White \"" + Repeat("w", 300), kNoLegalMove, 0, 0},
+      {"[Event \"x\"]\n[Site", kNoLegalMove, 0, 0},
+      {"[Event \"x\"]\n[Date \"1", kNoLegalMove, 0, 0},
+      {"[Event \"x\"]\n[Date \"12-J", kNoLegalMove, 0, 0},
+      {"[Event \"x\"]\n[Date \"Sun Jan 12 10:11:12 GMT", kNoLegalMove, 0, 0},
       // The en-passant square e3 does not allow the capture on e6.
       {fen + "4k3/8/8/3Pp3/8/8/8/4K3 w - e3 0 1\"]\n\n1. dxe6", kNoLegalMove, 0, 0},
       {fen + "qqqqkqqq/qqqqqqqq/qqqqqqqq/8/8/QQQQQQQQ/QQQQQQQQ/QQQQKQQQ w - - 0 1\"]\n\n1. Qxa8", kNoLegalMove, 0, 0},
       {fen + "pppppppp/pppppppp/8/8/8/8/PPPPPPPP/PPPPPPPP w - - 0 1\"]\n\n1. e4", kNoLegalMove, 0, 0},
       // Castling rights and an en-passant square that cannot be are dropped.
       {fen + "4k3/8/8/8/8/8/8/4K3 b KQkq h1 0 1\"]\n\n1... Kd7", kMoveOK, 0, 1},
-      {fen + Repeat("8/", 300) + "\"]", kMoveOK, 0, 0},
-      {fen, kMoveOK, 0, 0},
+      {fen + Repeat("8/", 300) + "\"]", kNoLegalMove, 0, 0},
+      {fen, kNoLegalMove, 0, 0},
       {"/rnbqkbnr,pppppppp,8,8,8,8,PPPPPPPP,RNBQKBNR,", kMoveOK, 0, 0},
       {"Amber - Birch (" + Repeat("9", 500) + ")\nEvent: " + Repeat("Year: ", 100), kMoveOK, 0, 0},
       {"Game: (" + Repeat("1", 300), kMoveOK, 0, 0},

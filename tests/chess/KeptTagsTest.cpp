@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -217,6 +218,91 @@ TEST_F(KeptTagsTest, HeaderTextsStayOnTheirTagLine) {
   Read(written);
   EXPECT_EQ(game->info.round, round);
   EXPECT_EQ(TagLines(Formatted(game, kFmtPGN)), TagLines(written));
+}
+
+// The FEN tag's value in a game's text, empty when it has none.
+std::string FenOf(const std::string& text) {
+  for (const std::string& line : TagLines(text))
+    if (line.starts_with("[FEN \"")) return line.substr(6, line.size() - 8);
+  return "";
+}
+
+// The last two fields of a FEN: half-move clock and move number.
+std::string CountersOf(const std::string& fen) {
+  const size_t last = fen.rfind(' ');
+  return last == std::string::npos ? "" : fen.substr(fen.rfind(' ', last - 1) + 1);
+}
+
+// A set-up game keeps its FEN's half-move clock and move number, and its
+// moves are numbered from there; moves numbered otherwise in the text keep
+// their numbers, and the FEN follows them.
+TEST_F(KeptTagsTest, SetUpGamesKeepTheirFenCounters) {
+  const std::string tags =
+      "[Event \"x\"]\n[SetUp \"1\"]\n[FEN \"1k1r3r/1pp2pp1/p1p5/2Q5/7q/2Pp1Pp1/PP1N2P1/R1B1RK2 b - - ";
+  const struct {
+    const char* counters;
+    const char* moves;
+    const char* written;  // counters
+    const char* firstMove;
+  } cases[] = {
+      {"7 20", "20... Rd4 21. Re8+ *", "7 20", "20... Rd4"},
+      {"7 20", "Rd4 Re8+ *", "7 20", "20... Rd4"},
+      {"7 20", "{ no moves } *", "7 20", ""},
+      {"3 20", "1... Rd4 2. Re8+ *", "3 1", "1... Rd4"},
+      {"1 0", "1... Rd4 *", "1 1", "1... Rd4"},  // no move 0: the first is 1
+      {"", "Rd4 *", "0 1", "1... Rd4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.counters) + " " + c.moves);
+    const std::string written = Read(tags + c.counters + "\"]\n\n" + c.moves + "\n");
+    EXPECT_EQ(CountersOf(FenOf(written)), c.written) << written;
+    EXPECT_NE(written.find(std::string("\r\r") + c.firstMove), std::string::npos) << written;
+    const std::string again = Read(written);
+    EXPECT_EQ(FenOf(again), FenOf(written));
+  }
+}
+
+// The number of the first numbered move after the tags, outside comments;
+// empty when there is none.
+std::string FirstMoveNumber(std::string_view text) {
+  bool comment = false;
+  for (size_t i = text.find("\r\r"); i < text.size(); ++i) {
+    const char c = text[i];
+    if (comment || c == '{') {
+      comment = c != '}';
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    if (end > i && end < text.size() && text[end] == '.') return std::string(text.substr(i, end - i));
+    i = std::max(i, end);
+  }
+  return "";
+}
+
+// Real studies start from positions in the middle of games: each FEN is
+// written back with the counters it was read with (a move number 0 read as
+// 1), except where the moves are numbered otherwise.
+TEST_F(KeptTagsTest, RealSetUpGamesKeepTheirFenCounters) {
+  const std::string file = PgnFileAsMacRoman(ReadFileBytes(FixturePath("puzzles.pgn")));
+  int setUps = 0, midGame = 0, renumbered = 0;
+  for (std::string_view text : SplitPgnGames(file)) {
+    const std::string read = FenOf(std::string(text));
+    if (read.empty()) continue;
+    ++setUps;
+    std::string counters = CountersOf(read);
+    if (counters.ends_with(" 0")) counters.back() = '1';
+    const std::string number = FirstMoveNumber(text);
+    if (!number.empty() && !counters.ends_with(" " + number)) {
+      ++renumbered;
+      continue;
+    }
+    midGame += counters != "0 1";
+    EXPECT_EQ(CountersOf(FenOf(Read(std::string(text)))), counters) << text.substr(0, 200);
+  }
+  EXPECT_EQ(setUps, 1109);
+  EXPECT_LE(renumbered, 3);
+  EXPECT_GT(midGame, 200);
 }
 
 }  // namespace

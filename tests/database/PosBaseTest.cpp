@@ -1,10 +1,12 @@
 #include <cstring>
 #include <string>
 
+#include "FormatTestSupport.h"
 #include "TextDatabaseSupport.h"
 #include "chess/CChessObj.h"
 #include "chess/ParseEval.h"
 #include "database/formats/CPosBase.h"
+#include "database/formats/CTextBase.h"
 
 namespace {
 
@@ -98,6 +100,23 @@ TEST_F(PosBase, EveryRecordOfCrAndLongLinesIsRead) {
     std::remove(dir.Path("tests.epd").c_str());
     std::remove(dir.Path("tests.epd.idd").c_str());
   }
+}
+
+// The standard array as a record's position is the standard game, not
+// a Chess960 one; any other array is Chess960, also written as PGN.
+TEST_F(PosBase, OnlyArraysOtherThanTheStandardOneAreChess960) {
+  WriteFileBytes(dir.Path("starts.epd"), kTwoMoves + "\nbnrqkbrn/pppppppp/8/8/8/8/PPPPPPPP/BNRQKBRN w KQkq - bm e4;\n");
+  CDatabase* db = Open('.EPD', "starts.epd");
+  ASSERT_EQ(db->gameIndex->nGames, 2);
+  for (int32_t n = 0; n < 2; ++n) {
+    CChessObj* game = Game(db, n);
+    const std::string pgn = HandleText(FormatPGNGame(game));
+    EXPECT_EQ(pgn.find("[Variant \"chess960\"]") != std::string::npos, n == 1) << pgn;
+    EXPECT_EQ(game->info.chess960 >= 0, n == 1);
+    EXPECT_EQ((game->info.flags & kInfoChess960) != 0, n == 1);
+    game->Dispose();
+  }
+  EXPECT_TRUE(db->Close(false));
 }
 
 }  // namespace

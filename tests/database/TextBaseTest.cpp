@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <sstream>
 
 #include "TextDatabaseSupport.h"
 #include "chess/CChessObj.h"
@@ -7,6 +11,7 @@
 #include "chess/LineEndings.h"
 #include "database/formats/CTextBase.h"
 #include "foundation/MemoryUtils.h"
+#include "tools/pgn/PgnExtract.h"
 
 namespace {
 
@@ -64,6 +69,96 @@ TEST_F(PGNBase, EveryGoodGameOfAFileIsListedAndRead) {
       }
       game->Dispose();
     }
+    EXPECT_TRUE(db->Close(false));
+  }
+}
+
+// The main line as coordinate moves ("e2e4 e7e5"), from the game's start.
+std::string MainLine(CChessObj* game) {
+  game->SetGameState(nullptr);
+  std::string line;
+  for (Move m; (m = game->GetVar(0)) != 0; game->MakeMove(m)) {
+    if (!line.empty()) line += ' ';
+    line += MoveCoordinates(m);
+  }
+  return line;
+}
+
+// pgn-extract's main lines of the games of a file, games with errors kept
+// ("" for a game without moves).
+std::vector<std::string> PgnExtractMainLines(const std::string& path, const std::string& folder) {
+  const std::string out = folder + "/lines.txt";
+  EXPECT_EQ(RunPgnExtract({"-s", "--keepbroken", "-C", "-V", "-N", "--notags", "-Wuci", "-w", "100000",
+                           "--nomovenumbers", "--noresults", "-o", out, path},
+                          folder + "/extract.log"),
+            0);
+  std::vector<std::string> lines;
+  std::istringstream in(ReadFileBytes(out));
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
+    std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line == "*" ? "" : line);
+  }
+  return lines;
+}
+
+// Studies whose tag sections begin with other tags than Event, and whose
+// comments hold blank lines, players and years: every game with its moves,
+// as an outside reader finds them.
+TEST_F(PGNBase, SplitsStudiesAsAnOutsideReaderDoes) {
+  if (PgnExtractPath().empty()) GTEST_SKIP() << "pgn-extract is not installed";
+  CopyFixture("study-comments.pgn", "games.pgn");
+  const std::vector<std::string> expected = PgnExtractMainLines(dir.Path("games.pgn"), dir.path);
+  ASSERT_EQ(expected.size(), 11u);
+  CDatabase* db = Open('.PGN', "games.pgn");
+  ASSERT_EQ(db->gameIndex->nGames, int32_t(expected.size()));
+  for (int32_t n = 0; n < db->gameIndex->nGames; ++n) {
+    CChessObj* game = ReadGameObj(db, n);
+    EXPECT_EQ(MainLine(game), expected[size_t(n)]) << n;
+    EXPECT_FALSE(game->info.flags & kInfoParseError) << n;
+    game->Dispose();
+  }
+  EXPECT_TRUE(db->Close(false));
+}
+
+// A damaged game is listed, marked damaged and read up to its fault, and
+// the games after it read as if it were not there: an illegal move (game
+// 2), a comment never closed (game 3), and a last game cut short.
+TEST_F(PGNBase, DamagedGamesAreReadUpToTheirFault) {
+  const std::string file = ReadFileBytes(FixturePath("textdb/damaged.pgn"));
+  const size_t lastTags = file.rfind("[Event "), lastMove = file.rfind("14. ex");
+  const struct {
+    const char* cut;
+    std::string text;
+    int16_t lastPlies;
+  } cases[] = {
+      {"in a move", file, 26},
+      {"in a move number", file.substr(0, lastMove + 2), 26},
+      {"in a comment", file.substr(0, lastMove) + "14. exf6 {Black resigns", 27},
+      {"in its first tag", file.substr(0, lastTags + 3), 0},
+      {"in a tag value", file.substr(0, lastTags + 12), 0},
+  };
+  const bool damaged[] = {false, true, true, false, true};
+  const int16_t plies[] = {25, 18, 9, 27};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cut);
+    std::remove(dir.Path("games.pgn").c_str());
+    std::remove(dir.Path("._games.pgn").c_str());
+    WriteFileBytes(dir.Path("games.pgn"), c.text);
+    CDatabase* db = Open('.PGN', "games.pgn");
+    ASSERT_EQ(db->gameIndex->nGames, 5);
+    for (int32_t n = 0; n < 5; ++n) {
+      GameInfo header;
+      db->gameIndex->GetIndexInfo(n, header, false);
+      EXPECT_EQ((header.flags & kInfoParseError) != 0, damaged[n]) << n;
+      CChessObj* game = ReadGameObj(db, n);
+      EXPECT_EQ(game->lineEnd - game->firstPly, n < 4 ? plies[n] : c.lastPlies) << n;
+      game->Dispose();
+    }
+    CChessObj* after = ReadGameObj(db, 3);
+    EXPECT_STREQ(after->info.white, "Stockfish1pct 20200112");
+    after->Dispose();
     EXPECT_TRUE(db->Close(false));
   }
 }
@@ -232,7 +327,28 @@ TEST_F(TextBase, SplitsWhereTheNextGameBegins) {
   const Case cases[] = {
       {"site-first", "[Site \"A\"]\n[Event \"E\"]\n\n" + moves + "\n[Site \"B\"]\n[Event \"E\"]\n\n" + moves,
        {"[Site \"A\"]", "[Site \"B\"]"}},
-      {"two-events-at-start", "[Event \"A\"]\n[Event \"B\"]\n[Site \"S\"]\n\n" + moves, {"[Event \"A\"]", "[Event \"B\"]"}},
+      // A game's tags are one tag section, whichever comes first.
+      {"two-events-at-start", "[Event \"A\"]\n[Event \"B\"]\n[Site \"S\"]\n\n" + moves, {"[Event \"A\"]"}},
+      {"tags-before-event",
+       "[Termination \"x\"]\n[Event \"A\"]\n\n" + moves + "\n[Termination \"y\"]\n[Event \"B\"]\n\n" + moves,
+       {"[Termination \"x\"]", "[Termination \"y\"]"}},
+      // Nothing inside a comment begins a game.
+      {"title-in-comment",
+       "[Event \"A\"]\n\n1. e4 { a study\n\nAmber - Birch, Springfield 1993 }\ne5 *\n\n[Event \"B\"]\n\n" + moves,
+       {"[Event \"A\"]", "[Event \"B\"]"}},
+      {"tag-in-comment", "[Event \"A\"]\n\n1. e4 { see\n[Event \"x\"]\n} e5 *\n[Event \"B\"]\n\n" + moves,
+       {"[Event \"A\"]", "[Event \"B\"]"}},
+      {"line-comment", "[Event \"A\"]\n\n1. e4 ; a brace { here\ne5 *\n[Event \"B\"]\n\n" + moves,
+       {"[Event \"A\"]", "[Event \"B\"]"}},
+      {"escaped-line", "[Event \"A\"]\n\n1. e4\n% a brace { here\ne5 *\n[Event \"B\"]\n\n" + moves,
+       {"[Event \"A\"]", "[Event \"B\"]"}},
+      // A comment that a damaged game leaves open ends at the next tags.
+      {"comment-left-open", "[Event \"A\"]\n\n1. e4 { never closed e5\n\n[Event \"B\"]\n\n" + moves,
+       {"[Event \"A\"]", "[Event \"B\"]"}},
+      // Tags behind a game's result on its line begin the next game there.
+      {"tags-behind-a-result", "[Event \"A\"]\n\n1. e4 e5 1-0[Event \"B\"]\n[Site \"S\"]\n\n" + moves,
+       {"[Event \"A\"]", "[Event \"B\"]"}},
+      {"cut-in-a-tag", "[Event \"A\"]\n\n" + moves + "\n[Ev", {"[Event \"A\"]", "[Ev"}},
       {"titles", "Amber - Birch, Springfield 1993\n" + moves + "\n" + moves + "\nCole - Dunn, Shelbyville 1994\n" + moves,
        {"Amber - Birch, Springfield 1993", "Cole - Dunn, Shelbyville 1994"}},
       {"game-labels", "Game: 1\n" + moves + "Game: 2\n" + moves, {"Game: 1", "Game: 2"}},
@@ -259,7 +375,8 @@ TEST_F(TextBase, SplitsWhereTheNextGameBegins) {
       total += db->gameIndex->lastLength;
       DisposeHandle(text);
       if (!c.firstLines[size_t(n)].empty()) {
-        EXPECT_TRUE(game.starts_with(c.firstLines[size_t(n)] + "\r")) << game;
+        const std::string& first = c.firstLines[size_t(n)];
+        EXPECT_TRUE(game.starts_with(first) && (game.size() == first.size() || game[first.size()] == '\r')) << game;
       }
       EXPECT_EQ(game.find('\n'), std::string::npos);
       CChessObj* parsed = ReadGameObj(db, n);
@@ -271,6 +388,55 @@ TEST_F(TextBase, SplitsWhereTheNextGameBegins) {
     std::remove(dir.Path("games.db").c_str());
     std::remove(dir.Path("games.db.idd").c_str());
   }
+}
+
+// The moves of a game and its variations, as coordinates.
+std::string Moves(CChessObj* game) {
+  return Dump(game, [](CChessObj*, Move m) { return MoveCoordinates(m); }, false);
+}
+
+// Every game of the PGN fixtures written by our own writers into a text
+// and a PGN database, whose file is then split afresh: the same games with
+// the same moves.
+TEST_F(TextBase, EveryWrittenGameReadsBackAfterARebuild) {
+  std::vector<std::string> files = {"engine-games.pgn", "engine-games-commented.pgn", "puzzles.pgn"};
+  for (const char* folder : {"pgn", "textdb"})
+    for (const auto& entry : std::filesystem::directory_iterator(FixturePath(folder)))
+      files.push_back(std::string(folder) + "/" + entry.path().filename().string());
+  const struct {
+    OSType type;
+    const char* written;
+    const char* again;
+  } formats[] = {{' .DB', "games.db", "again.db"}, {'.PGN', "games.pgn", "again.pgn"}};
+  CChessObj* game = new CChessObj;
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.written);
+    CDatabase* db = Open(f.type, f.written);
+    std::vector<std::string> moves;
+    for (const std::string& file : files) {
+      const std::string text = PgnFileAsMacRoman(ReadFileBytes(FixturePath(file.c_str())));
+      for (std::string_view one : SplitPgnGames(text)) {
+        game->Reset();
+        game->letterSet = -1;
+        ParseText(game, std::string(one));
+        moves.push_back(Moves(game));
+        ASSERT_GE(db->PutGameObj(game, true), 0) << file;
+      }
+    }
+    EXPECT_TRUE(db->Close(false));
+    WriteFileBytes(dir.Path(f.again), ReadFileBytes(dir.Path(f.written)));
+    db = Open(f.type, f.again);
+    ASSERT_EQ(db->gameIndex->nGames, int32_t(moves.size()));
+    int differing = 0;
+    for (int32_t n = 0; n < db->gameIndex->nGames; ++n) {
+      CChessObj* read = ReadGameObj(db, n);
+      if (Moves(read) != moves[size_t(n)] && ++differing <= 5) ADD_FAILURE() << "game " << n + 1 << ": " << Moves(read);
+      read->Dispose();
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(db->Close(false));
+  }
+  game->Dispose();
 }
 
 }  // namespace

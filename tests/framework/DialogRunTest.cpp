@@ -335,6 +335,7 @@ TEST_F(DialogAlerts, AlertsShowMessagesAndAnswerByButton) {
     probe->act = c.act;
     app->AssignIdleChore(probe);
     const int stallsBefore = stalls;
+    RestartStallWatch();
     EXPECT_EQ(DoMyAlert(c.alertID, c.message), c.answer) << c.alertID << " " << c.message;
     EXPECT_EQ(stalls - stallsBefore, c.stalls) << c.alertID;
     app->CancelIdleChore(probe);

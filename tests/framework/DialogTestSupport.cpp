@@ -79,6 +79,12 @@ void DialogTest::WatchForStalls() {
   frontWatch = watch;
 }
 
+void DialogTest::RestartStallWatch() {
+  auto* watch = static_cast<StallWatch*>(frontWatch);
+  watch->idleSteps = 0;
+  watch->front = nullptr;
+}
+
 int32_t DialogTest::RunModal(CDialogDir* dir, int32_t defaultCmd) {
   auto* watch = new StallWatch;
   watch->host = &host;

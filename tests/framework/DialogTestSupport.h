@@ -30,6 +30,9 @@ class DialogTest : public AppTest {
   // From now until the end of the test, a modal dialog in front is ended
   // with kStalled once the script and the event queue stay empty.
   void WatchForStalls();
+  // Forgets what the watch saw, so a dialog opened next counts from zero
+  // even when its window takes the address of the one before.
+  void RestartStallWatch();
 
  public:
   // Presses and releases a key.

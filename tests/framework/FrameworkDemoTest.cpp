@@ -21,7 +21,7 @@ constexpr uint32_t kLightSquare = 0xF0D9B5, kDarkSquare = 0xB58863;
 
 TEST(FrameworkDemoTest, OpensAWindowFromTheMenuBarAndQuits) {
   if (!InXvfbChild()) {
-    if (!XvfbAvailable()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!XvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed";
     std::string output;
     EXPECT_EQ(RunTestUnderXvfb("FrameworkDemoTest.*", 120000, &output), 0) << output;
     return;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "FileTestSupport.h"
@@ -39,11 +40,11 @@ class PrefsFileTest : public testing::Test {
  protected:
   ResFiles files;
   TempFolder dir;
-  std::string savedConfig;
+  std::optional<std::string> savedConfig;  // none when the variable was not set
   CPrefsFile* prefs = nullptr;
 
   void SetUp() override {
-    savedConfig = std::getenv("XDG_CONFIG_HOME");
+    if (const char* config = std::getenv("XDG_CONFIG_HOME")) savedConfig = config;
     setenv("XDG_CONFIG_HOME", dir.Path("config").c_str(), 1);
     gAppRefNum = files.Open("App.rsrc", {{FourCC("PREF"), 128, Bytes(kDefaultRecord)}});
     gAppSpec = dir.Spec("App.rsrc");
@@ -51,7 +52,10 @@ class PrefsFileTest : public testing::Test {
   }
   void TearDown() override {
     Forget();
-    setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    if (savedConfig)
+      setenv("XDG_CONFIG_HOME", savedConfig->c_str(), 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
     gAppRefNum = 0;
     gAppSpec = FSSpec{};
     gAppName[0] = 0;

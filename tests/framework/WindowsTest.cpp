@@ -115,6 +115,9 @@ TEST_F(WindowsTest, RestoringASavedPlaceKeepsTheWindowOnTheDesktop) {
   RestoreWindowPos(w, &offLeft);
   EXPECT_EQ(Content(w).left, 6);
   EXPECT_EQ(Content(w).top, 24);
+  Rect wide{60, 60, 900, 1400};  // saved on a larger screen
+  RestoreWindowPos(w, &wide);
+  EXPECT_EQ(Content(w), (Rect{24, 6, 480 - 6, 640 - 6})) << "narrowed to the desktop";
   Rect saved{};
   EXPECT_TRUE(GetWindowPos(w, &saved));
   EXPECT_EQ(saved, Content(w));

@@ -1,5 +1,5 @@
 // The SDL host with SDL's off-screen driver, and under a virtual X server
-// (when xvfb-run is installed): what the window shows equals the screen.
+// (when Xvfb is installed): what the window shows equals the screen.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -176,7 +176,7 @@ TEST(SdlHostTest, TranslatesSdlEventsIntoMacEvents) {
 
 TEST(SdlHostTest, UnderXvfbTheWindowShowsTheScreen) {
   if (!InXvfbChild()) {
-    if (!XvfbAvailable()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!XvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed";
     std::string output;
     EXPECT_EQ(RunTestUnderXvfb("SdlHostTest.UnderXvfbTheWindowShowsTheScreen", 60000, &output), 0) << output;
     return;

@@ -143,7 +143,7 @@ void CheckControls(const Shot& shot) {
 
 TEST(ToolboxDemoTest, ShowsItsWindowsControlsAndAPulledDownMenu) {
   if (!InXvfbChild()) {
-    if (!XvfbAvailable()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!XvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed";
     std::string output;
     EXPECT_EQ(RunTestUnderXvfb("ToolboxDemoTest.*", 120000, &output), 0) << output;
     return;

@@ -1,12 +1,12 @@
 // Runs one test of this test program again in a child, under a virtual X
-// server started by xvfb-run; the child sees VYX_XVFB_CHILD set.
+// server of its own; the child sees VYX_XVFB_CHILD set.
 #pragma once
 
 #include <string>
 
 // True inside the child.
 bool InXvfbChild();
-// Whether xvfb-run is installed.
+// Whether Xvfb is installed.
 bool XvfbAvailable();
 // Runs the test named by gtest filter `test` under a 640 x 480 x 24 server
 // and waits for it; its exit status (-1 when it could not run or outlived

@@ -95,6 +95,19 @@ TEST(PgnGameReader, NulBytesAreBlanks) {
   EXPECT_TRUE(StreamedGames(dir.Path("zeros.pgn"), 1000).empty());
 }
 
+// Tags behind a game's result on its line begin the next game there, also
+// when the file comes in pieces that cut the line.
+TEST(PgnGameReader, TagsBehindAResultBeginTheNextGame) {
+  TempFolder dir;
+  const std::string path = dir.Path("glued.pgn");
+  WriteFileBytes(path, "[Event \"A\"]\n\n1. e4 e5 1-0[Event \"B\"]\n[Site \"S\"]\n\n1. d4 d5 *\n");
+  const std::vector<std::string> games = WholeFileGames(path);
+  ASSERT_EQ(games.size(), 2u);
+  EXPECT_EQ(games[0], "[Event \"A\"]\r\r1. e4 e5 1-0");
+  EXPECT_TRUE(games[1].starts_with("[Event \"B\"]\r")) << games[1];
+  for (size_t chunk : kChunkSizes) EXPECT_EQ(StreamedGames(path, chunk), games) << chunk;
+}
+
 TEST(PgnGameReader, ReadErrorsAreReported) {
   TempFolder dir;
   std::FILE* folder = std::fopen(dir.path.c_str(), "rb");  // opens, but cannot be read
@@ -135,6 +148,25 @@ TEST(PgnRoundTrip, WritesUTF8AndFailsLoudly) {
   EXPECT_EQ(RunProgram(VYX_PGN_ROUNDTRIP, {FixturePath("text/names-utf16le.pgn"), out}, toLog), 0);
   EXPECT_EQ(ReadFileBytes(dir.Path("victim")), "mine");
   EXPECT_EQ(StreamedGames(out, 64).size(), 2u);
+}
+
+// Both tools read every game of a file with damaged games in it (an
+// illegal move, a comment never closed, a last game cut in a move) and
+// count the damaged ones as games with a parse error.
+TEST(PgnRoundTrip, ReadsOnAfterDamagedGames) {
+  TempFolder dir;
+  const std::string in = dir.Path("damaged.pgn"), log = dir.Path("log.txt");
+  WriteFileBytes(in, ReadFileBytes(FixturePath("textdb/damaged.pgn")));
+  const ChildIO toLog{.outputPath = log, .errorsToOutput = true};
+  ASSERT_EQ(RunProgram(VYX_PGN_ROUNDTRIP, {in, dir.Path("out.pgn")}, toLog), 0) << ReadFileBytes(log);
+  EXPECT_EQ(ReadFileBytes(log),
+            "game 2: no legal move 'Rc8' at move 10\n"
+            "game 3: no legal move '0-1' at move 5...\n"
+            "game 5: no legal move 'ex' at move 14\n"
+            "games read 5, with a parse error 3\n");
+  EXPECT_EQ(StreamedGames(dir.Path("out.pgn"), 64).size(), 5u);
+  ASSERT_EQ(RunProgram(VYX_DBTOOL, {"info", in}, toLog), 0) << ReadFileBytes(log);
+  EXPECT_EQ(ReadFileBytes(log), "games 5\ndeleted 0\nparse errors 3\n");
 }
 
 }  // namespace

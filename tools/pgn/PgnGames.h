@@ -10,46 +10,34 @@
 #include <vector>
 
 #include "chess/ChessTypes.h"
+#include "chess/GameBreaks.h"
 #include "chess/LineEndings.h"
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
 #include "toolbox/memory/MacMemory.h"
 #include "toolbox/text/TextEncoding.h"
 
-// Finds where games begin in PGN text, line by line: a game begins at a tag
-// line ('[' at a line start, outside a comment) that follows move text.
-// Lines end in CR or LF. The text may grow between calls.
+// Finds where games begin in PGN text, line by line, by the rules the text
+// databases split by (GameBreaks). Lines end in CR, LF or CR LF. The text
+// may grow between calls.
 struct PgnGameScan {
   size_t scanned = 0;  // offset of the first line not yet scanned
-  bool movesSeen = false;
-  int braces = 0;
+  GameBreaks breaks;
 
-  // Offset of the next game's tag line at or after `scanned`, npos when the
-  // lines scanned hold none. A last line without its line end is left for a
-  // later call unless the text is complete (`atEnd`).
+  // Offset where the next game begins at or after `scanned`, npos when
+  // the lines scanned hold none. A last line without its line end is left
+  // for a later call unless the text is complete (`atEnd`).
   size_t NextGameStart(std::string_view text, bool atEnd) {
-    auto lineEnd = [&](size_t pos) { return pos >= text.size() || text[pos] == '\r' || text[pos] == '\n'; };
-    for (size_t pos = scanned; pos < text.size(); scanned = ++pos) {  // one line a turn
-      const int bracesBefore = braces;
-      const bool movesBefore = movesSeen;
-      if (braces == 0 && text[pos] == '[') {
-        if (movesSeen) {
-          movesSeen = false;
-          return pos;
-        }
-        while (!lineEnd(pos)) ++pos;
-      } else {
-        for (; !lineEnd(pos); ++pos) {
-          const char c = text[pos];
-          braces += (c == '{') - (c == '}' && braces > 0);
-          movesSeen |= c != ' ' && c != '\t';
-        }
-      }
-      if (pos == text.size() && !atEnd) {  // the line goes on in text still to come
-        braces = bracesBefore;
-        movesSeen = movesBefore;
-        return std::string_view::npos;
-      }
+    while (scanned < text.size()) {
+      const size_t start = scanned;
+      size_t end = start;
+      while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+      // A CR at the end of the text so far may have its LF still to come.
+      if (!atEnd && (end + 1 >= text.size())) return std::string_view::npos;
+      if (end < text.size()) end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+      scanned = end;
+      const size_t at = breaks.GameStartIn(text.substr(start, end - start));
+      if (at != GameBreaks::kNone) return start + at;
     }
     return std::string_view::npos;
   }

@@ -24,4 +24,6 @@ bool EncodeItemList(const ResDefinition& def, std::vector<uint8_t>* data, std::s
 bool EncodeItemFormats(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
 bool EncodeFieldRecord(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
 bool EncodeColorIcon(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
+bool EncodeSmallIcon(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
+bool EncodeSmallColorIcon(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);
 bool EncodeColorCursor(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error);

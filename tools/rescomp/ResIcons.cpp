@@ -8,6 +8,9 @@
 //       ...
 //     }
 //   }
+//   resource 'ics#' 1120 "First move" {   a 16 x 16 icon family: the
+//     colours { ... } pixels { ... }       black-and-white member with its
+//   }                                       mask, and 'ics8' of the same id
 //   resource 'crsr' 354 "Board" {
 //     hotspot {8, 8}              v, h
 //     pixels { ... }              16 rows of 16: 'X' black, 'O' white
@@ -19,7 +22,9 @@
 // black-and-white image has the dark colours black. 'crsr': type 0x8001,
 // the offsets of its pixel map (96) and pixel data, the black-and-white
 // image, mask and hot spot at offset 20, then a 1-bit pixel map of the same
-// image with a two-entry colour table.
+// image with a two-entry colour table. 'ics#': 32 bytes of image (the dark
+// pixels) and 32 of mask; 'ics8': 256 indexes into the standard 8-bit
+// colour table (a 6 x 6 x 6 cube, then ramps), each the nearest colour.
 #include <map>
 
 #include "toolbox/memory/Endian.h"
@@ -102,16 +107,14 @@ void AppendColourTable(std::vector<uint8_t>& out, const std::vector<RGBColor>& e
   }
 }
 
-}  // namespace
-
-bool EncodeColorIcon(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error) {
+// The colours and the rows of a colour icon's definition; entry 0 of the
+// table is white, for clear pixels.
+bool ReadColourImage(const ResDefinition& def, std::string* error, std::map<char, RGBColor>* colours,
+                     std::map<char, uint8_t>* index, std::vector<RGBColor>* table, std::vector<std::string>* rows) {
   FieldReader body(def, error);
   if (!body.Optional("colours")) return body.Fail(body.Peek(), "expected colours { \"c\" red green blue ... }");
   std::optional<FieldReader> list = body.List("the colours");
   if (!list) return false;
-  std::map<char, RGBColor> colours;
-  std::map<char, uint8_t> index;
-  std::vector<RGBColor> table;
   while (!list->AtEnd()) {
     const ResValue* at = list->Peek();
     std::string name;
@@ -119,19 +122,29 @@ bool EncodeColorIcon(const ResDefinition& def, std::vector<uint8_t>* data, std::
     if (!list->Text("a colour's character", 1, &name) || !list->Number("red", 0, 0xFFFF, &r) ||
         !list->Number("green", 0, 0xFFFF, &g) || !list->Number("blue", 0, 0xFFFF, &b))
       return false;
-    if (name.empty() || IsClear(name[0]) || colours.count(name[0]))
+    if (name.empty() || IsClear(name[0]) || colours->count(name[0]))
       return list->Fail(at, "each colour has a character of its own other than ' ' and '.'");
-    if (table.size() == 255) return list->Fail(at, "an icon has at most 255 colours");
-    colours[name[0]] = RGBColor{uint16_t(r), uint16_t(g), uint16_t(b)};
-    index[name[0]] = uint8_t(table.size() + 1);
-    table.push_back(colours[name[0]]);
+    if (table->size() == 255) return list->Fail(at, "an icon has at most 255 colours");
+    (*colours)[name[0]] = RGBColor{uint16_t(r), uint16_t(g), uint16_t(b)};
+    (*index)[name[0]] = uint8_t(table->size() + 1);
+    table->push_back((*colours)[name[0]]);
   }
-  table.insert(table.begin(), RGBColor{0xFFFF, 0xFFFF, 0xFFFF});  // entry 0: clear pixels
-  std::vector<std::string> rows;
-  if (!ReadRows(body, &rows) || !body.End()) return false;
-  for (const std::string& row : rows)
+  table->insert(table->begin(), RGBColor{0xFFFF, 0xFFFF, 0xFFFF});  // entry 0: clear pixels
+  if (!ReadRows(body, rows) || !body.End()) return false;
+  for (const std::string& row : *rows)
     for (char c : row)
-      if (!IsClear(c) && !colours.count(c)) return body.Fail(nullptr, std::string("no colour for '") + c + "'");
+      if (!IsClear(c) && !colours->count(c)) return body.Fail(nullptr, std::string("no colour for '") + c + "'");
+  return true;
+}
+
+}  // namespace
+
+bool EncodeColorIcon(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error) {
+  std::map<char, RGBColor> colours;
+  std::map<char, uint8_t> index;
+  std::vector<RGBColor> table;
+  std::vector<std::string> rows;
+  if (!ReadColourImage(def, error, &colours, &index, &table, &rows)) return false;
   const auto width = int16_t(rows.front().size()), height = int16_t(rows.size());
   const auto bitRowBytes = uint16_t((width + 15) / 16 * 2), pixelRowBytes = uint16_t((width + 1) / 2 * 2);
   AppendPixMap(*data, pixelRowBytes, width, height, 8, 0);
@@ -179,5 +192,50 @@ bool EncodeColorCursor(const ResDefinition& def, std::vector<uint8_t>* data, std
   AppendPixMap(*data, 2, kCursorSide, kCursorSide, 1, kTableAt);
   AppendBitRows(*data, rows, 2, Dark, colours);
   AppendColourTable(*data, {RGBColor{0xFFFF, 0xFFFF, 0xFFFF}, RGBColor{0, 0, 0}});
+  return true;
+}
+
+namespace {
+
+constexpr size_t kSmallIconSide = 16;
+
+bool ReadSmallIcon(const ResDefinition& def, std::string* error, std::map<char, RGBColor>* colours,
+                   std::vector<std::string>* rows) {
+  std::map<char, uint8_t> index;
+  std::vector<RGBColor> table;
+  if (!ReadColourImage(def, error, colours, &index, &table, rows)) return false;
+  if (rows->size() != kSmallIconSide || rows->front().size() != kSmallIconSide) {
+    *error = def.file + ":" + std::to_string(def.line) + ": a small icon is 16 rows of 16 pixels";
+    return false;
+  }
+  return true;
+}
+
+// The index of the standard 8-bit table nearest to a colour: the nearest
+// corner of the colour cube (index 0 white .. 215 black).
+uint8_t StandardIndex(const RGBColor& c) {
+  auto level = [](uint16_t v) { return (uint32_t(v) * 5 + 0x7FFF) / 0xFFFF; };
+  const uint32_t r = 5 - level(c.red), g = 5 - level(c.green), b = 5 - level(c.blue);
+  const uint32_t i = r * 36 + g * 6 + b;
+  return uint8_t(i == 215 ? 255 : i);
+}
+
+}  // namespace
+
+bool EncodeSmallIcon(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error) {
+  std::map<char, RGBColor> colours;
+  std::vector<std::string> rows;
+  if (!ReadSmallIcon(def, error, &colours, &rows)) return false;
+  AppendBitRows(*data, rows, 2, Dark, colours);
+  AppendBitRows(*data, rows, 2, Opaque, colours);
+  return true;
+}
+
+bool EncodeSmallColorIcon(const ResDefinition& def, std::vector<uint8_t>* data, std::string* error) {
+  std::map<char, RGBColor> colours;
+  std::vector<std::string> rows;
+  if (!ReadSmallIcon(def, error, &colours, &rows)) return false;
+  for (const std::string& row : rows)
+    for (char c : row) data->push_back(IsClear(c) ? 0 : StandardIndex(colours[c]));
   return true;
 }

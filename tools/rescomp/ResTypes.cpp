@@ -20,7 +20,16 @@ const TypeEncoder kTypes[] = {
     {FourCC("CNTL"), EncodeControl},    {FourCC("ALRT"), EncodeAlert},    {FourCC("DITL"), EncodeItemList},
     {FourCC("DIFM"), EncodeItemFormats}, {FourCC("PREF"), EncodeFieldRecord},
     {FourCC("cicn"), EncodeColorIcon},   {FourCC("crsr"), EncodeColorCursor},
+    {FourCC("ics#"), EncodeSmallIcon},
 };
+
+// Types whose definition also makes a resource of another type, same id.
+struct Companion {
+  uint32_t type;
+  uint32_t companion;
+  ResEncoder encode;
+};
+const Companion kCompanions[] = {{FourCC("ics#"), FourCC("ics8"), EncodeSmallColorIcon}};
 
 std::string CodeText(uint32_t code) {
   std::string s;
@@ -44,6 +53,7 @@ bool CompileSources(const std::vector<std::pair<std::string, std::string>>& file
   for (const auto& [name, text] : files)
     if (!ParseResourceSource(text, name, &defs, error)) return false;
   std::vector<std::vector<uint8_t>> data(defs.size());
+  std::vector<std::vector<uint8_t>> companions(defs.size());
   std::vector<ForkResourceData> resources;
   for (size_t i = 0; i < defs.size(); ++i) {
     const ResDefinition& def = defs[i];
@@ -56,6 +66,12 @@ bool CompileSources(const std::vector<std::pair<std::string, std::string>>& file
     if (!CompileResource(def, &data[i], error)) return false;
     resources.push_back(ForkResourceData{def.type, def.id, 0, def.hasName, def.name, data[i].data(),
                                          uint32_t(data[i].size())});
+    for (const Companion& c : kCompanions) {
+      if (c.type != def.type) continue;
+      if (!c.encode(def, &companions[i], error)) return false;
+      resources.push_back(ForkResourceData{c.companion, def.id, 0, def.hasName, def.name, companions[i].data(),
+                                           uint32_t(companions[i].size())});
+    }
   }
   std::vector<uint32_t> offsets;
   if (BuildForkImage(0, resources, image, &offsets) != noErr) {
