@@ -4,9 +4,9 @@
 
 #include "app/AppCommands.h"
 #include "app/CAppChess.h"
-#include "app/CDatabaseStandIn.h"
 #include "app/CGameDoc.h"
 #include "app/Classify.h"
+#include "app/DatabaseWindowHooks.h"
 #include "app/Prefs.h"
 #include "chess/CHESEvents.h"
 #include "chess/EngineHooks.h"
@@ -76,15 +76,14 @@ void InstallDatabaseHooks() {
     FlushScreen();
   };
   h.optionKeyDown = [] { return (GetCurrentKeyModifiers() & optionKey) != 0; };
-  // Until the database window shows progress, the watch cursor does.
-  h.showProgress = [](CGameIndex*, int16_t, int32_t, int32_t) { ShowWatch(); };
   h.alert = DatabaseAlert;
   h.classifyDoc = [](const FSSpec& spec, int16_t& flags, FSSpec& mainSpec) {
     return ClassifyDoc(&spec, &flags, &mainSpec);
   };
-  h.makeWindow = [](CDatabase* db) -> DatabaseWindow* { return CDatabaseStandIn::Make(db); };
   h.notifyClose = [](CDatabase* db) { App()->NotifyClose(db); };
   InstallGameDocHooks();
+
+  InstallDatabaseWindowHooks();
 
   DatabaseSaveHooks& s = gDatabaseSaveHooks;
   s.openDatabase = [](const FSSpec& spec, bool* wasOpen) {
@@ -108,14 +107,16 @@ void InstallDatabaseHooks() {
   };
 }
 
-// Every format of the type table. The own format and views register
-// themselves once their classes are linked, which these references make sure of.
+// The own format and views register themselves once their classes are
+// linked. These references make sure of it: the table is kept in the
+// program even though nothing reads it, so the linker takes both classes.
+[[gnu::used]] const MetaInfo* const gSelfRegisteringFormats[] = {&CVyxBase::_classInfo, &CViewBase::_classInfo};
+
+// Every format of the type table.
 void RegisterDatabaseFormats() {
   RegisterTextDatabases();
   RegisterChessBase();
   RegisterNicBase();
-  static const MetaInfo* const linked[] = {&CVyxBase::_classInfo, &CViewBase::_classInfo};
-  (void)linked;
 }
 
 }  // namespace

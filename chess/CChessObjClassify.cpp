@@ -13,9 +13,11 @@ constexpr int16_t kSignaturePly = 40, kLongSignaturePly = 76;
 
 // Walks the main line and looks its positions up in the opening book while
 // the ply lies within the classification window past the last hit; the last
-// hit with a code gives the game's code and variation. Only games from the
-// standard position with moves are classified. A set-up game loses its
-// classification but keeps the code its own header gave.
+// hit with a code gives the game's code and variation. A code other than
+// the header's sets kInfoEcoDiffers, and with it kInfoEcoPassed when a hit
+// on the way had the header's code. Only games from the standard position
+// with moves are classified. A set-up game loses its classification but
+// keeps the code its own header gave.
 void CChessObj::ClassifyOpening() {
   MoveNode* nodes = Nodes();
   if (!standardStart || !nodes[0].child) {
@@ -26,6 +28,7 @@ void CChessObj::ClassifyOpening() {
   lastBookPly = 0;
   SetGameState(nullptr);
   int16_t eco = 1, variation = 0;
+  bool passedHeaderEco = false;
   const int16_t window = PrefsShort(kPrefBookWindow);
   bool resultKnown = false;
   while (curPly < lineEnd) {
@@ -41,6 +44,7 @@ void CChessObj::ClassifyOpening() {
       if (bookEco >= 1) {
         eco = bookEco;
         variation = bookVariation;
+        passedHeaderEco = passedHeaderEco || bookEco == info.headerEco;
       }
       lastBookPly = ply;
     }
@@ -58,9 +62,8 @@ void CChessObj::ClassifyOpening() {
   if (lineEnd < kLongSignaturePly) info.hash76 = uint32_t(GetHash());
   info.eco = eco;
   info.openingVar = variation;
+  info.flags &= ~(kInfoEcoDiffers | kInfoEcoPassed);
   if (info.headerEco > 0 && info.headerEco != eco)
-    info.flags |= kInfoEcoDiffers;
-  else
-    info.flags &= ~kInfoEcoDiffers;
+    info.flags |= passedHeaderEco ? kInfoEcoDiffers | kInfoEcoPassed : kInfoEcoDiffers;
   SetGameState(path);
 }

@@ -73,6 +73,7 @@ enum : int16_t {
   kInfoSetUp = 0x10,
   kInfoChess960 = 0x100,
   kInfoEcoDiffers = 0x400,
+  kInfoEcoPassed = 0x800,  // the header's code was met on the way to another
 };
 
 // Eval code: bits 0-4 a result or position symbol, bits 5-8 a move mark.

@@ -8,6 +8,7 @@
 
 #include "database/CGameIndex.h"
 #include "framework/CDocument.h"
+#include "toolbox/appleevents/AppleEvents.h"
 
 class CChessObj;
 class CList;
@@ -71,6 +72,7 @@ class CDatabase : public CDocument, public GameSource {
   Boolean listReversed;  // rows shown last to first
   int32_t cursorRow, cursorGame;  // where UndeletedGameNo last stopped
   int16_t listMode;  // 0 games, 1 players, 2 events, 3 members of a view
+  Str255 otherDBName;  // the other database a long operation reads, for its progress
 
   // Sorting and the names lists (CDatabaseSort.cpp, NamesList.cpp).
   int16_t listOrder = kSortFileOrder;  // the sort type the rows are in; kSortStopped after a cancel
@@ -95,6 +97,37 @@ class CDatabase : public CDocument, public GameSource {
   // same. Nothing is raised.
   void CloseAfterFailure();
 
+  // The commands that reach the database from its window, and their menu
+  // states (CDatabaseCommands.cpp). While an operation runs only the
+  // preview switch (318) and the names switch (9007) act.
+  void DoCommand(int32_t command) override;
+  void UpdateMenus() override;
+  // Whether `command` is enabled now, and whether it has a check mark.
+  bool IsCommandEnabled(int32_t command, bool* checked);
+  // Deletes the games of the selected rows, then selects the row where
+  // the first of them was.
+  virtual void DoDelete();
+  // The first selected row by the list mode: its game opened, its player
+  // or event searched for, or its member database opened.
+  virtual void DoOpenGame();
+  // Developer timing passes over the selected games (each read and its
+  // notation checked) and over every index entry.
+  void GetGames();
+  void GetEntries();
+  // The games of a game deleted or undeleted; a view also changes its
+  // member's.
+  virtual void DeleteGame(int32_t n) { gameIndex->DeleteGame(n); }
+  virtual void UndeleteGame(int32_t n) { gameIndex->UndeleteGame(n); }
+
+  // The clipboard and import (CDatabaseClipboard.cpp): the selected games
+  // copied as stored data and as text; the games of the clipboard added;
+  // the games of the chosen files (a list of file specifications, which is
+  // disposed) that match the window's search added.
+  virtual void DoCopy();
+  virtual void DoPaste();
+  virtual void Import(AEDescList* fileList);
+  virtual void ImportOne(const FSSpec& spec, OSType typeCode);
+
   // The database window, when there is none.
   virtual void MakeWindow();
   // The window made, brought to the front and updated; the index loaded;
@@ -113,10 +146,11 @@ class CDatabase : public CDocument, public GameSource {
   virtual Boolean CloseGame(CObject* gameDoc);
   virtual Boolean CloseOpTableUser(CObject* pane);
   virtual Boolean CloseViewBase(CDatabase* view);
-  // Saves, then refreshes the window's list: with `filterDeleted` it drops
-  // the deleted games unless they are shown; otherwise it is filled anew
-  // with games first..nGames-1 selected, and for a kind the end report
-  // tells how many games arrived.
+  // Saves, then refreshes the window's list: with `filterDeleted` the
+  // listing drops its deleted games unless they are shown (the rows found
+  // last are forgotten); otherwise it is filled anew with games
+  // first..nGames-1 selected, and for a kind the end report tells how many
+  // games arrived.
   virtual void UpdateView(int32_t first, Boolean filterDeleted, int16_t kind);
   // The database's row of the database list takes its counts and flags;
   // without a row the list is rescanned.
@@ -169,6 +203,10 @@ class CDatabase : public CDocument, public GameSource {
   virtual int32_t UndeletedGameNo(int32_t row);
   // An all-games listing made an explicit match list.
   virtual void FillMatches();
+  // The listing without its deleted games: the match list keeps the others
+  // in their order (the matching plies in step); an all-games listing
+  // counts the undeleted games.
+  void DropDeletedGames();
   // The ply at which the position filter matches game n; 0 without a valid
   // filter or a position index.
   virtual int16_t MatchingMovNo(int32_t n, const char* const texts[5], PosFilter* posFilter);
@@ -195,8 +233,8 @@ class CDatabase : public CDocument, public GameSource {
   // counts, written to "OpeningLines.txt" in the user folder and shown in
   // a text window (CDatabaseOpeningLines.cpp).
   virtual void DoShowOpeningTree();
-  // The preview's text of game n (a new handle) with its style runs in
-  // *styles, or null there for plain text.
+  // The preview's text of game n (a new handle) with its styles as a new
+  // 'styl' scrap in *styles, or null there for plain text.
   virtual Handle MakeGameViewText(int32_t n, Handle* styles);
 
   // Opening statistics (CDatabaseOpenings.cpp): the moves from the game's
@@ -278,6 +316,12 @@ class CDatabase : public CDocument, public GameSource {
  private:
   // False while a user remains; else closes unless the window is visible.
   Boolean LastUserLeft();
+  int32_t SelectedRows();
+  // Rows of a list of every game.
+  int32_t WholeListRows();
+  void ChangeSelectedGames(int32_t command);
+  void ChooseAndImport();
+  CDatabase* OpenImportSource(const FSSpec& spec, bool* wasOpen);
   // Where an opened game starts (PrefsRecord offset 256).
   int16_t StartPly(int32_t n);
   CObject* FindGameDoc(int32_t n);

@@ -41,7 +41,8 @@ void CDatabase::UpdateView(int32_t first, Boolean filterDeleted, int16_t kind) {
   listShowsDeleted = gShowDeletedGames;
   int32_t games = gameIndex->nGames;
   if (filterDeleted) {
-    if (!gShowDeletedGames) nMatches = games - gameIndex->delGames;
+    if (!gShowDeletedGames) DropDeletedGames();
+    cursorRow = cursorGame = -1;  // rows of the undeleted games have moved
     dbWindow->ShowFilteredList(nMatches);
     return;
   }

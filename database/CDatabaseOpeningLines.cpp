@@ -14,6 +14,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/CDataFile.h"
 #include "foundation/Logging.h"
+#include "foundation/MemoryUtils.h"
 #include "foundation/Strings.h"
 #include "framework/CDisplayText.h"
 #include "framework/CWASTEText.h"
@@ -155,9 +156,14 @@ Handle CDatabase::MakeGameViewText(int32_t n, Handle* styles) {
   ENDTRY
   DisposeHandle(data);
   game->Dispose();
-  auto* buffer = reinterpret_cast<OutBuf*>(*out);
-  Handle text = buffer->text;
-  *styles = buffer->styles;
+  OutBuf buffer = *reinterpret_cast<OutBuf*>(*out);
   DisposeHandle(out);
-  return text;
+  TRY { *styles = StyleScrapOf(buffer); }
+  CATCH(code) {
+    DisposeOutBuf(&buffer);
+    RERAISE;
+  }
+  ENDTRY
+  __ForgetHandle(&buffer.styles);
+  return buffer.text;
 }

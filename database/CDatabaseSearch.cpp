@@ -329,6 +329,26 @@ int32_t CDatabase::UndeletedGameNo(int32_t row) {
   return g;
 }
 
+void CDatabase::DropDeletedGames() {
+  if (!matchList) {
+    nMatches = gameIndex->nGames - gameIndex->delGames;
+    return;
+  }
+  const int32_t rows = std::min(nMatches, int32_t(GetHandleSize(matchList) / 4));
+  int32_t* games = Numbers(matchList);
+  int32_t* plies = plyList ? Numbers(plyList) : nullptr;
+  int32_t kept = 0;
+  for (int32_t row = 0; row < rows; ++row) {
+    if (IsDeleted(games[row])) continue;
+    games[kept] = games[row];
+    if (plies) plies[kept] = plies[row];
+    ++kept;
+  }
+  nMatches = kept;
+  SetHandleSize(matchList, Size(kept) * 4);
+  if (plyList) SetHandleSize(plyList, Size(kept) * 4);
+}
+
 void CDatabase::FillMatches() {
   if (matchList || nMatches <= 0) return;
   Handle list = NewHandle(Size(nMatches) * 4);

@@ -6,6 +6,7 @@
 #include "database/CSQLFile.h"
 #include "database/DBInfo.h"
 #include "database/DatabaseHooks.h"
+#include "database/IndexChecks.h"
 #include "foundation/AppFolders.h"
 #include "foundation/CDataFile.h"
 #include "foundation/CHashFile.h"
@@ -64,7 +65,9 @@ FSSpec IndexFileSpec(const FSSpec& data, const char* suffix) {
 
 CIndexFile* CGameIndex::NewElementFile(ResType type, const char* suffix, int32_t window, int32_t unit) {
   auto* file = new CIndexFile;
-  if (isMultifile && suffix) {
+  if (inMemory) {
+    file->IIndexFile(nullptr, type, 0, 0, unit);
+  } else if (isMultifile && suffix) {
     file->IIndexFile(NewOwnDataFile(FileSpec(suffix)), type, -1, window, unit);
   } else {
     file->IIndexFile(indexResFile, type, 0, window, unit);
@@ -78,14 +81,20 @@ void CGameIndex::MakeIndex() {
   isBundled = InPackage();
   auto* dataFork = new CResFile;
   dataFork->IResFile(&dataSpec);
-  isMultifile = isBundled || (dataSize == 0 && !dataFork->HasResFork() && gDatabasePrefs.separateIndexFiles);
+  // An ".idd" file beside a data file outside its package is a multifile
+  // index whose package could not be made, or a rebuild's that stopped.
+  const FSSpec idd = FileSpec(".idd");
+  isMultifile = !inMemory && (isBundled || FileExists(&idd) ||
+                              (dataSize == 0 && !dataFork->HasResFork() && gDatabasePrefs.separateIndexFiles));
   dataFork->Dispose();
   MakeIndexObjects();
 }
 
 COpeningFile* CGameIndex::NewOpeningFile(int32_t window) {
   auto* file = new COpeningFile;
-  if (isMultifile) {
+  if (inMemory) {
+    file->IOpeningFile(nullptr, 'OPiX', 0, 0, kOpeningUnit, kOpeningKeyLength);
+  } else if (isMultifile) {
     file->IOpeningFile(NewOwnDataFile(FileSpec(".ido")), 'OPiX', -1, window, kOpeningUnit, kOpeningKeyLength);
   } else {
     file->IOpeningFile(static_cast<CFile*>(indexResFile), 'OPiX', 0, window, kOpeningUnit, kOpeningKeyLength);
@@ -95,7 +104,9 @@ COpeningFile* CGameIndex::NewOpeningFile(int32_t window) {
 
 CStringFile* CGameIndex::NewNamesPool() {
   auto* pool = new CStringFile;
-  if (isMultifile) {
+  if (inMemory) {
+    pool->IStringFile(nullptr, 'NMiX', 0);
+  } else if (isMultifile) {
     pool->IStringFile(NewOwnDataFile(FileSpec(".idn")), 'NMiX', -1);
   } else {
     pool->IStringFile(static_cast<CFile*>(indexResFile), 'NMiX', 0);
@@ -134,7 +145,7 @@ void CGameIndex::MakeSQLFile() {
   __ForgetObject(sqlFile);
   sqlFile = new CSQLFile;
   FSSpec idq = FileSpec(".idq");
-  sqlFile->ISQLFile(isMultifile ? &idq : nullptr);
+  sqlFile->ISQLFile(isMultifile && !inMemory ? &idq : nullptr);
 }
 
 void CreateMissingPart(const FSSpec& spec) {
@@ -162,9 +173,11 @@ void CGameIndex::DeleteOldIndexFiles() {
 void CGameIndex::NewIndex() {
   indexSize = 0;
   RemoveIndex();
-  if (dataSize == 0) DeleteOldIndexFiles();
-  if (!indexResFile->HasResFork()) indexResFile->CreateNew(gSignature, kIndexFileType);
-  if (!indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
+  if (!inMemory) {
+    if (dataSize == 0) DeleteOldIndexFiles();
+    if (!indexResFile->HasResFork()) indexResFile->CreateNew(gSignature, kIndexFileType);
+    if (!indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
+  }
   hasMainIndex = hasNames = !isView;
   hasPosIndex = gDatabasePrefs.buildPosIndex;
   hasOpeningFile = gDatabasePrefs.buildOpeningFile && !isView;
@@ -230,10 +243,12 @@ void CGameIndex::SetSummary(int mode) {
     return;
   }
   if (gDatabasePrefs.quickOpen) source->GetWindowRect(windowRect);
+  ReadSummary(stored, s);  // the parts' checks stay until the parts are saved
   s.version = kSummaryVersion;
   s.formatNo = formatNo;
-  // A stopped rebuild is saved as mismatched, so that the next open rebuilds.
-  s.dataSize = rebuildStopped ? 0 : dataSize;
+  // An index being rebuilt, or whose rebuild stopped, is saved as
+  // mismatched, so that the next open rebuilds it.
+  s.dataSize = rebuildStopped || IsRebuilding() ? 0 : dataSize;
   s.nGames = nGames;
   s.delGames = delGames;
   std::memcpy(s.resultCounts, resultCounts, sizeof resultCounts);
@@ -264,13 +279,38 @@ void CGameIndex::SaveParts() {
 
 void CGameIndex::SavePartFiles() {
   if (!indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
-  summaryFile->Save();
   deletedSet->Save();
   if (hasMainIndex) mainIndex->Save();
   if (hasNames) namesPool->Save();
   if (hasOpeningFile) openingFile->Save();
   if (memberRefs) memberRefs->Save();
+  SealSummary();
+  summaryFile->Save();
   indexResFile->Update();
+}
+
+CIndexFile* CGameIndex::Part(IndexPart p) {
+  switch (p) {
+    case kPartDeletedSet: return deletedSet;
+    case kPartMainIndex: return hasMainIndex ? mainIndex : nullptr;
+    case kPartNames: return hasNames ? namesPool : nullptr;
+    case kPartOpenings: return hasOpeningFile ? openingFile : nullptr;
+    case kIndexParts: break;
+  }
+  return nullptr;
+}
+
+void CGameIndex::SealSummary() {
+  if (!loaded) return;
+  DBSummary s;
+  ReadSummary(static_cast<const uint8_t*>(summaryFile->GetElement(0)), s);
+  for (int p = 0; p < kIndexParts; ++p) {
+    CIndexFile* part = Part(IndexPart(p));
+    s.partChecks[p] = part ? PartCheck(part) : 0;
+  }
+  uint8_t bytes[kSummarySize];
+  WriteSummary(s, bytes);
+  summaryFile->SetElement(0, bytes);
 }
 
 bool CGameIndex::LoadSummary() {
@@ -327,6 +367,12 @@ void CGameIndex::ForgetIndex() {
 }
 
 void CGameIndex::RemoveIndex() {
+  if (!inMemory) RemoveIndexFiles();
+  hasMainIndex = hasNames = hasPosIndex = hasOpeningFile = hasSQL = false;
+  source->UpdateDatabaseInfo();
+}
+
+void CGameIndex::RemoveIndexFiles() {
   if (indexResFile->HasResFork() && !indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
   mainIndex->Remove();
   namesPool->Remove();
@@ -345,8 +391,6 @@ void CGameIndex::RemoveIndex() {
     indexResFile->Update();
     UseResFile(current);
   }
-  hasMainIndex = hasNames = hasPosIndex = hasOpeningFile = hasSQL = false;
-  source->UpdateDatabaseInfo();
 }
 
 // The layout follows the size: a large index leaves the single-file layout

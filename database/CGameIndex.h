@@ -6,7 +6,14 @@
 // Layouts: single-file keeps every part as a resource with id 0 in the data
 // file's resource fork; multifile keeps the summary and the deleted set in
 // the resource fork of "<data>.idd" and the main index and names in the data
-// forks of "<data>.idm" and "<data>.idn".
+// forks of "<data>.idm" and "<data>.idn". A multifile index lives with its
+// data file in the package folder "<data>.vdb" once it is complete. The
+// index of a read-only database that has none it can use is built in
+// memory and never stored.
+//
+// The summary keeps a check of each part and of itself (IndexRecords.h):
+// loading validates them with everything else in one pass, and any fault
+// but a wrong count leads to a rebuild.
 //
 // The games themselves come from a GameSource: the database's format.
 #pragma once
@@ -27,6 +34,7 @@ class COpeningFile;
 class CStringFile;
 class CSQLFile;
 struct DBInfo;
+struct IndexFault;
 
 class GameSource {
  public:
@@ -126,6 +134,7 @@ class CGameIndex : public CObject {
   // Index objects.
   Boolean isMultifile;
   Boolean isBundled;
+  Boolean inMemory;  // no index files: the index is built and kept in memory
   CResFile* indexResFile;
   CIndexFile* summaryFile;
   CIndexFile* deletedSet;
@@ -189,15 +198,25 @@ class CGameIndex : public CObject {
   // The stored summary into the members, the index left unloaded; false
   // without quick opening or without a readable summary.
   bool LoadSummary();
+  // The element file of part p, null when the index has no such part.
+  CIndexFile* Part(IndexPart p);
   // Full caching of the main index on or off (a window of 500 entries).
   void SetIndexCaching(bool on);
   void SaveIndex();
   void ForgetIndex();
   void RemoveIndex();
   void SetIndexSize(int32_t n);
-  // Moves the index into the multifile layout (and the package) or back.
+  // Moves the index into the multifile layout and the package, or out of
+  // the package and back. While the index is rebuilt it only leaves the
+  // single-file layout, when it grows too large for it; the package waits
+  // until the index is complete. A database that cannot leave its package
+  // keeps the multifile layout.
   void SetMultifile(bool on);
-  // Moves the data and index files into the package folder or out of it.
+  // Moves the index files, then the data file, into the package folder or
+  // out of it. A folder of the package's name already there is used, with
+  // the other files it holds; a package that still holds other files when
+  // the database leaves stays with them. A move that fails is taken back
+  // and the database stays where it was (logged).
   void SetBundled(bool on);
   void BeginDBUpdate();
   void EndDBUpdate();
@@ -251,10 +270,14 @@ class CGameIndex : public CObject {
 
  private:
   bool Ready(int32_t n);
+  bool InDeletedSet(int32_t n);
   bool WantsMultifile(int32_t games) const;
-  // Saves the summary, deleted set, main index and names into the open
-  // resource file (opened when closed) and updates it.
+  // Saves the deleted set, main index, names and the other parts, then the
+  // summary with their checks, into the open resource file (opened when
+  // closed) and updates it.
   void SavePartFiles();
+  // The summary element takes the checks of the parts as they are stored.
+  void SealSummary();
   bool InPackage() const;
   void MakeIndexObjects();
   CResFile* NewIndexResFile() const;
@@ -265,12 +288,27 @@ class CGameIndex : public CObject {
   CIndexFile* NewElementFile(ResType type, const char* suffix, int32_t window, int32_t unit);
   COpeningFile* NewOpeningFile(int32_t window);
   void AdjustResult(int32_t n, int delta);
-  void CheckEntries(bool recount);
+  // The validation pass: every fault of the loaded index, each logged.
+  std::vector<IndexFault> FindFaults();
+  void CheckParts(std::vector<IndexFault>& faults);
+  void CheckEntries(std::vector<IndexFault>& faults);
+  void RecountResults();
+  // Moving between the two layouts, and into or out of the package.
+  void MoveParts(bool multifile);
+  // Moves the files, in order, from the folder `from` into `to` (folder
+  // references); false, with nothing moved, when the data file's name is
+  // taken in `to`. Index files of this database's names already in `to` are
+  // stale and go first. When a move fails, the files moved so far go back
+  // and the result is false.
+  bool MoveFiles(const std::vector<FSSpec>& files, const FSSpec& to, const FSSpec& from);
   std::vector<int32_t> MarkedOffsets();
   void RebuildLoop(const std::vector<int32_t>& marked);
   void ShowIndexedGames(int32_t count);
   void MakeSQLFile();
   void DeleteOldIndexFiles();
+  void RemoveIndexFiles();
+  // The index objects made anew; those of a read-only database in memory.
+  void RemakeIndexObjects();
 };
 
 // The rebuild question (dialog 600) for an index state, unless the user

@@ -25,11 +25,6 @@ constexpr int kWhiteKingMap = 5;
 constexpr int kMaxHeaderName = 63;
 constexpr int32_t kMaxGamesPerSigHash = 32001;
 
-bool BitSet(CIndexFile* set, int32_t n) {
-  if (!set || !set->data || n / 8 >= set->GetSize()) return false;
-  return (static_cast<const uint8_t*>(set->GetElement(n / 8))[0] >> (n % 8)) & 1;
-}
-
 void SetBit(CIndexFile* set, int32_t n, bool on) {
   if (set->GetSize() < n / 8 + 1) set->SetSize(n / 8 + 1);
   uint8_t byte = static_cast<const uint8_t*>(set->GetElement(n / 8))[0];
@@ -50,6 +45,12 @@ bool CGameIndex::Ready(int32_t n) {
   if (indexState <= kIndexRebuildRequested) LoadIndex();
   if (indexState != kIndexReady && indexState != kIndexRebuilding) return false;
   return n >= 0 && n < nGames;
+}
+
+// Bit n of the deleted set; bytes past its end count as 0.
+bool CGameIndex::InDeletedSet(int32_t n) {
+  if (!deletedSet || !deletedSet->data || n / 8 >= deletedSet->GetSize()) return false;
+  return (static_cast<const uint8_t*>(deletedSet->GetElement(n / 8))[0] >> (n % 8)) & 1;
 }
 
 const uint8_t* CGameIndex::GetEntry(int32_t n) {
@@ -74,7 +75,7 @@ int32_t CGameIndex::GetOffset(int32_t n, int32_t* offset, int32_t* length) {
 
 int32_t CGameIndex::PutIndexInfo(int32_t n, GameInfo& header) {
   if (n >= indexSize) SetIndexSize(indexSize + indexSize / 4 + 200);
-  if (BitSet(deletedSet, n)) header.flags |= kEntryDeleted;
+  if (InDeletedSet(n)) header.flags |= kEntryDeleted;
   bool deleted = (header.flags & kEntryDeleted) != 0;
   if (!namesAsGiven) {
     ConvertName(header.white, kNameSurnameGiven, false, kNameAsWritten);
@@ -168,7 +169,7 @@ bool CGameIndex::IsMarked(int32_t n) {
 
 bool CGameIndex::IsDeleted(int32_t n) {
   ASSERT(n < nGames);
-  return Ready(n) && BitSet(deletedSet, n);
+  return Ready(n) && InDeletedSet(n);
 }
 
 void CGameIndex::AdjustResult(int32_t n, int delta) {
@@ -180,7 +181,7 @@ void CGameIndex::AdjustResult(int32_t n, int delta) {
 void CGameIndex::DeleteGame(int32_t n) {
   ASSERT(n < nGames);
   if (!Ready(n)) return;
-  if (!IsRebuilding() && BitSet(deletedSet, n)) return;
+  if (!IsRebuilding() && InDeletedSet(n)) return;
   SetBit(deletedSet, n, true);
   delGames += 1;
   if (!IsRebuilding()) AdjustResult(n, -1);
@@ -188,7 +189,7 @@ void CGameIndex::DeleteGame(int32_t n) {
 
 void CGameIndex::UndeleteGame(int32_t n) {
   ASSERT(n < nGames);
-  if (!Ready(n) || !BitSet(deletedSet, n)) return;
+  if (!Ready(n) || !InDeletedSet(n)) return;
   SetBit(deletedSet, n, false);
   delGames -= 1;
   bool replaced = (GetBE16(GetEntry(n) + kEntryFlagsOffset) & kEntryReplaced) != 0;
@@ -242,7 +243,7 @@ void CGameIndex::MakeSigHashTable() {
     // order the table keeps), each insertion going on from the one before.
     std::vector<std::pair<uint32_t, int32_t>> byHash;
     for (int32_t n = 0; n < nGames; ++n) {
-      if (!BitSet(deletedSet, n)) byHash.emplace_back(GetSigHash(n), n);
+      if (!InDeletedSet(n)) byHash.emplace_back(GetSigHash(n), n);
     }
     std::sort(byHash.begin(), byHash.end());
     for (const auto& [hash, n] : byHash) AddSigHash(n);

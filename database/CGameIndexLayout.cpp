@@ -13,6 +13,7 @@
 #include "foundation/Failure.h"
 #include "foundation/FileNames.h"
 #include "foundation/FileUtils.h"
+#include "foundation/Logging.h"
 
 namespace {
 constexpr int32_t kMultifileGames = 80000;
@@ -40,19 +41,31 @@ bool CGameIndex::InPackage() const {
 }
 
 void CGameIndex::SetMultifile(bool on) {
-  if (on == bool(isMultifile)) {
-    SetBundled(on);
-    return;
+  if (inMemory) return;
+  // While the index is rebuilt it only leaves the single-file layout, so
+  // that the resource fork never fills; the rest waits for the complete
+  // index.
+  const bool rebuilding = IsRebuilding();
+  if (on) {
+    if (!isMultifile) MoveParts(true);
+    if (!rebuilding) SetBundled(true);
+  } else if (!rebuilding) {
+    SetBundled(false);
+    if (isMultifile && !isBundled) MoveParts(false);
   }
-  if (on) SetBundled(true);
+}
+
+// Each part is copied into its place in the other layout and the old one
+// removed; the summary is sealed there.
+void CGameIndex::MoveParts(bool multifile) {
   SetSummary(2);
   if (!indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
   CResFile* oldResFile = indexResFile;
-  isMultifile = on;
+  isMultifile = multifile;
   indexResFile = NewIndexResFile();
   if (!indexResFile->HasResFork()) indexResFile->CreateNew(gSignature, 'BINA');
   indexResFile->Open(fsRdWrPerm);
-  if (on) {
+  if (multifile) {
     for (const char* suffix : {".idm", ".idn", ".ido"}) {
       if (suffix[3] != 'o' || hasOpeningFile) CreateMissingPart(FileSpec(suffix));
     }
@@ -76,46 +89,54 @@ void CGameIndex::SetMultifile(bool on) {
   }
   oldResFile->Close();
   oldResFile->Dispose();
-  if (!on) {
+  if (!multifile) {
     FSSpec idd = FileSpec(".idd");
     OSErr err = FSpDelete(&idd);
     if (err != fnfErr) FailOSErr(err);
   }
-  indexResFile->Update();
+  SavePartFiles();
   MakeSQLFile();
-  SetBundled(on);
 }
 
 void CGameIndex::SetBundled(bool on) {
-  bool wanted = on || gDatabasePrefs.separateIndexFiles;
-  if (wanted == bool(isBundled)) return;
+  const bool wanted = on || gDatabasePrefs.separateIndexFiles;
+  if (inMemory || wanted == bool(isBundled)) return;
   FSSpec folder;
   FailOSErr(GetFolderSpec(&dataSpec, &folder));
-  FSSpec target;  // the folder the files go to
-  int32_t targetID;
+  const FSSpec here = {dataSpec.vRefNum, dataSpec.parID, {0}};
+  const FSSpec package = FileSpec(".vdb");
+  FSSpec target{};  // the folder the files go to, as a folder reference
+  bool made = false;
   if (wanted) {
-    target = FileSpec(".vdb");
-    FailOSErr(FSpDirCreate(&target, 0, &targetID));
+    // A folder of the package's name is taken as it is, with what it holds.
+    made = !FileExists(&package);
+    if (OSErr err = GetFolderRef(package.name, &here, false, true, &target)) {
+      printd("Database stays out of its package: error %d\n", err);
+      return;
+    }
   } else {
-    FailOSErr(GetFolderSpec(&folder, &target));
-    targetID = folder.parID;
+    target = {folder.vRefNum, folder.parID, {0}};
   }
-  std::vector<FSSpec> files = {dataSpec};
+  // The index is saved whole and its objects made again at the new place
+  // from what was saved: the summary too, whose flags say how the entries
+  // are laid out.
+  if (loaded) SetSummary(2);
+  SavePartFiles();
+  indexResFile->Close();
+  std::vector<FSSpec> files;
   for (const char* suffix : kIndexFileSuffixes) {
     FSSpec spec = FileSpec(suffix);
     if (FileExists(&spec)) files.push_back(spec);
   }
-  // The index objects are made again on the files' new place, from what
-  // was saved before the move: the summary too, whose flags say how the
-  // entries are laid out.
-  if (loaded) SetSummary(2);
-  SavePartFiles();
-  indexResFile->Close();
-  for (const FSSpec& spec : files) FailOSErr(FSpCatMove(&spec, &target));
+  files.push_back(dataSpec);  // last: the database is where its data file is
+  if (!MoveFiles(files, target, here)) {
+    if (made) FSpDelete(&package);
+    return;
+  }
   int32_t games = nGames, size = indexSize;
   ForgetIndex();
   const FSSpec oldSpec = dataSpec;
-  dataSpec.parID = targetID;
+  dataSpec.parID = target.parID;
   source->MoveOffsetsFile(oldSpec);
   isBundled = wanted;
   MakeIndexObjects();
@@ -128,6 +149,32 @@ void CGameIndex::SetBundled(bool on) {
   // A package that still holds other files stays where it is, with them.
   if (!wanted) FSpDelete(&folder);
   if (!IsRebuilding()) source->UpdateDatabaseInfo();
+}
+
+bool CGameIndex::MoveFiles(const std::vector<FSSpec>& files, const FSSpec& to, const FSSpec& from) {
+  FSSpec taken = dataSpec;
+  taken.parID = to.parID;
+  if (FileExists(&taken)) {
+    printd("Database stays where it is: its name is taken where it would go\n");
+    return false;
+  }
+  for (const char* suffix : kIndexFileSuffixes) {
+    if (std::strcmp(suffix, ".idq") == 0) continue;  // not ours
+    FSSpec stale = FileSpec(suffix);
+    stale.parID = to.parID;
+    FSpDelete(&stale);
+  }
+  std::vector<FSSpec> moved;
+  for (const FSSpec& spec : files) {
+    if (OSErr err = FSpCatMove(&spec, &to)) {
+      for (FSSpec& there : moved) FSpCatMove(&there, &from);
+      printd("Database stays where it is: moving its files failed with error %d\n", err);
+      return false;
+    }
+    moved.push_back(spec);
+    moved.back().parID = to.parID;
+  }
+  return true;
 }
 
 void CGameIndex::RenameIndex(ConstStr63Param newName) {

@@ -95,6 +95,7 @@ int16_t DoRebuildAlert(int16_t state) {
 void CGameIndex::LoadIndex() {
   if (loaded) return;
   if (dataSize == 0 && !indexResFile->HasResFork()) {
+    if (readOnly) RemakeIndexObjects();
     NewIndex();
     indexState = kIndexReady;
     source->IndexLoaded();
@@ -122,9 +123,15 @@ void CGameIndex::LoadIndex() {
   // A view's index is all it has: there is nothing to rebuild it from.
   if (isView) Failure(VYX_CORRUPT(OSErr(mapReadErr)));
   if (indexResFile->IsOpen()) indexResFile->Close();
-  ForgetIndex();
-  MakeIndex();
+  RemakeIndexObjects();
   DoRebuildIndex();
+}
+
+// A read-only database cannot write an index: it builds one in memory.
+void CGameIndex::RemakeIndexObjects() {
+  ForgetIndex();
+  inMemory = readOnly;
+  MakeIndex();
 }
 
 void CGameIndex::LoadParts() {
@@ -133,6 +140,7 @@ void CGameIndex::LoadParts() {
   hasMainIndex = hasNames = !isView;
   hasSQL = sqlFile->Exists();
   summaryFile->Load();
+  if (summaryFile->GetSize() != 1) Failure(VYX_CORRUPT(OSErr(mapReadErr)));
   SetSummary(1);
   deletedSet->Load();
   if (hasMainIndex) {
@@ -145,72 +153,6 @@ void CGameIndex::LoadParts() {
   if (hasSQL) sqlFile->Open();
   if (memberRefs) memberRefs->Load();
   if (indexCaching) indexResFile->Close();
-}
-
-void CGameIndex::ValidateIndex() {
-  if (indexState != kIndexLoaded) return;
-  if (isView) {
-    indexState = kIndexReady;
-    return;
-  }
-  auto* stored = static_cast<const uint8_t*>(summaryFile->GetElement(0));
-  int32_t version = int32_t(GetBE32(stored));
-  int32_t storedSize = int32_t(GetBE32(stored + 4));
-  if (version != kSummaryVersion) {
-    printd("Mismatched version: %d [index] v %d [real]\n", version, kSummaryVersion);
-    indexState = kIndexMismatched;
-    return;
-  }
-  if (storedSize != dataSize) {
-    printd("Mismatched dataSize: %d [index] v %d [real]\n", storedSize, dataSize);
-    indexState = kIndexMismatched;
-    return;
-  }
-  if (nGames < 0 || mainIndex->GetSize() != nGames) {
-    printd("Invalid gameCount: %d v %d\n", nGames, mainIndex->GetSize());
-    printd("Corrupt index\n");
-    indexState = kIndexCorrupt;
-    return;
-  }
-  int32_t counted = 0;
-  for (int32_t n = 0; n < nGames && n / 8 < deletedSet->GetSize(); ++n) {
-    counted += (static_cast<const uint8_t*>(deletedSet->GetElement(n / 8))[0] >> (n % 8)) & 1;
-  }
-  if (counted != delGames) {
-    printd("adjusting delGames from %d to %d\n", delGames, counted);
-    delGames = counted;
-  }
-  indexState = kIndexReady;
-  int32_t sum = resultCounts[0] + resultCounts[1] + resultCounts[2] + resultCounts[3];
-  bool repair = sum != nGames - delGames;
-  if (repair) {
-    printd("invalid stats %d+%d+%d+%d (=%d) != %d-%d - repairing\n", resultCounts[0], resultCounts[1],
-           resultCounts[2], resultCounts[3], sum, nGames, delGames);
-    std::memset(resultCounts, 0, sizeof resultCounts);
-  }
-  if (indexCaching || repair) CheckEntries(repair);
-}
-
-// Every entry's name ids lie in the pool and its offset in the data file,
-// ascending; with `recount` the result counts are made again.
-void CGameIndex::CheckEntries(bool recount) {
-  int32_t poolLength = namesPool->GetSize();
-  int32_t previous = 0;
-  for (int32_t n = 0; n < nGames; ++n) {
-    IndexEntry e;
-    ReadEntry(GetEntry(n), e);
-    bool idsFit = e.white >= 0 && e.white < poolLength && e.black >= 0 && e.black < poolLength &&
-                  e.event >= 0 && e.event < poolLength;
-    if (!idsFit || e.offset < previous || e.offset > dataSize) {
-      printd("Corrupt entry no. %d\n", n);
-      indexState = kIndexCorrupt;
-      return;
-    }
-    previous = e.offset;
-    bool deleted = n / 8 < deletedSet->GetSize() &&
-                   ((static_cast<const uint8_t*>(deletedSet->GetElement(n / 8))[0] >> (n % 8)) & 1);
-    if (recount && !deleted) resultCounts[ResultSlot(EntryResult(e.pliesResult))] += 1;
-  }
 }
 
 // Data offsets of the marked games, to mark them again after a rebuild.
@@ -232,8 +174,7 @@ void CGameIndex::DoRebuildIndex() {
     opKind = kOpRebuild;
     std::vector<int32_t> marked = MarkedOffsets();
     if (loaded) SaveIndex();
-    ForgetIndex();
-    MakeIndex();
+    RemakeIndexObjects();
     bool wasVisible = source->ShowRebuildWindow();
     bool asks = indexState != kIndexCorrupt && indexState != kIndexRebuildRequested && indexState != kIndexReady;
     if (asks && dataSize > 0 && DoRebuildAlert(indexState) != kRebuildButton) Failure(kFailCancelled);
@@ -328,6 +269,9 @@ void CGameIndex::RebuildLoop(const std::vector<int32_t>& marked) {
     }
     nGames = i;
     rebuildStopped = lastOffset + lastLength < dataSize;
+    // Done: the index is saved as ready, in the layout and the place its
+    // size asks for.
+    indexState = kIndexReady;
     EndOperation(kOpRebuild, nGames);
   }
   CATCH(code) {
@@ -337,7 +281,6 @@ void CGameIndex::RebuildLoop(const std::vector<int32_t>& marked) {
     RERAISE;
   }
   ENDTRY
-  indexState = kIndexReady;
   source->UpdateDatabaseInfo();
 }
 

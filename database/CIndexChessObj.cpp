@@ -101,10 +101,7 @@ void CIndexChessObj::EndParse() {
   GotoPly(ply);
   UpdateStats(true);
   if (firstPly == lineEnd) info.eco = 0;
-  if (info.headerEco) {
-    if (info.headerEco == info.eco) info.flags &= int16_t(~0x800);
-    else info.flags |= kInfoEcoDiffers;
-  }
+  if (info.headerEco && info.headerEco != info.eco) info.flags |= kInfoEcoDiffers;
   writer_.Finish();
   AddPieceToMap(info.posIndex, kWKing, kE1, false);
   info.posIndexValid = 1;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "toolbox/appleevents/AppleEvents.h"
 #include "toolbox/files/Files.h"
 
 class CChessObj;
@@ -76,6 +77,19 @@ struct DatabaseHooks {
   std::function<void(CObject* doc, bool save)> closeGameDoc;
   // The game list's opening-moves start ply; -1 when that display is off.
   std::function<int16_t()> openingMovesPly;
+
+  // The database commands' side of the application: the import dialog
+  // (the chosen files into `files`, false when cancelled); every open
+  // database's list filled anew after deleted games were shown or hidden;
+  // a preference switch inverted; a new game document showing the
+  // opening tree; a database opened and shown; the file that a Save In
+  // menu command names (false for any other command).
+  std::function<bool(AEDescList* files)> chooseImportFiles;
+  std::function<void(bool filterDeleted)> updateDatabaseViews;
+  std::function<void(int32_t offset)> togglePreference;
+  std::function<void(CDatabase* db)> showOpeningTree;
+  std::function<void(const FSSpec& spec)> showDatabase;
+  std::function<bool(int32_t command, FSSpec& spec)> saveInTarget;
 };
 extern DatabaseHooks gDatabaseHooks;
 

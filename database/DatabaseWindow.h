@@ -6,6 +6,8 @@
 
 #include "toolbox/memory/MacTypes.h"
 
+struct PosFilter;
+
 class DatabaseWindow {
  public:
   virtual void Select() = 0;  // brought to the front
@@ -38,6 +40,26 @@ class DatabaseWindow {
   virtual int16_t MatchingPly(int32_t n) = 0;
   // The list's sort type shown as `sortType`.
   virtual void SetSortType(int16_t sortType) = 0;
+
+  // The game list's rows: their number, the number selected, the first
+  // selected at or after `from` (-1 none).
+  virtual int32_t ListRows() { return 0; }
+  virtual int32_t SelectedRows() { return 0; }
+  virtual int32_t FirstSelectedRow(int32_t) { return -1; }
+  virtual void SelectRow(int32_t) {}
+  virtual void ScrollToSelection() {}
+  virtual void RedrawList() {}
+  // The five search texts (system text) and the position filter that the
+  // window's search command uses; null without one.
+  virtual void GetSearchTexts(char texts[5][256]) {
+    for (int i = 0; i < 5; ++i) texts[i][0] = 0;
+  }
+  virtual PosFilter* GetPosFilter() { return nullptr; }
+  virtual void SetSearchText(int16_t, const char*) {}
+  // The preview shows no game any more, so that it is made anew.
+  virtual void ForgetPreview() {}
+  // The preview pane has the keyboard.
+  virtual bool PreviewIsGopher() { return false; }
 
  protected:
   ~DatabaseWindow() = default;

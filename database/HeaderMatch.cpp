@@ -12,7 +12,6 @@
 namespace {
 constexpr int16_t kDamagedFlag = 0x8;
 constexpr int16_t kAnnotationFlags = 0x7;
-constexpr int16_t kEcoPassedFlag = 0x800;
 constexpr int kOldYearFirst = 1801, kOldYearLast = 1994;
 constexpr int16_t kLastEco = 500;
 
@@ -34,8 +33,8 @@ bool EcoPasses(SearchFilter* f, const IndexEntry& e) {
   if ((f->ecoMin && eco < f->ecoMin) || (f->ecoMax && eco > f->ecoMax)) return false;
   if (f->ecoDiffers) {
     if (!(e.flags & kInfoEcoDiffers)) return false;
-    if (!f->ecoPassed && (e.flags & kEcoPassedFlag)) return false;
-  } else if (f->ecoPassed && !(e.flags & kEcoPassedFlag)) {
+    if (!f->ecoPassed && (e.flags & kInfoEcoPassed)) return false;
+  } else if (f->ecoPassed && !(e.flags & kInfoEcoPassed)) {
     return false;
   }
   if (f->noEco && classified != 0) return false;

@@ -2,7 +2,22 @@
 
 #include <cstring>
 
+#include "database/IndexChecks.h"
 #include "toolbox/memory/Endian.h"
+
+namespace {
+constexpr int kSummaryCheckAt = 52;
+constexpr int kPartChecksAt = 56;
+static_assert(kPartChecksAt + 4 * kPartCheckSlots == kSummarySize);
+
+// The CRC-32 of a stored summary, its own check taken as 0.
+uint32_t SummaryCheck(const uint8_t* p) {
+  static constexpr uint8_t kZero[4] = {};
+  uint32_t crc = Crc32(p, kSummaryCheckAt);
+  crc = Crc32(kZero, sizeof kZero, crc);
+  return Crc32(p + kSummaryCheckAt + 4, kSummarySize - kSummaryCheckAt - 4, crc);
+}
+}  // namespace
 
 void ReadSummary(const uint8_t* p, DBSummary& s) {
   s.version = int32_t(GetBE32(p));
@@ -14,6 +29,7 @@ void ReadSummary(const uint8_t* p, DBSummary& s) {
   s.flags = int32_t(GetBE32(p + 36));
   for (int i = 0; i < 4; ++i) s.windowRect[i] = int16_t(GetBE16(p + 40 + 2 * i));
   s.sortTypePlus1 = int16_t(GetBE16(p + 48));
+  for (int i = 0; i < kPartCheckSlots; ++i) s.partChecks[i] = GetBE32(p + kPartChecksAt + 4 * i);
 }
 
 void WriteSummary(const DBSummary& s, uint8_t* p) {
@@ -27,7 +43,11 @@ void WriteSummary(const DBSummary& s, uint8_t* p) {
   PutBE32(p + 36, uint32_t(s.flags));
   for (int i = 0; i < 4; ++i) PutBE16(p + 40 + 2 * i, uint16_t(s.windowRect[i]));
   PutBE16(p + 48, uint16_t(s.sortTypePlus1));
+  for (int i = 0; i < kPartCheckSlots; ++i) PutBE32(p + kPartChecksAt + 4 * i, s.partChecks[i]);
+  PutBE32(p + kSummaryCheckAt, SummaryCheck(p));
 }
+
+bool SummaryCheckHolds(const uint8_t* p) { return GetBE32(p + kSummaryCheckAt) == SummaryCheck(p); }
 
 void ReadEntry(const uint8_t* p, IndexEntry& e) {
   e.offset = int32_t(GetBE32(p));

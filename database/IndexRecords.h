@@ -2,7 +2,8 @@
 // entry of one game ('GMiX'). Every integer is big-endian.
 //
 // Summary, 80 bytes:
-//   0  int32     version, 3
+//   0  int32     version, 4 (3 had no checks; an index of another version
+//                is rebuilt)
 //   4  int32     length of the data file when the index was saved
 //   8  int16     format number
 //  10  2         0
@@ -12,7 +13,12 @@
 //  36  int32     flags (kSummary... bits; bits 2-3 the line ending)
 //  40  int16[4]  window rectangle: top, left, bottom, right
 //  48  int16     sort type plus 1
-//  50  30        0
+//  50  2         0
+//  52  uint32    check of the summary: the CRC-32 of these 80 bytes with
+//                bytes 52-55 taken as 0
+//  56  uint32[6] check of each index part (IndexPart order), the CRC-32 of
+//                its stored bytes; 0 for a part the index lacks and for the
+//                free slots
 //
 // Entry, 40 bytes, or 104 with a position index:
 //   0  int32   offset of the game's data
@@ -36,8 +42,20 @@
 
 #include "chess/GameInfo.h"
 
-constexpr int32_t kSummaryVersion = 3;
+constexpr int32_t kSummaryVersion = 4;
 constexpr int kSummarySize = 80;
+constexpr int kPartCheckSlots = 6;
+
+// The index parts whose checks the summary keeps, in slot order; a new part
+// takes the next free slot.
+enum IndexPart : int {
+  kPartDeletedSet,
+  kPartMainIndex,
+  kPartNames,
+  kPartOpenings,
+  kIndexParts,
+};
+static_assert(kIndexParts <= kPartCheckSlots);
 constexpr int kEntrySize = 40;
 constexpr int kEntryPosSize = 104;
 
@@ -60,11 +78,15 @@ struct DBSummary {
   int32_t flags;
   int16_t windowRect[4];
   int16_t sortTypePlus1;
+  uint32_t partChecks[kPartCheckSlots];
   bool operator==(const DBSummary&) const = default;
 };
 
 void ReadSummary(const uint8_t* stored, DBSummary& summary);
+// Writes the 80 bytes, the summary's own check included.
 void WriteSummary(const DBSummary& summary, uint8_t* stored);
+// True when the stored summary's own check fits its bytes.
+bool SummaryCheckHolds(const uint8_t* stored);
 
 enum : int16_t {
   kEntryMarked = 0x20,

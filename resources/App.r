@@ -92,6 +92,32 @@ resource 'MENU' 4 {
 resource 'MENU' 5 {
   "Database"
   {
+    { "Search#503" "F" }
+    { "Games Not Matching#506" }
+    { "Position Search…#504" }
+    { "Show All Games#502" }
+    { "Find Duplicates#516" }
+    { "Find Games in Other Databases#517" }
+    "-"
+    { "Open Game#508" }
+    { "Opening Tree#419" }
+    { "Mark Games#311" }
+    { "Unmark Games#312" }
+    { "Delete Games#313" }
+    { "Undelete Games#314" }
+    { "Show Deleted Games#316" }
+    { "Strip Annotations#413" }
+    { "Import Games…#210" }
+    "-"
+    { "Show Game Preview#317" }
+    { "Preview Shows Stored Text#318" }
+    { "Show Database List#324" }
+    { "Save Window Layout as Default#218" }
+    "-"
+    { "Rebuild Index#523" }
+    { "Compact Database#524" }
+    { "Remove Index#525" }
+    "-"
     { "Open All Databases#501" }
     { "Database List#708" "L" }
     { "Show Games Folder#702" }

@@ -68,16 +68,6 @@ resource 'STR#' 300 "Tools files" {
   "Opening Extn"                                                   # 30013
 }
 
-# 32001-32099: texts of the game list.
-resource 'STR#' 320 "Game list texts" {
-  ""
-  ""
-  ""
-  ""
-  ""
-  "Set"                                                            # 32006: a game from a set-up position
-}
-
 # 34001-34099: engines.
 resource 'STR#' 340 "Engines" {
   "Built-in engine"                                                # 34001

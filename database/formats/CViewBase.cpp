@@ -68,6 +68,11 @@ void CViewBase::Dispose() {
 }
 
 void CViewBase::OpenFile(FSSpec* spec) {
+  // The view of a folder, or of rows of the database list, has no file.
+  if (spec->name[0] == 0 || NamesFolder(*spec)) {
+    SpecifyDatabases(*spec);
+    return;
+  }
   CDatabase::OpenFile(spec);
   // The names cache is the view's own, in memory only.
   gameIndex->namesPool->Dispose();

@@ -32,7 +32,8 @@ class CViewBase : public CDatabase {
 
   void IViewBase(CDirectorOwner* application);
   void Dispose() override;
-  // A view with a file; a new file starts as an empty view.
+  // A view with a file; a new file starts as an empty view. A folder or an
+  // empty name makes a view without a file (SpecifyDatabases).
   void OpenFile(FSSpec* spec) override;
   // A view without a file of the games-folder list's databases: those of
   // the folder `spec` names, or with an empty name those of the rows
@@ -76,8 +77,8 @@ class CViewBase : public CDatabase {
   // Deleted in the view, and in the member too unless deleteInViewOnly.
   // A view that is not enumerated is enumerated first: its counts come
   // from its members' rows and would not keep the change.
-  void DeleteGame(int32_t n);
-  void UndeleteGame(int32_t n);
+  void DeleteGame(int32_t n) override;
+  void UndeleteGame(int32_t n) override;
   // The member's new version of game n; the view enumerated first so that
   // game n shows it. Returns n, -1 when nothing was written.
   int32_t ReplaceGame(int32_t n, CChessObj* game, Boolean update) override;

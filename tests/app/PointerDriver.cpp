@@ -4,7 +4,24 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <unistd.h>
+
+namespace {
+
+// One press and release of a key, Shift held around it when `shifted`.
+void Stroke(_XDisplay* display, KeySym symbol, bool shifted) {
+  const KeyCode code = XKeysymToKeycode(display, symbol);
+  const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+  if (!code) return;
+  if (shifted) XTestFakeKeyEvent(display, shift, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
+  if (shifted) XTestFakeKeyEvent(display, shift, False, CurrentTime);
+  XFlush(display);
+}
+
+}  // namespace
 
 PointerDriver::~PointerDriver() {
   if (display_) XCloseDisplay(display_);
@@ -13,6 +30,8 @@ PointerDriver::~PointerDriver() {
 bool PointerDriver::Open(const char* window) {
   display_ = XOpenDisplay(nullptr);
   if (!display_) return false;
+  // A key whose release comes late on a loaded machine must not repeat.
+  XAutoRepeatOff(display_);
   int event, error, major, minor;
   const Window target =
       XTestQueryExtension(display_, &event, &error, &major, &minor) ? FindNamedXWindow(display_, window) : 0;
@@ -33,15 +52,23 @@ void PointerDriver::Press() {
 }
 
 void PointerDriver::TypeKey(unsigned long keysym, int times, int stepMs) {
-  const KeyCode code = XKeysymToKeycode(display_, keysym);
   XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
   for (int i = 0; i < times; ++i) {
-    XTestFakeKeyEvent(display_, code, True, CurrentTime);
-    XTestFakeKeyEvent(display_, code, False, CurrentTime);
-    XFlush(display_);
+    Stroke(display_, keysym, false);
     usleep(useconds_t(stepMs) * 1000);
   }
 }
+
+void PointerDriver::Type(const char* text) {
+  XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+  for (const char* c = text; *c; ++c) {
+    const char name[2] = {*c, 0};
+    const KeySym symbol = *c == ' ' ? XK_space : *c == '.' ? XK_period : *c == ',' ? XK_comma : XStringToKeysym(name);
+    Stroke(display_, symbol, (*c >= 'A' && *c <= 'Z'));
+  }
+}
+
+void PointerDriver::Key(const char* name) { TypeKey(XStringToKeysym(name), 1, 0); }
 
 void PointerDriver::Release() {
   XTestFakeButtonEvent(display_, 1, False, CurrentTime);

@@ -14,14 +14,19 @@ class PointerDriver {
   PointerDriver(const PointerDriver&) = delete;
   PointerDriver& operator=(const PointerDriver&) = delete;
 
-  // False when there is no such window or no XTEST.
+  // False when there is no such window or no XTEST. Keys do not repeat
+  // on that display from then on.
   bool Open(const char* window);
   void MoveTo(int x, int y);
   void Press();
   void Release();
-  // Types the key of an X keysym `times` times into the window, which
-  // takes the input focus, waiting stepMs after each.
+  // Keys typed into the window, which takes the input focus: the key of an
+  // X keysym `times` times, waiting stepMs after each; the keys of a text
+  // (letters, digits, blanks and punctuation of the US keyboard); a key by
+  // its X name ("Return").
   void TypeKey(unsigned long keysym, int times, int stepMs);
+  void Type(const char* text);
+  void Key(const char* name);
 
  private:
   _XDisplay* display_ = nullptr;

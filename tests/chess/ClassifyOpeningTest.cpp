@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chess/GameStatus.h"
+#include "chess/HeaderFields.h"
 #include "chess/HeaderFormat.h"
 #include "tools/pgn/PgnExtract.h"
 #include "tools/pgn/PgnGames.h"
@@ -64,6 +65,24 @@ TEST_F(Classify, NoHitGivesA00AndTheCurrentPathIsKept) {
   game_->info.headerEco = 1;
   game_->ClassifyOpening();
   EXPECT_FALSE(game_->info.flags & kInfoEcoDiffers);
+}
+
+// The header's code met on the way to another one: passed and differing.
+TEST_F(Classify, HeaderCodeMetOnTheWay) {
+  BuildBook(kKeyText);
+  PlayMoves(game_, "e4 e5 Nf3 Nc6 Bb5");
+  struct Case {
+    const char* headerEco;
+    int16_t flags;
+  };
+  for (Case c : {Case{"C20", kInfoEcoDiffers | kInfoEcoPassed}, Case{"C40", kInfoEcoDiffers | kInfoEcoPassed},
+                 Case{"C60", 0}, Case{"B20", kInfoEcoDiffers}, Case{"", 0}}) {
+    game_->info.headerEco = c.headerEco[0] ? ParseECOString(c.headerEco) : 0;
+    game_->info.flags = kInfoEcoPassed;  // from an earlier classification
+    game_->ClassifyOpening();
+    EXPECT_EQ(FormatECOString(game_->info.eco), std::string("C60"));
+    EXPECT_EQ(game_->info.flags & (kInfoEcoDiffers | kInfoEcoPassed), c.flags) << c.headerEco;
+  }
 }
 
 TEST_F(Classify, SetUpGameIsNotClassified) {

@@ -1,5 +1,7 @@
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <map>
 
 #include "DatabaseFixture.h"
 #include "TestSupport.h"
@@ -68,6 +70,59 @@ TEST_F(Database, WriteAccessRefusedOpensReadOnly) {
       EXPECT_EQ(AddGame(db, "E", 1), -1);
     }
     EXPECT_TRUE(db->Close(false));
+  }
+}
+
+// The files of a folder and their bytes.
+std::map<std::string, std::string> FolderFiles(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+  }
+  return files;
+}
+
+// A read-only data file (on a volume where no write succeeds) without an
+// index it can use builds one in memory: its games list and open, and
+// nothing beside it changes. A valid stored index is read as it is.
+TEST_F(Database, ReadOnlyDataFileIsIndexedInMemory) {
+  const std::string games = TestGameLine("A", "B", 2000, 1) + TestGameLine("C", "D", 2001, 3) +
+                            TestGameLine("E", "F", 2002, 2);
+  struct Case {
+    const char* what;
+    const char* index;  // bytes of the index sidecar; null: none, "": a valid one
+    int rebuilds;
+  };
+  const Case cases[] = {{"no index", nullptr, 1}, {"a damaged index", "AppleDouble", 1}, {"a valid index", "", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    dir = folder;
+    WriteFileBytes(dir.Path("locked.pgn"), games);
+    if (c.index) {
+      gNextProbe = noErr;
+      CDatabase* db = OpenDB("locked.pgn");
+      db->gameIndex->LoadIndex();
+      EXPECT_TRUE(db->Close(false));
+      if (c.index[0]) WriteFileBytes(dir.Path("._locked.pgn"), c.index);
+    }
+    const std::map<std::string, std::string> before = FolderFiles(dir.path);
+    reports.clear();
+    gNextProbe = wrPermErr;
+    TBFailWrites(0, 1 << 30);
+    CDatabase* db = OpenDB("locked.pgn");
+    ASSERT_TRUE(db->readOnly);
+    EXPECT_EQ(CaughtCode([&] { db->gameIndex->LoadIndex(); }), 0);
+    EXPECT_EQ(Rebuilds(), c.rebuilds);
+    ASSERT_EQ(db->gameIndex->nGames, 3);
+    GameInfo header;
+    db->gameIndex->GetIndexInfo(1, header, false);
+    EXPECT_STREQ(header.white, "C");
+    db->gameIndex->GetGameHeader(2, header);
+    EXPECT_STREQ(header.white, "E");
+    EXPECT_TRUE(db->Close(false));
+    TBFailWrites(-1, 0);
+    EXPECT_EQ(FolderFiles(dir.path), before);
   }
 }
 

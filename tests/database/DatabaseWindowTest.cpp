@@ -157,6 +157,32 @@ TEST_F(DatabaseWindow, UpdateViewListsAndSelectsNewGames) {
   EXPECT_TRUE(db->Close(false));
 }
 
+// Deleted games leave the listing: a search's match list keeps its other
+// games in order, and the rows of an all-games listing move up.
+TEST_F(DatabaseWindow, FilteredListingDropsDeletedGames) {
+  CDatabase* db = Shown("f.pgn", Games(20));
+  const char* const whiteWins[5] = {"", "", "1-0", "", ""};
+  db->DoSearch(whiteWins, nullptr, 1, nullptr);
+  ASSERT_EQ(db->nMatches, 5);  // games 1, 5, 9, 13, 17
+  db->gameIndex->DeleteGame(5);
+  db->gameIndex->DeleteGame(13);
+  db->UpdateView(db->gameIndex->nGames, true, 0);
+  EXPECT_EQ(window.log.back(), "filtered 3");
+  ASSERT_EQ(db->nMatches, 3);
+  std::vector<int32_t> rows;
+  for (int32_t row = 0; row < db->nMatches; ++row) rows.push_back(db->MatchingGame(row));
+  EXPECT_EQ(rows, (std::vector<int32_t>{1, 9, 17}));
+
+  db->ListAllGames();
+  EXPECT_EQ(db->MatchingGame(10), 11);  // games 5 and 13 are not listed
+  db->gameIndex->DeleteGame(2);
+  db->UpdateView(db->gameIndex->nGames, true, 0);
+  EXPECT_EQ(db->nMatches, 17);
+  EXPECT_EQ(db->MatchingGame(10), 12);
+  EXPECT_EQ(db->MatchingGame(16), 19);
+  EXPECT_TRUE(db->Close(false));
+}
+
 TEST_F(DatabaseWindow, DatabaseListRowTakesTheCounts) {
   std::vector<DBInfo> rows(2);
   rows[1].spec = dir.Spec("l.pgn");

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "BookTestSupport.h"
 #include "database/CIndexChessObj.h"
 #include "toolbox/memory/MacMemory.h"
 
@@ -59,6 +60,28 @@ TEST(IndexChessObj, MaterialLeadAndMarks) {
   EXPECT_EQ(pos.blackFlags & 0x300, 0x100);
   EXPECT_EQ(pos.whiteFlags & 0x300, 0);
   EXPECT_EQ((pos.whiteFlags | pos.blackFlags) & 0x30, 0x10);
+}
+
+// The index of a game whose ECO tag names a code its opening passes on the
+// way to another: the entry flags both, for the header search's "*".
+class IndexedOpening : public BookTest {};
+
+TEST_F(IndexedOpening, HeaderCodePassedOnTheWay) {
+  BuildBook(kKeyText);
+  for (const char* eco : {"C20", "C60"}) {
+    SCOPED_TRACE(eco);
+    auto* game = new CIndexChessObj;
+    const std::string text = std::string("[ECO \"") + eco + "\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 *\n";
+    Handle h = NewHandle(Size(text.size()));
+    std::memcpy(*h, text.data(), text.size());
+    game->ParseGame(h, 2);
+    DisposeHandle(h);
+    game->EndParse();
+    const bool passed = std::strcmp(eco, "C20") == 0;
+    EXPECT_EQ((game->info.flags & kInfoEcoPassed) != 0, passed);
+    EXPECT_EQ((game->info.flags & kInfoEcoDiffers) != 0, passed);
+    game->Dispose();
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "DatabaseTestSupport.h"
 #include "TestSupport.h"
+#include "VyxTestSupport.h"
 #include "database/CSQLFile.h"
 #include "database/DBInfo.h"
+#include "database/IndexChecks.h"
 #include "foundation/AppFolders.h"
 #include "foundation/CHashFile.h"
 #include "foundation/CIndexFile.h"
@@ -77,6 +80,22 @@ class Index : public HookedTest {
     AddResource(h, type, 0, nullptr);
     CloseResFile(ref);
   }
+  // The stored summary changed, with its own check made anew.
+  void PutSummary(const std::function<void(DBSummary&)>& change) {
+    DBSummary summary;
+    ReadSummary(reinterpret_cast<const uint8_t*>(Resource('DBAS').data()), summary);
+    change(summary);
+    uint8_t bytes[kSummarySize];
+    WriteSummary(summary, bytes);
+    PutResource('DBAS', std::string(reinterpret_cast<char*>(bytes), kSummarySize));
+  }
+  // `length` bytes of the stored resource from `start` made zero.
+  void ZeroRun(ResType type, size_t start, size_t length) {
+    std::string bytes = Resource(type);
+    ASSERT_LE(start + length, bytes.size());
+    bytes.replace(start, length, length, '\0');
+    PutResource(type, bytes);
+  }
   std::string NameOf(CGameIndex* x, int32_t n) {
     GameInfo header;
     x->GetIndexInfo(n, header, false);
@@ -130,6 +149,12 @@ TEST_F(Index, FaultsOfTheStoredIndexLeadToARebuild) {
        [](Index& t) { std::string s = t.Resource('GMiX'); s[4 + 40 * 3] = 0x7F; t.PutResource('GMiX', s); }, {}},
       {"offsets not ascending",
        [](Index& t) { std::string s = t.Resource('GMiX'); s[40 * 5 + 2] = 0x40; t.PutResource('GMiX', s); }, {}},
+      // Damage that leaves every value in range: only the checks see it.
+      {"an entry zeroed", [](Index& t) { t.ZeroRun('GMiX', 40, 40); }, {}},
+      {"an entry zeroed after its offset", [](Index& t) { t.ZeroRun('GMiX', 44, 36); }, {}},
+      {"a name zeroed", [](Index& t) { t.ZeroRun('NMiX', 3, 4); }, {}},
+      {"the summary's sort type", [](Index& t) { t.ZeroRun('DBAS', 48, 2); }, {}},
+      {"a part's check", [](Index& t) { t.ZeroRun('DBAS', 60, 4); }, {}},
       {"names pool missing", [](Index& t) {
          FSSpec spec = t.dir.Spec(t.name);
          int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
@@ -152,19 +177,46 @@ TEST_F(Index, FaultsOfTheStoredIndexLeadToARebuild) {
     EXPECT_EQ(questions, c.asked);
     EXPECT_EQ(Rebuilds(), 1);
     EXPECT_EQ(x->indexState, kIndexReady);
-    EXPECT_EQ(x->nGames, 12);
-    EXPECT_EQ(NameOf(x, 3), "White3");
+    ASSERT_EQ(x->nGames, 12);
+    for (int32_t n = 0; n < 12; ++n) EXPECT_EQ(NameOf(x, n), "White" + std::to_string(n));
   }
 }
 
+// The validation goes on past the first fault and logs each one.
+TEST_F(Index, ValidationReportsEveryFault) {
+  Loaded(Games(12));
+  db.Close();
+  ZeroRun('GMiX', 44, 36);
+  ZeroRun('NMiX', 3, 4);
+  std::string entries = Resource('GMiX');
+  entries[4 + 40 * 3] = 0x7F;  // game 3's White past the pool
+  PutResource('GMiX', entries);
+  WriteFileBytes(dir.Path(name), ReadFileBytes(dir.Path(name)) + "x");
+  ConsoleCapture console;
+  questions.clear();
+  CGameIndex* x = Open();
+  x->LoadIndex();
+  const std::string& log = ConsoleCapture::Text();
+  for (const char* fault : {"Mismatched dataSize", "Invalid check of 'GMiX'", "Invalid check of 'NMiX'",
+                            "Corrupt entry no. 3\n", "Corrupt index"}) {
+    EXPECT_NE(log.find(fault), std::string::npos) << fault << " in " << log;
+  }
+  EXPECT_EQ(log.find("Invalid check of the summary"), std::string::npos);
+  EXPECT_EQ(questions, std::vector<int32_t>{kAsked});  // the mismatch asks first
+  EXPECT_EQ(x->nGames, 12);
+}
+
+// Counts that contradict the parts, saved so (their checks hold).
 TEST_F(Index, CountingFaultsAreRepairedInPlace) {
   Loaded(Games(20));
   db.Close();
-  std::string summary = Resource('DBAS');
-  summary[19] = 2;   // deleted games: 2, but the set holds 3
-  summary[23] = 99;  // White wins: 99
-  PutResource('DBAS', summary);
-  PutResource('DelG', std::string("\x07", 1));
+  const std::string deletedSet("\x07", 1);
+  PutSummary([&](DBSummary& s) {
+    s.delGames = 2;  // the set holds 3
+    s.resultCounts[0] = 99;
+    s.partChecks[kPartDeletedSet] = Crc32(deletedSet.data(), deletedSet.size());
+  });
+  PutResource('DelG', deletedSet);
   reports.clear();
   CGameIndex* x = Open();
   x->LoadIndex();
@@ -438,13 +490,10 @@ TEST_F(Index, LargeSummariesLoadInFileOrder) {
   gDatabasePrefs.quickOpen = true;
   const int32_t cases[][2] = {{3, 2}, {100000, 2}, {100001, 4}};  // games, sort type read
   for (auto [games, sortType] : cases) {
-    DBSummary summary{};
-    ReadSummary(reinterpret_cast<const uint8_t*>(Resource('DBAS').data()), summary);
-    summary.nGames = games;
-    summary.sortTypePlus1 = 3;
-    uint8_t bytes[kSummarySize];
-    WriteSummary(summary, bytes);
-    PutResource('DBAS', std::string(reinterpret_cast<char*>(bytes), kSummarySize));
+    PutSummary([games](DBSummary& s) {
+      s.nGames = games;
+      s.sortTypePlus1 = 3;
+    });
     CGameIndex* x = Open();
     ASSERT_TRUE(x->LoadSummary());
     EXPECT_EQ(x->sortType, sortType) << games;
@@ -504,12 +553,24 @@ TEST_F(Index, SizedPastTheLayoutLimitStaysMoved) {
 }
 
 // Past the resource fork's 16 MB at about 160,000 games: the first rebuild
-// leaves the single-file layout before the fork fills.
+// leaves the single-file layout before the fork fills. The data file stays
+// where the user put it until the index is complete (a rebuild cut short
+// leaves it there), then moves into its package with the index files.
 TEST_F(Index, LargeFirstRebuildFitsItsLayout) {
   constexpr int kGames = 170000;
   name = "big.pgn";
   gDatabasePrefs.buildPosIndex = true;  // 104-byte entries
+  int reportsInPackage = 0, reportsPastTheLimit = 0;
+  gDatabaseHooks.showProgress = [&](CGameIndex* x, int16_t kind, int32_t done, int32_t total) {
+    reports.push_back({kind, done, total});
+    if (done < 0) return;
+    reportsInPackage += x->isBundled || PathExists(dir.Path("big.pgn.vdb"));
+    reportsPastTheLimit += done > 80000 && x->isMultifile;
+  };
+  tickStep = 5;  // a report every other read of the clock
   CGameIndex* x = Loaded(Games(kGames));
+  EXPECT_EQ(reportsInPackage, 0);
+  EXPECT_GT(reportsPastTheLimit, 0);
   ASSERT_EQ(x->indexState, kIndexReady);
   EXPECT_EQ(x->nGames, kGames);
   EXPECT_TRUE(x->isMultifile && x->isBundled);
@@ -523,6 +584,89 @@ TEST_F(Index, LargeFirstRebuildFitsItsLayout) {
   GameInfo header;
   x->GetIndexInfo(kGames - 1, header, false);
   EXPECT_EQ(std::string(header.white), "White" + std::to_string(kGames - 1));
+}
+
+// A packaged database whose rebuild starts from an estimate below the
+// layout's limit (short records) and ends above it stays in its package
+// throughout, beside another file the package holds.
+TEST_F(Index, RebuildOfAPackagedDatabaseStaysInIt) {
+  constexpr int kGames = 90000;
+  name = "short.pgn";
+  std::string data;
+  for (int i = 0; i < kGames; ++i) data += TestGameLine("W", "B", 2000, 1);
+  ASSERT_LT(int(data.size()) / (kTestAvgGameSize * 4 / 5), 80000);
+  Loaded(data);
+  db.Close();
+  const std::string packaged = dir.Path("short.pgn.vdb/short.pgn");
+  ASSERT_TRUE(PathExists(packaged));
+  WriteFileBytes(dir.Path("short.pgn.vdb/notes.txt"), "mine");
+  WriteFileBytes(packaged, data + TestGameLine("Last", "B", 2001, 3));
+  int reportsOutside = 0;
+  gDatabaseHooks.showProgress = [&](CGameIndex*, int16_t kind, int32_t done, int32_t total) {
+    reports.push_back({kind, done, total});
+    reportsOutside += !PathExists(packaged);
+  };
+  reports.clear();
+  db.Open(PathSpec(packaged));
+  EXPECT_EQ(CaughtCode([&] { db.index->LoadIndex(); }), 0);
+  EXPECT_EQ(Rebuilds(), 1);
+  EXPECT_EQ(reportsOutside, 0);
+  EXPECT_EQ(db.index->nGames, kGames + 1);
+  EXPECT_EQ(NameOf(db.index, kGames), "Last");
+  db.Close();
+  EXPECT_TRUE(PathExists(packaged));
+  EXPECT_FALSE(PathExists(dir.Path("short.pgn")));
+  EXPECT_FALSE(PathExists(dir.Path("._short.pgn")));
+  EXPECT_EQ(ReadFileBytes(dir.Path("short.pgn.vdb/notes.txt")), "mine");
+}
+
+// A folder of the package's name that is there already: the database moves
+// in beside what it holds, replacing stale index files of its own names.
+// When it cannot (its data file's name is taken there, the package's name
+// is a file's, or a move fails), what had moved goes back and it stays
+// where it is, with its index files beside it, and opens without a rebuild.
+TEST_F(Index, PackageFolderThatIsThereAlready) {
+  struct Case {
+    std::vector<const char*> files;  // made before the database moves
+    bool movesIn;
+  };
+  const Case cases[] = {
+      {{"games.pgn.vdb/notes.txt"}, true},
+      {{"games.pgn.vdb/games.pgn.idm"}, true},
+      {{"games.pgn.vdb/games.pgn"}, false},
+      {{"games.pgn.vdb"}, false},
+      {{"games.pgn.idq", "games.pgn.vdb/games.pgn.idq"}, false},  // the ".idq" file cannot follow
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files.back());
+    TempFolder folder;
+    dir = folder;
+    reports.clear();
+    for (const char* file : c.files) {
+      if (std::strchr(file, '/')) std::filesystem::create_directory(dir.Path("games.pgn.vdb"));
+      WriteFileBytes(dir.Path(file), "mine");
+    }
+    WriteFileBytes(dir.Path(name), Games(6));
+    gDatabasePrefs.separateIndexFiles = true;
+    Open()->LoadIndex();
+    db.Close();
+    const std::string data = c.movesIn ? "games.pgn.vdb/games.pgn" : "games.pgn";
+    EXPECT_TRUE(PathExists(dir.Path((data + ".idm").c_str())));
+    EXPECT_EQ(PathExists(dir.Path("games.pgn")), !c.movesIn);
+    for (const char* file : c.files) {
+      const bool stale = std::string(file).ends_with(".idm");
+      EXPECT_EQ(ReadFileBytes(dir.Path(file)) == "mine", !stale) << file;
+    }
+    for (int open = 0; open < 2; ++open) {
+      db.Open(PathSpec(dir.Path(data.c_str())));
+      db.index->LoadIndex();
+      EXPECT_EQ(Rebuilds(), 1);
+      ASSERT_EQ(db.index->nGames, 6);
+      EXPECT_EQ(NameOf(db.index, 5), "White5");
+      db.Close();
+    }
+    EXPECT_EQ(ReadFileBytes(dir.Path(data.c_str())), Games(6));
+  }
 }
 
 // After the data file is renamed, the index follows it in either layout

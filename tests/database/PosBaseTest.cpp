@@ -7,6 +7,7 @@
 #include "chess/ParseEval.h"
 #include "database/formats/CPosBase.h"
 #include "database/formats/CTextBase.h"
+#include "toolbox/files/Resources.h"
 
 namespace {
 
@@ -68,6 +69,35 @@ TEST_F(PosBase, RecordsGivePositionsWithTheirBestMoves) {
   EXPECT_EQ(db->PutGameObj(game = Game(db, 2), true), -1);
   game->Dispose();
   EXPECT_TRUE(db->Close(false));
+}
+
+// A read-only database: its index is made in memory at every open and
+// never stored. An empty summary that earlier versions left beside the file
+// is damage like any other.
+TEST_F(PosBase, ReopenedWithItsIndexInMemory) {
+  WriteFileBytes(dir.Path("tests.epd"), kMate + "\n" + kTwoMoves + "\n");
+  for (bool leftEmptySummary : {false, true}) {
+    SCOPED_TRACE(leftEmptySummary);
+    if (leftEmptySummary) {
+      FSSpec spec = dir.Spec("tests.epd");
+      const int16_t ref = CreateAndOpenResFile(spec);
+      AddResource(NewHandle(0), 'DBAS', 0, PStr(""));
+      CloseResFile(ref);
+    }
+    const std::string sidecar = ReadFileBytes(dir.Path("._tests.epd"));
+    reports.clear();
+    for (int open = 0; open < 2; ++open) {
+      CDatabase* db = Open('.EPD', "tests.epd");
+      ASSERT_EQ(db->gameIndex->nGames, 2);
+      CChessObj* game = Game(db, 1);
+      EXPECT_STREQ(game->PutChMove(game->GetVar(1)), "d4");
+      game->Dispose();
+      EXPECT_TRUE(db->Close(false));
+    }
+    EXPECT_EQ(Rebuilds(), 2);
+    EXPECT_TRUE(ScriptedAlerts::log.empty());  // no assertion failed
+    EXPECT_EQ(ReadFileBytes(dir.Path("._tests.epd")), sidecar);
+  }
 }
 
 TEST_F(PosBase, EveryRecordOfCrAndLongLinesIsRead) {

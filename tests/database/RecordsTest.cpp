@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "database/DBInfo.h"
+#include "database/IndexChecks.h"
 #include "database/IndexRecords.h"
 #include "toolbox/memory/Endian.h"
 
@@ -62,11 +64,12 @@ TEST(DBInfoRecord, OverlongNameIsRefused) {
 }
 
 TEST(SummaryRecord, StoredFieldsAndRoundTrip) {
-  DBSummary s{kSummaryVersion, 4096, 5, 120, 4, {50, 30, 20, 16}, 0x2D, {10, 20, 300, 400}, 3};
+  DBSummary s{kSummaryVersion, 4096, 5, 120, 4, {50, 30, 20, 16}, 0x2D, {10, 20, 300, 400}, 3,
+              {0x11223344, 0xCAFEF00D, 7, 0, 0, 0}};
   uint8_t stored[kSummarySize];
   std::memset(stored, 0xEE, sizeof stored);
   WriteSummary(s, stored);
-  EXPECT_EQ(GetBE32(stored), 3u);
+  EXPECT_EQ(GetBE32(stored), 4u);
   EXPECT_EQ(GetBE32(stored + 4), 4096u);
   EXPECT_EQ(GetBE16(stored + 8), 5);
   EXPECT_EQ(GetBE16(stored + 10), 0);
@@ -75,10 +78,32 @@ TEST(SummaryRecord, StoredFieldsAndRoundTrip) {
   EXPECT_EQ(GetBE32(stored + 36), 0x2Du);
   EXPECT_EQ(GetBE16(stored + 46), 400);
   EXPECT_EQ(GetBE16(stored + 48), 3);
-  for (int i = 50; i < kSummarySize; ++i) EXPECT_EQ(stored[i], 0) << i;
+  EXPECT_EQ(GetBE16(stored + 50), 0);
+  EXPECT_EQ(GetBE32(stored + 56), 0x11223344u);
+  EXPECT_EQ(GetBE32(stored + 60), 0xCAFEF00Du);
+  EXPECT_EQ(GetBE32(stored + 64), 7u);
+  for (int i = 68; i < kSummarySize; ++i) EXPECT_EQ(stored[i], 0) << i;
   DBSummary back{};
   ReadSummary(stored, back);
   EXPECT_TRUE(back == s);
+  // The summary's own check at 52 covers every other byte.
+  EXPECT_TRUE(SummaryCheckHolds(stored));
+  for (int i : {0, 20, 51, 53, 79}) {
+    stored[i] ^= 1;
+    EXPECT_FALSE(SummaryCheckHolds(stored)) << i;
+    stored[i] ^= 1;
+  }
+}
+
+TEST(IndexChecks, Crc32OfKnownTextsAndRuns) {
+  EXPECT_EQ(Crc32("123456789", 9), 0xCBF43926u);
+  EXPECT_EQ(Crc32("", 0), 0u);
+  const std::string text = "The quick brown fox jumps over the lazy dog";
+  EXPECT_EQ(Crc32(text.data(), text.size()), 0x414FA339u);
+  // Taken in two runs, any split gives the value of the whole.
+  for (size_t split : {size_t(0), size_t(5), size_t(8), size_t(17), text.size()}) {
+    EXPECT_EQ(Crc32(text.data() + split, text.size() - split, Crc32(text.data(), split)), 0x414FA339u) << split;
+  }
 }
 
 TEST(EntryRecord, FieldsAndPositionIndex) {

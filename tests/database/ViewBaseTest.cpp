@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -155,7 +156,12 @@ TEST_F(ViewBase, ListViewsNameAndCountTheirMembers) {
     };
     auto* view = static_cast<CViewBase*>(NewDatabaseObject('VIEW', owner));
     FSSpec spec = c.ofFolder ? folder : FSSpec{dir.ref.vRefNum, 0, {0}};
-    view->SpecifyDatabases(spec);
+    auto files = [this] {
+      return std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator());
+    };
+    const auto filesBefore = files();
+    view->OpenFile(&spec);  // in memory: no file is made
+    EXPECT_EQ(files(), filesBefore);
     EXPECT_EQ(Name(view->dbName), c.name);
     EXPECT_EQ(view->gameIndex->nGames, c.games);
     if (c.games > 12) {

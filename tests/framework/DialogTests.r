@@ -111,3 +111,13 @@ resource 'DIFM' 411 {
 }
 resource 'CNTL' 411 { {0, 0, 20, 150} 1 visible 0 411 kControlPopupButtonProc 0 "" }
 resource 'MENU' 411 { "Sides" { "White" "Black" } }
+
+# The dialogs above take their texts as written: their message lists are
+# empty here, whatever the program's own files hold under these numbers.
+resource 'STR#' 400 { }
+resource 'STR#' 401 { }
+resource 'STR#' 402 { }
+resource 'STR#' 404 { }
+resource 'STR#' 405 { }
+resource 'STR#' 410 { }
+resource 'STR#' 411 { }

@@ -348,6 +348,39 @@ TEST(DbTool, ReadsTheFormatsWithOffsetsFiles) {
   }
 }
 
+// Indexes saved by an earlier version with a run of zeros inside game 2's
+// entry: the ChessBase one lost its offset and names (game 2 read as a copy
+// of game 1), the PGN one everything after its offset (an empty game
+// listed). Both are rebuilt, once.
+TEST(DbTool, IndexDamagedWithinRangeIsRebuilt) {
+  const struct {
+    const char* data;
+    std::vector<const char*> files;  // of tests/fixtures/index
+  } cases[] = {
+      {"zeroed-run.cbf", {"zeroed-run.cbf", "._zeroed-run.cbf", "zeroed-run.cbi"}},
+      {"zeroed-run.pgn", {"zeroed-run.pgn", "._zeroed-run.pgn"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data);
+    TempFolder dir;
+    for (const char* file : c.files) {
+      WriteFileBytes(dir.Path(file), ReadFileBytes(FixturePath((std::string("index/") + file).c_str())));
+    }
+    const std::string db = dir.Path(c.data), out = dir.Path("out.pgn"), log = dir.Path("dbtool.log");
+    std::string output;
+    for (int run = 0; run < 2; ++run) {
+      ASSERT_EQ(RunDbTool({"search", db, "--white", "Stockfish"}, log, &output), 0) << output;
+      EXPECT_EQ(output, "2\n");
+    }
+    ASSERT_EQ(RunDbTool({"export", db, out}, log, &output), 0) << output;
+    const std::string text = PgnFileAsMacRoman(ReadFileBytes(out));
+    const std::vector<std::string_view> games = SplitPgnGames(text);
+    ASSERT_EQ(games.size(), 4u);
+    EXPECT_EQ(TagValue(games[1], "White"), "Stockfish dev16_2022051413");
+    EXPECT_EQ(TagValue(games[1], "Black"), "Stoofvlees II b1");
+  }
+}
+
 // A damaged record of an old ChessBase database (its check byte does not
 // hold) is passed over, counted and named; the other games go out.
 TEST(DbTool, PassesOverADamagedRecord) {

@@ -1,0 +1,4 @@
+// The database windows' answers to the databases' hooks.
+#pragma once
+
+void InstallDatabaseWindowHooks();

@@ -1,0 +1,100 @@
+#include "XvfbProgram.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "PointerDriver.h"
+#include "XWindowGrab.h"
+#include "toolbox/files/Files.h"
+#include "toolbox/files/Resources.h"
+#include "toolbox/menus/MenuDrawing.h"
+#include "toolbox/menus/Menus.h"
+#include "toolbox/hosts/PngWriter.h"
+
+namespace fs = std::filesystem;
+
+void PauseBriefly() { usleep(100000); }
+
+std::string XvfbOutputFolder(const char* name) {
+  const char* root = std::getenv("VYX_TEST_TMP");
+  const fs::path folder = fs::path(root ? root : fs::temp_directory_path().string()) / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder.string();
+}
+
+std::string SampleGamesCopy(const std::string& out, const char* name) {
+  fs::create_directories(out + "/home");
+  const std::string games = out + "/" + name;
+  fs::copy_file(fs::path(VYX_PROGRAM).parent_path() / "Sample Games" / name, games);
+  return games;
+}
+
+bool StartProgram(ChildProcess* program, const std::string& home, const std::vector<std::string>& files,
+                  const std::string& log) {
+  std::vector<std::string> args{"SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
+                                "HOME=" + home,  "XDG_DATA_HOME=" + home + "/.local/share",
+                                "XDG_CONFIG_HOME=" + home + "/.config", VYX_PROGRAM};
+  args.insert(args.end(), files.begin(), files.end());
+  return program->Start("/usr/bin/env", args, {.outputPath = log, .errorsToOutput = true});
+}
+
+bool Shot::Grab() { return GrabNamedXWindow(kProgramWindow, &width, &height, &pixels); }
+
+bool Shot::Save(const std::string& path) {
+  if (pixels.empty()) return false;
+  PixMap pm{reinterpret_cast<Ptr>(pixels.data()), width * 4, Rect{0, 0, int16_t(height), int16_t(width)}, 32};
+  return WritePng(path, pm, 0, 0, width, height);
+}
+
+namespace {
+constexpr uint32_t kMenuFill = 0xFFFFFF, kMenuSelection = 0x2F6FD8;
+constexpr int16_t kFileMenu = 2, kQuitItem = 15;
+}  // namespace
+
+// Where the File menu's title and its Quit item are, from the program's
+// own menu resources laid out as the program lays them out.
+void QuitPlaces(Point* title, Point* quit) {
+  FSSpec spec;
+  ASSERT_EQ(FSPathMakeFSSpec((fs::path(VYX_PROGRAM).parent_path() / "Vyxboard.rsrc").c_str(), &spec), noErr);
+  const int16_t ref = FSpOpenDataForkResFile(&spec, fsRdPerm);
+  ASSERT_GT(ref, 0);
+  MenuRef menus[] = {GetMenu(1), GetMenu(kFileMenu)};
+  for (MenuRef menu : menus) InsertMenu(menu, 0);
+  MenuPort port;
+  const Rect r = TitleRect(1);
+  *title = Point{int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)};
+  MenuLayout layout = LayOutMenu(GetMenuHandle(kFileMenu), Point{kMenuBarHeight, r.left});
+  const Rect& item = layout.items[kQuitItem - 1];
+  *quit = Point{int16_t((item.top + item.bottom) / 2), int16_t((item.left + item.right) / 2)};
+  ClearMenuBar();
+  for (MenuRef menu : menus) DisposeMenu(menu);
+  CloseResFile(ref);
+}
+
+// File > Quit with the pointer: pressed on the title and held until the
+// menu shows (white where the desktop was), moved to Quit until the item
+// is highlighted, and released there. A shot of the open menu is kept.
+bool QuitFromTheMenu(Point title, Point quit, const std::string& shotPath) {
+  PointerDriver pointer;
+  if (!pointer.Open(kProgramWindow)) return false;
+  const int h = quit.h, v = quit.v - 6;  // in the Quit item, above its text
+  pointer.MoveTo(title.h, title.v);
+  usleep(100000);
+  pointer.Press();
+  Shot shot;
+  bool ok = WaitForScreen(&shot, [&](const Shot& s) { return s.At(h, v) == kMenuFill; });
+  for (int step = 1; step <= 4; ++step) {
+    pointer.MoveTo(title.h + (quit.h - title.h) * step / 4, title.v + (quit.v - title.v) * step / 4);
+    usleep(50000);
+  }
+  ok = ok && WaitForScreen(&shot, [&](const Shot& s) { return s.At(h, v) == kMenuSelection; });
+  shot.Save(shotPath);
+  pointer.Release();
+  return ok;
+}
+
