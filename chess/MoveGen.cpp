@@ -271,20 +271,22 @@ int16_t CastlingCheck(int kingFrom, int kingTo, int enemyKing) {
   return direct ? int16_t(direct | 2) : int16_t(discovered * 4 + 1);
 }
 
-// A slider uncovered by an en-passant capture, which empties two squares of
-// the pawns' rank: -1 when none.
-int EnPassantDiscovery(int from, int to, int enemyKing) {
+// The sliders uncovered by an en-passant capture, which empties the
+// from-square and the victim's square: the first in *slider (-1 when none),
+// and true when a second one checks too (one line through each square).
+bool EnPassantDiscovery(int from, int to, int enemyKing, int* slider) {
   const int side = turn, victim = EnPassantVictim(side, to);
   const int16_t pawn = board[from], captured = board[victim];
   board[from] = board[victim] = kEmpty;
   board[to] = pawn;
-  int s = SliderThrough(enemyKing, from, side);
-  if (s < 0) s = SliderThrough(enemyKing, victim, side);
+  const int throughFrom = SliderThrough(enemyKing, from, side);
+  const int throughVictim = SliderThrough(enemyKing, victim, side);
   board[to] = kEmpty;
   board[from] = pawn;
   board[victim] = captured;
-  if (s >= 0) sweepsq = int16_t(s);
-  return s;
+  *slider = throughFrom >= 0 ? throughFrom : throughVictim;
+  if (*slider >= 0) sweepsq = int16_t(*slider);
+  return throughFrom >= 0 && throughVictim >= 0 && throughFrom != throughVictim;
 }
 
 // Any man of `side` attacks `square`, found by looking outward from the
@@ -415,12 +417,14 @@ int16_t checkmove(Move m) {
   if (direct) direct = int16_t(to * 4 + 1);
 
   int discovered = -1;
+  bool twice = false;  // two discovered checks
   if (enPassant)
-    discovered = EnPassantDiscovery(from, to, enemyKing);
+    twice = EnPassantDiscovery(from, to, enemyKing, &discovered);
   else if (Dir[enemyKing][from] < 8 && pinned(int16_t(from), int16_t(to), int16_t(side ^ 1)))
     discovered = sweepsq;
   if (discovered < 0) return direct;
-  return direct ? int16_t(direct | 2) : int16_t(discovered * 4 + 1);
+  if (direct) return int16_t(direct | 2);
+  return int16_t(discovered * 4 + (twice ? 3 : 1));
 }
 
 int16_t ckmove(Move m, int16_t* flags) {

@@ -96,20 +96,23 @@ OSErr CDatabase::ProbeWriteAccess() {
 void CDatabase::OpenFile(FSSpec* spec) {
   dbSpec = *spec;
   FSSpec dataSpec = *spec;
+  bool inPackage = false;  // the data file a package holds is one of our own files
   if (gDatabaseHooks.classifyDoc) {
     int16_t flags = 0;
     FSSpec mainSpec;
     gDatabaseHooks.classifyDoc(*spec, flags, mainSpec);
-    if (flags & kClassifiedPackage) dataSpec = mainSpec;
+    inPackage = flags & kClassifiedPackage;
+    if (inPackage) dataSpec = mainSpec;
   }
   std::memcpy(dbName, dbSpec.name, dbSpec.name[0] + 1u);
   auto* file = new CDataFile;
   itsFile = file;
-  file->IDataFile(&dataSpec);
+  file->IDataFile(&dataSpec, inPackage);
   if (!file->ExistsOnDisk()) file->CreateNew(gSignature, macFileType);
   if (MeansReadOnly(ProbeWriteAccess())) readOnly = true;
   file->Open(fsRdPerm);
-  dataStream = fopen_spec(&dataSpec, readOnly ? "rb" : "r+b");
+  const char* mode = readOnly ? "rb" : "r+b";
+  dataStream = inPackage ? fopen_own_spec(&dataSpec, mode) : fopen_spec(&dataSpec, mode);
   if (!ASSERT_HOLDS(dataStream)) Failure(ioErr);
   gameIndex = new CGameIndex;
   gameIndex->IGameIndex(this, dataSpec, dataStream, formatNo, avgGameSize, readOnly);

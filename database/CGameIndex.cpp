@@ -8,6 +8,7 @@
 #include "database/DatabaseHooks.h"
 #include "database/IndexChecks.h"
 #include "foundation/AppFolders.h"
+#include "foundation/CDataFile.h"
 #include "foundation/CHashFile.h"
 #include "foundation/CIndexFile.h"
 #include "foundation/CResFile.h"
@@ -67,8 +68,7 @@ CIndexFile* CGameIndex::NewElementFile(ResType type, const char* suffix, int32_t
   if (inMemory) {
     file->IIndexFile(nullptr, type, 0, 0, unit);
   } else if (isMultifile && suffix) {
-    FSSpec spec = FileSpec(suffix);
-    file->IIndexFile(&spec, type, -1, window, unit);
+    file->IIndexFile(NewOwnDataFile(FileSpec(suffix)), type, -1, window, unit);
   } else {
     file->IIndexFile(indexResFile, type, 0, window, unit);
   }
@@ -95,8 +95,7 @@ COpeningFile* CGameIndex::NewOpeningFile(int32_t window) {
   if (inMemory) {
     file->IOpeningFile(nullptr, 'OPiX', 0, 0, kOpeningUnit, kOpeningKeyLength);
   } else if (isMultifile) {
-    FSSpec spec = FileSpec(".ido");
-    file->IOpeningFile(&spec, 'OPiX', -1, window, kOpeningUnit, kOpeningKeyLength);
+    file->IOpeningFile(NewOwnDataFile(FileSpec(".ido")), 'OPiX', -1, window, kOpeningUnit, kOpeningKeyLength);
   } else {
     file->IOpeningFile(static_cast<CFile*>(indexResFile), 'OPiX', 0, window, kOpeningUnit, kOpeningKeyLength);
   }
@@ -108,18 +107,29 @@ CStringFile* CGameIndex::NewNamesPool() {
   if (inMemory) {
     pool->IStringFile(nullptr, 'NMiX', 0);
   } else if (isMultifile) {
-    FSSpec idn = FileSpec(".idn");
-    pool->IStringFile(&idn, 'NMiX', -1);
+    pool->IStringFile(NewOwnDataFile(FileSpec(".idn")), 'NMiX', -1);
   } else {
     pool->IStringFile(static_cast<CFile*>(indexResFile), 'NMiX', 0);
   }
   return pool;
 }
 
+// The resource file of the index: the data file's own resource fork in the
+// single-file layout, the ".idd" file (one of the index's own files) in the
+// multifile layout.
+CResFile* CGameIndex::NewIndexResFile() const {
+  auto* file = new CResFile;
+  if (isMultifile) {
+    FSSpec idd = FileSpec(".idd");
+    file->IResFile(&idd, true);
+  } else {
+    file->IResFile(&dataSpec);
+  }
+  return file;
+}
+
 void CGameIndex::MakeIndexObjects() {
-  FSSpec resSpec = isMultifile ? FileSpec(".idd") : dataSpec;
-  indexResFile = new CResFile;
-  indexResFile->IResFile(&resSpec);
+  indexResFile = NewIndexResFile();
   int32_t window = indexCaching ? 0 : kIndexWindow;
   summaryFile = NewElementFile('DBAS', nullptr, 0, kSummarySize);
   deletedSet = NewElementFile('DelG', nullptr, 0, 1);
@@ -138,9 +148,17 @@ void CGameIndex::MakeSQLFile() {
   sqlFile->ISQLFile(isMultifile && !inMemory ? &idq : nullptr);
 }
 
-static void CreateMissing(const FSSpec& spec) {
-  if (FileExists(&spec)) return;
-  FailOSErr(FSpCreate(&spec, gSignature, kIndexFileType, 0));
+void CreateMissingPart(const FSSpec& spec) {
+  CDataFile* file = NewOwnDataFile(spec);
+  TRY {
+    if (!file->ExistsOnDisk()) file->CreateNew(gSignature, kIndexFileType);
+  }
+  CATCH(code) {
+    file->Dispose();
+    RERAISE;
+  }
+  ENDTRY
+  file->Dispose();
 }
 
 // Index files that a new, empty data file's earlier namesake may have left.
@@ -165,9 +183,9 @@ void CGameIndex::NewIndex() {
   hasOpeningFile = gDatabasePrefs.buildOpeningFile && !isView;
   hasSQL = false;
   if (isMultifile) {
-    CreateMissing(FileSpec(".idm"));
-    CreateMissing(FileSpec(".idn"));
-    if (hasOpeningFile) CreateMissing(FileSpec(".ido"));
+    CreateMissingPart(FileSpec(".idm"));
+    CreateMissingPart(FileSpec(".idn"));
+    if (hasOpeningFile) CreateMissingPart(FileSpec(".ido"));
   }
   summaryFile->Empty();
   SetSummary(0);

@@ -110,6 +110,9 @@ enum IndexState : int16_t {
 FSSpec IndexFileSpec(const FSSpec& data, const char* suffix);
 // The suffixes of the separate index files.
 extern const char* const kIndexFileSuffixes[5];
+// Creates an index file (type 'BINA') unless it is there; a symbolic link
+// in its place is replaced by a file of our own.
+void CreateMissingPart(const FSSpec& spec);
 
 // Kinds of long operations; the writing kinds bracket index updates.
 enum : int16_t { kOpRebuild = 2, kOpSearch = 3, kOpSort = 4, kOpAdd = 5, kOpPaste = 8 };
@@ -277,6 +280,7 @@ class CGameIndex : public CObject {
   void SealSummary();
   bool InPackage() const;
   void MakeIndexObjects();
+  CResFile* NewIndexResFile() const;
   CStringFile* NewNamesPool();
   void SaveParts();
   void LoadParts();

@@ -1,7 +1,9 @@
 // The per-game operations on the index: entries, offsets, marks, deletions
 // and replacement chains.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "chess/ConvertName.h"
 #include "chess/HeaderFormat.h"
@@ -237,9 +239,14 @@ void CGameIndex::MakeSigHashTable() {
     sigHashTable->IHashFile(nullptr, 'SigH', 0, 0, 8, 4);
     sigHashTable->Empty();
     sigHashTable->SetSize(nGames + nGames / 16);
+    // The games of one hash go in one after another, in game order (the
+    // order the table keeps), each insertion going on from the one before.
+    std::vector<std::pair<uint32_t, int32_t>> byHash;
     for (int32_t n = 0; n < nGames; ++n) {
-      if (!InDeletedSet(n)) AddSigHash(n);
+      if (!InDeletedSet(n)) byHash.emplace_back(GetSigHash(n), n);
     }
+    std::sort(byHash.begin(), byHash.end());
+    for (const auto& [hash, n] : byHash) AddSigHash(n);
   }
   CATCH(code) {
     __ForgetObject(sigHashTable);

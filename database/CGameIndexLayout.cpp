@@ -62,16 +62,12 @@ void CGameIndex::MoveParts(bool multifile) {
   if (!indexResFile->IsOpen()) indexResFile->Open(fsRdWrPerm);
   CResFile* oldResFile = indexResFile;
   isMultifile = multifile;
-  FSSpec resSpec = multifile ? FileSpec(".idd") : dataSpec;
-  indexResFile = new CResFile;
-  indexResFile->IResFile(&resSpec);
+  indexResFile = NewIndexResFile();
   if (!indexResFile->HasResFork()) indexResFile->CreateNew(gSignature, 'BINA');
   indexResFile->Open(fsRdWrPerm);
   if (multifile) {
     for (const char* suffix : {".idm", ".idn", ".ido"}) {
-      FSSpec spec = FileSpec(suffix);
-      if ((suffix[3] != 'o' || hasOpeningFile) && !FileExists(&spec))
-        FailOSErr(FSpCreate(&spec, gSignature, 'BINA', 0));
+      if (suffix[3] != 'o' || hasOpeningFile) CreateMissingPart(FileSpec(suffix));
     }
   }
   int32_t window = mainIndex->fullyCached ? 0 : mainIndex->cacheSize;

@@ -6,7 +6,7 @@ REGISTER_CLASS(CSQLFile, CObject);
 
 void CSQLFile::ISQLFile(const FSSpec* spec) {
   itsFile = new CDataFile;
-  itsFile->IDataFile(spec);
+  itsFile->IDataFile(spec, true);
 }
 
 void CSQLFile::Dispose() {

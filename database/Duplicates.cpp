@@ -39,6 +39,24 @@ bool SameYear(const GameInfo& a, const GameInfo& b) {
 }
 }  // namespace
 
+bool MainLine::Begins(const MainLine& other) const {
+  if (!read || !other.read || firstPly != other.firstPly || standardStart != other.standardStart) return false;
+  if (!standardStart && std::memcmp(&start, &other.start, sizeof(Board)) != 0) return false;
+  return moves.size() <= other.moves.size() && std::equal(moves.begin(), moves.end(), other.moves.begin());
+}
+
+bool MainLine::AlikeWith(const MainLine& other) const { return Begins(other) || other.Begins(*this); }
+
+bool MainLine::Before(const MainLine& other) const {
+  if (firstPly != other.firstPly) return firstPly < other.firstPly;
+  if (standardStart != other.standardStart) return standardStart;
+  if (!standardStart) {
+    const int order = std::memcmp(&start, &other.start, sizeof(Board));
+    if (order != 0) return order < 0;
+  }
+  return std::lexicographical_compare(moves.begin(), moves.end(), other.moves.begin(), other.moves.end());
+}
+
 MoveComparer::~MoveComparer() {
   if (game) game->Dispose();
 }
@@ -64,7 +82,7 @@ void MoveComparer::Take(CDatabase* db, Handle data, MainLine& line) {
   line.moves.assign(moves + game->firstPly, moves + game->lineEnd);
 }
 
-const MoveComparer::MainLine& MoveComparer::LineOf(CDatabase* db, int32_t n) {
+const MainLine& MoveComparer::LineOf(CDatabase* db, int32_t n) {
   auto [at, added] = lines.try_emplace({db, n});
   if (added) {
     Handle data = db->ReadGame(n);
@@ -74,24 +92,58 @@ const MoveComparer::MainLine& MoveComparer::LineOf(CDatabase* db, int32_t n) {
   return at->second;
 }
 
-bool MoveComparer::SameMoves(CDatabase* leftDB, int32_t left, CDatabase* rightDB, int32_t right) {
-  const MainLine& a = LineOf(leftDB, left);
-  return Compare(a, LineOf(rightDB, right));
-}
-
 bool MoveComparer::SameMoves(CDatabase* leftDB, Handle data, CDatabase* rightDB, int32_t right) {
   if (givenData != data) {
     givenData = data;
     Take(leftDB, data, given);
   }
-  return Compare(given, LineOf(rightDB, right));
+  return given.AlikeWith(LineOf(rightDB, right));
 }
 
-bool MoveComparer::Compare(const MainLine& a, const MainLine& b) {
-  if (!a.read || !b.read || a.firstPly != b.firstPly || a.standardStart != b.standardStart) return false;
-  if (!a.standardStart && std::memcmp(&a.start, &b.start, sizeof(Board)) != 0) return false;
-  const size_t common = std::min(a.moves.size(), b.moves.size());
-  return std::equal(a.moves.begin(), a.moves.begin() + common, b.moves.begin());
+// The group of a hash: its undeleted readable games sorted by their lines,
+// each linked to the nearest member before it whose line begins its own.
+// Every member between such a pair begins with that line too, so the
+// members that begin a member are exactly its chain of parents.
+const DuplicateCandidates::Group& DuplicateCandidates::GroupOf(uint32_t hash) {
+  auto [at, added] = groups.try_emplace(hash);
+  Group& group = at->second;
+  if (!added) return group;
+  CGameIndex* x = db->gameIndex;
+  for (int32_t k = 0;; ++k) {
+    const int32_t game = x->GetGameBySigHash(hash, k);
+    if (game < 0) break;
+    if (x->IsDeleted(game)) continue;
+    const MainLine& line = lines.LineOf(db, game);
+    if (line.read) group.push_back(Member{game, k, &line, -1});
+  }
+  std::stable_sort(group.begin(), group.end(),
+                   [](const Member& a, const Member& b) { return a.line->Before(*b.line); });
+  std::vector<int32_t> path;  // members whose lines begin the current one
+  for (int32_t i = 0; i < int32_t(group.size()); ++i) {
+    while (!path.empty() && !group[size_t(path.back())].line->Begins(*group[size_t(i)].line)) path.pop_back();
+    group[size_t(i)].parent = path.empty() ? -1 : path.back();
+    path.push_back(i);
+  }
+  return group;
+}
+
+const std::vector<int32_t>& DuplicateCandidates::Alike(uint32_t hash, const MainLine& line) {
+  found.clear();
+  if (!line.read) return found;
+  const Group& group = GroupOf(hash);
+  std::vector<const Member*> alike;
+  auto first = std::lower_bound(group.begin(), group.end(), line,
+                                [](const Member& m, const MainLine& l) { return m.line->Before(l); });
+  // The lines that `line` begins follow it in a row.
+  for (auto m = first; m != group.end() && line.Begins(*m->line); ++m) alike.push_back(&*m);
+  // The lines that begin `line` lie on the chain of parents of the member
+  // before it, all of them from the first one found on.
+  int32_t p = int32_t(first - group.begin()) - 1;
+  while (p >= 0 && !group[size_t(p)].line->Begins(line)) p = group[size_t(p)].parent;
+  for (; p >= 0; p = group[size_t(p)].parent) alike.push_back(&group[size_t(p)]);
+  std::sort(alike.begin(), alike.end(), [](const Member* a, const Member* b) { return a->order < b->order; });
+  for (const Member* m : alike) found.push_back(m->game);
+  return found;
 }
 
 int32_t CGameIndex::GetGameBySigHash(uint32_t hash, int32_t k) {

@@ -1,12 +1,12 @@
 // Confirming a duplicate by its moves: two games whose signature hashes
 // agree may still differ (the hash has 32 bits, and transpositions share
 // it), so the main lines are compared before two games are called
-// duplicates. The main lines read are kept for later comparisons, so that
-// each game of a crowd sharing one hash is parsed once.
+// duplicates.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +16,26 @@
 class CChessObj;
 class CDatabase;
 
+// A game's main line as the duplicate test compares it.
+struct MainLine {
+  bool read = false;  // false: the game could not be read
+  bool standardStart = true;
+  int16_t firstPly = 0;
+  Board start{};
+  std::vector<Move> moves;
+
+  // Both read and from the same start, and one line the beginning of the
+  // other (a truncated copy).
+  bool AlikeWith(const MainLine& other) const;
+  // This line begins `other` (or equals it), from the same start.
+  bool Begins(const MainLine& other) const;
+  // The order of the candidate search: by start, then move by move, a line
+  // before the lines it begins.
+  bool Before(const MainLine& other) const;
+};
+
+// The main lines of games, each read once and kept for later comparisons,
+// so that each game of a crowd sharing one hash is parsed once.
 class MoveComparer {
  public:
   MoveComparer() = default;
@@ -23,28 +43,48 @@ class MoveComparer {
   MoveComparer(const MoveComparer&) = delete;
   MoveComparer& operator=(const MoveComparer&) = delete;
 
-  // True when the main lines start alike and one is the beginning of the
-  // other (a truncated copy); an unreadable game matches nothing.
-  bool SameMoves(CDatabase* leftDB, int32_t left, CDatabase* rightDB, int32_t right);
-  // The same with the left game given as stored data of leftDB's type.
+  const MainLine& LineOf(CDatabase* db, int32_t n);
+  // Whether the given game (stored data of leftDB's type) and game `right`
+  // of rightDB have alike main lines; an unreadable game matches nothing.
   bool SameMoves(CDatabase* leftDB, Handle data, CDatabase* rightDB, int32_t right);
 
  private:
-  struct MainLine {
-    bool read = false;  // false: the game could not be read
-    bool standardStart = true;
-    int16_t firstPly = 0;
-    Board start{};
-    std::vector<Move> moves;
-  };
   CChessObj* game = nullptr;  // made on first use, parsed into again and again
   std::map<std::pair<CDatabase*, int32_t>, MainLine> lines;
   Handle givenData = nullptr;
   MainLine given;
 
-  const MainLine& LineOf(CDatabase* db, int32_t n);
   void Take(CDatabase* db, Handle data, MainLine& line);
-  static bool Compare(const MainLine& a, const MainLine& b);
+};
+
+// The undeleted games that a database's signature table lists under each
+// hash, with their main lines sorted, so that the games whose lines are
+// alike with a given line are found by a search instead of by a comparison
+// with every game of that hash. A hash's group is made on first use and
+// kept: the database must not change while the object lives.
+class DuplicateCandidates {
+ public:
+  DuplicateCandidates(CDatabase* db, MoveComparer& lines) : db(db), lines(lines) {}
+
+  // The games listed under `hash` whose main lines are alike with `line`,
+  // in the order of the signature table; valid until the next call.
+  const std::vector<int32_t>& Alike(uint32_t hash, const MainLine& line);
+
+ private:
+  struct Member {
+    int32_t game;
+    int32_t order;      // place among the games the table lists under the hash
+    const MainLine* line;
+    int32_t parent;     // the nearest earlier member whose line begins this one's, or -1
+  };
+  typedef std::vector<Member> Group;  // in the order of MainLine::Before
+
+  CDatabase* db;
+  MoveComparer& lines;
+  std::unordered_map<uint32_t, Group> groups;
+  std::vector<int32_t> found;
+
+  const Group& GroupOf(uint32_t hash);
 };
 
 // Groups of duplicates in list order: each game that has later copies,

@@ -32,21 +32,20 @@ std::vector<DBInfo> ComparedDatabases(const std::vector<DBInfo>& rows) {
   return compared;
 }
 
-// True when an undeleted game of `other` duplicates game g of `db`.
-bool FoundIn(CDatabase* other, CDatabase* db, int32_t g, MoveComparer& moves) {
-  CGameIndex* x = other->gameIndex;
+// True when a game of `other` duplicates game g of `db`; `theirs` are the
+// candidates of `other`.
+bool FoundIn(CDatabase* other, CDatabase* db, int32_t g, MoveComparer& lines, DuplicateCandidates& theirs) {
   const uint32_t hash = db->gameIndex->GetSigHash(g);
-  GameInfo mine, theirs;
-  bool mineRead = false;
-  for (int32_t k = 0;; ++k) {
-    const int32_t h = x->GetGameBySigHash(hash, k);
-    if (h < 0) return false;
-    if (x->IsDeleted(h)) continue;
-    if (!mineRead) db->gameIndex->GetIndexInfo(g, mine, false);
-    mineRead = true;
-    x->GetIndexInfo(h, theirs, false);
-    if (db->IsSameGame(mine, theirs) && moves.SameMoves(db, g, other, h)) return true;
+  if (other->gameIndex->GetGameBySigHash(hash, 0) < 0) return false;  // nothing to read then
+  const std::vector<int32_t>& alike = theirs.Alike(hash, lines.LineOf(db, g));
+  if (alike.empty()) return false;
+  GameInfo mine, their;
+  db->gameIndex->GetIndexInfo(g, mine, false);
+  for (const int32_t h : alike) {
+    other->gameIndex->GetIndexInfo(h, their, false);
+    if (db->IsSameGame(mine, their)) return true;
   }
+  return false;
 }
 }  // namespace
 
@@ -99,7 +98,8 @@ Boolean CDatabase::ShowDuplicatesOne(const FSSpec& spec, OSType typeCode) {
   if (!other) return true;
   if (other == this) return true;
   uint8_t* flags = reinterpret_cast<uint8_t*>(*dupRowFlags);
-  MoveComparer moves;
+  MoveComparer lines;
+  DuplicateCandidates theirs(other, lines);
   TRY {
     x->opRunning = true;
     x->cancelRequested = false;
@@ -107,7 +107,7 @@ Boolean CDatabase::ShowDuplicatesOne(const FSSpec& spec, OSType typeCode) {
       x->ShowProgress(kDuplicatesProgress, progressBase + i, progressTotal);
       const int32_t g = MatchingGame(i);
       if (flags[i] || g < 0 || g >= x->nGames || x->IsDeleted(g)) continue;
-      if (FoundIn(other, this, g, moves)) flags[i] = 1;
+      if (FoundIn(other, this, g, lines, theirs)) flags[i] = 1;
     }
     progressBase += nMatches;
     x->opRunning = false;

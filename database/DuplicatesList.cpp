@@ -12,22 +12,24 @@
 namespace {
 constexpr int16_t kDuplicatesProgress = 13;
 
-// Game g and the later undeleted games that duplicate it and are not
-// listed yet; nothing when g was listed as a copy of an earlier game.
-void CollectCopies(CDatabase* db, int32_t g, DuplicateGroups& groups, MoveComparer& moves) {
+// Game g and the later games that duplicate it and are not listed yet;
+// nothing when g was listed as a copy of an earlier game.
+void CollectCopies(CDatabase* db, int32_t g, DuplicateGroups& groups, MoveComparer& lines,
+                   DuplicateCandidates& candidates) {
   if (groups.listed[size_t(g)]) return;
   CGameIndex* x = db->gameIndex;
+  // Most games are alone under their signature: nothing to read then.
   const uint32_t hash = x->GetSigHash(g);
+  const int32_t firstListed = x->GetGameBySigHash(hash, 0);
+  if (firstListed < 0 || (firstListed == g && x->GetGameBySigHash(hash, 1) < 0)) return;
   GameInfo first, other;
   bool firstRead = false, matched = false;
-  for (int32_t k = 0;; ++k) {
-    const int32_t h = x->GetGameBySigHash(hash, k);
-    if (h < 0) return;
-    if (h <= g || groups.listed[size_t(h)] || x->IsDeleted(h)) continue;
+  for (const int32_t h : candidates.Alike(hash, lines.LineOf(db, g))) {
+    if (h <= g || groups.listed[size_t(h)]) continue;
     if (!firstRead) x->GetIndexInfo(g, first, false);
     firstRead = true;
     x->GetIndexInfo(h, other, false);
-    if (!db->IsSameGame(first, other) || !moves.SameMoves(db, g, db, h)) continue;
+    if (!db->IsSameGame(first, other)) continue;
     if (!matched) groups.Add(g, false);
     matched = true;
     groups.Add(h, true);
@@ -45,7 +47,8 @@ void DuplicateGroups::Add(int32_t game, bool copy) {
 
 void CollectDuplicates(CDatabase* db, DuplicateGroups& groups) {
   CGameIndex* x = db->gameIndex;
-  MoveComparer moves;
+  MoveComparer lines;
+  DuplicateCandidates candidates(db, lines);
   const int32_t rows = db->nMatches;
   x->cancelRequested = false;
   x->ShowProgress(kDuplicatesProgress, -1, rows);
@@ -53,7 +56,7 @@ void CollectDuplicates(CDatabase* db, DuplicateGroups& groups) {
     x->ShowProgress(kDuplicatesProgress, j, rows);
     const int32_t g = db->MatchingGame(j);
     if (g < 0 || g >= x->nGames || x->IsDeleted(g)) continue;
-    CollectCopies(db, g, groups, moves);
+    CollectCopies(db, g, groups, lines, candidates);
   }
   x->ShowProgress(kDuplicatesProgress, -2, rows);
 }

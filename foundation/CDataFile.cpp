@@ -6,15 +6,21 @@
 
 REGISTER_CLASS(CDataFile, CFile);
 
-void CDataFile::IDataFile(const FSSpec* spec) {
-  IFile(spec);
+void CDataFile::IDataFile(const FSSpec* spec, Boolean own) {
+  IFile(spec, own);
   refNum = 0;
+}
+
+CDataFile* NewOwnDataFile(const FSSpec& spec) {
+  auto* file = new CDataFile;
+  file->IDataFile(&spec, true);
+  return file;
 }
 
 void CDataFile::Open(int8_t permission) {
   Boolean wasLocked = Lock(true);
   int16_t ref = 0;
-  OSErr err = HOpenDF(volRefNum, dirID, fileName, permission, &ref);
+  OSErr err = HOpenDF(volRefNum, dirID, fileName, OpenPermission(permission), &ref);
   Lock(wasLocked);
   FailOSErr(err);
   refNum = ref;

@@ -9,7 +9,7 @@ class CDataFile : public CFile {
  public:
   int16_t refNum;  // 0 when closed
 
-  void IDataFile(const FSSpec* spec);
+  void IDataFile(const FSSpec* spec, Boolean own = false);
 
   void Open(int8_t permission) override;
   void Close() override;  // closing twice does nothing
@@ -27,3 +27,6 @@ class CDataFile : public CFile {
   virtual void WriteAll(Handle contents);
   virtual void WriteSome(const void* buffer, int32_t count);
 };
+
+// A new data file object on a file the program keeps for itself.
+CDataFile* NewOwnDataFile(const FSSpec& spec);

@@ -7,10 +7,11 @@
 
 REGISTER_CLASS(CFile, CObject);
 
-void CFile::IFile(const FSSpec* spec) {
+void CFile::IFile(const FSSpec* spec, Boolean own) {
   fileName[0] = 0;
   volRefNum = 0;
   dirID = 0;
+  ownFile = own;
   if (spec) SpecifyFSSpec(spec);
 }
 
@@ -18,7 +19,11 @@ void CFile::SpecifyFSSpec(const FSSpec* spec) {
   std::memcpy(fileName, spec->name, sizeof fileName);
   volRefNum = spec->vRefNum;
   dirID = spec->parID;
-  if (ExistsOnDisk()) ResolveFileAlias();
+  if (!ownFile && ExistsOnDisk()) ResolveFileAlias();
+}
+
+int8_t CFile::OpenPermission(int8_t permission) const {
+  return ownFile ? int8_t(permission | fsOwnFilePerm) : permission;
 }
 
 void CFile::ResolveFileAlias() {
@@ -37,11 +42,13 @@ void CFile::Open(int8_t) {}
 void CFile::Close() {}
 
 // Asked of the catalogue: a file whose sidecar is damaged is still there.
+// A link in the place of an own file is not that file.
 Boolean CFile::ExistsOnDisk() {
   FSSpec spec;
   GetFSSpec(&spec);
   CInfoPBRec pb{};
-  return FSCatInfo(&spec, 0, &pb) == noErr && !(pb.ioFlAttrib & kioFlAttribDirMask);
+  return FSCatInfo(&spec, 0, &pb) == noErr && !(pb.ioFlAttrib & kioFlAttribDirMask) &&
+         !(ownFile && (pb.ioFlFndrInfo.fdFlags & kIsAlias));
 }
 
 void CFile::GetName(Str63 name) { std::memcpy(name, fileName, size_t(fileName[0]) + 1); }
@@ -55,7 +62,13 @@ void CFile::GetFSSpec(FSSpec* spec) {
 }
 
 void CFile::CreateNew(OSType creator, OSType fileType) {
-  FailOSErr(HCreate(volRefNum, dirID, fileName, creator, fileType));
+  if (!ownFile) {
+    FailOSErr(HCreate(volRefNum, dirID, fileName, creator, fileType));
+    return;
+  }
+  FSSpec spec;
+  GetFSSpec(&spec);
+  FailOSErr(TBCreateOwnFile(&spec, creator, fileType));
 }
 
 void CFile::ThrowOut() {

@@ -233,7 +233,10 @@ Boolean CHashFile::Insert(const void* key, const void* valuePtr, int32_t maxDup)
   if (IsFree(element)) return false;
   PutValue(valuePtr, element);
   int32_t growths = 0;
-  for (int32_t i = 0;;) {
+  // A key inserted again goes on after its last occurrence met, rather than
+  // walking all of them again.
+  const bool resume = lastOccurrence >= 0 && lastOccurrence < maxDup && SameKey(lastKey, element, keyLen);
+  for (int32_t i = resume ? lastOccurrence + 1 : 0;;) {
     if (Lookup(key, nullptr, i)) {
       if (maxDup == -1) return true;
       if (i == maxDup) {
@@ -246,6 +249,10 @@ Boolean CHashFile::Insert(const void* key, const void* valuePtr, int32_t maxDup)
     if (lastIndex != -1) {
       ++numEntries;
       SetElement(lastIndex, element);
+      // The new entry is occurrence i: the next lookup of the key resumes there.
+      std::memcpy(lastKey, element, size_t(keyLen));
+      lastOccurrence = i;
+      lastProbe = int32_t((uint32_t(lastIndex) + uint32_t(maxBlocks) - Home(element, maxBlocks)) % uint32_t(maxBlocks));
       return true;
     }
     if (resizing) {

@@ -5,8 +5,8 @@
 
 REGISTER_CLASS(CResFile, CFile);
 
-void CResFile::IResFile(const FSSpec* spec) {
-  IFile(spec);
+void CResFile::IResFile(const FSSpec* spec, Boolean own) {
+  IFile(spec, own);
   refNum = 0;
 }
 
@@ -14,7 +14,7 @@ void CResFile::Open(int8_t permission) {
   ASSERT(IsOpen() == FALSE);
   FSSpec spec;
   GetFSSpec(&spec);
-  int16_t ref = FSpOpenResFile(&spec, permission);
+  int16_t ref = FSpOpenResFile(&spec, OpenPermission(permission));
   if (ref == -1) {
     refNum = 0;
     OSErr err = ResError();

@@ -10,7 +10,7 @@ class CResFile : public CFile {
  public:
   int16_t refNum;  // 0 when closed
 
-  void IResFile(const FSSpec* spec);
+  void IResFile(const FSSpec* spec, Boolean own = false);
 
   // Opens the fork and makes it the current resource file; a file that
   // cannot be opened fails, with resFNotFound when no other error is known.

@@ -56,14 +56,18 @@ Boolean FileExists(const FSSpec* spec) {
   return FSCatInfo(&copy, 0, &pb) == noErr;
 }
 
-FILE* fopen_spec(const FSSpec* spec, const char* mode) {
+static FILE* OpenSpec(const FSSpec* spec, const char* mode, bool ownFile) {
   FSRef ref;
   char path[1024];
   if (FSpMakeFSRef(spec, &ref) != noErr ||
       FSRefMakePath(&ref, reinterpret_cast<uint8_t*>(path), sizeof path) != noErr)
     return nullptr;
-  return TBOpenStream(path, mode);
+  return TBOpenStream(path, mode, ownFile);
 }
+
+FILE* fopen_spec(const FSSpec* spec, const char* mode) { return OpenSpec(spec, mode, false); }
+
+FILE* fopen_own_spec(const FSSpec* spec, const char* mode) { return OpenSpec(spec, mode, true); }
 
 OSErr GetFolderSpec(const FSSpec* spec, FSSpec* folder) {
   CInfoPBRec pb;

@@ -28,6 +28,9 @@ Boolean FileExists(const FSSpec* spec);
 // Opens an existing file with the C library; null on any failure. Its
 // reads and writes pass the file layer's test hooks (TBFailWrites).
 FILE* fopen_spec(const FSSpec* spec, const char* mode);
+// The same for a file the program keeps for itself: only a regular file
+// standing at the name opens, never a symbolic link's target.
+FILE* fopen_own_spec(const FSSpec* spec, const char* mode);
 // The FSSpec of the folder that holds the item.
 OSErr GetFolderSpec(const FSSpec* spec, FSSpec* folder);
 // The POSIX path of an item that need not exist yet: its folder's path, "/",

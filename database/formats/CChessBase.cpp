@@ -80,10 +80,10 @@ FSSpec CChessBase::OffsetsFileSpec() const {
 OSErr CChessBase::OpenOffsets() {
   if (offsetsStream) return noErr;
   FSSpec spec = OffsetsFileSpec();
-  offsetsStream = fopen_spec(&spec, "r+b");
+  offsetsStream = fopen_own_spec(&spec, "r+b");
   if (offsetsStream) return noErr;
-  if (OSErr err = FSpCreate(&spec, gSignature, kOffsetsFileType, 0)) return err;
-  offsetsStream = fopen_spec(&spec, "r+b");
+  if (OSErr err = TBCreateOwnFile(&spec, gSignature, kOffsetsFileType)) return err;
+  offsetsStream = fopen_own_spec(&spec, "r+b");
   return offsetsStream ? OSErr(noErr) : OSErrFromErrno(errno);
 }
 

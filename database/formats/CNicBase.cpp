@@ -57,7 +57,7 @@ void CNicBase::MakeOffsetsFile() {
   offsetsLoaded = false;
   OffsetsFileSpec(formatNo, gameIndex->dataSpec, &offsetsSpec);
   offsets = new CIndexFile;
-  offsets->IIndexFile(&offsetsSpec, offsetsKind, -1, 0, kElementSize);
+  offsets->IIndexFile(NewOwnDataFile(offsetsSpec), offsetsKind, -1, 0, kElementSize);
 }
 
 Boolean CNicBase::DoSave() {
@@ -97,17 +97,7 @@ void CNicBase::LoadOffsets() {
   if (offsetsLoaded) return;
   std::fseek(dataStream, 0, SEEK_END);
   const int32_t dataLength = int32_t(std::ftell(dataStream));
-  if (!offsets->Exists() && !readOnly) {
-    auto* file = new CDataFile;
-    file->IDataFile(&offsetsSpec);
-    TRY { file->CreateNew(gSignature, 'BINA'); }
-    CATCH(code) {
-      file->Dispose();
-      RERAISE;
-    }
-    ENDTRY
-    file->Dispose();
-  }
+  if (!readOnly) CreateMissingPart(offsetsSpec);
   bool loaded = false;
   if (dataLength > 0 && offsets->Exists()) {
     TRY {

@@ -8,6 +8,7 @@
 #include "FormatTestSupport.h"
 #include "ParserTestSupport.h"
 #include "chess/CChessObj.h"
+#include "chess/Position.h"
 #include "tools/pgn/PgnGames.h"
 
 namespace {
@@ -61,6 +62,26 @@ TEST(FormatRoundTripTest, LinesGoingOnAfterAResultReadBackTheSame) {
     EXPECT_EQ(Dump(again), c.tree) << c.fixture << "\nwritten:\n" << pgn;
     EXPECT_EQ(again->info.result, game->info.result) << c.fixture;
   }
+  game->Dispose();
+  again->Dispose();
+}
+
+// A real game with an en-passant capture that checks twice (28... fxg3+
+// opens the f-file and the h5-f3 diagonal): every position of its main line
+// passes the board check, and it is written and read back as it was.
+TEST(FormatRoundTripTest, EnPassantDoubleCheckKeepsTheBoardSound) {
+  CChessObj* game = new CChessObj;
+  CChessObj* again = new CChessObj;
+  std::string pgn;
+  ASSERT_TRUE(WriteAndReadBack(game, again, PgnFileAsMacRoman(ReadFileBytes(FixturePath("pgn/en-passant-double-check.pgn"))), &pgn));
+  EXPECT_EQ(Dump(again), Dump(game));
+  EXPECT_EQ(again->lineEnd - again->firstPly, 121);
+  for (int16_t ply = again->firstPly; ply <= again->lineEnd; ++ply) {
+    again->GotoPly(ply);
+    again->PrepEngine();  // the position onto the shared board
+    EXPECT_TRUE(boardok()) << "ply " << ply;
+  }
+  EXPECT_TRUE(ScriptedAlerts::log.empty());
   game->Dispose();
   again->Dispose();
 }

@@ -103,6 +103,8 @@ TEST(Legality, CheckStatesOfMoves) {
       {"8/8/8/k1pP3R/8/8/8/4K3 w - c6 0 1", "d5c6", 39 * 4 + 1},  // both pawns leave rank 5
       {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "h1h8", 63 * 4 + 1},
       {"4k3/8/8/8/8/8/4B3/4R1K1 w - - 0 1", "e2b5", 33 * 4 + 3},   // direct and discovered
+      // En passant opens f8-f3 and h5-f3 at once: a double check.
+      {"5rk1/p5pp/8/3p3q/1P3pP1/2R2K2/5P1P/3Q2NR b - g3 0 28", "f4g3", 61 * 4 + 3},
   };
   for (const Case& c : cases) {
     SetFen(c.fen);

@@ -28,6 +28,7 @@ TEST_P(PublishedPerft, NodeCounts) {
     SetFen(p.fen);
     EXPECT_EQ(perft(int(depth)), p.nodes[depth - 1]) << p.name << " depth " << depth;
   }
+  EXPECT_TRUE(ScriptedAlerts::log.empty()) << "the debug build's board check failed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Suite, PublishedPerft, testing::ValuesIn(PerftSuite()),
@@ -49,6 +50,8 @@ TEST(Perft, CheckedWalkKeepsEveryFieldAndHash) {
       {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3},
       {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 3},
       {"8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", 4},
+      // En passant with a double discovered check (from a real game).
+      {"5rk1/p5pp/8/3p3q/1P3pP1/2R2K2/5P1P/3Q2NR b - g3 0 28", 3},
   };
   for (const Case& c : cases) {
     SetFen(c.fen);

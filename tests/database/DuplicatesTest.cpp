@@ -370,4 +370,81 @@ TEST_F(Duplicates, PassOverAllDatabasesListsGamesFoundElsewhere) {
   gDatabaseSaveHooks = DatabaseSaveHooks{};
 }
 
+// Many games of few openings: each opening's games share the signature (the
+// same position at ply 76, reached by a knight dance) and differ after it,
+// but for copies, truncated copies (their first 90 plies), copies under
+// other players, a transposition and a deleted copy. Every game's
+// candidates are the games of its signature whose lines are alike with its
+// own, and the duplicates list is the one a comparison of every pair with
+// every later game makes.
+TEST_F(Duplicates, ManyGamesOfFewOpeningsAreGroupedAsByComparingEveryPair) {
+  const char* const openings[] = {"1. e4 e5 ", "1. d4 d5 ", "1. c4 c5 "};
+  // Ply 3 on: a dance of 76 plies, then 28 plies whose knight squares
+  // spell out the tail's number.
+  auto line = [&](int opening, int tail, int plies = 106) {
+    const char* const out[2][2] = {{"Nh3", "Nf3"}, {"Nh6", "Nf6"}};
+    const char* const home[2] = {"Ng1", "Ng8"};
+    const char* const dance[4] = {"Nf3", "Nf6", "Ng1", "Ng8"};
+    std::string text = openings[opening];
+    for (int ply = 2; ply < plies; ++ply) {
+      const int d = ply - 2, side = ply % 2;
+      if (side == 0) text += std::to_string(ply / 2 + 1) + ". ";
+      const char* move = d < 76 ? dance[d % 4] : d % 4 < 2 ? out[side][(tail >> ((d - 76) / 2 + side)) & 1] : home[side];
+      text += std::string(move) + " ";
+    }
+    return text;
+  };
+  std::vector<Game> games;
+  for (int tail = 0; tail < 40; ++tail)
+    for (int opening = 0; opening < 3; ++opening) games.push_back(Game{line(opening, tail)});
+  games.push_back(Game{line(0, 5)});                      // 120: a copy of 15
+  games.push_back(Game{line(1, 7, 90)});                  // 121: a truncated copy of 22
+  games.push_back(Game{line(2, 9), "Kramnik, V"});        // 122: 29 under another White
+  games.push_back(Game{line(0, 5)});                      // 123: deleted below
+  games.push_back(Game{line(0, 30, 90)});                 // 124: begins 90, and 125
+  games.push_back(Game{line(0, 30)});                     // 125
+  games.push_back(Game{"1. e4 e5 2. Nf3 Nc6"});           // 126, 127: one position, other moves
+  games.push_back(Game{"1. Nf3 Nc6 2. e4 e5"});
+  const Game filler = Filler(0);
+  for (int n = 0; n < 3; ++n) games.push_back(filler);    // 128-130: copies without the dance
+  for (const int32_t options : {0, 0x02, 0x20}) {
+    SCOPED_TRACE(options);
+    gDatabasePrefs.duplicateOptions = options;
+    CDatabase* db = Make(("many" + std::to_string(options) + ".pgn").c_str(), games);
+    CGameIndex* x = db->gameIndex;
+    x->DeleteGame(123);
+    MoveComparer lines;
+    DuplicateCandidates candidates(db, lines);
+    for (int32_t g = 0; g < x->nGames; ++g) {
+      const uint32_t hash = x->GetSigHash(g);
+      std::vector<int32_t> alike;
+      for (int32_t k = 0, h; (h = x->GetGameBySigHash(hash, k)) >= 0; ++k)
+        if (!x->IsDeleted(h) && lines.LineOf(db, h).AlikeWith(lines.LineOf(db, g))) alike.push_back(h);
+      EXPECT_EQ(candidates.Alike(hash, lines.LineOf(db, g)), alike) << "game " << g;
+    }
+    // Every game against every later game of its signature.
+    std::vector<int32_t> expected;
+    std::vector<bool> listed(size_t(x->nGames));
+    for (int32_t g = 0; g < x->nGames; ++g) {
+      if (listed[size_t(g)] || x->IsDeleted(g)) continue;
+      bool matched = false;
+      GameInfo first, other;
+      x->GetIndexInfo(g, first, false);
+      for (int32_t k = 0, h; (h = x->GetGameBySigHash(x->GetSigHash(g), k)) >= 0; ++k) {
+        if (h <= g || listed[size_t(h)] || x->IsDeleted(h)) continue;
+        x->GetIndexInfo(h, other, false);
+        if (!db->IsSameGame(first, other) || !lines.LineOf(db, g).AlikeWith(lines.LineOf(db, h))) continue;
+        if (!matched) expected.push_back(g);
+        matched = listed[size_t(g)] = true;
+        expected.push_back(h);
+        listed[size_t(h)] = true;
+      }
+    }
+    ListAllGames(db);
+    db->ShowDuplicates();
+    EXPECT_EQ(MatchList(db), expected);
+    EXPECT_GE(expected.size(), 7u);
+  }
+}
+
 }  // namespace

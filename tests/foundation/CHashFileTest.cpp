@@ -103,6 +103,33 @@ TEST(CHashFile, DuplicatesAndReplacement) {
   table->Dispose();
 }
 
+// An insertion goes on after the last occurrence of its key met before (an
+// insertion or a lookup); keys sharing a home, lookups in between and
+// replacements keep every key's occurrences in the order they came.
+TEST(CHashFile, InsertionsGoOnFromTheLastOccurrence) {
+  CHashFile* table = NewTable(8, 4, 512);
+  const Key a{{7, 0}}, b{{7 + 512, 0}};  // one home
+  std::vector<int32_t> expectedA, expectedB;
+  for (int32_t v = 0; v < 20; ++v) {
+    const bool toB = v % 5 == 2;
+    ASSERT_TRUE(table->Insert(toB ? &b : &a, &v, 32000));
+    (toB ? expectedB : expectedA).push_back(v);
+    if (v % 7 == 3) {
+      EXPECT_EQ(Value(table, a, 1), expectedA[1]);
+    }
+  }
+  int32_t replaced = 99;
+  ASSERT_TRUE(table->Insert(&a, &replaced, 2));  // occurrence 2 overwritten
+  expectedA[2] = replaced;
+  int32_t last = 100;
+  ASSERT_TRUE(table->Insert(&a, &last, 32000));
+  expectedA.push_back(last);
+  EXPECT_EQ(Values(table, a), expectedA);
+  EXPECT_EQ(Values(table, b), expectedB);
+  EXPECT_EQ(table->numEntries, 21);
+  table->Dispose();
+}
+
 TEST(CHashFile, ThirdKeyOnOneHomeGrowsTheTable) {
   CHashFile* table = NewTable(8, 4, 32);
   for (uint32_t i = 0; i < 3; ++i) {

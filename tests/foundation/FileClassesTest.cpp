@@ -8,6 +8,7 @@
 #include "foundation/CDataFile.h"
 #include "foundation/CResFile.h"
 #include "foundation/Failure.h"
+#include "foundation/FileUtils.h"
 #include "foundation/MemoryUtils.h"
 #include "toolbox/memory/MacMemory.h"
 #include "toolbox/files/Resources.h"
@@ -56,6 +57,31 @@ TEST(CFile, SpecifyResolvesAliases) {
   EXPECT_FALSE(PathExists(dir.Path("renamed")));
   EXPECT_FALSE(PathExists(dir.Path("._renamed")));
   file->Dispose();
+}
+
+// The program's own file is never reached through a link in its place: the
+// link is not the file, opening it is refused, making the file replaces it,
+// and throwing the file out removes the link, never its target.
+TEST(CFile, AnOwnFileIsNeverAnAlias) {
+  TempFolder dir;
+  WriteFileBytes(dir.Path("target"), "theirs");
+  symlink("target", dir.Path("part").c_str());
+  const FSSpec part = dir.Spec("part");
+  CDataFile* file = NewOwnDataFile(part);
+  EXPECT_EQ(Name(file), "part");
+  EXPECT_FALSE(file->ExistsOnDisk());
+  EXPECT_EQ(CaughtCode([&] { file->Open(fsRdWrPerm); }), notAFileErr);
+  EXPECT_EQ(fopen_own_spec(&part, "r+b"), nullptr);
+  file->ThrowOut();
+  EXPECT_FALSE(PathExists(dir.Path("part")));
+  symlink("target", dir.Path("part").c_str());
+  file->CreateNew('VyBd', 'BINA');
+  EXPECT_TRUE(file->ExistsOnDisk());
+  file->Open(fsRdWrPerm);
+  file->WriteSome("ours", 4);
+  file->Dispose();
+  EXPECT_EQ(ReadFileBytes(dir.Path("part")), "ours");
+  EXPECT_EQ(ReadFileBytes(dir.Path("target")), "theirs");
 }
 
 TEST(CDataFile, ReadWriteAndErrors) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "TestSupport.h"
 #include "toolbox/appleevents/AEPorts.h"
 #include "toolbox/appleevents/AppleEvents.h"
 #include "toolbox/hosts/HeadlessHost.h"
@@ -58,16 +59,9 @@ class AETest : public testing::Test {
 // process and the programs it starts.
 class PortFolder {
  public:
-  PortFolder() {
-    char pattern[] = "/tmp/vyxae-XXXXXX";
-    path_ = mkdtemp(pattern);
-    if (const char* old = getenv("XDG_RUNTIME_DIR")) old_ = old, hadOld_ = true;
-    setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
-  }
+  PortFolder() : path_(MakeFolder()), runtime_("XDG_RUNTIME_DIR", path_.c_str()) {}
   ~PortFolder() {
     AEStopListening();
-    if (hadOld_) setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
     std::filesystem::remove_all(path_);
   }
   PortFolder(const PortFolder&) = delete;
@@ -75,8 +69,12 @@ class PortFolder {
   const std::string& Path() const { return path_; }
 
  private:
-  std::string path_, old_;
-  bool hadOld_ = false;
+  static std::string MakeFolder() {
+    char pattern[] = "/tmp/vyxae-XXXXXX";
+    return mkdtemp(pattern);
+  }
+  std::string path_;
+  ScopedEnv runtime_;
 };
 
 inline std::string TextParam(const AppleEvent* event, AEKeyword keyword) {

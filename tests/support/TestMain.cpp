@@ -69,9 +69,10 @@ std::string TestTempDir() {
   return fs::canonical(dir).string();
 }
 
-ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
   if (const char* old = std::getenv(name)) old_ = old, hadOld_ = true;
-  setenv(name, value.c_str(), 1);
+  if (value) setenv(name, value, 1);
+  else unsetenv(name);
 }
 
 ScopedEnv::~ScopedEnv() {
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
   gAlertResponder = RecordAlert;
   gDebugHooks.debugger = [](const char*) { ++gDebuggerEntries; };
   gDebugHooks.exitToShell = [] { throw ProcessExited{}; };

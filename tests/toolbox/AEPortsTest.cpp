@@ -397,4 +397,32 @@ TEST(AEPeers, OnlyOurOwnUserIsAnswered) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
+// Without a runtime folder the ports live in the user's cache folder, never
+// under a shared name in /tmp; a port folder that is a link, or that others
+// may enter, is refused.
+TEST(AEPeers, WithoutARuntimeFolderThePortsLiveInTheCacheFolder) {
+  TempFolder dir;
+  const std::string cache = dir.Path("cache");
+  ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+  ScopedEnv cacheHome("XDG_CACHE_HOME", cache.c_str());
+  const std::string folder = cache + "/vyxboard-ae";
+  EXPECT_EQ(AEPortFolder(), folder);
+  struct stat st;
+  ASSERT_EQ(lstat(folder.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(st.st_uid, getuid());
+
+  ASSERT_EQ(rmdir(folder.c_str()), 0);
+  ASSERT_EQ(mkdir(dir.Path("elsewhere").c_str(), 0700), 0);
+  ASSERT_EQ(symlink(dir.Path("elsewhere").c_str(), folder.c_str()), 0);
+  EXPECT_EQ(AEPortFolder(), "");
+  EXPECT_EQ(AEListen('VXTS'), procNotFound);
+
+  ASSERT_EQ(unlink(folder.c_str()), 0);
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  EXPECT_EQ(AEPortFolder(), "");
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -75,6 +76,33 @@ TEST(Process, PipesCarryTextBothWays) {
   cat.CloseInput();
   EXPECT_EQ(ReadToEnd(cat.Output()), "e2e4\n");
   EXPECT_EQ(cat.Wait(), 0);
+}
+
+// A child starts as a fresh program: though we ignore SIGPIPE (as the
+// engines' pipes need) and block SIGUSR1, its own status shows no signal
+// ignored and none blocked.
+TEST(Process, ChildrenStartWithDefaultSignals) {
+  struct sigaction ignore {}, oldAction {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGPIPE, &ignore, &oldAction), 0);
+  sigset_t blocked, oldMask;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGUSR1);
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &blocked, &oldMask), 0);
+  ChildProcess cat;
+  const bool started = cat.Start("/bin/cat", {"/proc/self/status"}, {.pipeOutput = true});
+  pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+  sigaction(SIGPIPE, &oldAction, nullptr);
+  ASSERT_TRUE(started);
+  const std::string status = ReadToEnd(cat.Output());
+  EXPECT_EQ(cat.Wait(), 0);
+  // The standard signals 1..31 (the C library keeps two of its own above).
+  auto standardSignals = [&status](const char* field) {
+    const size_t at = status.find(field);
+    return at == std::string::npos ? ~0ull : std::stoull(status.substr(at + std::strlen(field), 16), nullptr, 16) & 0x7FFFFFFFull;
+  };
+  EXPECT_EQ(standardSignals("\nSigIgn:\t"), 0u) << status;
+  EXPECT_EQ(standardSignals("\nSigBlk:\t"), 0u) << status;
 }
 
 // A second child must not hold the first one's pipe ends: if it did, the

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -140,6 +141,13 @@ TEST(PgnRoundTrip, WritesUTF8AndFailsLoudly) {
     EXPECT_NE(ReadFileBytes(log), "") << f.in;
   }
   EXPECT_FALSE(PathExists(out + ".tmp"));
+
+  // A link put where the temporary file goes is never written through.
+  WriteFileBytes(dir.Path("victim"), "mine");
+  ASSERT_EQ(symlink(dir.Path("victim").c_str(), (out + ".tmp").c_str()), 0);
+  EXPECT_EQ(RunProgram(VYX_PGN_ROUNDTRIP, {FixturePath("text/names-utf16le.pgn"), out}, toLog), 0);
+  EXPECT_EQ(ReadFileBytes(dir.Path("victim")), "mine");
+  EXPECT_EQ(StreamedGames(out, 64).size(), 2u);
 }
 
 // Both tools read every game of a file with damaged games in it (an

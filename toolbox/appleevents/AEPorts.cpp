@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -62,6 +63,28 @@ bool PrivateFolder(const std::string& path) {
 bool MakePrivateFolder(const std::string& path) {
   if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
   return PrivateFolder(path);
+}
+
+// An absolute path from the environment, else empty.
+std::string AbsoluteEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value && value[0] == '/' ? std::string(value) : std::string();
+}
+
+// The user's cache folder, created (0700) with its missing parents.
+std::string CacheFolder() {
+  std::string cache = AbsoluteEnv("XDG_CACHE_HOME");
+  if (cache.empty()) {
+    std::string home = AbsoluteEnv("HOME");
+    if (home.empty())
+      if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && user->pw_dir[0] == '/') home = user->pw_dir;
+    if (home.empty()) return "";
+    cache = home + "/.cache";
+  }
+  for (size_t slash = cache.find('/', 1);; slash = cache.find('/', slash + 1)) {
+    if (mkdir(cache.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST) return "";
+    if (slash == std::string::npos) return cache;
+  }
 }
 
 bool SocketAddress(const std::string& path, sockaddr_un* address) {
@@ -279,12 +302,11 @@ std::string PortOf(pid_t pid) {
 bool PeerAllowed(uid_t peerUid, pid_t peerPid) { return peerUid == getuid() && peerPid > 0; }
 
 std::string AEPortFolder() {
-  std::string base;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && runtime[0] == '/' && PrivateFolder(runtime)) base = runtime;
-  else base = "/tmp/vyxboard-" + std::to_string(getuid());
+  std::string base = AbsoluteEnv("XDG_RUNTIME_DIR");
+  if (base.empty() || !PrivateFolder(base)) base = CacheFolder();
+  if (base.empty()) return "";
   const std::string folder = base + "/vyxboard-ae";
-  return MakePrivateFolder(base) && MakePrivateFolder(folder) ? folder : "";
+  return MakePrivateFolder(folder) ? folder : "";
 }
 
 OSErr AEListen(OSType signature) {

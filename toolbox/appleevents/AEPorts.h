@@ -1,10 +1,13 @@
 // The sockets through which running copies of the program reach one
 // another: one listening Unix domain socket per process, named
 // "<process id>-<signature as 8 hex digits>" in the port folder
-// "<runtime folder>/vyxboard-ae". The runtime folder is $XDG_RUNTIME_DIR,
-// else /tmp/vyxboard-<uid>; either must be a folder of our own, not a
-// symbolic link, that nobody else may enter (created 0700 when missing).
-// Both ends of every connection check that the other runs as our user.
+// "<base>/vyxboard-ae". The base is the runtime folder $XDG_RUNTIME_DIR
+// when that is a folder of our own that nobody else may enter, else the
+// user's cache folder ($XDG_CACHE_HOME, or ~/.cache), which no other user
+// can take first. The port folder is created 0700 when missing and used
+// only when it is a folder of our own, not a symbolic link, that nobody
+// else may enter. Both ends of every connection check that the other runs
+// as our user.
 // A sender has ten seconds (600 ticks) to send its whole message.
 #pragma once
 

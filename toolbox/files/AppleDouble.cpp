@@ -75,12 +75,11 @@ OSErr ParseSidecar(int fd, uint64_t fileSize, Sidecar* out) {
 
 OSErr ReadSidecar(const std::string& path, Sidecar* out) {
   *out = Sidecar{};
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return OSErrFromErrno(errno);
+  int fd;
+  OSErr err = TBOpenOwnFile(path, O_RDONLY, &fd);
+  if (err) return err == notAFileErr ? OSErr(ioErr) : err;  // a link or a folder: as damaged
   struct stat st;
-  OSErr err = fstat(fd, &st) != 0 ? OSErrFromErrno(errno)
-              : S_ISREG(st.st_mode) ? ParseSidecar(fd, uint64_t(st.st_size), out)
-                                    : OSErr(ioErr);
+  err = fstat(fd, &st) != 0 ? OSErrFromErrno(errno) : ParseSidecar(fd, uint64_t(st.st_size), out);
   close(fd);
   if (err) *out = Sidecar{};
   return err;

@@ -20,7 +20,9 @@
 // they are kept while the entry stays where it was.
 // A sidecar without entry 2 means no resource fork; entry 2 of length 0 an
 // empty one. A sidecar whose descriptors or entries run past its end is
-// damaged and refused with ioErr.
+// damaged and refused with ioErr, and so is a symbolic link, folder or
+// special file in a sidecar's place: it is never read or written through,
+// and a sidecar written anew takes its place.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "toolbox/files/PosixIO.h"
 #include "toolbox/memory/Endian.h"
 #include "toolbox/memory/MacTypes.h"
 
@@ -106,8 +107,8 @@ bool WithLockedFile(Registry& r, int lockKind, Step step) {
   if (!r.usable || r.file.empty()) return false;
   int flags = lockKind == LOCK_EX ? O_RDWR | O_CREAT : O_RDONLY;
   if (lockKind == LOCK_EX) MakeParentFolders(r.file);
-  int fd = open(r.file.c_str(), flags | O_CLOEXEC, 0644);
-  if (fd < 0) {
+  int fd;
+  if (TBOpenOwnFile(r.file, flags, &fd) != noErr) {
     if (lockKind == LOCK_EX) r.usable = false;
     return false;
   }

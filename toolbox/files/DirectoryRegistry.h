@@ -8,7 +8,8 @@
 //   offset 4  uint16  path length n (1..4095)
 //   offset 6  n bytes the directory's real path, UTF-8
 // A later record for the same ID wins (a renamed directory); a truncated
-// last record is ignored. Without a usable file the IDs live for one run.
+// last record is ignored. Without a usable file (a symbolic link in its
+// place is not one) the IDs live for one run.
 #pragma once
 
 #include <cstdint>

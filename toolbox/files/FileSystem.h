@@ -52,6 +52,7 @@ struct OpenFork {
   bool write;
   bool sharedWrite;
   int64_t mark;
+  bool ownFile;   // opened with fsOwnFilePerm
 };
 int16_t AddOpenFork(const OpenFork& fork);
 OpenFork* FindOpenFork(int16_t refNum);

@@ -75,8 +75,8 @@ OSErr PatchSidecar(const ItemPath& item, Sidecar* sidecar, const std::vector<Sid
     if (!entry || entry->bytes.size() < start.bytes.size()) inPlace = false;
   }
   if (inPlace) {
-    int fd = open(item.Sidecar().c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return OSErrFromErrno(errno);
+    int fd;
+    if (OSErr err = TBOpenOwnFile(item.Sidecar(), O_WRONLY, &fd)) return err;
     OSErr err = noErr;
     for (const SidecarEntry& start : starts)
       if (!err) err = TBWriteAt(fd, start.bytes.data(), start.bytes.size(), sidecar->Find(start.id)->offset);
@@ -86,8 +86,8 @@ OSErr PatchSidecar(const ItemPath& item, Sidecar* sidecar, const std::vector<Sid
   std::vector<uint8_t> fork;
   if (sidecar->hasFork) {
     fork.resize(sidecar->forkLength);
-    int fd = open(item.Sidecar().c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return OSErrFromErrno(errno);
+    int fd;
+    if (OSErr err = TBOpenOwnFile(item.Sidecar(), O_RDONLY, &fd)) return err;
     size_t got;
     OSErr err = TBReadAt(fd, fork.data(), fork.size(), sidecar->forkOffset, &got);
     close(fd);
@@ -220,7 +220,7 @@ OSErr CatalogueItem(const CInfoPBRec* pb, ItemPath* item, unsigned char name[64]
 }
 
 OSErr OpenFlags(int8_t permission, int* flags, bool* write) {
-  switch (permission) {
+  switch (permission & ~fsOwnFilePerm) {
     case fsRdPerm: *flags = O_RDONLY; *write = false; return noErr;
     case fsWrPerm: *flags = O_WRONLY; *write = true; return noErr;
     case fsCurPerm:
@@ -238,6 +238,19 @@ bool WriterOpen(dev_t dev, ino_t ino) {
       return true;
   }
   return false;
+}
+
+// A data fork's file, a regular file only; an own file never through a link.
+OSErr OpenData(const std::string& path, int flags, bool own, int* fd) {
+  if (own) return TBOpenOwnFile(path, flags, fd);
+  *fd = open(path.c_str(), flags | O_CLOEXEC);
+  if (*fd < 0) return OSErrFromErrno(errno);
+  struct stat st;
+  if (fstat(*fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(*fd);
+    return notAFileErr;
+  }
+  return noErr;
 }
 
 OpenFork* DataFork(int16_t refNum) {
@@ -393,6 +406,17 @@ OSErr HCreate(int16_t vRefNum, int32_t dirID, ConstStr255Param name, OSType crea
   return err;
 }
 
+OSErr TBCreateOwnFile(const FSSpec* spec, OSType creator, OSType fileType) {
+  ItemPath item;
+  if (OSErr err = ResolveSpec(spec, &item)) return err;
+  struct stat st;
+  if (!item.IsRoot() && lstat(item.Full().c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    if (unlink(item.Full().c_str()) != 0) return OSErrFromErrno(errno);
+    FolderChanged();
+  }
+  return HCreate(spec->vRefNum, spec->parID, spec->name, creator, fileType);
+}
+
 OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t) {
   return spec ? HCreate(spec->vRefNum, spec->parID, spec->name, creator, fileType) : OSErr(paramErr);
 }
@@ -508,24 +532,25 @@ OSErr HOpenDF(int16_t vRefNum, int32_t dirID, ConstStr255Param name, int8_t perm
   ItemPath item;
   if (OSErr err = ResolveItem(vRefNum, dirID, name, &item)) return err;
   if (item.IsRoot() || !name || name[0] == 0) return notAFileErr;
-  int fd = open(item.Full().c_str(), flags | O_CLOEXEC);
-  if (fd < 0 && permission == fsCurPerm && (errno == EACCES || errno == EROFS)) {
-    fd = open(item.Full().c_str(), O_RDONLY | O_CLOEXEC);
+  const bool own = permission & fsOwnFilePerm;
+  permission &= ~fsOwnFilePerm;
+  int fd;
+  OSErr err = OpenData(item.Full(), flags, own, &fd);
+  if (err == permErr || err == wPrErr) {
+    if (permission != fsCurPerm) return err;
+    err = OpenData(item.Full(), O_RDONLY, own, &fd);
     write = false;
   }
-  if (fd < 0) return OSErrFromErrno(errno);
+  if (err) return err;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return notAFileErr;
-  }
+  fstat(fd, &st);
   if (write && permission != fsRdWrShPerm && WriterOpen(st.st_dev, st.st_ino)) {
     close(fd);
     return opWrErr;
   }
   FSSpec spec{kTBVolumeRefNum, dirID, {}};
   CopyName(name, spec.name);
-  *refNum = AddOpenFork(OpenFork{ForkKind::kData, fd, item, spec, write, permission == fsRdWrShPerm, 0});
+  *refNum = AddOpenFork(OpenFork{ForkKind::kData, fd, item, spec, write, permission == fsRdWrShPerm, 0, own});
   return noErr;
 }
 
@@ -625,15 +650,16 @@ OSErr FSReplaceFork(int16_t refNum, const void* buffer, int32_t count) {
   if (!fork) return rfNumErr;
   if (!fork->write) return wrPermErr;
   if (count < 0) return paramErr;
-  std::string path = RealPathOf(fork->item.Full());
+  // An alias's target takes the contents; an own file is never a link.
+  std::string path = fork->ownFile ? fork->item.Full() : RealPathOf(fork->item.Full());
   OSErr err = TBReplaceFile(path, [&](int fd) { return TBWriteAt(fd, buffer, size_t(count), 0); });
   if (err) return err;
   // Open paths to the file follow the name to the new contents.
   std::string full = fork->item.Full();
   for (auto& [ref, other] : OpenForks()) {
     if (other.kind != ForkKind::kData || other.item.Full() != full) continue;
-    int fd = open(path.c_str(), (other.write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) return OSErrFromErrno(errno);
+    int fd;
+    if (OSErr err = OpenData(path, other.write ? O_RDWR : O_RDONLY, other.ownFile, &fd)) return err;
     dup2(fd, other.fd);
     close(fd);
     other.mark = ref == refNum ? count : std::min<int64_t>(other.mark, count);

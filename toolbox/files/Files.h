@@ -8,7 +8,8 @@
 // root directory and 1 its parent. An FSSpec with an empty name names its
 // directory itself. Resource forks and Finder information live in AppleDouble
 // sidecars `._name` (see AppleDouble.h), which renames, moves and deletes
-// carry along and listings hide. Symbolic links are alias files.
+// carry along and listings hide. Symbolic links are alias files; sidecars,
+// and files opened with fsOwnFilePerm, are never reached through one.
 //
 // Every call returns a Mac error code; errno values are mapped, never passed.
 #pragma once
@@ -21,8 +22,11 @@ enum : int16_t {
   fsRtDirID = 2,
 };
 
-// Open permissions and positioning modes.
-enum : int8_t { fsCurPerm = 0, fsRdPerm = 1, fsWrPerm = 2, fsRdWrPerm = 3, fsRdWrShPerm = 4 };
+// Open permissions and positioning modes. fsOwnFilePerm, or-ed into a
+// permission, opens a file that the program keeps for itself (an index
+// part): only a regular file standing at the name itself, never a symbolic
+// link's target; anything else in its place gives notAFileErr.
+enum : int8_t { fsCurPerm = 0, fsRdPerm = 1, fsWrPerm = 2, fsRdWrPerm = 3, fsRdWrShPerm = 4, fsOwnFilePerm = 0x40 };
 enum : int16_t { fsAtMark = 0, fsFromStart = 1, fsFromLEOF = 2, fsFromMark = 3 };
 
 // Finder flags and catalogue attribute bits used by the system.
@@ -128,6 +132,10 @@ OSErr FSpGetFInfo(const FSSpec* spec, FInfo* info);
 OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* info);
 
 OSErr HCreate(int16_t vRefNum, int32_t dirID, ConstStr255Param name, OSType creator, OSType fileType);
+// Creates a file that the program keeps for itself (see fsOwnFilePerm) as
+// HCreate does; a symbolic link or special file standing in its place is
+// not that file and is removed first (the link itself, never its target).
+OSErr TBCreateOwnFile(const FSSpec* spec, OSType creator, OSType fileType);
 OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t scriptTag);
 OSErr DirCreate(int16_t vRefNum, int32_t parentDirID, ConstStr255Param name, int32_t* createdDirID);
 OSErr FSpDirCreate(const FSSpec* spec, int16_t scriptTag, int32_t* createdDirID);

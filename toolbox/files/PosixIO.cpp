@@ -80,11 +80,24 @@ OSErr TBWriteAt(int fd, const void* buffer, size_t count, off_t offset) {
   return noErr;
 }
 
+OSErr TBOpenOwnFile(const std::string& path, int flags, int* fd) {
+  // Not blocking on a FIFO put in the file's place; a regular file ignores it.
+  *fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (*fd < 0) return errno == ELOOP ? notAFileErr : OSErrFromErrno(errno);
+  struct stat st;
+  if (fstat(*fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(*fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(*fd);
+    *fd = -1;
+    return notAFileErr;
+  }
+  return noErr;
+}
+
 OSErr TBCreateTempBeside(const std::string& path, int* fd, std::string* tempPath) {
   size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
   struct stat st;
-  mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  mode_t mode = lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644;
   for (int attempt = 0; attempt < 100; ++attempt) {
     char name[64];
     std::snprintf(name, sizeof name, "/.vyx-tmp-%d-%u", int(getpid()), ++gTempCounter);
@@ -187,7 +200,7 @@ int StreamClose(void* cookie) {
 
 }  // namespace
 
-FILE* TBOpenStream(const char* path, const char* mode) {
+FILE* TBOpenStream(const char* path, const char* mode, bool ownFile) {
   bool update = std::strchr(mode, '+') != nullptr;
   int flags;
   switch (mode[0]) {
@@ -196,8 +209,15 @@ FILE* TBOpenStream(const char* path, const char* mode) {
     case 'a': flags = (update ? O_RDWR : O_WRONLY) | O_CREAT; break;
     default: errno = EINVAL; return nullptr;
   }
-  int fd = open(path, flags | O_CLOEXEC, 0644);
-  if (fd < 0) return nullptr;
+  int fd = -1;
+  if (ownFile) {
+    if (OSErr err = TBOpenOwnFile(path, flags, &fd)) {
+      if (err == notAFileErr) errno = ELOOP;
+      return nullptr;
+    }
+  } else if ((fd = open(path, flags | O_CLOEXEC, 0644)) < 0) {
+    return nullptr;
+  }
   auto* file = new StreamFile{fd, 0, mode[0] == 'a'};
   FILE* stream = fopencookie(file, mode, {StreamRead, StreamWrite, StreamSeek, StreamClose});
   if (!stream) {

@@ -18,16 +18,26 @@ OSErr TBReadAt(int fd, void* buffer, size_t count, off_t offset, size_t* got);
 // Writes all `count` bytes at `offset`.
 OSErr TBWriteAt(int fd, const void* buffer, size_t count, off_t offset);
 
+// Opens (open(2) flags) a file that the program keeps for itself: an index
+// part, a sidecar, the directory registry. Such a file is never reached
+// through a symbolic link: only a regular file standing at `path` itself
+// opens, and a link, folder or special file in its place is refused with
+// notAFileErr (a link is left as it is, and its target untouched).
+OSErr TBOpenOwnFile(const std::string& path, int flags, int* fd);
+
 // A C library stream on the file at `path`, opened with fopen's `mode`, whose
 // reads and writes go through TBReadAt and TBWriteAt (and so their test
 // hooks; a failed write sets errno to ENOSPC for disk full). fileno gives
-// its descriptor. Null with errno set when the file does not open.
-FILE* TBOpenStream(const char* path, const char* mode);
+// its descriptor. Null with errno set when the file does not open. With
+// `ownFile` the file opens as TBOpenOwnFile opens it.
+FILE* TBOpenStream(const char* path, const char* mode, bool ownFile = false);
 
 // Writes a whole new file through a temporary file in the same folder that
 // is flushed and renamed over `path`; the old file stays whole on failure.
-// The new file keeps the permission bits of the old one (0644 when there was
-// none). `fill(fd)` writes the contents into the open temporary file.
+// The rename replaces whatever stands at `path`, a symbolic link included,
+// and never writes through it. The new file keeps the permission bits of
+// the old one (0644 when there was no regular file). `fill(fd)` writes the
+// contents into the open temporary file.
 template <typename Fill>
 OSErr TBReplaceFile(const std::string& path, Fill fill);
 

@@ -41,6 +41,7 @@ struct ResEntry {
 struct ResFile {
   int16_t refNum;
   bool dataFork;  // the data fork is the fork image; else the sidecar's entry 2
+  bool ownFork;   // the fork's file is never reached through a link: a sidecar, or an own file
   bool write;
   uint16_t attrs;
   bool changed;
@@ -94,8 +95,10 @@ OSErr LocateFork(const std::string& path, bool dataFork, int fd, uint32_t* offse
   return noErr;
 }
 
-OSErr OpenForkFile(const std::string& path, bool write, int* fd) {
-  *fd = open(path.c_str(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+OSErr OpenForkFile(const std::string& path, bool write, bool own, int* fd) {
+  const int flags = write ? O_RDWR : O_RDONLY;
+  if (own) return TBOpenOwnFile(path, flags, fd);
+  *fd = open(path.c_str(), flags | O_CLOEXEC);
   return *fd < 0 ? OSErrFromErrno(errno) : OSErr(noErr);
 }
 
@@ -104,10 +107,10 @@ OSErr OpenForkFile(const std::string& path, bool write, int* fd) {
 OSErr Fresh(ResFile& f) {
   std::string path = ForkPath(f);
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return OSErrFromErrno(errno);
+  if ((f.ownFork ? lstat(path.c_str(), &st) : stat(path.c_str(), &st)) != 0) return OSErrFromErrno(errno);
   if (f.fd >= 0 && st.st_dev == f.dev && st.st_ino == f.ino) return noErr;
   int fd;
-  if (OSErr err = OpenForkFile(path, f.write, &fd)) return err;
+  if (OSErr err = OpenForkFile(path, f.write, f.ownFork, &fd)) return err;
   uint32_t offset, length;
   OSErr err = LocateFork(path, f.dataFork, fd, &offset, &length);
   if (err || fstat(fd, &st) != 0) {
@@ -219,8 +222,11 @@ OSErr Open(const FSSpec* spec, int8_t permission, bool dataFork, int16_t* refNum
   ItemPath item;
   if (OSErr err = ResolveSpec(spec, &item)) return err;
   if (item.IsRoot() || spec->name[0] == 0) return fnfErr;
+  const bool own = permission & fsOwnFilePerm;
+  permission &= ~fsOwnFilePerm;
   struct stat st;
-  if (stat(item.Full().c_str(), &st) != 0) return OSErrFromErrno(errno);
+  if ((own ? lstat(item.Full().c_str(), &st) : stat(item.Full().c_str(), &st)) != 0) return OSErrFromErrno(errno);
+  if (own && !S_ISREG(st.st_mode)) return notAFileErr;
   if (!S_ISREG(st.st_mode)) return fnfErr;
   bool write = permission != fsRdPerm;
   for (auto& f : gChain) {
@@ -243,12 +249,13 @@ OSErr Open(const FSSpec* spec, int8_t permission, bool dataFork, int16_t* refNum
   auto f = std::make_unique<ResFile>();
   f->item = item;
   f->dataFork = dataFork;
+  f->ownFork = own || !dataFork;
   f->write = write;
   std::string path = dataFork ? item.Full() : item.Sidecar();
-  OSErr err = OpenForkFile(path, write, &f->fd);
+  OSErr err = OpenForkFile(path, write, f->ownFork, &f->fd);
   if (err == permErr && permission == fsCurPerm) {
     f->write = false;
-    err = OpenForkFile(path, false, &f->fd);
+    err = OpenForkFile(path, false, f->ownFork, &f->fd);
   }
   if (err == fnfErr && !dataFork) err = eofErr;  // no sidecar: no resource fork
   if (err) return err;
@@ -275,7 +282,7 @@ OSErr Open(const FSSpec* spec, int8_t permission, bool dataFork, int16_t* refNum
         false, nullptr}));
   FSSpec canonical = *spec;
   canonical.vRefNum = kTBVolumeRefNum;
-  f->refNum = AddOpenFork(OpenFork{ForkKind::kResource, -1, item, canonical, f->write, false, 0});
+  f->refNum = AddOpenFork(OpenFork{ForkKind::kResource, -1, item, canonical, f->write, false, 0, own});
   *refNum = f->refNum;
   gCurRefNum = f->refNum;
   gChain.push_back(std::move(f));

@@ -28,6 +28,9 @@ constexpr OSErr writingPastEnd = 1;
 
 OSErr ResError();
 
+// `permission` may carry fsOwnFilePerm: the file itself must then be a
+// regular file, not a symbolic link (notAFileErr). A sidecar is never
+// reached through a link.
 int16_t FSpOpenResFile(const FSSpec* spec, int8_t permission);
 int16_t HOpenResFile(int16_t vRefNum, int32_t dirID, ConstStr255Param name, int8_t permission);
 // Opens the data fork of any file as a resource file.

@@ -55,6 +55,31 @@ class SpawnActions {
   int childEnds_[2] = {-1, -1};  // by stream: standard input, standard output
 };
 
+// A child starts as a fresh program would: every signal with its default
+// action (SIGPIPE may be ignored here) and none blocked.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    posix_spawnattr_init(&attributes_);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    ok_ = posix_spawnattr_setsigdefault(&attributes_, &all) == 0 &&
+          posix_spawnattr_setsigmask(&attributes_, &none) == 0 &&
+          posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
+  }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+  bool ok() const { return ok_; }
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+  bool ok_ = false;
+};
+
 }  // namespace
 
 ChildProcess::~ChildProcess() {
@@ -78,7 +103,9 @@ bool ChildProcess::Start(const std::string& path, const std::vector<std::string>
   std::vector<char*> argv;
   for (std::string& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
-  if (ok && posix_spawn(&pid_, path.c_str(), actions.get(), nullptr, argv.data(), environ) == 0) return true;
+  SpawnAttributes attributes;
+  if (ok && attributes.ok() && posix_spawn(&pid_, path.c_str(), actions.get(), attributes.get(), argv.data(), environ) == 0)
+    return true;
   pid_ = -1;
   CloseInput();
   CloseFd(&output_);

@@ -1,6 +1,7 @@
 // Child processes. A program is started from an explicit path and argument
 // vector, never through a shell; our pipe ends are close-on-exec, so no
-// other child inherits them; a child is reaped by its own process id.
+// other child inherits them; a child starts with every signal's default
+// action and none blocked; a child is reaped by its own process id.
 #pragma once
 
 #include <sys/types.h>

@@ -282,10 +282,12 @@ std::vector<uint8_t> FileBytes(const Digits& digits, const Huffman& tree1, const
   return out;
 }
 
-// Writes a temporary file beside `path` and renames it over `path`.
+// Writes a temporary file beside `path` and renames it over `path`. The
+// temporary file is made anew ("x": never through a link in its place).
 bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
   const std::string temp = path + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
+  std::remove(temp.c_str());
+  FILE* f = std::fopen(temp.c_str(), "wbx");
   bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   if (f && std::fclose(f) != 0) ok = false;
   if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {

@@ -72,9 +72,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot read %s: %s\n", argv[1], std::strerror(errno));
     return 1;
   }
-  // Written beside OUT first, then renamed over it.
+  // Written beside OUT first, then renamed over it; the temporary file is
+  // made anew ("x": never through a link in its place).
   const std::string out = argv[2], temporary = out + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  std::remove(temporary.c_str());
+  std::FILE* file = std::fopen(temporary.c_str(), "wbx");
   if (!file) {
     std::fprintf(stderr, "cannot write %s: %s\n", temporary.c_str(), std::strerror(errno));
     std::fclose(in);
