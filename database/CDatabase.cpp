@@ -250,7 +250,9 @@ void CDatabase::GetIndexInfo(int32_t n, GameInfo& header, bool withPosIndex) {
 
 bool CDatabase::IsDeleted(int32_t n) { return gameIndex->IsDeleted(n); }
 
-bool CDatabase::GetPosIndex(int32_t n, PosIndex& posIndex) { return gameIndex->GetPosIndex(n, posIndex); }
+bool CDatabase::GetPosIndex(int32_t n, PosIndex& posIndex, OpeningRecord* opening) {
+  return gameIndex->GetPosIndex(n, posIndex, opening);
+}
 
 void CDatabase::MakeName(FSSpec* spec, int32_t selectedRows) {
   constexpr size_t kMaxStem = 26;

@@ -252,7 +252,7 @@ class CGameIndex : public CObject {
   // for i out of range or a damaged record.
   bool GetDBInfo(int32_t i, DBInfo& info);
   // False when the entry holds no position index (40-byte entries).
-  bool GetPosIndex(int32_t n, PosIndex& posIndex);
+  bool GetPosIndex(int32_t n, PosIndex& posIndex, OpeningRecord* opening = nullptr);
   // The header of stored game n; a read that yields nothing fails with
   // errno, or 13 when errno is 0.
   void GetGameHeader(int32_t n, GameInfo& header);

@@ -103,7 +103,9 @@ int32_t CGameIndex::PutIndexInfo(int32_t n, GameInfo& header) {
   e.flags = header.flags;
   e.sigHash = header.hash76;
   uint8_t bytes[kEntryPosSize];
-  WriteEntry(e, &header.posIndex, bytes, mainIndex->sizeUnit);
+  // A game read with a fault keeps no opening record: its search reads it.
+  const bool recorded = header.posIndexValid && !(header.flags & kInfoParseError);
+  WriteEntry(e, &header.posIndex, bytes, mainIndex->sizeUnit, recorded ? &header.opening : nullptr);
   mainIndex->SetElement(n, bytes);
   if (deleted) DeleteGame(n);
   if (hasSQL) sqlFile->AddEntry(n, header);
@@ -139,10 +141,13 @@ void CGameIndex::GetIndexInfo(int32_t n, GameInfo& header, bool withPosIndex) {
   header.posIndexValid = withPosIndex && GetPosIndex(n, header.posIndex);
 }
 
-bool CGameIndex::GetPosIndex(int32_t n, PosIndex& posIndex) {
+bool CGameIndex::GetPosIndex(int32_t n, PosIndex& posIndex, OpeningRecord* opening) {
   std::memset(&posIndex, 0, sizeof posIndex);
+  if (opening) *opening = OpeningRecord{};
   if (!hasMainIndex || mainIndex->sizeUnit < kEntryPosSize || n < 0 || n >= mainIndex->GetSize()) return false;
-  ReadEntryPosIndex(GetEntry(n), posIndex);
+  const uint8_t* entry = GetEntry(n);
+  ReadEntryPosIndex(entry, posIndex);
+  if (opening) ReadEntryOpening(entry, *opening);
   return posIndex.visited[kWhiteKingMap] != 0;
 }
 

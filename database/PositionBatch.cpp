@@ -25,11 +25,12 @@ PositionBatch::PositionBatch(CDatabase* database, SearchFilter* filter, Position
 
 PositionBatch::~PositionBatch() { Clear(); }
 
-bool PositionBatch::Add(int32_t n, const IndexEntry& entry, bool deleted, const PosIndex& posIndex) {
-  games.push_back({n, entry, deleted, posIndex, nullptr, 0, 0, {}, {}});
+bool PositionBatch::Add(int32_t n, const IndexEntry& entry, bool deleted, const PosIndex& posIndex,
+                        const OpeningRecord& opening) {
+  games.push_back({n, entry, deleted, posIndex, opening, nullptr, 0, 0, {}, {}});
   if (!parallel_) return true;
   Game& game = games.back();
-  if (!MayReplay(posIndex, filter_, wants_)) return games.size() == kBatchGames;
+  if (!MayReplay(posIndex, &opening, filter_, wants_)) return games.size() == kBatchGames;
   // A game that cannot be read fails its replay.
   TRY {
     if (dataFile_ >= 0) database_->gameIndex->GetOffset(n, &game.offset, &game.length);
@@ -61,7 +62,7 @@ void PositionBatch::Test() {
   }
   for (Game& game : games) {
     if (game.error) std::rethrow_exception(game.error);
-    if (game.match.hasStats) TakeResult(database_, game.entry, game.match.stats);
+    if (game.match.hasStats) TakeResult(database_, game.entry, game.match);
   }
 }
 
@@ -78,7 +79,7 @@ void PositionBatch::TestGame(Game& game, Window& window) {
       ENDTRY
       return read;
     };
-    game.match = TestPosition(game.posIndex, filter_, wants_, load);
+    game.match = TestPosition(game.posIndex, &game.opening, filter_, wants_, load);
     if (game.data) DisposeHandle(game.data);
     game.data = nullptr;
   } catch (...) {

@@ -22,6 +22,7 @@ class PositionBatch {
     IndexEntry entry;
     bool deleted;
     PosIndex posIndex;
+    OpeningRecord opening;
     Handle data;  // null: not needed, or not readable
     int32_t offset, length;  // its place, when a worker reads it
     PositionMatch match;
@@ -37,7 +38,7 @@ class PositionBatch {
   PositionBatch& operator=(const PositionBatch&) = delete;
 
   // Adds game n; true when the batch is full and must be tested.
-  bool Add(int32_t n, const IndexEntry& entry, bool deleted, const PosIndex& posIndex);
+  bool Add(int32_t n, const IndexEntry& entry, bool deleted, const PosIndex& posIndex, const OpeningRecord& opening);
   // Tests the games added, each game's statistics given their result.
   void Test();
   void Clear();
