@@ -55,6 +55,7 @@ struct PosSearchPart {
   bool checksDepartures;  // exact: the pawns off their home squares must be the first to leave them
   uint16_t offHome;       // those pawns, bit per pawn number (OpeningRecord)
   int16_t offHomeCount;
+  uint32_t searchNumber;  // new for each filter made: what its statistics' move texts are kept under
 };
 
 // The position part of `filter` compiled from a copy of `posFilter` (null

@@ -1,5 +1,6 @@
 // Position search: the position part of a search filter and its test, first
 // against a game's position index, then by replaying the game.
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -275,8 +276,10 @@ bool ReplayOpening(CVerifyChessObj& game, const OpeningRecord& opening) {
 }  // namespace
 
 void MakePosSearchPart(const PosFilter* posFilter, SearchFilter* filter) {
+  static std::atomic<uint32_t> searches{0};
   PosSearchPart& pos = filter->pos;
   pos = PosSearchPart{};
+  pos.searchNumber = ++searches;
   pos.compareSquares[0] = -1;
   filter->posFilter = posFilter ? *posFilter : PosFilter{};
   PosFilter& f = filter->posFilter;

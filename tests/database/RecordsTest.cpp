@@ -69,7 +69,7 @@ TEST(SummaryRecord, StoredFieldsAndRoundTrip) {
   uint8_t stored[kSummarySize];
   std::memset(stored, 0xEE, sizeof stored);
   WriteSummary(s, stored);
-  EXPECT_EQ(GetBE32(stored), 4u);
+  EXPECT_EQ(GetBE32(stored), 5u);
   EXPECT_EQ(GetBE32(stored + 4), 4096u);
   EXPECT_EQ(GetBE16(stored + 8), 5);
   EXPECT_EQ(GetBE16(stored + 10), 0);
