@@ -89,12 +89,8 @@ class PositionResultsTest : public PositionSearchTest {
   // The digest of a search on `threads` threads: games, plies, result
   // counts, statistics and each game's ply as the game window finds it.
   std::pair<int32_t, uint64_t> Search(PosFilter filter, int16_t threads) {
-    db->gameIndex->searchThreads = threads;
+    const SearchResult result = SearchAll(filter, threads);
     const char* const texts[5] = {"", "", "", "", ""};
-    SearchResult result{};
-    result.matches = NewHandle(0);
-    result.plies = filter.exact ? NewHandle(0) : nullptr;
-    db->SearchGames(texts, &filter, 1, &result, 0);
     uint64_t hash = 0xCBF29CE484222325u;
     const auto* games = reinterpret_cast<const int32_t*>(*result.matches);
     for (int32_t k = 0; k < result.count; ++k) {
