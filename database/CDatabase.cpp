@@ -225,6 +225,8 @@ int32_t CDatabase::PutGameObj(CChessObj* game, Boolean bracket) {
   Handle data = FormatGame(game);
   if (!data) return -1;
   GameInfo header = game->info;
+  // The game may have changed since it was read: its search reads it.
+  header.opening = OpeningRecord{};
   int32_t n = -1;
   TRY { n = gameIndex->PutGameData(data, header, bracket); }
   CATCH(code) {

@@ -138,7 +138,7 @@ void CGameIndex::GetIndexInfo(int32_t n, GameInfo& header, bool withPosIndex) {
   header.hash76 = e.sigHash;
   if (e.whiteElo > 1000) header.whiteElo = e.whiteElo;
   if (e.blackElo > 1000) header.blackElo = e.blackElo;
-  header.posIndexValid = withPosIndex && GetPosIndex(n, header.posIndex);
+  header.posIndexValid = withPosIndex && GetPosIndex(n, header.posIndex, &header.opening);
 }
 
 bool CGameIndex::GetPosIndex(int32_t n, PosIndex& posIndex, OpeningRecord* opening) {

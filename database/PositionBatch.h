@@ -27,6 +27,7 @@ class PositionBatch {
     int32_t offset, length;  // its place, when a worker reads it
     PositionMatch match;
     std::exception_ptr error;
+    bool tested;  // settled by its opening record as it was added
   };
 
   // With one thread, or a database whose games cannot be parsed on several
@@ -55,6 +56,8 @@ class PositionBatch {
     int64_t jobEnd = 0;
   };
   void TestGame(Game& game, Window& window);
+  // Tests the game on this thread when its opening record settles the test.
+  bool SettledByRecord(Game& game);
   bool ReadStored(Game& game, Window& window);
 
   CDatabase* database_;
