@@ -237,6 +237,15 @@ void CGameIndex::AddSigHash(int32_t n) {
   if (key[0] != 0) sigHashTable->Insert(key, &n, kMaxGamesPerSigHash - 1);
 }
 
+std::vector<std::pair<uint32_t, int32_t>> CGameIndex::UndeletedBySigHash() {
+  std::vector<std::pair<uint32_t, int32_t>> byHash;
+  for (int32_t n = 0; n < nGames; ++n) {
+    if (!InDeletedSet(n)) byHash.emplace_back(GetSigHash(n), n);
+  }
+  std::sort(byHash.begin(), byHash.end());
+  return byHash;
+}
+
 void CGameIndex::MakeSigHashTable() {
   if (sigHashTable) return;
   TRY {
@@ -246,12 +255,7 @@ void CGameIndex::MakeSigHashTable() {
     sigHashTable->SetSize(nGames + nGames / 16);
     // The games of one hash go in one after another, in game order (the
     // order the table keeps), each insertion going on from the one before.
-    std::vector<std::pair<uint32_t, int32_t>> byHash;
-    for (int32_t n = 0; n < nGames; ++n) {
-      if (!InDeletedSet(n)) byHash.emplace_back(GetSigHash(n), n);
-    }
-    std::sort(byHash.begin(), byHash.end());
-    for (const auto& [hash, n] : byHash) AddSigHash(n);
+    for (const auto& [hash, n] : UndeletedBySigHash()) AddSigHash(n);
   }
   CATCH(code) {
     __ForgetObject(sigHashTable);
