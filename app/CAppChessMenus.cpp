@@ -10,9 +10,12 @@
 #include "app/AppGlobals.h"
 #include "app/CAboutBox.h"
 #include "app/CAppChess.h"
+#include "app/CDBListDoc.h"
 #include "app/CGameDoc.h"
 #include "app/EngineFolders.h"
 #include "app/FolderScan.h"
+#include "app/GamesFolderList.h"
+#include "app/GamesMenus.h"
 #include "app/Prefs.h"
 #include "app/SystemKeys.h"
 #include "database/CDatabase.h"
@@ -40,10 +43,8 @@ constexpr int32_t kAboutText = 36001;
 constexpr int32_t kBuiltInEngine = 34001;
 constexpr int16_t kHelpItems = 7;
 // Commands whose windows are still to come: the preferences dialog, the
-// new-database dialog, the database list and its view of all databases,
-// and the engine match.
-constexpr int32_t kWaitingCommands[] = {kCmdPreferences, kCmdNewDatabase, kCmdOpenAllDatabases, kCmdDatabaseList,
-                                        kCmdEngineMatch};
+// new-database dialog, the view of all databases, and the engine match.
+constexpr int32_t kWaitingCommands[] = {kCmdPreferences, kCmdNewDatabase, kCmdOpenAllDatabases, kCmdEngineMatch};
 // Game-window commands a game document enables while it is in the chain.
 constexpr int32_t kGameCommands[] = {601, 602, 603, 607, 608, 604, 605};
 // Help items and the commands they run; the others do nothing.
@@ -68,6 +69,7 @@ constexpr uint32_t kMacEpochOffset = 2082844800;  // 1904 to 1970
 }  // namespace
 
 FSSpec gFrontDBSpec;
+Boolean gHasFrontDBItem = false;
 
 namespace {
 
@@ -75,7 +77,6 @@ int16_t gPlayMenuItems = 0;      // fixed items of the engine menu
 int16_t gPlayMenuUserItems = 0;  // last engine item of the program's own folder
 int16_t gLanguageMenuItems = 0;
 Str255 gSaveInText;
-Boolean gHasFrontDBItem = false;
 
 MenuRef Menu(int16_t id) { return gBartender ? gBartender->FindMacMenu(id) : nullptr; }
 
@@ -282,7 +283,12 @@ void DoMenuItem(int16_t menuID, int16_t item) {
       for (auto [helpItem, command] : kHelpCommands)
         if (helpItem == item) gApplication->DoCommand(command);
       break;
-    default: break;
+    default: {
+      FSSpec spec;
+      if ((menuID == kGamesMenu || IsGamesSubMenu(menuID)) && GamesItemSpec(menuID, item, &spec))
+        gApplication->OpenDocument(&spec);
+      break;
+    }
   }
 }
 
@@ -319,6 +325,8 @@ void CAppChess::SetUpMenus() {
   for (int16_t id : kUndimmedMenus) gBartender->SetDimOption(id, dimNone);
   for (int16_t id : kUncheckedMenus) gBartender->SetUnchecking(id, true);
   gStartupComplete = true;
+  ForgetGamesMenus();
+  UpdateDatabaseList();
   ScanFolder(gEnginesFolder, EngineScan);
   gPlayMenuUserItems = CountMenuItems(Menu(kEngineMenu));
   ScanFolder(gEnginesUserFolder, EngineScan);
@@ -348,6 +356,7 @@ void CAppChess::UpdateMenus() {
   SetEnabled(kCmdCheckUpdatesNow, FileIn(gToolsFolder, kUpdater));
   if (HaveOpener() && (gGamesFolder.vRefNum || gGamesFolder.parID)) gBartender->EnableCmd(kCmdGamesFolder);
   if (HaveOpener()) gBartender->EnableCmd(kCmdEnginesFolder);
+  gBartender->EnableCmd(kCmdDatabaseList);
   CWindow* top = gDesktop->GetTopWindow();
   if (!IsGameWindow(top)) {
     CheckMenuItem(Menu(kTimeControlMenu), GetPref(kPrefTimeControlItem), true);
@@ -415,6 +424,7 @@ void CAppChess::DoCommand(int32_t command) {
     case kCmdUseBook: TogglePref(kPrefUseBook); return;
     case kCmdUseTables: TogglePref(kPrefUseTables); return;
     case kCmdGamesFolder: FinderOpenObject(&gGamesFolder, true); return;
+    case kCmdDatabaseList: ShowDBList(); return;
     case kCmdCloseAll: CloseAllWindows(); return;
     case kCmdHelp: OpenWithFinder(gDocumentationFolder, kHelpFile); return;
     case kCmdReleaseNotes: OpenWithFinder(gDocumentationFolder, kReleaseNotes); return;

@@ -10,14 +10,15 @@ namespace {
 const unsigned char kDSStore[] = "\x09.DS_Store";
 
 // The item of `folderID` at `index`, resolved. 1 when there are no more
-// items, -1 to skip this one, 0 with the item and its information.
+// items, -1 to skip this one (an alias whose target cannot be reached),
+// 0 with the item and its information.
 int NextItem(int16_t volume, int32_t folderID, int16_t index, FSSpec* item, CInfoPBRec* info) {
   *item = FSSpec{volume, folderID, {0}};
   if (FSCatInfo(item, index, info) != noErr) return 1;
   if (std::memcmp(item->name, kDSStore, sizeof kDSStore - 1) == 0) return -1;
   Boolean isFolder = false, wasAliased = false;
   if (ResolveAliasFile(item, true, &isFolder, &wasAliased) != noErr) return -1;
-  if (wasAliased && FSCatInfo(item, 0, info) != noErr) return 1;
+  if (wasAliased && FSCatInfo(item, 0, info) != noErr) return -1;
   return 0;
 }
 
