@@ -263,7 +263,9 @@ bool GamesFolderUnchanged() {
 
 void UpdateDatabaseList() {
   if (!gStartupComplete || !HaveGamesFolder()) return;
-  if (!gDBList.empty() && GamesFolderUnchanged()) {
+  // Asked even without a list, so that the folder's date is taken.
+  const bool unchanged = GamesFolderUnchanged();
+  if (!gDBList.empty() && unchanged) {
     if (!GamesMenusBuilt()) UpdateGamesMenu();
     return;
   }
