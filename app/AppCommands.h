@@ -44,6 +44,7 @@ enum : int32_t {
 
 enum : int16_t {
   kAppMenu = 1,
+  kFileMenu = 2,
   kEngineMenu = 6,
   kGamesMenu = 7,
   kWindowsMenu = 8,

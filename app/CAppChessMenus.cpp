@@ -222,6 +222,17 @@ void UpdateSaveInMenu() {
   }
 }
 
+// Enables the item of menu `parentID` that opens submenu `menuID`.
+void EnableSubmenuItem(int16_t parentID, int16_t menuID) {
+  MenuRef parent = Menu(parentID);
+  for (int16_t item = 1; parent && item <= CountMenuItems(parent); ++item) {
+    CharParameter cmd = 0, mark = 0;
+    GetItemCmd(parent, item, &cmd);
+    GetItemMark(parent, item, &mark);
+    if (cmd == hMenuCmd && mark == menuID) EnableMenuItem(parent, MenuItemIndex(item));
+  }
+}
+
 void SetEnabled(int32_t command, bool enabled) {
   if (enabled)
     gBartender->EnableCmd(command);
@@ -357,6 +368,7 @@ void CAppChess::UpdateMenus() {
   if (HaveOpener() && (gGamesFolder.vRefNum || gGamesFolder.parID)) gBartender->EnableCmd(kCmdGamesFolder);
   if (HaveOpener()) gBartender->EnableCmd(kCmdEnginesFolder);
   gBartender->EnableCmd(kCmdDatabaseList);
+  EnableSubmenuItem(kFileMenu, kGamesMenu);
   CWindow* top = gDesktop->GetTopWindow();
   if (!IsGameWindow(top)) {
     CheckMenuItem(Menu(kTimeControlMenu), GetPref(kPrefTimeControlItem), true);

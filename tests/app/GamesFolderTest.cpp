@@ -256,6 +256,8 @@ TEST_F(GamesFolderTest, TheMenusListTheRowsWithFolderSubmenus) {
   for (const DBInfo& row : gDBList)
     if (row.parentRow < 0) expected.push_back(Name(int32_t(&row - gDBList.data())));
   EXPECT_EQ(Items(gamesMenu, 4), expected);
+  gBartender->UpdateAllMenus();
+  EXPECT_TRUE(IsMenuItemEnabled(gBartender->FindMacMenu(kFileMenu), 4)) << "File > Games can be reached";
   EXPECT_EQ(Items(saveIn, 3), expected);
   for (int16_t item = 4; item <= CountMenuItems(gamesMenu); ++item) {
     Str255 text;
