@@ -302,6 +302,23 @@ TEST_F(GamesFolderTest, TheMenusListTheRowsWithFolderSubmenus) {
   FSSpec notSaveIn{};
   EXPECT_FALSE(SaveInTarget(-(kGamesMenu * 65536 + 4), notSaveIn));
 
+  // A new game saved through the Save In item of a database goes there.
+  int16_t twoItem = 0;
+  for (int16_t item = 3; item <= CountMenuItems(saveIn); ++item) {
+    Str255 text;
+    GetMenuItemText(saveIn, item, text);
+    if (std::string(reinterpret_cast<const char*>(text + 1), text[0]) == "two.pgn") twoItem = item;
+  }
+  ASSERT_GT(twoItem, 0);
+  session.app->CreateDocument();
+  session.RunSteps();
+  gDesktop->GetTopWindow()->GetSupervisor()->DoCommand(-(kSaveInMenu * 65536 + twoItem));
+  session.RunSteps();
+  const std::string saved = ReadFileBytes(games + "/two.pgn");
+  int events = 0;
+  for (size_t at = saved.find("[Event "); at != std::string::npos; at = saved.find("[Event ", at + 1)) ++events;
+  EXPECT_EQ(events, 3) << "a third game";
+
   // Choosing a Games item opens its database in a window.
   for (int16_t item = 4; item <= CountMenuItems(gamesMenu); ++item) {
     Str255 text;
