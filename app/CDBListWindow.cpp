@@ -6,6 +6,7 @@
 
 #include "app/CDBListDoc.h"
 #include "app/CDBListPane.h"
+#include "app/DBWindowPanes.h"
 #include "app/DBWindowTables.h"
 #include "app/Prefs.h"
 #include "foundation/Failure.h"
@@ -119,14 +120,5 @@ void CDBListWindow::Dawdle(int32_t* maxSleep) {
 void CDBListWindow::ChangeSize(int16_t width, int16_t height) {
   ASSERT(dbList != nullptr);
   (void)width;
-  const int16_t r = dbList->cellHeight;
-  int32_t h = std::min<int32_t>(height + r / 2, sizeRect.bottom);
-  h = std::max<int32_t>(h, sizeRect.top);
-  LongRect frame;
-  dbList->GetFrame(&frame);
-  Point top;
-  const LongPt topLeft{frame.top, frame.left};
-  dbList->FrameToWind(&topLeft, &top);
-  const int32_t base = 15 + top.v;
-  CWindow::ChangeSize(kDBListStringPos[kColumns], int16_t(base + r * ((h - base) / r)));
+  CWindow::ChangeSize(kDBListStringPos[kColumns], WholeRowsHeight(dbList, dbList->cellHeight, height, sizeRect, 15));
 }

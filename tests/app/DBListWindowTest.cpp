@@ -73,6 +73,21 @@ class DBListWindowTest : public ::testing::Test {
     WriteFileBytes(games + "/" + relative, bytes);
   }
 
+  // Rescanned whole after the test wrote its files.
+  static void Rescan() {
+    gDBList.clear();
+    UpdateDatabaseList();
+  }
+
+  // A folder "Club" with one database and a database beside it, listed
+  // in the window.
+  CDBListWindow* ShowClubAndTop() {
+    Write("Club/club.pgn", kThreeGames);
+    Write("top.pgn", kThreeGames);
+    Rescan();
+    return Show();
+  }
+
   CDBListWindow* Show() {
     session->app->DoCommand(kCmdDatabaseList);
     session->RunSteps();
@@ -166,11 +181,7 @@ TEST_F(DBListWindowTest, TheFooterTotalsTheSelectedDatabasesInTheRowsUnits) {
 }
 
 TEST_F(DBListWindowTest, AFolderOpenedWithTheMouseStaysOpenAfterARestart) {
-  Write("Club/club.pgn", kThreeGames);
-  Write("top.pgn", kThreeGames);
-  gDBList.clear();
-  UpdateDatabaseList();
-  CDBListWindow* window = Show();
+  CDBListWindow* window = ShowClubAndTop();
   ASSERT_NE(window, nullptr);
   CDBListPane* pane = window->dbList;
   const int32_t folderRow = ListRowOf(pane, "Club");
@@ -201,8 +212,7 @@ TEST_F(DBListWindowTest, AFolderOpenedWithTheMouseStaysOpenAfterARestart) {
 TEST_F(DBListWindowTest, ContextCommandsOpenAndRemoveIndexesOfRealDatabases) {
   Write("a.pgn", kThreeGames);
   Write("b.pgn", kThreeGames);
-  gDBList.clear();
-  UpdateDatabaseList();
+  Rescan();
   // Opened once, each database has its index and its row the counts.
   for (const char* name : {"a.pgn", "b.pgn"}) {
     FSSpec spec;
@@ -246,8 +256,7 @@ TEST_F(DBListWindowTest, ContextCommandsOpenAndRemoveIndexesOfRealDatabases) {
 TEST_F(DBListWindowTest, TheDatabaseWindowsListSwitchesOnAClickAndOpensOnADoubleClick) {
   Write("a.pgn", kThreeGames);
   Write("b.pgn", kThreeGames);
-  gDBList.clear();
-  UpdateDatabaseList();
+  Rescan();
   FSSpec a;
   ASSERT_EQ(FSPathMakeFSSpec((games + "/a.pgn").c_str(), &a), noErr);
   session->app->OpenDocument(&a);
@@ -296,11 +305,7 @@ TEST_F(DBListWindowTest, TheDatabaseWindowsListSwitchesOnAClickAndOpensOnADouble
 
 TEST_F(DBListWindowTest, TheListIsExportedAsTextAndPrinted) {
   EmptyGamesFolder();
-  Write("Club/club.pgn", kThreeGames);
-  Write("top.pgn", kThreeGames);
-  gDBList.clear();
-  UpdateDatabaseList();
-  CDBListWindow* window = Show();
+  CDBListWindow* window = ShowClubAndTop();
   ASSERT_NE(window, nullptr);
   gDBList[size_t(IndexOf("Club"))].flags |= 0x10;
   window->dbList->UpdateItem(-1);
