@@ -17,6 +17,7 @@
 #include "app/GamesFolderList.h"
 #include "app/GamesMenus.h"
 #include "app/Prefs.h"
+#include "app/SettingUpdates.h"
 #include "app/SystemKeys.h"
 #include "database/CDatabase.h"
 #include "foundation/AppleEventUtils.h"
@@ -449,8 +450,10 @@ void CAppChess::DoCommand(int32_t command) {
     SetPref(kPrefOpenGameAt, int16_t(command - kCmdOpenGameAtFirst));
   } else if (command >= kCmdMoveStyleFirst && command <= kCmdMoveStyleLast) {
     SetPref(kPrefMoveStyle, int16_t(command - kCmdMoveStyleFirst));
+    UpdateGames();
   } else if (command >= kCmdLettersFirst && command <= kCmdLettersLast) {
     SetPref(kPrefLetterSet, int16_t(command - kCmdLettersFirst));
+    UpdateGames();
   } else if (command < 0) {
     DoMenuItem(int16_t((-command) >> 16), int16_t((-command) & 0xFFFF));
   } else {
