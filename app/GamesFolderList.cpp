@@ -37,7 +37,7 @@ std::vector<DBInfo> sNewDBList;
 int32_t gLastFolder = -1;
 int32_t sLastFolderDir = 0;
 
-bool SameName(ConstStr255Param a, ConstStr255Param b) { return std::memcmp(a, b, a[0] + 1u) == 0; }
+bool SameName(ConstStr255Param a, ConstStr255Param b) { return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0; }
 
 bool IsFolderItem(const CInfoPBRec& info) { return (info.ioFlAttrib & kioFlAttribDirMask) != 0; }
 
