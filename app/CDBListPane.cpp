@@ -388,7 +388,10 @@ void CDBListPane::DoClick(Point hitPt, EventModifiers modifiers, uint32_t when) 
 
 void CDBListPane::DoCommand(int32_t command) {
   switch (command) {
-    case cmdSelectAll: SelectAll(); return;
+    case cmdSelectAll:
+      for (int32_t row = 1; row < nRows; ++row) SetSelect(row, true);
+      Refresh();
+      return;
     case kCmdListClick: {
       if (ControlKeyIsDown()) return;
       const int32_t row = CurSelect(0);

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int16_t kDatabaseRow = 0x40;
 constexpr int16_t kRebuildAsked = 7, kRebuildAnswer = 100;
-constexpr int16_t kIndexRebuildState = 3;
 constexpr int32_t kRemoveIndexMessage = 41005;
 
 // The rows' files, taken before any command runs: a command may rescan
@@ -49,7 +48,7 @@ void Rebuild(const std::vector<Target>& targets, bool show) {
       return;
     }
     asked = true;
-    index->indexState = kIndexRebuildState;
+    index->indexState = kIndexRebuildRequested;
     printd("Reindex %.*s\n", db->dbSpec.name[0], reinterpret_cast<const char*>(db->dbSpec.name + 1));
     db->DoCommand(kCmdListRebuild);
     const bool cancelled = index->cancelRequested;
@@ -65,6 +64,8 @@ void Compact(const std::vector<Target>& targets) {
     Boolean opened = false;
     CDatabase* db = OpenTarget(target, false, &opened);
     if (!db) continue;
+    // Compacting weighs the deleted games of the loaded index.
+    if (db->gameIndex->indexState <= kIndexRebuildRequested) db->gameIndex->LoadIndex();
     db->DoCommand(kCmdListCompact);
     db = dynamic_cast<CDatabase*>(App()->FindDocumentFromFile(&spec));
     const bool cancelled = db && db->gameIndex && db->gameIndex->cancelRequested;

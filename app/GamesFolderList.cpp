@@ -1,10 +1,12 @@
 #include "app/GamesFolderList.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "app/CAppChess.h"
 #include "app/AppGlobals.h"
+#include "app/CAppChess.h"
 #include "app/CDBListPane.h"
 #include "app/Classify.h"
 #include "app/FolderScan.h"

@@ -7,7 +7,6 @@
 #include "app/Classify.h"
 #include "app/Prefs.h"
 #include "database/DBInfo.h"
-#include "database/DatabaseFormats.h"
 #include "foundation/AppFolders.h"
 #include "framework/CBartender.h"
 #include "toolbox/files/Resources.h"

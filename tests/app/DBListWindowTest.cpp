@@ -253,6 +253,42 @@ TEST_F(DBListWindowTest, ContextCommandsOpenAndRemoveIndexesOfRealDatabases) {
   EXPECT_EQ(top->Database(), session->app->FindDocumentFromFile(&b));
 }
 
+TEST_F(DBListWindowTest, CompactTakesOnlyTheSelectedDatabasesWithDeletedGames) {
+  Write("a.pgn", kThreeGames);
+  Write("b.pgn", kThreeGames);
+  Rescan();
+  // a.pgn with a deleted game, b.pgn without.
+  for (const char* name : {"a.pgn", "b.pgn"}) {
+    FSSpec spec;
+    ASSERT_EQ(FSPathMakeFSSpec((games + "/" + name).c_str(), &spec), noErr);
+    session->app->OpenDocument(&spec);
+    session->RunSteps();
+    auto* window = dynamic_cast<CDatabaseWindow*>(gDesktop->GetTopWindow());
+    ASSERT_NE(window, nullptr);
+    CDatabase* db = window->Database();
+    if (std::string(name) == "a.pgn") {
+      db->DeleteGame(1);
+      db->DoSave();
+    }
+    ASSERT_TRUE(db->Close(false));
+  }
+  // The row's counts as a rescan reads them from the summary.
+  gDBList[size_t(IndexOf("a.pgn"))].delGames = 1;
+  CDBListWindow* window = Show();
+  ASSERT_NE(window, nullptr);
+  window->dbList->DoCommand(cmdSelectAll);
+  EXPECT_EQ(gDBList[size_t(IndexOf("b.pgn"))].flags & 0x20, 0x20) << "selected in the list window";
+  const std::string before = ReadFileBytes(games + "/b.pgn");
+  EXPECT_EQ(CaughtCode([&] { gDBListDoc->DoCommand(524); }), 0);
+  session->RunSteps();
+  const std::string a = ReadFileBytes(games + "/a.pgn");
+  int events = 0;
+  for (size_t at = a.find("[Event "); at != std::string::npos; at = a.find("[Event ", at + 1)) ++events;
+  EXPECT_EQ(events, 2) << "the deleted game is gone";
+  EXPECT_EQ(ReadFileBytes(games + "/b.pgn"), before) << "nothing to compact";
+  EXPECT_EQ(gDBList[size_t(IndexOf("a.pgn"))].delGames, 0);
+}
+
 TEST_F(DBListWindowTest, TheDatabaseWindowsListSwitchesOnAClickAndOpensOnADoubleClick) {
   Write("a.pgn", kThreeGames);
   Write("b.pgn", kThreeGames);
