@@ -209,7 +209,7 @@ TEST_F(DBListWindowTest, AFolderOpenedWithTheMouseStaysOpenAfterARestart) {
   EXPECT_GT(ListRowOf(window->dbList, "club.pgn"), 0);
 }
 
-TEST_F(DBListWindowTest, ContextCommandsOpenAndRemoveIndexesOfRealDatabases) {
+TEST_F(DBListWindowTest, ContextCommandsOpenRebuildAndRemoveIndexesOfRealDatabases) {
   Write("a.pgn", kThreeGames);
   Write("b.pgn", kThreeGames);
   Rescan();
@@ -242,6 +242,23 @@ TEST_F(DBListWindowTest, ContextCommandsOpenAndRemoveIndexesOfRealDatabases) {
   ASSERT_NE(dbA, nullptr) << "it stays open";
   EXPECT_FALSE(dbA->gameIndex->hasMainIndex);
   EXPECT_EQ(session->app->FindDocumentFromFile(&b), nullptr) << "the selected row was no target";
+
+  // Rebuild: a database never opened gets its index, and its row the
+  // counts; opened only for this, it is closed again.
+  Write("c.pgn", kThreeGames);
+  Rescan();
+  pane->UpdateItem(-1);
+  ASSERT_GE(IndexOf("c.pgn"), 0);
+  EXPECT_EQ(gDBList[size_t(IndexOf("c.pgn"))].flags & 0x01, 0);
+  pane->contextRow = ListRowOf(pane, "c.pgn");
+  EXPECT_EQ(CaughtCode([&] { pane->DoCommand(1523); }), 0);
+  pane->contextRow = -1;
+  session->RunSteps();
+  EXPECT_EQ(gDBList[size_t(IndexOf("c.pgn"))].nGames, 3);
+  EXPECT_EQ(gDBList[size_t(IndexOf("c.pgn"))].flags & 0x41, 0x41);
+  FSSpec c;
+  ASSERT_EQ(FSPathMakeFSSpec((games + "/c.pgn").c_str(), &c), noErr);
+  EXPECT_EQ(session->app->FindDocumentFromFile(&c), nullptr);
 
   // Open: the Control-clicked row's database in its window.
   pane->contextRow = ListRowOf(pane, "b.pgn");
