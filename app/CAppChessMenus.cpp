@@ -369,8 +369,13 @@ void CAppChess::UpdateMenus() {
   if (HaveOpener() && (gGamesFolder.vRefNum || gGamesFolder.parID)) gBartender->EnableCmd(kCmdGamesFolder);
   if (HaveOpener()) gBartender->EnableCmd(kCmdEnginesFolder);
   gBartender->EnableCmd(kCmdDatabaseList);
-  EnableSubmenuItem(kFileMenu, kGamesMenu);
   CWindow* top = gDesktop->GetTopWindow();
+  // Items that lead to submenus: the settings always, Save In for a game
+  // or a database in front.
+  EnableSubmenuItem(kFileMenu, kGamesMenu);
+  for (int16_t submenu : {kMoveNotationMenu, kPieceLettersMenu, kVariationsMenu}) EnableSubmenuItem(kGameMenu, submenu);
+  if (IsGameWindow(top) || (top && dynamic_cast<CDatabase*>(top->GetSupervisor())))
+    EnableSubmenuItem(kGameMenu, kSaveInMenu);
   if (!IsGameWindow(top)) {
     CheckMenuItem(Menu(kTimeControlMenu), GetPref(kPrefTimeControlItem), true);
     CheckDefaultEngine();

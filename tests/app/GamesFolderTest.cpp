@@ -312,6 +312,16 @@ TEST_F(GamesFolderTest, TheMenusListTheRowsWithFolderSubmenus) {
   ASSERT_GT(twoItem, 0);
   session.app->CreateDocument();
   session.RunSteps();
+  gBartender->UpdateAllMenus();
+  MenuRef gameMenu = gBartender->FindMacMenu(kGameMenu);
+  for (int16_t item = 1; item <= CountMenuItems(gameMenu); ++item) {
+    CharParameter cmd = 0, mark = 0;
+    GetItemCmd(gameMenu, item, &cmd);
+    GetItemMark(gameMenu, item, &mark);
+    if (cmd == hMenuCmd) {
+      EXPECT_TRUE(IsMenuItemEnabled(gameMenu, MenuItemIndex(item))) << "submenu " << int(mark);
+    }
+  }
   gDesktop->GetTopWindow()->GetSupervisor()->DoCommand(-(kSaveInMenu * 65536 + twoItem));
   session.RunSteps();
   const std::string saved = ReadFileBytes(games + "/two.pgn");
