@@ -1,5 +1,6 @@
 # The database-list window: its template, its context menu, the
-# disclosure triangles and index marks of its rows, and the icons of the
+# disclosure triangles and the position-index mark of its rows (the
+# opening-statistics mark is the tree database's icon), and the icons of the
 # games-folder list in the Games and Save In menus (55 to 60, drawn as
 # 311 to 316).
 
@@ -80,27 +81,6 @@ resource 'ics#' 1102 "Position indexes" {
     "...XXXOOXXOOX..."
     "...XXXOOXXOOX..."
     "...XXXXXXXXXX..."
-    "................"
-    "................"
-    "................"
-    "................"
-  }
-}
-resource 'ics#' 1103 "Opening statistics" {
-  colours { "X" 0x3030 0x3A3A 0x5050  "O" 0xFFFF 0xFFFF 0xFFFF }
-  pixels {
-    "................"
-    "................"
-    "...X............"
-    "...X......XX...."
-    "...X......XX...."
-    "...X...XX.XX...."
-    "...X...XX.XX...."
-    "...X.XXXX.XX...."
-    "...X.XXXX.XX...."
-    "...X.XXXX.XX...."
-    "...X.XXXX.XX...."
-    "...XXXXXXXXXXX.."
     "................"
     "................"
     "................"
