@@ -21,6 +21,7 @@ class CGameDoc;
 class CGameInfo;
 class CIconButton;
 class COpeningPane;
+class CPrintPane;
 class CPane;
 class CScrollPane;
 class CSetupPane;
@@ -39,6 +40,7 @@ class CGameWindow : public CDialogWindow, public BoardOwner {
   CChessText* notationText;
   CCapPane* capPane;  // or null
   COpeningPane* treePane;  // or null
+  CPrintPane* printPane;   // hidden; the document's main pane, which prints the game
   CEditText* analysisLine;
   CGameInfo* gameInfoDialog;  // once opened
   CClock* clocks[2];          // White's, Black's

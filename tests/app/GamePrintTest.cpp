@@ -1,0 +1,96 @@
+// A game printed from its window into a PDF, in two columns per page: as
+// many pages as its columns fill, each column in its place.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GameSession.h"
+#include "FileTestSupport.h"
+#include "PdfTestSupport.h"
+#include "app/CGameDoc.h"
+#include "app/CGameWindow.h"
+#include "app/CPrintPane.h"
+#include "app/GamePrefs.h"
+#include "app/Prefs.h"
+#include "app/PrintColumns.h"
+#include "framework/Commands.h"
+#include "toolbox/printing/PrintDialogs.h"
+
+namespace {
+
+// The only PDF printed into `folder`.
+std::string PrintedPdf(const std::string& folder) {
+  std::string pdf;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) pdf = entry.path().string();
+  return pdf;
+}
+
+// How many dark pixels each column of printed page `page` holds (72 dpi,
+// grey, letter paper).
+std::vector<int> InkByColumn(const std::string& pdf, int page, const std::string& scratch) {
+  const std::string p = std::to_string(page);
+  Output("pdftoppm -f " + p + " -l " + p + " -r 72 -gray -singlefile " + Quoted(pdf) + " " + Quoted(scratch));
+  const std::string pgm = ReadFileBytes(scratch + ".pgm");
+  std::vector<int> ink(612);
+  if (pgm.size() < 612u * 792u) return ink;
+  const char* pixels = pgm.data() + pgm.size() - 612 * 792;
+  for (int v = 0; v < 792; ++v)
+    for (int h = 0; h < 612; ++h) ink[size_t(h)] += uint8_t(pixels[v * 612 + h]) < 128;
+  return ink;
+}
+
+int InkBetween(const std::vector<int>& ink, int from, int to) {
+  int sum = 0;
+  for (int h = std::max(from, 0); h < std::min(to, 612); ++h) sum += ink[size_t(h)];
+  return sum;
+}
+
+TEST(GamePrint, ALongGamePrintsInTwoColumnsPerPage) {
+  if (!HaveTool("pdfinfo") || !HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+  GameSession g;
+  const std::string documents = g.home.root + "/Documents";
+  std::filesystem::create_directories(documents);
+  setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+  gPrintResponder = [](PrintChoice*) { return true; };
+  SetPref(kPrefPrintColumns, 1);
+  CGameDoc* doc = g.OpenGameFile(g.CopyFixture("long-annotated-game.pgn", "long.pgn"));
+  ASSERT_NE(doc, nullptr);
+  doc->DoCommand(cmdPrint);
+  gPrintResponder = nullptr;
+  unsetenv("XDG_DOCUMENTS_DIR");
+
+  CPrintPane* pane = doc->GameWindow()->printPane;
+  EXPECT_FALSE(pane->IsVisible()) << "hidden again after printing";
+  const size_t columns = pane->columnBreaks.size();
+  ASSERT_GT(columns, 3u) << "a long game fills several columns";
+  EXPECT_EQ(columns % 2, 1u) << "its last page holds one column";
+  for (size_t j = 1; j < columns; ++j) EXPECT_GT(pane->columnBreaks[j], pane->columnBreaks[j - 1]);
+  const std::string pdf = PrintedPdf(documents);
+  ASSERT_FALSE(pdf.empty()) << "a PDF in the documents folder";
+  const int pages = PdfInfoNumber(pdf, "Pages");
+  EXPECT_EQ(pages, int((columns + 1) / 2));
+  // Every page prints its first column where the first page does; the
+  // second, a column and a gap to the right, only where a column is left
+  // for it; nothing lies in the gap.
+  const int16_t width = pane->columnWidth;
+  EXPECT_EQ(width, PrintColumnWidth(doc->pageWidth, 2));
+  const std::string scratch = g.home.root + "/page";
+  const std::vector<int> first = InkByColumn(pdf, 1, scratch);
+  const int left = int(std::find_if(first.begin(), first.end(), [](int n) { return n > 0; }) - first.begin());
+  const int second = left + width + kPrintColumnGap;
+  for (int page = 1; page <= pages; ++page) {
+    SCOPED_TRACE(page);
+    const std::vector<int> ink = InkByColumn(pdf, page, scratch);
+    EXPECT_EQ(InkBetween(ink, 0, left), 0);
+    EXPECT_GT(InkBetween(ink, left, left + 10), 0);
+    EXPECT_EQ(InkBetween(ink, left + width + 1, second - 1), 0) << "the gap";
+    EXPECT_EQ(InkBetween(ink, second - 1, second + 10) > 0, size_t(2 * page) <= columns);
+    EXPECT_EQ(InkBetween(ink, second + width + 1, 612), 0);
+  }
+}
+
+}  // namespace
