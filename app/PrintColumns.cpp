@@ -1,5 +1,6 @@
 #include "app/PrintColumns.h"
 
+#include <algorithm>
 #include <cstddef>
 
 int16_t PrintColumnWidth(int16_t pageWidth, int16_t columns) {
@@ -35,6 +36,7 @@ std::vector<int32_t> ColumnBottoms(const std::vector<PrintLine>& lines, int32_t 
     bottoms.push_back(int32_t(brk));
     colStart = brk;
   }
-  if (acc > colStart) bottoms.push_back(int32_t(colStart + body));
+  // A tall line at the end is not cut short.
+  if (acc > colStart) bottoms.push_back(int32_t(std::max(colStart + body, acc)));
   return bottoms;
 }

@@ -28,5 +28,5 @@ bool IsContinuationLine(const char* text, int32_t length);
 // the text), for columns `body` high: a line that does not fit starts the
 // next column, and so does the run of continuation lines directly above
 // it, unless moving them would leave the column empty. The last column
-// reaches a full body height.
+// reaches a full body height, or the end of a taller last line.
 std::vector<int32_t> ColumnBottoms(const std::vector<PrintLine>& lines, int32_t body);
