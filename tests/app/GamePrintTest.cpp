@@ -29,18 +29,22 @@ std::string PrintedPdf(const std::string& folder) {
   return pdf;
 }
 
-// How many dark pixels each column of printed page `page` holds (72 dpi,
-// grey, letter paper).
-std::vector<int> InkByColumn(const std::string& pdf, int page, const std::string& scratch) {
-  const std::string p = std::to_string(page);
-  Output("pdftoppm -f " + p + " -l " + p + " -r 72 -gray -singlefile " + Quoted(pdf) + " " + Quoted(scratch));
-  const std::string pgm = ReadFileBytes(scratch + ".pgm");
-  std::vector<int> ink(612);
-  if (pgm.size() < 612u * 792u) return ink;
-  const char* pixels = pgm.data() + pgm.size() - 612 * 792;
-  for (int v = 0; v < 792; ++v)
-    for (int h = 0; h < 612; ++h) ink[size_t(h)] += uint8_t(pixels[v * 612 + h]) < 128;
-  return ink;
+// How many dark pixels each column of each printed page holds (72 dpi,
+// grey, letter paper), pages from 0.
+std::vector<std::vector<int>> InkByColumn(const std::string& pdf, int pages, const std::string& scratch) {
+  Output("pdftoppm -r 72 -gray " + Quoted(pdf) + " " + Quoted(scratch));
+  std::vector<std::vector<int>> result;
+  for (int page = 1; page <= pages; ++page) {
+    std::string name = scratch + "-" + std::to_string(page) + ".pgm";
+    if (!std::filesystem::exists(name)) name = scratch + "-0" + std::to_string(page) + ".pgm";
+    const std::string pgm = ReadFileBytes(name);
+    std::vector<int>& ink = result.emplace_back(612);
+    if (pgm.size() < 612u * 792u) continue;
+    const char* pixels = pgm.data() + pgm.size() - 612 * 792;
+    for (int v = 0; v < 792; ++v)
+      for (int h = 0; h < 612; ++h) ink[size_t(h)] += uint8_t(pixels[v * 612 + h]) < 128;
+  }
+  return result;
 }
 
 int InkBetween(const std::vector<int>& ink, int from, int to) {
@@ -79,12 +83,13 @@ TEST(GamePrint, ALongGamePrintsInTwoColumnsPerPage) {
   const int16_t width = pane->columnWidth;
   EXPECT_EQ(width, PrintColumnWidth(doc->pageWidth, 2));
   const std::string scratch = g.home.root + "/page";
-  const std::vector<int> first = InkByColumn(pdf, 1, scratch);
+  const std::vector<std::vector<int>> inkByPage = InkByColumn(pdf, pages, scratch);
+  const std::vector<int>& first = inkByPage[0];
   const int left = int(std::find_if(first.begin(), first.end(), [](int n) { return n > 0; }) - first.begin());
   const int second = left + width + kPrintColumnGap;
   for (int page = 1; page <= pages; ++page) {
     SCOPED_TRACE(page);
-    const std::vector<int> ink = InkByColumn(pdf, page, scratch);
+    const std::vector<int>& ink = inkByPage[size_t(page - 1)];
     EXPECT_EQ(InkBetween(ink, 0, left), 0);
     EXPECT_GT(InkBetween(ink, left, left + 10), 0);
     EXPECT_EQ(InkBetween(ink, left + width + 1, second - 1), 0) << "the gap";

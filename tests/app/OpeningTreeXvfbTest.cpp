@@ -90,7 +90,7 @@ TEST(OpeningTreeXvfbTest, TheTreeButtonOpensAGameOnTheTreeAndTheGamePrints) {
   pointer.Release();
   Shot opened;
   const bool treeShown = WaitForScreen(&opened, [](const Shot& s) { return TreeLabels(s).v > 0; });
-  usleep(500000);
+  usleep(200000);
   opened.Grab();
   opened.Save(out + "/game-with-tree.png");
   ASSERT_TRUE(treeShown) << "see " << out << "/game-with-tree.png";
@@ -108,7 +108,7 @@ TEST(OpeningTreeXvfbTest, TheTreeButtonOpensAGameOnTheTreeAndTheGamePrints) {
     Shot played;
     const Shot before = opened;
     EXPECT_TRUE(WaitForScreen(&played, [&](const Shot& s) { return s.pixels != before.pixels; }));
-    usleep(500000);
+    usleep(200000);
     opened.Grab();
     opened.Save(out + "/tree-move-" + std::to_string(move) + ".png");
   }
@@ -123,7 +123,7 @@ TEST(OpeningTreeXvfbTest, TheTreeButtonOpensAGameOnTheTreeAndTheGamePrints) {
   std::string pdf;
   for (int tenth = 0; tenth < 600 && (pdf = FirstPdf(home)).empty(); ++tenth) PauseBriefly();
   ASSERT_FALSE(pdf.empty()) << "a PDF under " << home;
-  usleep(500000);
+  usleep(200000);
   fs::copy_file(pdf, out + "/printed.pdf", fs::copy_options::overwrite_existing);
   EXPECT_GE(PdfInfoNumber(out + "/printed.pdf", "Pages"), 1);
   Shot after;
@@ -135,7 +135,7 @@ TEST(OpeningTreeXvfbTest, TheTreeButtonOpensAGameOnTheTreeAndTheGamePrints) {
   ASSERT_TRUE(QuitFromTheMenu(fileTitle, quit, out + "/quit-menu.png"));
   Shot asked;
   const bool question = WaitForScreen(&asked, [&](const Shot& s) { return s.pixels != after.pixels; });
-  usleep(500000);
+  usleep(200000);
   asked.Grab();
   asked.Save(out + "/quit-asks.png");
   ASSERT_TRUE(question);
