@@ -1,5 +1,6 @@
 // A game printed from its window into a PDF, in two columns per page: as
-// many pages as its columns fill, each column in its place.
+// many pages as its columns fill, each column in its place, and a last
+// page with one column left printing one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,47 +54,54 @@ int InkBetween(const std::vector<int>& ink, int from, int to) {
   return sum;
 }
 
-TEST(GamePrint, ALongGamePrintsInTwoColumnsPerPage) {
-  if (!HaveTool("pdfinfo") || !HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+TEST(GamePrint, AGamePrintsInTwoColumnsPerPage) {
+  if (!HaveTool("pdfinfo") || !HaveTool("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
   GameSession g;
+  SetPref(kPrefPrintColumns, 1);
+  CGameDoc* doc = g.OpenGameFile(g.CopyFixture("print/commented-game.pgn", "game.pgn"));
+  ASSERT_NE(doc, nullptr);
+  doc->MakePrinter();
+  const int16_t total = doc->PageCount();
+  CPrintPane* pane = doc->GameWindow()->printPane;
+  const size_t columns = pane->columnBreaks.size();
+  ASSERT_GT(columns, 3u) << "the game fills several columns";
+  EXPECT_EQ(columns % 2, 1u) << "its last page holds one column";
+  EXPECT_EQ(total, int16_t((columns + 1) / 2));
+  for (size_t j = 1; j < columns; ++j) EXPECT_GT(pane->columnBreaks[j], pane->columnBreaks[j - 1]);
+
+  // The last two pages: one full, one with a single column.
   const std::string documents = g.home.root + "/Documents";
   std::filesystem::create_directories(documents);
   setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
-  gPrintResponder = [](PrintChoice*) { return true; };
-  SetPref(kPrefPrintColumns, 1);
-  CGameDoc* doc = g.OpenGameFile(g.CopyFixture("long-annotated-game.pgn", "long.pgn"));
-  ASSERT_NE(doc, nullptr);
+  gPrintResponder = [total](PrintChoice* choice) {
+    choice->allPages = false;
+    choice->firstPage = uint32_t(total - 1);
+    choice->lastPage = uint32_t(total);
+    return true;
+  };
   doc->DoCommand(cmdPrint);
   gPrintResponder = nullptr;
   unsetenv("XDG_DOCUMENTS_DIR");
-
-  CPrintPane* pane = doc->GameWindow()->printPane;
   EXPECT_FALSE(pane->IsVisible()) << "hidden again after printing";
-  const size_t columns = pane->columnBreaks.size();
-  ASSERT_GT(columns, 3u) << "a long game fills several columns";
-  EXPECT_EQ(columns % 2, 1u) << "its last page holds one column";
-  for (size_t j = 1; j < columns; ++j) EXPECT_GT(pane->columnBreaks[j], pane->columnBreaks[j - 1]);
   const std::string pdf = PrintedPdf(documents);
   ASSERT_FALSE(pdf.empty()) << "a PDF in the documents folder";
-  const int pages = PdfInfoNumber(pdf, "Pages");
-  EXPECT_EQ(pages, int((columns + 1) / 2));
-  // Every page prints its first column where the first page does; the
-  // second, a column and a gap to the right, only where a column is left
-  // for it; nothing lies in the gap.
+  ASSERT_EQ(PdfInfoNumber(pdf, "Pages"), 2);
+
+  // Both pages print their first column at the same place; the full page
+  // its second a column and a gap to the right; nothing lies in the gap.
   const int16_t width = pane->columnWidth;
   EXPECT_EQ(width, PrintColumnWidth(doc->pageWidth, 2));
-  const std::string scratch = g.home.root + "/page";
-  const std::vector<std::vector<int>> inkByPage = InkByColumn(pdf, pages, scratch);
-  const std::vector<int>& first = inkByPage[0];
-  const int left = int(std::find_if(first.begin(), first.end(), [](int n) { return n > 0; }) - first.begin());
+  const std::vector<std::vector<int>> inkByPage = InkByColumn(pdf, 2, g.home.root + "/page");
+  const std::vector<int>& full = inkByPage[0];
+  const int left = int(std::find_if(full.begin(), full.end(), [](int n) { return n > 0; }) - full.begin());
   const int second = left + width + kPrintColumnGap;
-  for (int page = 1; page <= pages; ++page) {
+  for (int page = 0; page < 2; ++page) {
     SCOPED_TRACE(page);
-    const std::vector<int>& ink = inkByPage[size_t(page - 1)];
+    const std::vector<int>& ink = inkByPage[size_t(page)];
     EXPECT_EQ(InkBetween(ink, 0, left), 0);
     EXPECT_GT(InkBetween(ink, left, left + 10), 0);
     EXPECT_EQ(InkBetween(ink, left + width + 1, second - 1), 0) << "the gap";
-    EXPECT_EQ(InkBetween(ink, second - 1, second + 10) > 0, size_t(2 * page) <= columns);
+    EXPECT_EQ(InkBetween(ink, second - 1, second + 10) > 0, page == 0);
     EXPECT_EQ(InkBetween(ink, second + width + 1, 612), 0);
   }
 }

@@ -55,7 +55,7 @@ class OpeningPaneTest : public testing::Test {
   // tree shown.
   void SetUp() override {
     SetPref(kPrefBuildOpeningFile, 1);
-    db = g.OpenDatabase(g.CopyFixture("engine-games.pgn", "games.pgn"));
+    db = g.OpenDatabase(g.CopyFixture("tree/games.pgn", "games.pgn"));
     ASSERT_NE(db, nullptr);
     ASSERT_TRUE(db->gameIndex->hasOpeningFile);
     doc = g.OpenGame(db, 0);
