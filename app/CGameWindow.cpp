@@ -393,7 +393,7 @@ void CGameWindow::UpdateButtons(Boolean redraw) {
   enable(kSetupButton, !(setupPane && !setupPane->positionValid) && !locked);
   enable(kHeaderButton, !isPosSearchWindow);
   enable(kCapturedButton, !isPosSearchWindow && !setupPane);
-  enable(kTreeButton, !isPosSearchWindow && !setupPane && (treePane || CanShowTree()));
+  enable(kTreeButton, TreeCommandEnabled());
   // Copying, the pop-up move and annotation lists and engine play are not
   // built yet.
   enable(kCopyButton, false);

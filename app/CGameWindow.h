@@ -84,6 +84,9 @@ class CGameWindow : public CDialogWindow, public BoardOwner {
   void DoShowOpeningTree(int16_t rows);
   // Command 419: closes the tree, or opens it with the remembered rows.
   void ToggleOpeningTree();
+  // Not in a position-search window or set-up mode, and the tree is open
+  // or can be shown.
+  Boolean TreeCommandEnabled();
   CIconButton* Button(int16_t iconID) const;
 
   // Idle update of the buttons, the tooltip and the position-twin mark;
