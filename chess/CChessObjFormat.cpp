@@ -29,9 +29,9 @@
 #include "toolbox/text/Fonts.h"
 #include "toolbox/memory/MacMemory.h"
 
-Handle gGameState = nullptr;
-int16_t gRowCount = 0;
-FormatRun gFormatRun{};
+thread_local constinit Handle gGameState = nullptr;
+thread_local constinit int16_t gRowCount = 0;
+thread_local constinit FormatRun gFormatRun{};
 
 namespace {
 
@@ -219,7 +219,7 @@ Handle CChessObj::FormatGame(int32_t flags) {
     if (flags & kFmtDocPrefix) Str(&out, gFmt->docPrefix);
     Str(&out, gFmt->headerPrefix);
     if (!(flags & kFmtBook)) {
-      static char title[kTitleTextMax];
+      thread_local char title[kTitleTextMax];
       if (pgn && keptTags) {
         Str(&out, FormatKeptPGNTitle(&info, &keptTagsInfo, *keptTags, GetHandleSize(keptTags)).c_str());
       } else {
