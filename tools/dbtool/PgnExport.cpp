@@ -79,10 +79,10 @@ class ExportBatch {
     if (obj) obj->Dispose();
   }
 
-  // The games' texts appended to `out`, a blank line between games
-  // (`started`: a game went out before); a damaged record is logged and
-  // counted in `skipped`, any other failure raised.
-  void Append(std::string* out, bool* started, int32_t* skipped) {
+  // The games' texts written at *at on, a blank line between games; a
+  // damaged record is logged and counted in `skipped`, any other failure
+  // raised.
+  void Write(int fd, off_t* at, int32_t* skipped) {
     for (ExportGame& game : games_) {
       if (game.error) std::rethrow_exception(game.error);
       if (game.failure == kFailBadChessBaseRecord) {
@@ -91,10 +91,11 @@ class ExportBatch {
         continue;
       }
       if (game.failure) Failure(game.failure);
-      if (*started) out->push_back('\n');
-      out->append(game.text);
-      *started = true;
+      if (*at > 0) game.text.insert(game.text.begin(), '\n');
+      FailOSErr(TBWriteAt(fd, game.text.data(), game.text.size(), *at));
+      *at += off_t(game.text.size());
     }
+    Clear();
   }
 
   void Clear() {
@@ -116,7 +117,6 @@ int32_t WriteGames(CDatabase* db, int fd) {
   const bool parallel = threads > 1 && db->gameIndex->source->ParsesConcurrently();
   const int32_t nGames = db->gameIndex->nGames;
   int32_t first = 0, skipped = 0;
-  bool started = false;
   off_t at = 0;
   ExportBatch batches[3] = {{db, parallel}, {db, parallel}, {db, parallel}};
   ExportBatch *formatting = &batches[0], *written = &batches[1], *reading = &batches[2];
@@ -125,26 +125,19 @@ int32_t WriteGames(CDatabase* db, int fd) {
     batch->Read(first, count);
     first += count;
   };
-  auto write = [&](ExportBatch* batch) {
-    std::string bytes;
-    batch->Append(&bytes, &started, &skipped);
-    batch->Clear();
-    FailOSErr(TBWriteAt(fd, bytes.data(), bytes.size(), at));
-    at += off_t(bytes.size());
-  };
   // The pool goes before the batches its helpers may still be formatting.
   ParseWorkers workers(parallel ? threads : 1);
   if (parallel) ParseWorkers::PrepareParsers();
   read(formatting);
   while (formatting->Size() > 0) {
     workers.Start(formatting->Size(), [formatting](int32_t k) { formatting->Format(k); });
-    write(written);
+    written->Write(fd, &at, &skipped);
     read(reading);
     workers.Finish();
     std::swap(written, formatting);
     std::swap(formatting, reading);
   }
-  write(written);
+  written->Write(fd, &at, &skipped);
   return skipped;
 }
 
