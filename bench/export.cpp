@@ -73,15 +73,7 @@ double ScidExportMs(const std::string& pgn, const fs::path& folder) {
 }  // namespace
 
 int main() {
-  const fs::path source = UnpackedBenchMain();
-  const char* tmp = std::getenv("VYX_TEST_TMP");
-  const fs::path folder = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "export-bench";
-  fs::remove_all(folder);
-  fs::create_directories(folder / "pgn");
-  const fs::path data = folder / "pgn" / "bench-main.pgn";
-  std::error_code linked;
-  fs::create_hard_link(source, data, linked);
-  if (linked) fs::copy_file(source, data);
+  const auto [folder, data] = BenchMainInScratch("export-bench", "pgn");
   // A database this large moves into its package folder when first indexed.
   const Times indexed = RunDbTool({"info", data.string()}, folder);
   std::printf("index built in %.1f s\n", indexed.wallMs / 1000);
@@ -93,7 +85,7 @@ int main() {
   const Times ours = runs[kRuns / 2];
   std::printf("ours: %.0f ms wall, %.0f ms CPU, %ju bytes written\n", ours.wallMs, ours.cpuMs,
               uintmax_t(fs::file_size(out)));
-  const double scid = ScidExportMs(source.string(), folder);
+  const double scid = ScidExportMs(UnpackedBenchMain(), folder);
   if (scid > 0) std::printf("export %.0f %.0f %.2f\n", ours.wallMs, scid, ours.wallMs / scid);
   else std::printf("export %.0f - -\n", ours.wallMs);
   fs::remove_all(folder);
