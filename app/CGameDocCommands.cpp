@@ -11,6 +11,7 @@
 #include "app/CGameDoc.h"
 #include "app/CGameWindow.h"
 #include "app/GameCommands.h"
+#include "app/GamesMenus.h"
 #include "app/Prefs.h"
 #include "chess/CChessObj.h"
 #include "database/CDatabase.h"
@@ -22,6 +23,7 @@
 #include "framework/CApplication.h"
 #include "framework/CBartender.h"
 #include "framework/CChore.h"
+#include "framework/Commands.h"
 #include "toolbox/events/Events.h"
 
 namespace {
@@ -186,6 +188,11 @@ void CGameDoc::DoCommand(int32_t command) {
     case 212:
     case 213:
     case 214: return;
+    case cmdPageSetup:
+    case cmdPrint:
+      if (!itsPrinter) MakePrinter();
+      CDocument::DoCommand(command);
+      return;
     case cmdMarkGame:
     case cmdUnmarkGame: {
       CDatabase* db = itsDatabase;
@@ -211,12 +218,22 @@ void CGameDoc::DoCommand(int32_t command) {
     case cmdPreviousGame:
     case cmdNextGame: DoPrevNext(command); return;
     case kSaveInFrontDatabase: DoSaveIn(gFrontDBSpec); return;
-    default: CDocument::DoCommand(command); return;
+    default: {
+      FSSpec target;
+      if (SaveInTarget(command, target)) {
+        DoSaveIn(target);
+        return;
+      }
+      CDocument::DoCommand(command);
+      return;
+    }
   }
 }
 
 void CGameDoc::UpdateMenus() {
   CDocument::UpdateMenus();
+  gBartender->EnableCmd(cmdPageSetup);
+  gBartender->EnableCmd(cmdPrint);
   CDatabase* db = itsDatabase;
   const bool markable = db && !IndexBusy(db) && gameNo >= 0;
   if (markable && !db->gameIndex->IsMarked(gameNo)) gBartender->EnableCmd(cmdMarkGame);
