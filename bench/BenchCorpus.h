@@ -39,3 +39,23 @@ inline std::string UnpackedBenchMain() {
   fs::rename(partial, out);
   return out.string();
 }
+
+// A benchmark's scratch folder `name`, made anew (in VYX_TEST_TMP when it is
+// set), and in its subfolder `sub` the file bench-main.pgn, linked to the
+// unpacked one or copied.
+struct BenchScratch {
+  std::filesystem::path folder, data;
+};
+inline BenchScratch BenchMainInScratch(const char* name, const char* sub) {
+  namespace fs = std::filesystem;
+  const fs::path source = UnpackedBenchMain();
+  const char* tmp = std::getenv("VYX_TEST_TMP");
+  const fs::path folder = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder / sub);
+  const fs::path data = folder / sub / "bench-main.pgn";
+  std::error_code linked;
+  fs::create_hard_link(source, data, linked);
+  if (linked) fs::copy_file(source, data);
+  return {folder, data};
+}

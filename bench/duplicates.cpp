@@ -92,14 +92,7 @@ void Scid(const std::string& pgn, const fs::path& folder) {
 
 int main() {
   const fs::path source = UnpackedBenchMain();
-  const char* tmp = std::getenv("VYX_TEST_TMP");
-  const fs::path folder = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "duplicates-bench";
-  fs::remove_all(folder);
-  fs::create_directories(folder / "pgn");
-  const fs::path data = folder / "pgn" / "bench-main.pgn";
-  std::error_code linked;
-  fs::create_hard_link(source, data, linked);
-  if (linked) fs::copy_file(source, data);
+  const auto [folder, data] = BenchMainInScratch("duplicates-bench", "pgn");
   FSSpec spec;
   if (FSPathMakeFSSpec(data.c_str(), &spec) != noErr) {
     std::fprintf(stderr, "cannot name %s\n", data.c_str());

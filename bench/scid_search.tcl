@@ -38,6 +38,8 @@ timed player $reset {sc_filter search $base $filter header -white "Chen, Da."} $
 timed elo $reset {sc_filter search $base $filter header -welo "2500 4000" -belo "2500 4000"} $counted
 position {e4 c5}
 timed e4c5 $reset {sc_filter search $base $filter board Exact; sc_tree stats $base $filter} $counted
+position {d4 Nf6 c4 e6 Nc3 Bb4}
+timed nimzo $reset {sc_filter search $base $filter board Exact; sc_tree stats $base $filter} $counted
 position {}
 timed start $reset {sc_filter search $base $filter board Exact; sc_tree stats $base $filter} $counted
 set order "d+e+n+w+b+"  ;# date, event, round, White, Black

@@ -4,13 +4,16 @@
 // position indexes), then times a player search, an Elo search, the exact
 // position after 1.e4 c5 and the start position with their move
 // statistics, a sort by date, event, round, White and Black (sort type 6)
-// and the players list. Each figure is the median of several runs. The same
+// and the players list; the position searches also on one thread (rows
+// "-1"), with the position after 1.d4 Nf6 2.c4 e6 3.Nc3 Bb4. Each figure is
+// the median of several runs, wall and CPU time. The same
 // run times the same operations in Scid (bench/scid_search.tcl, installed by
 // bench/install_scid.sh) on a base imported from the file, and prints both
 // times, their ratio and the games each found.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -40,25 +43,35 @@ constexpr int kRuns = 5;
 struct Figure {
   double ms = 0;
   long count = -1;
+  double cpuMs = 0;  // of all the process's threads
 };
 
 double Milliseconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The median time of kRuns runs of `body`, each after `setup`, and the
-// count that `count` gives after the last.
+double CpuMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+}
+
+// The median wall and CPU times of kRuns runs of `body`, each after
+// `setup`, and the count that `count` gives after the last.
 Figure Timed(const std::function<void()>& setup, const std::function<void()>& body,
              const std::function<long()>& count) {
-  std::vector<double> times;
+  std::vector<double> times, cpuTimes;
   for (int run = 0; run < kRuns; ++run) {
     setup();
     auto start = std::chrono::steady_clock::now();
+    const double cpu = CpuMilliseconds();
     body();
+    cpuTimes.push_back(CpuMilliseconds() - cpu);
     times.push_back(Milliseconds(start));
   }
   std::sort(times.begin(), times.end());
-  return {times[kRuns / 2], count()};
+  std::sort(cpuTimes.begin(), cpuTimes.end());
+  return {times[kRuns / 2], count(), cpuTimes[kRuns / 2]};
 }
 
 // The five search texts with the players text given.
@@ -94,6 +107,13 @@ std::map<std::string, Figure> OurFigures(CDatabase* db) {
   figures["e4c5"] = Timed(none, search("", &e4c5), matches);
   PosFilter start = ExactPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0);
   figures["start"] = Timed(none, search("", &start), matches);
+  PosFilter nimzo = ExactPosition("rnbqk2r/pppp1ppp/4pn2/8/1bPP4/2N5/PP2PPPP/R1BQKBNR w KQkq - 2 4", 6);
+  const int16_t threads = db->gameIndex->searchThreads;
+  db->gameIndex->searchThreads = 1;
+  figures["e4c5-1"] = Timed(none, search("", &e4c5), matches);
+  figures["nimzo-1"] = Timed(none, search("", &nimzo), matches);
+  figures["start-1"] = Timed(none, search("", &start), matches);
+  db->gameIndex->searchThreads = threads;
   auto listAll = [db] { db->ListAllGames(); };
   listAll();
   auto first = std::chrono::steady_clock::now();
@@ -154,16 +174,19 @@ int main() {
   const std::map<std::string, Figure> scid = ScidFigures(source.string(), folder);
   if (scid.empty()) std::printf("scid: not available\n");
 
-  std::printf("%-8s %10s %10s %7s %9s %9s\n", "", "ours ms", "scid ms", "ratio", "ours", "scid");
-  for (const char* name : {"player", "elo", "e4c5", "start", "sort", "players"}) {
+  // Scid searches on one thread: its figure stands beside both of ours.
+  std::printf("%-8s %10s %10s %7s %9s %9s %12s\n", "", "ours ms", "scid ms", "ratio", "ours", "scid", "ours cpu ms");
+  for (const char* name : {"player", "elo", "e4c5", "start", "sort", "players", "e4c5-1", "nimzo-1", "start-1"}) {
     const Figure& our = ours.at(name);
-    auto other = scid.find(name);
+    std::string scidName = name;
+    if (scidName.ends_with("-1")) scidName.resize(scidName.size() - 2);
+    auto other = scid.find(scidName);
     if (other == scid.end()) {
-      std::printf("%-8s %10.2f %10s %7s %9ld %9s\n", name, our.ms, "-", "-", our.count, "-");
+      std::printf("%-8s %10.2f %10s %7s %9ld %9s %12.2f\n", name, our.ms, "-", "-", our.count, "-", our.cpuMs);
     } else {
       const Figure& their = other->second;
-      std::printf("%-8s %10.2f %10.2f %7.2f %9ld %9ld\n", name, our.ms, their.ms,
-                  their.ms > 0 ? our.ms / their.ms : 0.0, our.count, their.count);
+      std::printf("%-8s %10.2f %10.2f %7.2f %9ld %9ld %12.2f\n", name, our.ms, their.ms,
+                  their.ms > 0 ? our.ms / their.ms : 0.0, our.count, their.count, our.cpuMs);
     }
   }
   fs::remove_all(folder);

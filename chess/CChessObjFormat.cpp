@@ -4,6 +4,7 @@
 // taking back moves, and returns the game to the path it was at. Markup in
 // what it writes becomes style runs in Output (OutBuf.cpp).
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,9 +30,9 @@
 #include "toolbox/text/Fonts.h"
 #include "toolbox/memory/MacMemory.h"
 
-Handle gGameState = nullptr;
-int16_t gRowCount = 0;
-FormatRun gFormatRun{};
+thread_local constinit Handle gGameState = nullptr;
+thread_local constinit int16_t gRowCount = 0;
+thread_local constinit FormatRun gFormatRun{};
 
 namespace {
 
@@ -223,7 +224,7 @@ Handle CChessObj::FormatGame(int32_t flags) {
     if (flags & kFmtDocPrefix) Str(&out, gFmt->docPrefix);
     Str(&out, gFmt->headerPrefix);
     if (!(flags & kFmtBook)) {
-      static char title[kTitleTextMax];
+      thread_local char title[kTitleTextMax];
       if (pgn && keptTags) {
         Str(&out, FormatKeptPGNTitle(&info, &keptTagsInfo, *keptTags, GetHandleSize(keptTags)).c_str());
       } else {
@@ -333,7 +334,7 @@ void CChessObj::FormatMove(OutBuf* out, int16_t depth, Move move, Boolean* numbe
     int n = (curPly + moveNumOffset) / 2 + 1;
     Boolean dot = PrefsShort(kPrefMoveNumberDot) != 0;
     if (flags & (kFmtPGN | kFmtHTML)) {
-      std::snprintf(number, sizeof number, "%d%s", n, black ? "... " : ". ");
+      std::strcpy(std::to_chars(number, number + sizeof number, n).ptr, black ? "... " : ". ");
     } else if (!(flags & kFmtStyled)) {
       const char* suffix = black ? (dot ? ". \xC9 " : "\xC9 ") : (dot ? ". " : " ");
       std::snprintf(number, sizeof number, "%d%s", n, suffix);
@@ -350,7 +351,10 @@ void CChessObj::FormatMove(OutBuf* out, int16_t depth, Move move, Boolean* numbe
   *numberNeeded = black;
   int32_t start = out->length;
   char text[kMoveTextMax];
-  std::snprintf(text, sizeof text, "%s", PutChMove(move));
+  const char* written = PutChMove(move);
+  const size_t length = strnlen(written, sizeof text - 1);
+  std::memcpy(text, written, length);
+  text[length] = 0;
   if (flags & kFmtRTF)
     Str(out, FormatRTFMove(text, stylePreset));
   else if ((flags & kFmtStyled) && (flags & kFmtFigurines))

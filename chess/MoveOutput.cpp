@@ -17,6 +17,7 @@ namespace {
 // to part. Algebraic digits: 0 nothing, 1 rank, 2 file, 3 square.
 // Descriptive digits: the forms of tosqd.
 constexpr int16_t stxa[] = {3, 23, 13, 33};
+constexpr int kPlainPreset = 7;  // the PGN notation
 constexpr int16_t stxd[] = {0,  2,  20, 1,  10, 3,  30, 4,  40, 5,  50, 22,
                             11, 21, 12, 32, 23, 31, 13, 42, 24, 41, 14, 25,
                             52, 15, 51, 33, 43, 34, 44, 53, 35, 54, 45, 55};
@@ -151,6 +152,44 @@ void ComposeByTemplates(const MoveFacts& m, char* out) {
   }
 }
 
+// The from part's template digit for a move of a piece: what the reader
+// needs to tell it from the legal moves of the same kind of man to the same
+// square, which are counted here instead of read. -1 when the count does
+// not show what the reader would find (a man beyond the sixteen that move
+// generation walks, a second king).
+int RivalDetail(const MoveFacts& m) {
+  const int from = MoveFrom(m.move), to = MoveTo(m.move);
+  const int16_t head = ListHead(turn);
+  int rivals = 0, onFile = 0, onRank = 0, men = 0;
+  bool walked = false;
+  for (int s = next[head]; s != head && men < 16; s = next[s], ++men) {
+    if (s == from) {
+      walked = true;
+      continue;
+    }
+    if (board[s] != m.piece) continue;
+    if (m.piece == KingOf(turn)) return -1;
+    if (!sqatk(m.piece, int16_t(s), int16_t(to)) || !legalmove(MakeMove(s, to))) continue;
+    ++rivals;
+    onFile += FileOf(s) == FileOf(from);
+    onRank += RankOf(s) == RankOf(from);
+  }
+  if (!walked) return -1;
+  return rivals == 0 ? 0 : onFile == 0 ? 2 : onRank == 0 ? 1 : 3;
+}
+
+// The template digit of the from part in the PGN notation (algebraic,
+// standard letters, pawn captures by their file, a check sign never
+// deciding), as the first template that reads back would give; -1 when
+// only reading back tells. A pawn's push is the only one to its square and
+// its capture the only one from its file. A castling move that a king's
+// step shares comes after the step and is passed over by the reader.
+int PlainDetail(const MoveFacts& m) {
+  if (moveStyle != gMoveStyle[kPlainPreset] || PieceNames != gPieceNames[0]) return -1;
+  if (IsPawn(m.piece)) return IsCapture(m.move) ? 2 : 0;
+  return RivalDetail(m);
+}
+
 }  // namespace
 
 const char* putmove(Move move) {
@@ -163,6 +202,8 @@ const char* putmove(Move move) {
   bool castling = m.flags & 4;
   if (castling && !(moveStyle & kStyleCastleAsKingMove)) {
     ComposeCastling(m, text);
+  } else if (const int detail = castling ? -1 : PlainDetail(m); detail >= 0) {
+    Compose(m, detail, 3, false, text);
   } else {
     ComposeByTemplates(m, text);
     if (castling && !ReadsBack(m, text)) ComposeCastling(m, text);

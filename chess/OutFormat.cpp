@@ -29,8 +29,8 @@ const OutFormat rtfFmt = {1, 54, 10, 10, 10, 10, 0,
                           "\\pard\\plain\\s4 \\qj \\f20 \r", "\\pard\\plain\\s1 \\qc \\f1889\\fs36 \r",
                           "", "", "", "", "", "", "", "", "", "", "{\\b ", "}", "{\\i ", "}", "", ""};
 
-OutFormat aFmt{};
-OutFormat* gFmt = &aFmt;
+thread_local constinit OutFormat aFmt{};
+thread_local OutFormat* gFmt = &aFmt;
 
 OutFormat* PlainFormat() {
   if (aFmt.font == 0) aFmt = stdFmt;

@@ -90,9 +90,9 @@ extern const OutFormat rtfFmt;    // built-in RTF
 extern const char kRTFDocPrefix[];
 
 // The working plain descriptor (filled from stdFmt on first use) and the
-// descriptor in force (aFmt outside a formatting run).
-extern OutFormat aFmt;
-extern OutFormat* gFmt;
+// descriptor in force (aFmt outside a formatting run), each thread's own.
+extern thread_local constinit OutFormat aFmt;
+extern thread_local OutFormat* gFmt;
 // aFmt, filled from stdFmt when its font is still 0.
 OutFormat* PlainFormat();
 

@@ -211,14 +211,19 @@ Handle CDatabase::FormatGame(CChessObj* game) {
 }
 
 void CDatabase::GetGameObj(int32_t n, CChessObj* game) {
+  Handle data = ReadGameData(n);
+  ParseGame(data, game, 2);
+  DisposeHandle(data);
+}
+
+Handle CDatabase::ReadGameData(int32_t n) {
   errno = 0;
   Handle data = ReadGame(n);
   if (!data || GetHandleSize(data) == 0) {
     __ForgetHandle(&data);
     Failure(ReadFailureCode(errno));
   }
-  ParseGame(data, game, 2);
-  DisposeHandle(data);
+  return data;
 }
 
 int32_t CDatabase::PutGameObj(CChessObj* game, Boolean bracket) {

@@ -165,6 +165,8 @@ class CDatabase : public CDocument, public GameSource {
   // The game's stored data parsed into the game object; an empty or
   // failed read fails with errno, or 13 when errno is 0.
   virtual void GetGameObj(int32_t n, CChessObj* game);
+  // The game's stored data, which the caller disposes; fails as GetGameObj.
+  Handle ReadGameData(int32_t n);
   // Appends the game and writes its entry; -1 when the index is not ready,
   // the format cannot encode the game or its write fails.
   virtual int32_t PutGameObj(CChessObj* game, Boolean bracket);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <exception>
 
-#include "chess/COpeningBook.h"
 #include "database/CGameIndex.h"
 #include "database/COpeningFile.h"
 #include "database/CSQLFile.h"
@@ -70,12 +69,6 @@ struct GameBatch {
     if (game.failure) Failure(game.failure);
   }
 };
-
-// What the parsers share is made ready before several threads parse: the
-// opening book is loaded by its first lookup.
-void PrepareParallelParsing() {
-  if (gOpeningBook) gOpeningBook->Lookup(PosHash{}, nullptr, nullptr);
-}
 }  // namespace
 
 int16_t DoRebuildAlert(int16_t state) {
@@ -201,7 +194,7 @@ void CGameIndex::RebuildLoop(const std::vector<int32_t>& marked) {
   SetIndexSize(nGames);
   const int threads = rebuildThreads > 0 ? rebuildThreads : ParseWorkers::DefaultThreads();
   const bool parallel = threads > 1 && source->ParsesConcurrently();
-  if (parallel) PrepareParallelParsing();
+  if (parallel) ParseWorkers::PrepareParsers();
   const size_t batchSize = parallel ? kParseBatch : 1;
   const int16_t mode = hasPosIndex || source->HeaderLacksPlies() ? 1 : 0;
   // The games are read in order, parsed together and indexed in order; in

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "chess/COpeningBook.h"
+
 namespace {
 constexpr int kMaxThreads = 8;
 }
@@ -21,6 +23,11 @@ ParseWorkers::~ParseWorkers() {
 
 int ParseWorkers::DefaultThreads() {
   return std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads);
+}
+
+// The opening book is loaded by its first lookup.
+void ParseWorkers::PrepareParsers() {
+  if (gOpeningBook) gOpeningBook->Lookup(PosHash{}, nullptr, nullptr);
 }
 
 void ParseWorkers::Start(int32_t n, std::function<void(int32_t)> job) {

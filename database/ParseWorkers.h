@@ -27,6 +27,8 @@ class ParseWorkers {
 
   // The threads worth using for parsing on this machine.
   static int DefaultThreads();
+  // Makes ready what the parsers share, before several threads parse.
+  static void PrepareParsers();
 
  private:
   void Help();

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "toolbox/memory/MacMemory.h"
 
@@ -120,6 +122,33 @@ TEST(MacMemory, FailureHookAndBlockCount) {
   EXPECT_EQ(TBLiveBlocks(), blocks);
   DisposeHandle(nullptr);
   EXPECT_EQ(MemError(), noErr);
+}
+
+// Blocks made on one thread and freed on another, by threads that end and
+// by the threads after them, are counted once each.
+TEST(MacMemory, BlocksAreCountedAcrossThreads) {
+  const int32_t blocks = TBLiveBlocks();
+  constexpr int kThreads = 4, kBlocks = 100;
+  std::vector<Handle> handles(kThreads * kBlocks);
+  std::vector<Ptr> pointers(kThreads * kBlocks);
+  auto onThreads = [&](auto body) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) threads.emplace_back(body, t);
+    for (std::thread& thread : threads) thread.join();
+  };
+  onThreads([&](int t) {
+    for (int i = 0; i < kBlocks; ++i) {
+      handles[size_t(t * kBlocks + i)] = NewHandle(8);
+      pointers[size_t(t * kBlocks + i)] = NewPtr(8);
+    }
+  });
+  EXPECT_EQ(TBLiveBlocks(), blocks + 2 * kThreads * kBlocks);
+  onThreads([&](int t) {
+    for (int i = 0; i < kBlocks; ++i) DisposeHandle(handles[size_t(((t + 1) % kThreads) * kBlocks + i)]);
+  });
+  EXPECT_EQ(TBLiveBlocks(), blocks + kThreads * kBlocks);
+  for (Ptr p : pointers) DisposePtr(p);
+  EXPECT_EQ(TBLiveBlocks(), blocks);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "toolbox/memory/MacMemory.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "toolbox/memory/FailureHook.h"
@@ -43,10 +46,63 @@ struct alignas(std::max_align_t) PtrHeader {
 };
 constexpr uint32_t kPtrMagic = 0x50545242;  // 'PTRB'
 
-// MemError is kept per thread; blocks are counted for all threads.
+// MemError is kept per thread.
 thread_local constinit OSErr gMemErr = noErr;
 FailureHook gAllocationHook;
-std::atomic<int32_t> gLiveBlocks = 0;
+
+// Live blocks are counted per thread, in a slot that only its thread
+// writes, so that threads allocating together do not contend. A slot goes
+// back to the free list when its thread ends and keeps its count for the
+// next thread that takes it; slots are never freed. The live count is the
+// sum over all slots: a block freed on another thread than the one that
+// made it counts -1 there.
+struct CountSlot {
+  std::atomic<int32_t> count{0};
+  CountSlot* nextAll = nullptr;
+  CountSlot* nextFree = nullptr;
+};
+constinit std::mutex gSlotsMutex;
+constinit CountSlot* gAllSlots = nullptr;
+constinit CountSlot* gFreeSlots = nullptr;
+thread_local constinit CountSlot* tSlot = nullptr;
+
+void ReleaseSlot(void* slot) {
+  std::lock_guard<std::mutex> lock(gSlotsMutex);
+  static_cast<CountSlot*>(slot)->nextFree = gFreeSlots;
+  gFreeSlots = static_cast<CountSlot*>(slot);
+  tSlot = nullptr;
+}
+
+// The key whose destructor gives a thread's slot back when the thread ends.
+pthread_key_t SlotKey() {
+  static const pthread_key_t key = [] {
+    pthread_key_t made;
+    pthread_key_create(&made, ReleaseSlot);
+    return made;
+  }();
+  return key;
+}
+
+CountSlot* ClaimSlot() {
+  const pthread_key_t key = SlotKey();
+  std::lock_guard<std::mutex> lock(gSlotsMutex);
+  CountSlot* slot = gFreeSlots;
+  if (slot) {
+    gFreeSlots = slot->nextFree;
+  } else {
+    slot = new CountSlot;
+    slot->nextAll = gAllSlots;
+    gAllSlots = slot;
+  }
+  pthread_setspecific(key, slot);
+  tSlot = slot;
+  return slot;
+}
+
+void CountBlocks(int32_t change) {
+  CountSlot* slot = tSlot ? tSlot : ClaimSlot();
+  slot->count.store(slot->count.load(std::memory_order_relaxed) + change, std::memory_order_relaxed);
+}
 
 MasterBlock* Master(Handle h) { return reinterpret_cast<MasterBlock*>(h); }
 
@@ -74,7 +130,7 @@ Handle MakeHandle(Size size, bool clear, bool temp) {
     gMemErr = memFullErr;
     return nullptr;
   }
-  ++gLiveBlocks;
+  CountBlocks(1);
   gMemErr = noErr;
   return &m->ptr;
 }
@@ -120,7 +176,7 @@ void DisposeHandle(Handle h) {
   std::free(m->ptr);
   m->magic = 0;
   delete m;
-  --gLiveBlocks;
+  CountBlocks(-1);
   gMemErr = noErr;
 }
 
@@ -262,7 +318,7 @@ static Ptr MakePtr(Size size, bool clear) {
   auto* header = reinterpret_cast<PtrHeader*>(raw);
   header->size = size;
   header->magic = kPtrMagic;
-  ++gLiveBlocks;
+  CountBlocks(1);
   gMemErr = noErr;
   return raw + sizeof(PtrHeader);
 }
@@ -279,7 +335,7 @@ void DisposePtr(Ptr p) {
   }
   header->magic = 0;
   std::free(header);
-  --gLiveBlocks;
+  CountBlocks(-1);
   gMemErr = noErr;
 }
 
@@ -300,4 +356,9 @@ void TBFailAllocations(int32_t after, int32_t count) {
   gAllocationHook.Set(after, count);
 }
 
-int32_t TBLiveBlocks() { return gLiveBlocks; }
+int32_t TBLiveBlocks() {
+  std::lock_guard<std::mutex> lock(gSlotsMutex);
+  int32_t live = 0;
+  for (const CountSlot* slot = gAllSlots; slot; slot = slot->nextAll) live += slot->count.load(std::memory_order_relaxed);
+  return live;
+}
