@@ -211,7 +211,9 @@ void CGameDoc::DoCommand(int32_t command) {
     case cmdPreviousGame:
     case cmdNextGame: DoPrevNext(command); return;
     case kSaveInFrontDatabase: DoSaveIn(gFrontDBSpec); return;
-    default: CDocument::DoCommand(command); return;
+    default:
+      if (!DoEngineCommand(command)) CDocument::DoCommand(command);
+      return;
   }
 }
 
@@ -224,4 +226,5 @@ void CGameDoc::UpdateMenus() {
   gBartender->EnableCmd(cmdFindPosition);
   gBartender->EnableCmd(cmdFindPositions);
   if (db) gBartender->EnableCmd(cmdShowInDatabase);
+  UpdateEngineMenus();
 }

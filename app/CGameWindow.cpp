@@ -332,6 +332,8 @@ void CGameWindow::ShowPosition() {
   ShowOpeningLabel();
   if (capPane) capPane->ShowPosition();
   if (setupPane) setupPane->ShowPosition();
+  // Analysis follows the game.
+  if (doc->analysing && game->GetHash() != doc->analysedHash) doc->Analyze(true);
 }
 
 void CGameWindow::ShowOpeningLabel() {

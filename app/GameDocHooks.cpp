@@ -2,6 +2,7 @@
 // these hooks.
 #include "app/CGameDoc.h"
 #include "app/CGameWindow.h"
+#include "app/EngineChores.h"
 #include "chess/CChessObj.h"
 #include "database/CDatabase.h"
 #include "database/DatabaseHooks.h"
@@ -46,6 +47,16 @@ void CloseGameDoc(CObject* object, bool save) {
   doc->Close(false);
 }
 
+// A batch waits on the run without an event loop: each call reads the
+// engine and starts the next search that an answer left for after its
+// event.
+bool AnnotationGoesOn(CObject* object) {
+  CGameDoc* doc = Doc(object);
+  if (doc->itsTimeoutChore) doc->itsTimeoutChore->Perform(nullptr);
+  if (gApplication->urgentsToDo) gApplication->PerformUrgents();
+  return doc->annotating && (doc->searchKind == 3 || gApplication->urgentsToDo);
+}
+
 }  // namespace
 
 void InstallGameDocHooks() {
@@ -61,4 +72,6 @@ void InstallGameDocHooks() {
     Doc(doc)->listGameNo = n;
   };
   h.closeGameDoc = CloseGameDoc;
+  h.annotateGame = [](CObject* doc, bool askSettings) { return bool(Doc(doc)->Annotate(askSettings)); };
+  h.annotating = AnnotationGoesOn;
 }
