@@ -198,8 +198,8 @@ class CChessObj : public CObject {
   // notices an engine that has ended.
   void CheckEngines();
   // The first call asks the engine to stop (with `forget` the game stops
-  // waiting at once); a further one stops waiting and has the engine set up
-  // anew before its next search.
+  // waiting at once); a further one stops waiting and ends the engine's
+  // process, which the next search starts anew.
   void CancelSearch(Boolean forget);
   // Reads an engine's answer text: up to 12 moves (the rest 0), a score and
   // a result (0 none, 1 White wins, 2 Black wins, 3 draw, 20 draw offered).

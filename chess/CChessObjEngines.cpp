@@ -116,7 +116,7 @@ void CChessObj::CancelSearch(Boolean forget) {
   if (!activeEngine || !pendingSearch) return;
   if (stopSent) {
     pendingSearch = 0;
-    activeEngine->needsSetup = true;
+    activeEngine->Abandon();
     return;
   }
   // Forgotten before the stop goes out, so that the engine consumes the
