@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "app/CAppChess.h"
 #include "app/CGameDoc.h"
 #include "app/EngineMenu.h"
 #include "app/GamePrefs.h"
@@ -154,6 +155,9 @@ void CHostMatch::StartGame() {
 }
 
 void CHostMatch::GameOver(int16_t) {
+  // The match's database is made by its first game.
+  FSSpec file = matchFile;
+  static_cast<CAppChess*>(gApplication)->OpenDatabase(&file, 0, false, true, nullptr);
   itsGameDoc->DoSaveIn(matchFile);
   if (++gameNumber > lastGameNumber) return;
   StartGame();

@@ -61,6 +61,11 @@ EngineSession::EngineSession(const std::vector<std::string>& fakeMoves) {
   std::ofstream list(engine + ".moves");
   for (const std::string& move : fakeMoves) list << move << "\n";
   list.close();
+  if (HaveStockfish()) {
+    const std::string second = session.appFolder + "/Tools/Engines/stockfish2";
+    std::ofstream(second) << "#!/bin/sh\nexec " << StockfishPath() << "\n";
+    chmod(second.c_str(), 0755);
+  }
   ScriptedAlerts::Reset();
   session.Start();
   MenuRef times = gBartender->FindMacMenu(kTimeControlMenu);

@@ -1,5 +1,6 @@
 // The real application on the headless host with engines to play against:
-// Debian's stockfish (from the user's Engines folder) and "fake", a small
+// Debian's stockfish (from the user's Engines folder, and once more as
+// "stockfish2" of the program's Engines folder) and "fake", a small
 // UCI engine of the program's Engines folder that answers each search
 // with the move of a list chosen by the number of moves played, or never
 // answers when the list has none (a stop gets a best move of no move).
