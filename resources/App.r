@@ -134,7 +134,7 @@ resource 'MENU' 6 {
     { "Use Opening Book#614" }
     { "Use Endgame Tables#615" }
     { "Time Control" submenu 150 }
-    { "Engine Move#601" }
+    { "Engine Move#601" "M" }
     { "Play Against the Engine#602" }
     { "Engine Against Engine#603" }
     { "Offer a Draw#604" }
