@@ -5,6 +5,8 @@
 // games of the list the game was opened from.
 #pragma once
 
+#include <string>
+
 #include "chess/ChessTypes.h"
 #include "framework/CDocument.h"
 
@@ -128,6 +130,9 @@ class CGameDoc : public CDocument {
   void WriteGameFile();
   void EndSearch();
   void ForgetTimeout();
+  // A move of the opening tree for the current position, from the
+  // window's tree or a hidden one made for the question; "" when none.
+  std::string BookMove();
   void PlayEngineMove(Move move, int16_t result);
   void EngineEndsGame(int16_t result, int16_t status);
   void GameEnded(int16_t result);

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/AppCommands.h"
 #include "app/CGameDoc.h"
 #include "app/CGameWindow.h"
 #include "app/CHostMatch.h"
+#include "app/COpeningPane.h"
 #include "app/EngineChores.h"
 #include "app/GameCommands.h"
 #include "app/GamePrefs.h"
@@ -48,6 +50,8 @@ constexpr int16_t kMaxVariationMoves = 9;
 // The deadline: three times the engine's time, plus five seconds.
 constexpr uint32_t kDeadlineTicksPerSecond = 180;
 constexpr uint32_t kDeadlineSlack = 300;
+constexpr int16_t kLastBookPly = 39;
+constexpr int16_t kBookPaneHeight = 100;
 constexpr int32_t kNewGameText = 31001;
 constexpr int32_t kOwnNameDefault = 31002;
 
@@ -144,7 +148,12 @@ void CGameDoc::DoSearch(int16_t kind) {
   searchState = game->GetGameState();
   const Boolean builtIn = (game->curPly % 2 ? game->blackEngine : game->whiteEngine) == nullptr;
   const Boolean tables = (GetPref(kPrefUseTables) || builtIn) && game->UseEndgameTables();
-  if (tables)
+  std::string book;
+  if ((GetPref(kPrefUseBook) || builtIn) && !(game->info.flags & kInfoSetUp) && game->curPly <= kLastBookPly)
+    book = BookMove();
+  if (!book.empty())
+    log_printf("Searching database\n");
+  else if (tables)
     log_printf("Searching endgame tables\n");
   else if (builtIn)
     log_printf("Searching with Built-in engine\n");
@@ -152,9 +161,15 @@ void CGameDoc::DoSearch(int16_t kind) {
   TimeControlText(kind == 1 ? playTimeItem : analysisTimeItem, timeControl);
   char answer[kEngineAnswerMax] = "";
   int16_t failed = 0;
-  TRY { game->Search(tables, 0, timeControl, answer); }
-  CATCH(code) { failed = code; }
-  ENDTRY
+  if (!book.empty()) {
+    // The book's move is read in the game's own notation.
+    std::snprintf(answer, sizeof answer, "%s {book}", book.c_str());
+    game->localSearch = true;
+  } else {
+    TRY { game->Search(tables, 0, timeControl, answer); }
+    CATCH(code) { failed = code; }
+    ENDTRY
+  }
   if (failed) {
     switch (failed) {
       case -1712: ErrorAlert(kMsgEngineLaunch, ""); break;
@@ -183,6 +198,27 @@ void CGameDoc::DoSearch(int16_t kind) {
   } else {
     EndSearch();
   }
+}
+
+std::string CGameDoc::BookMove() {
+  CGameWindow* window = GameWindow();
+  if (window->treePane) return window->treePane->GetRandomMove();
+  auto* tree = new COpeningPane;
+  std::string move;
+  TRY {
+    CPane* area = window->notationPane;
+    tree->IOpeningPane(area, window, area->width, kBookPaneHeight, 0, 0, sizFixedLeft, sizFixedTop);
+    tree->Hide();
+    tree->GetMoveStats();
+    move = tree->GetRandomMove();
+  }
+  CATCH(code) {
+    tree->Dispose();
+    RERAISE;
+  }
+  ENDTRY
+  tree->Dispose();
+  return move;
 }
 
 void CGameDoc::SetUpSearch() {

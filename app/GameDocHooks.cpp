@@ -1,8 +1,10 @@
 // The databases reach the game documents that show their games through
 // these hooks.
+#include "app/AppGlobals.h"
 #include "app/CGameDoc.h"
 #include "app/CGameWindow.h"
 #include "app/EngineChores.h"
+#include "app/GameCommands.h"
 #include "chess/CChessObj.h"
 #include "database/CDatabase.h"
 #include "database/DatabaseHooks.h"
@@ -57,6 +59,15 @@ bool AnnotationGoesOn(CObject* object) {
   return doc->annotating && (doc->searchKind == 3 || gApplication->urgentsToDo);
 }
 
+// A new game shows the tree of the database's games.
+void ShowOpeningTree(CDatabase*) {
+  gApplication->CreateDocument();
+  auto* doc = dynamic_cast<CGameDoc*>(gLastDoc);
+  if (!doc) return;
+  CGameWindow* window = doc->GameWindow();
+  if (!window->treePane) window->DoCommand(cmdOpeningTree);
+}
+
 }  // namespace
 
 void InstallGameDocHooks() {
@@ -74,4 +85,5 @@ void InstallGameDocHooks() {
   h.closeGameDoc = CloseGameDoc;
   h.annotateGame = [](CObject* doc, bool askSettings) { return bool(Doc(doc)->Annotate(askSettings)); };
   h.annotating = AnnotationGoesOn;
+  h.showOpeningTree = ShowOpeningTree;
 }

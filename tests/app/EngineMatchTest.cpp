@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "EngineSession.h"
@@ -47,6 +46,17 @@ std::string ReadFile(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The values of a PGN tag in the file's games, in order.
+std::vector<std::string> TagValues(const std::string& text, const std::string& tag) {
+  std::vector<std::string> values;
+  const std::string opening = "[" + tag + " \"";
+  for (size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {
+    const size_t start = at + opening.size();
+    values.push_back(text.substr(start, text.find('"', start) - start));
+  }
+  return values;
 }
 
 TEST(EngineMatch, FileNamesAreSafeAndDistinct) {
@@ -112,10 +122,7 @@ TEST_F(StockfishMatch, FourGamesAlternateColoursAndAreSaved) {
   ASSERT_EQ(GetPosixPath(&gHostMatch->matchFile, path, sizeof path), noErr);
   EXPECT_EQ(std::filesystem::path(path).filename(), "stockfish-stockfish2.pgn");
   const std::string text = ReadFile(path);
-  std::vector<std::string> whites, rounds;
-  const std::regex white("\\[White \"([^\"]*)\"\\]"), round("\\[Round \"([^\"]*)\"\\]");
-  for (std::sregex_iterator i(text.begin(), text.end(), white), end; i != end; ++i) whites.push_back((*i)[1]);
-  for (std::sregex_iterator i(text.begin(), text.end(), round), end; i != end; ++i) rounds.push_back((*i)[1]);
+  const std::vector<std::string> whites = TagValues(text, "White"), rounds = TagValues(text, "Round");
   EXPECT_EQ(whites, (std::vector<std::string>{"stockfish", "stockfish2", "stockfish", "stockfish2"}));
   EXPECT_EQ(rounds, (std::vector<std::string>{"1", "2", "3", "4"}));
 

@@ -22,6 +22,10 @@
 #include "app/GamePrefs.h"
 #include "app/Prefs.h"
 #include "chess/CChessObj.h"
+#include "database/CDatabase.h"
+#include "database/CGameIndex.h"
+#include "app/CAppChess.h"
+#include "app/PrefsRecord.h"
 #include "chess/ChessPrefs.h"
 #include "chess/GameStatus.h"
 #include "foundation/MemoryUtils.h"
@@ -36,6 +40,7 @@ namespace {
 
 enum : int32_t { cmdEngineMove = 601, cmdPlayMode = 602, cmdEngineVsEngine = 603, cmdAnalysis = 607, cmdAnnotate = 608 };
 constexpr uint8_t kReturnKey = 0x24, kEscapeKey = 0x35;
+constexpr int32_t kPrefBuildOpeningFile = 906;
 
 std::string FixtureText(const char* name) {
   std::ifstream in(std::string(VYX_FIXTURES_DIR) + "/" + name, std::ios::binary);
@@ -426,6 +431,60 @@ TEST(EngineAnnotation, TheSettingsDialogWritesOnlyWhenConfirmed) {
   EXPECT_EQ(doc->annotEnd, 6);
   EXPECT_EQ(lastAnnotEndMovNo, 1000);
   EXPECT_EQ(GetPref(kPrefAnnotationThreshold), 77);
+}
+
+// Book moves come from the opening tree of the games: the window's tree,
+// or one asked unseen when the window shows none; never at ply 40 nor from
+// a set-up position, where the engine is asked instead. (The tree keeps
+// the moves from the first 39 positions of a game, so the last book move
+// it can give is the one at ply 38.)
+TEST(EngineBook, BookMovesFromTheOpeningTreeNotPastPly39) {
+  EngineSession s;
+  SetPref(kPrefBuildOpeningFile, 1);
+  SetPref(kPrefUseBook, 1);
+  CopyCToPString("fake%", gDefaultSearchEngName);
+  const std::string games = s.home.root + "/book.pgn";
+  std::ofstream(games) << FixtureText("engine/book-games.pgn");
+  FSSpec spec;
+  ASSERT_EQ(FSPathMakeFSSpec(games.c_str(), &spec), noErr);
+  CDatabase* db = s.session.app->OpenDatabase(&spec, 0, true, false, nullptr);
+  ASSERT_TRUE(db && db->gameIndex->hasOpeningFile);
+  CGameDoc* doc = s.NewGame();
+  LoadGame(doc, FixtureText("engine/forty-moves.pgn"));
+  CChessObj* game = doc->itsGame;
+  auto* stored = new CChessObj;
+  stored->Copy(game);
+  struct Case {
+    int16_t ply;
+    bool showTree;
+    bool book;
+  } cases[] = {{0, false, true}, {38, false, true}, {38, true, true}, {40, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ply);
+    if (c.showTree != (doc->GameWindow()->treePane != nullptr)) doc->GameWindow()->DoCommand(cmdOpeningTree);
+    doc->GotoPly(c.ply);
+    stored->GotoPly(c.ply);
+    doc->DoCommand(cmdEngineMove);
+    if (c.book) {
+      EXPECT_EQ(doc->searchKind, 0) << "played at once";
+      EXPECT_EQ(Watch(doc), nullptr);
+      EXPECT_EQ(game->curPly, c.ply + 1);
+      EXPECT_EQ(game->PreviousMove(), stored->NextMove()) << "the one move of the tree's games";
+    } else {
+      EXPECT_EQ(doc->searchKind, 1) << "the engine thinks";
+      EXPECT_EQ(game->curPly, c.ply);
+      doc->CancelSearch(2);
+    }
+  }
+  stored->Dispose();
+
+  // From a set-up position the engine is asked.
+  CGameDoc* setUp = s.NewGame("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  setUp->DoCommand(cmdEngineMove);
+  EXPECT_EQ(setUp->searchKind, 1);
+  setUp->CancelSearch(2);
+  setUp->SetDirty(false);
+  doc->SetDirty(false);
 }
 
 }  // namespace
