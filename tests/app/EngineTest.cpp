@@ -251,26 +251,28 @@ TEST(EnginePlay, ASilentEngineIsStoppedThenDropped) {
   CGameDoc* doc = s.NewGame();
   CChessObj* game = doc->itsGame;
   HeadlessHost& host = s.session.host;
+  // The clock moved on, then a few loop steps (an update may come first);
+  // the steps move it a few ticks more, hence the margins.
   auto step = [&](uint32_t ticks) {
     host.AdvanceClock(ticks);
-    s.session.app->Process1Event();
+    for (int i = 0; i < 3; ++i) s.session.app->Process1Event();
   };
 
   doc->DoCommand(cmdEngineMove);
   ASSERT_TRUE(Watch(doc));
   const uint32_t deadline = Watch(doc)->deadline;
   EXPECT_EQ(deadline - TickCount(), 1200u);
-  step(deadline - TickCount() - 10);
+  step(deadline - TickCount() - 40);
   ASSERT_TRUE(Watch(doc));
   EXPECT_FALSE(Watch(doc)->cancelSent);
   EXPECT_EQ(doc->searchKind, 1);
-  step(20);
+  step(60);
   ASSERT_TRUE(Watch(doc));
   EXPECT_TRUE(Watch(doc)->cancelSent) << "past the deadline the engine is asked to stop";
   EXPECT_TRUE(doc->enginePlays) << "a late engine does not end play mode";
-  step(CTimeoutChore::kGraceTicks - 10);
+  step(CTimeoutChore::kGraceTicks - 40);
   EXPECT_EQ(doc->searchKind, 1);
-  step(20);
+  step(60);
   EXPECT_TRUE(Settled(doc));
   EXPECT_EQ(game->pendingSearch, 0);
   EXPECT_EQ(game->curPly, 0);
