@@ -41,11 +41,10 @@ REGISTER_CLASS(CSelfPlayChore, CChore);
 int16_t lastAnnotStartMovNo = 0;
 int16_t lastAnnotEndMovNo = 0;
 
+static_assert(sizeof(CGameDoc::lastLine) / sizeof(Move) == kMaxAnswerMoves);
+
 namespace {
 
-constexpr int32_t kScoreBook = 200000;
-constexpr int32_t kScoreNone = 20020;
-constexpr int16_t kLineWords = 12;
 constexpr int16_t kMaxVariationMoves = 9;
 // The deadline: three times the engine's time, plus five seconds.
 constexpr uint32_t kDeadlineTicksPerSecond = 180;
@@ -55,7 +54,6 @@ constexpr int16_t kBookPaneHeight = 100;
 constexpr int32_t kNewGameText = 31001;
 constexpr int32_t kOwnNameDefault = 31002;
 
-enum : int16_t { kResultNone = 0, kResultWhite = 1, kResultBlack = 2, kResultDraw = 3, kResultDrawOffer = 20 };
 enum : int32_t {
   kMsgEngineMissing = 34006, kMsgEngineLaunch = 34007, kMsgEngineError = 34008, kMsgBadAnswer = 34009,
   kMsgMoverWins = 40101, kMsgMoverLoses = 40103, kMsgDraw = 40105, kMsgDrawOffer = 40107, kMsgSideWins = 40109,
@@ -278,7 +276,7 @@ void CGameDoc::DoSearchResponse(const char* text) {
     game->SetGameState(searchState);
     searchState = nullptr;
   }
-  Move line[kLineWords];
+  Move line[kMaxAnswerMoves];
   int32_t score;
   int16_t result;
   if (!game->SearchResult(text, line, &score, &result)) {
@@ -381,7 +379,7 @@ void CGameDoc::AnnotationAnswer(const Move* line, int32_t score, int16_t result)
     game->RedoMove();
     SetDirty(true);
   }
-  std::copy(line, line + kLineWords, lastLine);
+  std::copy(line, line + kMaxAnswerMoves, lastLine);
   lastScore = score;
   lastResult = result;
   if (annotating && ply < annotEnd) {

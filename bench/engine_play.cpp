@@ -100,11 +100,9 @@ int main() {
   fs::create_directories(Scratch());
   EngineSession s;
   SetPref(kPrefGlidePercent, 0);
-  Str255 fast;
   char text[16];
   std::snprintf(text, sizeof text, "%.2f", kMoveSeconds);
-  CopyCToPString(text, fast);
-  SetMenuItemText(gBartender->FindMacMenu(kTimeControlMenu), 1, fast);
+  SetFirstTimeControl(text);
   gTimes.forward = gEngineHooks.uciEvent;
   gEngineHooks.uciEvent = TimedAnswer;
 
@@ -126,13 +124,7 @@ int main() {
 
   // (2) An annotation pass over a 40-move game.
   doc = s.NewGame();
-  auto* annotated = new CChessObj;
-  const std::string pgn = FortyMoveGame();
-  Handle h = NewHandle(Size(pgn.size()));
-  std::copy(pgn.begin(), pgn.end(), *h);
-  annotated->ParseGame(h, 2);
-  DisposeHandle(h);
-  doc->SetGame(annotated, nullptr, nullptr);
+  LoadGame(doc, FortyMoveGame());
   game = doc->itsGame;
   lastAnnotStartMovNo = 0;
   lastAnnotEndMovNo = 1000;

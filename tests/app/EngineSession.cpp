@@ -68,10 +68,7 @@ EngineSession::EngineSession(const std::vector<std::string>& fakeMoves) {
   }
   ScriptedAlerts::Reset();
   session.Start();
-  MenuRef times = gBartender->FindMacMenu(kTimeControlMenu);
-  Str255 fast;
-  CopyCToPString(kFastTimeControl, fast);
-  SetMenuItemText(times, 1, fast);
+  SetFirstTimeControl(kFastTimeControl);
   SetPref(kPrefTimeControlItem, 1);
   SetPref(kPrefAnnotationTimeItem, 1);
   CopyCToPString("stockfish", gDefaultSearchEngName);
@@ -87,16 +84,23 @@ CGameDoc* EngineSession::NewGame(const char* fen) {
   session.app->DoCommand(kCmdNewGame);
   session.RunSteps();
   auto* doc = dynamic_cast<CGameDoc*>(gLastDoc);
-  if (doc && fen[0]) {
-    const std::string text = std::string("[SetUp \"1\"]\n[FEN \"") + fen + "\"]\n\n*\n";
-    auto* game = new CChessObj;
-    Handle h = NewHandle(Size(text.size()));
-    std::memcpy(*h, text.data(), text.size());
-    game->ParseGame(h, 2);
-    DisposeHandle(h);
-    doc->SetGame(game, nullptr, nullptr);
-  }
+  if (doc && fen[0]) LoadGame(doc, std::string("[SetUp \"1\"]\n[FEN \"") + fen + "\"]\n\n*\n");
   return doc;
+}
+
+void SetFirstTimeControl(const char* text) {
+  Str255 name;
+  CopyCToPString(text, name);
+  SetMenuItemText(gBartender->FindMacMenu(kTimeControlMenu), 1, name);
+}
+
+void LoadGame(CGameDoc* doc, const std::string& text) {
+  auto* game = new CChessObj;
+  Handle h = NewHandle(Size(text.size()));
+  std::memcpy(*h, text.data(), text.size());
+  game->ParseGame(h, 2);
+  DisposeHandle(h);
+  doc->SetGame(game, nullptr, nullptr);
 }
 
 bool EngineSession::RunUntil(const std::function<bool()>& done) {

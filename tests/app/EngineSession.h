@@ -37,6 +37,12 @@ class EngineSession {
   std::vector<std::string> TakeAlerts();
 };
 
-// Menu time-control item 1 is set to this: 50 ms a move.
+// The game of a text (PGN or plain) put into the document.
+void LoadGame(CGameDoc* doc, const std::string& text);
+
+// The text of the time-control menu's first item, which the session
+// chooses for engine moves, analysis and annotation.
+void SetFirstTimeControl(const char* text);
+// The session sets it to this: 50 ms a move.
 extern const char kFastTimeControl[];
 bool HaveStockfish();

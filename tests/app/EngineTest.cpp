@@ -49,16 +49,6 @@ std::string FixtureText(const char* name) {
   return s.str();
 }
 
-// The game of `text` put into the document.
-void LoadGame(CGameDoc* doc, const std::string& text) {
-  auto* game = new CChessObj;
-  Handle h = NewHandle(Size(text.size()));
-  std::memcpy(*h, text.data(), text.size());
-  game->ParseGame(h, 2);
-  DisposeHandle(h);
-  doc->SetGame(game, nullptr, nullptr);
-}
-
 std::string Text(CEditText* pane) {
   Handle h = pane->GetTextHandle();
   return h ? std::string(*h, *h + GetHandleSize(h)) : std::string();
@@ -70,12 +60,6 @@ bool Settled(CGameDoc* doc) {
 }
 
 CTimeoutChore* Watch(CGameDoc* doc) { return doc->itsTimeoutChore; }
-
-void SetFirstTimeControl(const char* text) {
-  Str255 name;
-  CopyCToPString(text, name);
-  SetMenuItemText(gBartender->FindMacMenu(kTimeControlMenu), 1, name);
-}
 
 class StockfishPlay : public ::testing::Test {
  protected:
