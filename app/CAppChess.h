@@ -63,4 +63,6 @@ class CAppChess : public CApplication {
   // A UCI engine's status line ('stat') or answer for the game document
   // whose game's active engine is `engine`; dropped when none is.
   void DoUCIEvent(uint32_t eventID, char* text, CObject* engine);
+  // The engine-match dialog, made the first time; the argument is not used.
+  void HostMatch(class CGameDoc* doc);
 };

@@ -11,7 +11,9 @@
 #include "app/CAboutBox.h"
 #include "app/CAppChess.h"
 #include "app/CDBListDoc.h"
+#include "app/EngineMenu.h"
 #include "app/CGameDoc.h"
+#include "app/CHostMatch.h"
 #include "app/EngineFolders.h"
 #include "app/FolderScan.h"
 #include "app/GamesFolderList.h"
@@ -44,8 +46,8 @@ constexpr int32_t kAboutText = 36001;
 constexpr int32_t kBuiltInEngine = 34001;
 constexpr int16_t kHelpItems = 7;
 // Commands whose windows are still to come: the preferences dialog, the
-// new-database dialog, the view of all databases, and the engine match.
-constexpr int32_t kWaitingCommands[] = {kCmdPreferences, kCmdNewDatabase, kCmdOpenAllDatabases, kCmdEngineMatch};
+// new-database dialog and the view of all databases.
+constexpr int32_t kWaitingCommands[] = {kCmdPreferences, kCmdNewDatabase, kCmdOpenAllDatabases};
 // Game-window commands a game document enables while it is in the chain.
 constexpr int32_t kGameCommands[] = {601, 602, 603, 607, 608, 604, 605};
 // Help items and the commands they run; the others do nothing.
@@ -74,8 +76,6 @@ Boolean gHasFrontDBItem = false;
 
 namespace {
 
-int16_t gPlayMenuItems = 0;      // fixed items of the engine menu
-int16_t gPlayMenuUserItems = 0;  // last engine item of the program's own folder
 int16_t gLanguageMenuItems = 0;
 Str255 gSaveInText;
 
@@ -140,25 +140,11 @@ Boolean LanguageScan(FSSpec* item, CInfoPBRec*) {
   return true;
 }
 
-// The engine item whose text is the default engine's name less a final '%'.
-int16_t DefaultEngineItem() {
-  Str255 name;
-  pstrcpy(name, gDefaultSearchEngName);
-  if (name[0] && name[name[0]] == '%') --name[0];
-  MenuRef menu = Menu(kEngineMenu);
-  for (int16_t item = gPlayMenuItems; item <= CountMenuItems(menu); ++item) {
-    Str255 text;
-    GetMenuItemText(menu, item, text);
-    if (pstrcmp(text, name) == 0) return item;
-  }
-  return 0;
-}
-
 void CheckDefaultEngine() {
-  int16_t item = DefaultEngineItem();
+  int16_t item = EngineItemOf(gDefaultSearchEngName);
   if (!item) {
     PStrX(gDefaultSearchEngName, kBuiltInEngine);
-    item = DefaultEngineItem();
+    item = EngineItemOf(gDefaultSearchEngName);
   }
   if (item) CheckMenuItem(Menu(kEngineMenu), item, true);
 }
@@ -285,8 +271,7 @@ void DoMenuItem(int16_t menuID, int16_t item) {
       break;
     case kEngineMenu:
       if (item < gPlayMenuItems) break;
-      if (item > gPlayMenuItems && item <= gPlayMenuUserItems) pstrcat(text, reinterpret_cast<const unsigned char*>("\x01%"));
-      pstrcpy(gDefaultSearchEngName, text);
+      EngineItemName(item, gDefaultSearchEngName);
       MarkPrefsDirty();
       break;
     case kTimeControlMenu: SetPref(kPrefTimeControlItem, item); break;
@@ -427,6 +412,7 @@ void CAppChess::DoCommand(int32_t command) {
       if (folder.vRefNum || folder.parID) FinderOpenObject(&folder, true);
       return;
     }
+    case kCmdEngineMatch: HostMatch(nullptr); return;
     case kCmdPlayLog: {
       CWindow* window = gPlayLog ? gPlayLog->GetWindow() : nullptr;
       if (!window) return;
@@ -464,4 +450,12 @@ void CAppChess::DoCommand(int32_t command) {
   } else {
     CApplication::DoCommand(command);
   }
+}
+
+void CAppChess::HostMatch(CGameDoc*) {
+  if (!gHostMatch) {
+    gHostMatch = new CHostMatch;
+    gHostMatch->IHostMatch(nullptr);
+  }
+  gHostMatch->GetWindow()->Select();
 }

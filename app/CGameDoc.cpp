@@ -9,6 +9,7 @@
 #include "app/CBoardPane.h"
 #include "app/CChessText.h"
 #include "app/CGameWindow.h"
+#include "app/CHostMatch.h"
 #include "app/GameView.h"
 #include "app/Prefs.h"
 #include "chess/CChessObj.h"
@@ -56,6 +57,12 @@ void CGameDoc::IGameDoc(CDirectorOwner* application, Boolean showNow) {
 void CGameDoc::Dispose() {
   CChessObj* game = itsGame;
   EndAutoForward();
+  if (gApplication) ForgetTimeout();
+  __ForgetHandle(&searchState);
+  if (CHostMatch* match = itsHostMatch) {
+    match->itsGameDoc = nullptr;
+    match->Close(false);
+  }
   Unlink();
   CDocument::Dispose();
   game->Dispose();
@@ -213,10 +220,15 @@ void CGameDoc::GotoPly(int16_t ply) {
 
 void CGameDoc::MakeUserMove(Move move) {
   if (Locked()) return;
-  if (itsGame->NewVar(move)) SetDirty(true);
+  const Boolean isNew = itsGame->NewVar(move);
+  if (isNew) SetDirty(true);
   itsGame->MakeMove(move);
   if (enginePlays) GameWindow()->ToggleClocks();
+  const Boolean answers = enginePlays && (!userStepped || isNew);
+  if (drawOffered && answers) itsGame->SetEval(kEvalDrawOffer);
+  drawOffered = false;
   GameWindow()->ShowPosition();
+  if (answers) DoSearch(1);
 }
 
 void CGameDoc::Suspend() {
@@ -234,8 +246,6 @@ void CGameDoc::Resume() {
   }
   CDocument::Resume();
 }
-
-void CGameDoc::DoSearchResponseEvent(uint32_t, char*) {}
 
 Boolean Is_DatabaseWindow(CObject* object) {
   auto* db = dynamic_cast<CDatabase*>(object);

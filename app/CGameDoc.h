@@ -5,6 +5,8 @@
 // games of the list the game was opened from.
 #pragma once
 
+#include <string>
+
 #include "chess/ChessTypes.h"
 #include "framework/CDocument.h"
 
@@ -12,6 +14,8 @@ class CAutoForwardChore;
 class CChessObj;
 class CDatabase;
 class CGameWindow;
+class CHostMatch;
+class CTimeoutChore;
 
 class CGameDoc : public CDocument {
   DECLARE_CLASS(CGameDoc)
@@ -19,6 +23,7 @@ class CGameDoc : public CDocument {
  public:
   CChessObj* itsGame;           // owned; replaced whole by SetGame
   CDatabase* itsDatabase;       // the database holding the game, or null
+  CHostMatch* itsHostMatch;     // the engine match played here, or null; owned
   int32_t gameNo;               // its number there; -1 while not stored there
   CDatabase* itsViewDatabase;   // the view the game was opened through, or null
   int32_t listGameNo;           // the game's number in the list it came from; -1 none
@@ -28,9 +33,22 @@ class CGameDoc : public CDocument {
   Boolean userStepped;          // the user moved through the game since the last search
   Boolean analysing;            // continuous analysis
   Boolean autoForward;          // stepping through the game by itself
+  Boolean enginesChosen;        // the game's engines were chosen for this document
+  Boolean engineVsEngine;       // the engines play each other
+  Boolean drawOffered;          // the user offers a draw with the next move
+  Boolean annotating;           // an annotation run is in progress
   CAutoForwardChore* itsAutoForwardChore;  // owned while auto-forward runs
+  CTimeoutChore* itsTimeoutChore;          // watches a pending engine search
   int16_t searchKind;           // 0 none, 1 move, 2 analysis, 3 annotation
+  int16_t playTimeItem;         // time-control menu item for engine moves
+  int16_t analysisTimeItem;     // and for analysis and annotation
+  int16_t annotStart, annotEnd;  // plies of the annotation run
   char engineStatus[256];       // the engine's last status line
+  Move lastLine[12];            // the engine's line for the previous annotated position
+  int32_t lastScore;            // its score, centipawns from White's side
+  int16_t lastResult;
+  Handle searchState;           // GameState where the pending search started
+  uint64_t analysedHash;        // position the running analysis started from
 
   // The document with an empty game and its window (resource 320), shown
   // at once with showNow.
@@ -89,13 +107,43 @@ class CGameDoc : public CDocument {
   // Links to databases: the game leaves its database (and view) without
   // being saved there.
   void Unlink();
+
+  // Engine play, analysis and annotation (CGameDocEngine.cpp). Kinds: 1
+  // move, 2 analysis, 3 annotation.
+  void DoSearch(int16_t kind);
+  void SetUpSearch();
   // An engine's status line ('stat') or answer for this game.
   virtual void DoSearchResponseEvent(uint32_t eventID, char* text);
+  void DoSearchResponse(const char* text);
+  // 0 deadline passed, 1 user interrupt, 2 stop at once, 3 grace expired.
+  void CancelSearch(int16_t how);
+  void Analyze(Boolean on);
+  Boolean Annotate(Boolean ask);
+  Boolean ConfirmAnnotate(Boolean withRange);
+  // The engine commands and menus (CGameDocEngineCommands.cpp); false for
+  // any other command or menu item.
+  Boolean DoEngineCommand(int32_t command);
+  void UpdateEngineMenus();
 
  private:
   void TurnBoard(Handle view);
   void WriteGameFile();
+  void EndSearch();
+  void ForgetTimeout();
+  // A move of the opening tree for the current position, from the
+  // window's tree or a hidden one made for the question; "" when none.
+  std::string BookMove();
+  void PlayEngineMove(Move move, int16_t result);
+  void EngineEndsGame(int16_t result, int16_t status);
+  void GameEnded(int16_t result);
+  void AnnotationAnswer(const Move* line, int32_t score, int16_t result);
+  void ContinueWith(int16_t kind);
 };
+
+// The annotation range last chosen, in plies; 1000 stands for the end of
+// every game.
+extern int16_t lastAnnotStartMovNo;
+extern int16_t lastAnnotEndMovNo;
 
 // Whether the object is a database document showing its window with
 // per-game position data.

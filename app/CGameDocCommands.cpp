@@ -224,7 +224,7 @@ void CGameDoc::DoCommand(int32_t command) {
         DoSaveIn(target);
         return;
       }
-      CDocument::DoCommand(command);
+      if (!DoEngineCommand(command)) CDocument::DoCommand(command);
       return;
     }
   }
@@ -241,4 +241,5 @@ void CGameDoc::UpdateMenus() {
   gBartender->EnableCmd(cmdFindPosition);
   gBartender->EnableCmd(cmdFindPositions);
   if (db) gBartender->EnableCmd(cmdShowInDatabase);
+  UpdateEngineMenus();
 }

@@ -341,6 +341,8 @@ void CGameWindow::ShowPosition() {
   if (capPane) capPane->ShowPosition();
   if (treePane) treePane->ShowPosition();
   if (setupPane) setupPane->ShowPosition();
+  // Analysis follows the game.
+  if (doc->analysing && game->GetHash() != doc->analysedHash) doc->Analyze(true);
 }
 
 void CGameWindow::ShowOpeningLabel() {

@@ -35,6 +35,8 @@ void CGameWindow::ShowClocks(Boolean show) {
     const Rect delta{room, 0, 0, 0};
     notationText->ScrollPane()->ChangeSize(&delta, true);
     for (CClock* clock : clocks) show ? clock->Show() : clock->Hide();
+    // The strip the notation left or took back is drawn anew.
+    notationPane->Refresh();
   }
   ToggleClocks();
 }

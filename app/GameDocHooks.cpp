@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "app/CGameDoc.h"
 #include "app/CGameWindow.h"
+#include "app/EngineChores.h"
 #include "app/GameCommands.h"
 #include "chess/CChessObj.h"
 #include "database/CDatabase.h"
@@ -48,6 +49,16 @@ void CloseGameDoc(CObject* object, bool save) {
   doc->Close(false);
 }
 
+// A batch waits on the run without an event loop: each call reads the
+// engine and starts the next search that an answer left for after its
+// event.
+bool AnnotationGoesOn(CObject* object) {
+  CGameDoc* doc = Doc(object);
+  if (doc->itsTimeoutChore) doc->itsTimeoutChore->Perform(nullptr);
+  if (gApplication->urgentsToDo) gApplication->PerformUrgents();
+  return doc->annotating && (doc->searchKind == 3 || gApplication->urgentsToDo);
+}
+
 // A new game shows the tree of the database's games.
 void ShowOpeningTree(CDatabase*) {
   gApplication->CreateDocument();
@@ -72,5 +83,7 @@ void InstallGameDocHooks() {
     Doc(doc)->listGameNo = n;
   };
   h.closeGameDoc = CloseGameDoc;
+  h.annotateGame = [](CObject* doc, bool askSettings) { return bool(Doc(doc)->Annotate(askSettings)); };
+  h.annotating = AnnotationGoesOn;
   h.showOpeningTree = ShowOpeningTree;
 }

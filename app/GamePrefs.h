@@ -16,8 +16,12 @@ enum : int32_t {
   kPrefSaveAsPGN = 350,          // single games are saved and copied as PGN
   kPrefBeepOnClaims = 352,
   kPrefTypedMoves = 356,         // Space and Tab complete moves typed in the notation
+  kPrefMatchFirstGame = 280,
+  kPrefMatchLastGame = 282,
   kPrefAutoForwardTicks = 358,
   kPrefShowTooltips = 362,
+  kPrefAnnotationThreshold = 370,  // centipawns
+  kPrefAnnotationTimeItem = 372,   // time-control item of analysis and annotation
   kPrefOwnName = 400,            // zero-terminated, at most 32 bytes
   kPrefEcoOptions = 992,
   kPrefPrintColumns = 1044,      // printed columns per page, less one

@@ -325,6 +325,8 @@ Boolean CChessObj::GameOver() { return EvalResult(GetEval()) != 0; }
 void CChessObj::PrepEngine() {
   if (curChessObj != this) {
     setposition(standardStart ? nullptr : &startBoard);
+    // A set-up position's half-move clock counts toward the fifty moves.
+    revMoves = startHalfMoves;
     curChessObj = this;
     boardPly = firstPly;
     // The standard array set up as a position is the standard game.

@@ -28,6 +28,14 @@
 class CSearchObj;
 struct OutBuf;
 
+// What an engine's answer gives (CChessObj::SearchResult): up to
+// kMaxAnswerMoves moves, a score in centipawns from White's side or one of
+// these, and a result.
+constexpr int32_t kMaxAnswerMoves = 12;
+constexpr int32_t kScoreBook = 200000;  // a book move
+constexpr int32_t kScoreNone = 20020;   // no score given
+enum : int16_t { kResultNone = 0, kResultWhite = 1, kResultBlack = 2, kResultDraw = 3, kResultDrawOffer = 20 };
+
 // A node of the move tree. Node 0 is the root (the start position). The
 // children of a node are its first child and that child's chain of next
 // siblings; child 0 is the main continuation, the others are variations in
@@ -198,8 +206,8 @@ class CChessObj : public CObject {
   // notices an engine that has ended.
   void CheckEngines();
   // The first call asks the engine to stop (with `forget` the game stops
-  // waiting at once); a further one stops waiting and has the engine set up
-  // anew before its next search.
+  // waiting at once); a further one stops waiting and ends the engine's
+  // process, which the next search starts anew.
   void CancelSearch(Boolean forget);
   // Reads an engine's answer text: up to 12 moves (the rest 0), a score and
   // a result (0 none, 1 White wins, 2 Black wins, 3 draw, 20 draw offered).

@@ -19,16 +19,11 @@
 namespace {
 
 constexpr int32_t kBuiltInEngineName = 34001;
-constexpr int32_t kMaxAnswerMoves = 12;
 constexpr int32_t kMaxTokenLength = 15;
 
 // Scores of an answer beside centipawns.
-constexpr int32_t kScoreBook = 200000;
 constexpr int32_t kScoreLostOnTime = 20010;
-constexpr int32_t kScoreNone = 20020;
 constexpr int32_t kScoreWhiteWins = 32768;
-
-enum : int16_t { kResultNone = 0, kResultWhite = 1, kResultBlack = 2, kResultDraw = 3, kResultDrawOffer = 20 };
 
 // A move number token: "N." (White) or "N..." / "N…" (Black); the ply it
 // names, or -1 when the token is none.
@@ -116,7 +111,7 @@ void CChessObj::CancelSearch(Boolean forget) {
   if (!activeEngine || !pendingSearch) return;
   if (stopSent) {
     pendingSearch = 0;
-    activeEngine->needsSetup = true;
+    activeEngine->Abandon();
     return;
   }
   // Forgotten before the stop goes out, so that the engine consumes the

@@ -158,6 +158,14 @@ void CSearchObj::StopChild() {
   child.Wait(kQuitWaitMs);
 }
 
+void CSearchObj::Abandon() {
+  if (!isUCI || !isRunning) return;
+  log_printf("\nEngine %.*s did not stop and is ended\n", itsName[0], reinterpret_cast<const char*>(itsName) + 1);
+  isRunning = hasGame = answerOwed = false;
+  needsSetup = true;
+  StopChild();
+}
+
 void CSearchObj::PollChild() {
   if (!isUCI || !child.Running() || !child.Ended()) return;
   log_printf("\nEngine %.*s ended\n", itsName[0], reinterpret_cast<const char*>(itsName) + 1);

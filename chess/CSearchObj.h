@@ -102,6 +102,9 @@ class CSearchObj : public CChessObj {
   OSErr Align(CChessObj* game, Boolean moveMode, char* reply);
   // Asks a running engine that has a game to stop; raises on failure.
   void CancelSearch();
+  // A UCI engine that did not answer its stop: its process is ended, so
+  // that no late answer is waited for, and the next search starts it anew.
+  void Abandon();
   // Handles every complete line the UCI engine has written.
   void UCIListen();
   // Idle poll: reaps the engine's child once it has ended, marking the

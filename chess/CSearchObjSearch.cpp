@@ -42,6 +42,7 @@ OSErr CSearchObj::SendChMessage(uint32_t message, const char* text, char* reply)
 
 void CSearchObj::TakeStartOf(CChessObj* game) {
   SetBoard(game->standardStart ? nullptr : &game->startBoard);
+  startHalfMoves = game->startHalfMoves;
   hasGame = true;
   needsSetup = false;
   tcStamp = 0;

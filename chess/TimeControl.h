@@ -1,5 +1,5 @@
 // Time controls given as text, read the same way by the game object and by
-// the UCI engines: "N" is N seconds a move; "N/M" is N moves in M minutes,
+// the UCI engines: "N" is N seconds a move (a fraction too: "0.05"); "N/M" is N moves in M minutes,
 // so M * 60 / N seconds a move ("40/120": 180 s); "+I" adds I seconds; a
 // number not above 0 means 5 seconds. "G/M" (any word before the '/') is M
 // minutes for the whole game.

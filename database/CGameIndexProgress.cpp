@@ -13,8 +13,8 @@ constexpr int16_t kReportAlert = 160;
 constexpr int32_t kReportSkippedDuplicates = 0x100;
 constexpr int32_t kOneDuplicateMessage = 40003;
 constexpr int32_t kDuplicatesMessage = 40001;
-constexpr int32_t kSkippedGamesMessage = 40101;
-constexpr int32_t kOneSkippedGameMessage = 40103;
+constexpr int32_t kSkippedGamesMessage = 40121;
+constexpr int32_t kOneSkippedGameMessage = 40123;
 
 // Alert 160 with the count: the message for one game or for several.
 void ReportCount(int32_t count, int32_t oneMessage, int32_t message) {

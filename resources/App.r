@@ -134,6 +134,14 @@ resource 'MENU' 6 {
     { "Use Opening Book#614" }
     { "Use Endgame Tables#615" }
     { "Time Control" submenu 150 }
+    { "Engine Move#601" "M" }
+    { "Play Against the Engine#602" }
+    { "Engine Against Engine#603" }
+    { "Offer a Draw#604" }
+    { "Resign#605" }
+    { "Analysis#607" }
+    { "Annotate Game…#608" }
+    "-"
     { "Engine Match…#609" }
     { "Show Engines Folder#610" }
     "-"
@@ -223,10 +231,10 @@ resource 'MENU' 150 {
   {
     { "5 Seconds a Move" }
     { "15 Seconds a Move" }
-    { "1 Minute a Move" }
-    { "3 Minutes a Move" }
-    { "Game in 5 Minutes" }
-    { "Game in 15 Minutes" }
+    { "60 Seconds a Move" }
+    { "180 Seconds a Move" }
+    { "Game/5 minutes" }
+    { "Game/15 minutes" }
   }
 }
 

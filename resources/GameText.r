@@ -2,7 +2,7 @@
 # error and message lines. Message n is item n % 100 of string list n / 100.
 resource 'STR#' 310 "Game text" {
   "NN"                   # 31001: player without a name
-  ""
+  "Player"               # 31002: the user's name when none is set
   "White"                # 31003
   "Black"                # 31004
   "Event"                # 31005
@@ -23,7 +23,7 @@ resource 'STR#' 310 "Game text" {
   "Black to move"        # 31020
   "Editing the notation: Return takes it over"  # 31021
   ""                     # 31022
-  ""                     # 31023
+  "Engine match"         # 31023
   "Tree"                 # 31024: the opening tree's title
   "Games"                # 31025
   "Score"                # 31026: White's score

@@ -75,6 +75,12 @@ resource 'STR#' 340 "Engines" {
   ""
   ""
   "Play Log"                                                       # 34005: the play log's title
+  "The engine could not be found or started."                      # 34006
+  "The engine did not answer when it was started."                 # 34007
+  "The engine reported an error: ^0"                               # 34008
+  "The engine's answer could not be read: ^0"                      # 34009
+  "Resign"                                                         # 34010
+  "Accept Draw"                                                    # 34011
 }
 
 # 35001-35009: endings of opening-name parts that are shortened, and
@@ -100,10 +106,24 @@ resource 'STR#' 350 "Opening name abbreviations" {
   ""
 }
 
-# 40101-40104: the end of a copy that passed over games it could not read or
-# that the receiving format cannot hold (alert 160: a title, then its text;
-# several games, then one).
-resource 'STR#' 401 "Games not copied" {
+# 40101-40111: the end of a game played with an engine (alert 160: a title,
+# then its text). 40121-40124: the end of a copy that passed over games it
+# could not read or that the receiving format cannot hold (several games,
+# then one).
+resource 'STR#' 401 "Game ends and games not copied" {
+  "You lose"                                                       # 40101: the engine's move wins
+  "The engine has won the game."
+  "You win"                                                        # 40103: the engine's side loses
+  "The engine has resigned the game."
+  "Draw"                                                           # 40105
+  "The game is drawn."
+  "Draw offered"                                                   # 40107
+  "The engine offers a draw. Accept it with Resign or Accept Draw in the Engine menu, or play on."
+  "You lose"                                                       # 40109: the engine claims the win
+  "The engine claims the game."
+  "Draw agreed"                                                    # 40111
+  "The engine accepts a draw."
+  "" "" "" "" "" "" "" ""                                          # 40113-40120
   "Games not copied"                                               # 40101
   "^0 games could not be read or cannot be stored in this database's format. The developer console names them."
   "A game not copied"                                              # 40103

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "AppSession.h"
+#include "app/EngineMenu.h"
 #include "app/AppCommands.h"
 #include "app/AppGlobals.h"
 #include "app/CAboutBox.h"
@@ -95,8 +96,9 @@ TEST(MenusTest, TheEngineMenuListsBothEnginesFoldersAndChecksTheDefault) {
   session.Start();
   // The program's own engines (in catalogue order), then the user's.
   std::vector<std::string> items = ItemsOf(kEngineMenu);
-  ASSERT_EQ(items[7], "Built-in engine");
-  std::vector<std::string> ownEngines(items.begin() + 8, items.begin() + 11), userEngines(items.begin() + 11, items.end());
+  ASSERT_EQ(items[size_t(gPlayMenuItems - 1)], "Built-in engine");
+  const auto own0 = items.begin() + gPlayMenuItems;
+  std::vector<std::string> ownEngines(own0, own0 + 3), userEngines(own0 + 3, items.end());
   std::sort(ownEngines.begin(), ownEngines.end());
   std::sort(userEngines.begin(), userEngines.end());
   EXPECT_EQ(ownEngines, (std::vector<std::string>{"Fish", "deep", "fish"}));
@@ -125,11 +127,11 @@ TEST(MenusTest, CommandsWhoseWindowsAreMissingAreDisabled) {
   AppSession session(home);
   session.Start();
   gBartender->UpdateAllMenus();
-  const int32_t waiting[] = {kCmdPreferences, kCmdNewDatabase,   kCmdOpenAllDatabases,
-                             kCmdEngineMatch, kCmdDownloadGames, kCmdCheckUpdatesNow};
+  const int32_t waiting[] = {kCmdPreferences, kCmdNewDatabase, kCmdOpenAllDatabases, kCmdDownloadGames,
+                             kCmdCheckUpdatesNow};
   for (int32_t command : waiting) EXPECT_FALSE(Enabled(command)) << command;
-  const int32_t working[] = {1,           kCmdNewGame, kCmdOpen,          kCmdAbout,
-                             kCmdPlayLog, kCmdUseBook, kCmdMoveStyleFirst, kCmdDatabaseList};
+  const int32_t working[] = {1,           kCmdNewGame, kCmdOpen,          kCmdAbout,        kCmdPlayLog,
+                             kCmdUseBook, kCmdMoveStyleFirst, kCmdDatabaseList, kCmdEngineMatch};
   for (int32_t command : working) EXPECT_TRUE(Enabled(command)) << command;
 }
 

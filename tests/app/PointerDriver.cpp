@@ -9,15 +9,15 @@
 
 namespace {
 
-// One press and release of a key, Shift held around it when `shifted`.
-void Stroke(_XDisplay* display, KeySym symbol, bool shifted) {
+// One press and release of a key, the key `held` (none: 0) held around it.
+void Stroke(_XDisplay* display, KeySym symbol, KeySym held) {
   const KeyCode code = XKeysymToKeycode(display, symbol);
-  const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+  const KeyCode modifier = held ? XKeysymToKeycode(display, held) : 0;
   if (!code) return;
-  if (shifted) XTestFakeKeyEvent(display, shift, True, CurrentTime);
+  if (modifier) XTestFakeKeyEvent(display, modifier, True, CurrentTime);
   XTestFakeKeyEvent(display, code, True, CurrentTime);
   XTestFakeKeyEvent(display, code, False, CurrentTime);
-  if (shifted) XTestFakeKeyEvent(display, shift, False, CurrentTime);
+  if (modifier) XTestFakeKeyEvent(display, modifier, False, CurrentTime);
   XFlush(display);
 }
 
@@ -54,7 +54,7 @@ void PointerDriver::Press() {
 void PointerDriver::TypeKey(unsigned long keysym, int times, int stepMs) {
   XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
   for (int i = 0; i < times; ++i) {
-    Stroke(display_, keysym, false);
+    Stroke(display_, keysym, 0);
     usleep(useconds_t(stepMs) * 1000);
   }
 }
@@ -64,11 +64,16 @@ void PointerDriver::Type(const char* text) {
   for (const char* c = text; *c; ++c) {
     const char name[2] = {*c, 0};
     const KeySym symbol = *c == ' ' ? XK_space : *c == '.' ? XK_period : *c == ',' ? XK_comma : XStringToKeysym(name);
-    Stroke(display_, symbol, (*c >= 'A' && *c <= 'Z'));
+    Stroke(display_, symbol, (*c >= 'A' && *c <= 'Z') ? XK_Shift_L : 0);
   }
 }
 
 void PointerDriver::Key(const char* name) { TypeKey(XStringToKeysym(name), 1, 0); }
+
+void PointerDriver::CommandKey(const char* name) {
+  XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+  Stroke(display_, XStringToKeysym(name), XK_Control_L);
+}
 
 void PointerDriver::Release() {
   XTestFakeButtonEvent(display_, 1, False, CurrentTime);

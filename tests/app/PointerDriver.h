@@ -27,6 +27,8 @@ class PointerDriver {
   void TypeKey(unsigned long keysym, int times, int stepMs);
   void Type(const char* text);
   void Key(const char* name);
+  // A key typed with the program's Command key (Control) held: "m".
+  void CommandKey(const char* name);
 
  private:
   _XDisplay* display_ = nullptr;

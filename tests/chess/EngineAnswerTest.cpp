@@ -24,6 +24,9 @@ TEST(TimeControl, SecondsPerMoveAndUCIMoveTime) {
       {"G/30", 40, 30, 30000},
       {"30/60+10", 0, 130, 130000},
       {"G/0", 0, 0, 5000},  // never a move time of 0
+      {"0.05", 0, 1, 50},   // a fraction of a second; the whole seconds rounded up
+      {"Game/5 minutes", 0, 5, 5 * 60000 / 40},
+      {"60 Seconds a Move", 0, 60, 60000},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TimeControlSeconds(c.text), c.seconds) << c.text;

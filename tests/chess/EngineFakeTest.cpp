@@ -155,7 +155,7 @@ TEST_F(FakeEngine, ASilentEngineCanBeCancelled) {
     game->CancelSearch(false);
     EXPECT_EQ(game->pendingSearch, 0);
     EXPECT_EQ(game->whiteEngine->needsSetup, !forget) << "set up anew after a second cancel";
-    EXPECT_TRUE(game->whiteEngine->isRunning);
+    EXPECT_EQ(game->whiteEngine->isRunning, forget) << "an engine that did not stop is ended";
   }
 }
 

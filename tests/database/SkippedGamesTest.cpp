@@ -89,7 +89,7 @@ TEST_F(SkippedGames, SaveAsPassesOverGamesTheFormatCannotHold) {
     EXPECT_EQ(Whites(saved), (std::vector<std::string>{whites[0], whites[2]}));
     EXPECT_NE(console.Text().find(c.why), std::string::npos) << console.Text();
     EXPECT_NE(console.Text().find("Game 1: not copied\n"), std::string::npos) << console.Text();
-    EXPECT_EQ(alerts, (std::vector<std::string>{"160 40103 1"}));
+    EXPECT_EQ(alerts, (std::vector<std::string>{"160 40123 1"}));
     EXPECT_TRUE(saved->Close(false));
     EXPECT_TRUE(db->Close(false));
   }
@@ -109,7 +109,7 @@ TEST_F(SkippedGames, CompactionPassesOverADamagedRecord) {
   EXPECT_EQ(Whites(db), (std::vector<std::string>{whites[1], whites[3], whites[4]}));
   EXPECT_NE(console.Text().find("Game 2: checksum error\n"), std::string::npos) << console.Text();
   EXPECT_NE(console.Text().find("Game 2: not copied\n"), std::string::npos) << console.Text();
-  EXPECT_EQ(alerts, (std::vector<std::string>{"160 40103 1"}));
+  EXPECT_EQ(alerts, (std::vector<std::string>{"160 40123 1"}));
   EXPECT_TRUE(db->Close(false));
 }
 
