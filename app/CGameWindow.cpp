@@ -17,6 +17,7 @@
 #include "app/CSetupPane.h"
 #include "app/CToolbarPane.h"
 #include "app/CTooltip.h"
+#include "app/GameToolbarPopups.h"
 #include "app/GameWindowLayout.h"
 #include "app/PaneBorders.h"
 #include "app/Prefs.h"
@@ -121,7 +122,9 @@ void CGameWindow::MakeToolbar() {
   for (int16_t i = 0; kGameToolbar[i].icon != 0; ++i) {
     const ToolbarEntry& entry = kGameToolbar[i];
     if (entry.icon == -1) continue;
-    auto* button = new CIconButton;
+    CIconButton* button = entry.icon == kMovesButton      ? new CMovesIconButton
+                          : entry.icon == kAnnotateButton ? new CAnnotateIconButton
+                                                          : new CIconButton;
     button->IIconButton(toolbar, toolbar, kToolbarButtonWidth, kToolbarButtonHeight, ToolbarButtonLeft(i),
                         kToolbarButtonTop, sizFixedLeft, sizFixedTop, entry.icon);
     button->SetID(entry.icon);
@@ -384,12 +387,8 @@ void CGameWindow::UpdateButtons(Boolean redraw) {
   enable(kSetupButton, !(setupPane && !setupPane->positionValid) && !locked);
   enable(kHeaderButton, !isPosSearchWindow);
   enable(kCapturedButton, !isPosSearchWindow && !setupPane);
-  // The opening tree, copying, the pop-up move and annotation lists and
-  // engine play are not built yet.
+  // The opening tree and engine play are not built yet.
   enable(1019, false);
-  enable(kCopyButton, false);
-  enable(1011, false);
-  enable(1012, false);
   enable(kEngineButton, false);
   enable(1004, !locked);
   enable(kFindButton, !isPosSearchWindow);

@@ -66,17 +66,6 @@ EvalCode EvalOf(CChessObj* game, Move move) {
 
 Boolean TabbedLayout(int32_t flags) { return (flags & (kFmtPairPerLine | kFmtTabbed)) != 0; }
 
-// A font family named by a length-prefixed name of the preferences, 0 when
-// there is none.
-int16_t PrefsFont(int32_t offset) {
-  unsigned char name[kPrefFontNameBytes];
-  PrefsBytes(offset, name, sizeof name);
-  if (name[0] == 0 || name[0] >= kPrefFontNameBytes) return 0;
-  int16_t family = 0;
-  GetFNum(name, &family);
-  return family;
-}
-
 int16_t Smaller(int16_t size) { return int16_t(size - (size <= 10 ? 1 : 2)); }
 
 // The styled descriptor of a run (step 1 of FormatGame).

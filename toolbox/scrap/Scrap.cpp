@@ -7,7 +7,11 @@
 #include <string>
 
 #include "toolbox/hosts/Host.h"
+#include "toolbox/hosts/PngWriter.h"
 #include "toolbox/memory/MacMemory.h"
+#include "toolbox/quickdraw/Offscreen.h"
+#include "toolbox/quickdraw/Pictures.h"
+#include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/text/TextEncoding.h"
 
 namespace {
@@ -65,6 +69,31 @@ void SyncFromDesktop(ScrapState& s) {
   s.flavors[kScrapFlavorTypeText].bytes = Replace(UTF8ToMacRomanTransliterated(joined), '\n', '\r');
 }
 
+// The picture drawn on white at its frame's size, as PNG bytes; empty when
+// it has no area or cannot be drawn.
+std::string PictureAsPng(const std::string& bytes) {
+  Handle picture = NewHandle(Size(bytes.size()));
+  if (!picture) return {};
+  std::memcpy(*picture, bytes.data(), bytes.size());
+  Rect frame;
+  QDGetPictureBounds(picture, &frame);
+  OffsetRect(&frame, int16_t(-frame.left), int16_t(-frame.top));
+  std::string png;
+  GWorldPtr world = nullptr;
+  if (!EmptyRect(&frame) && NewGWorld(&world, 32, &frame, nullptr, nullptr, 0) == noErr) {
+    CGrafPtr savedPort;
+    GDHandle savedDevice;
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(world, nullptr);
+    DrawPicture(picture, &frame);
+    SetGWorld(savedPort, savedDevice);
+    EncodePng(**GetGWorldPixMap(world), 0, 0, frame.right, frame.bottom, &png);
+    DisposeGWorld(world);
+  }
+  DisposeHandle(picture);
+  return png;
+}
+
 ScrapRef RefOf(const ScrapState& s) { return reinterpret_cast<ScrapRef>(s.generation); }
 
 bool Current(const ScrapState& s, ScrapRef scrap) { return scrap != nullptr && scrap == RefOf(s); }
@@ -100,6 +129,14 @@ OSStatus PutScrapFlavor(ScrapRef scrap, ScrapFlavorType type, ScrapFlavorFlags f
     s.desktopText = MacRomanToUTF8(Replace(flavor.bytes, '\r', '\n'));
     s.desktopKnown = true;
     GetHost()->SetClipboardText(s.desktopText);
+  }
+  if (type == kScrapFlavorTypePicture && !(flags & kScrapFlavorMaskSenderOnly)) {
+    const std::string png = PictureAsPng(flavor.bytes);
+    if (!png.empty()) {
+      GetHost()->SetClipboardImage(png);
+      s.desktopText = GetHost()->ClipboardText();
+      s.desktopKnown = true;
+    }
   }
   return noErr;
 }
