@@ -181,12 +181,12 @@ void CChessText::DoPaste() {
   int32_t start, end;
   GetSelection(&start, &end);
   const bool whole = start == 0 && end == GetLength();
-  if (whole) itsGame->SetMoveStyle(itsGame->stylePreset, -1);
   if (gClipboard->DataSize(kGamesFlavour) > 0) {
     DisposeHandle(text);
     CBureaucrat::DoCommand(cmdPaste);  // the window merges the games
     return;
   }
+  if (whole) itsGame->SetMoveStyle(itsGame->stylePreset, -1);
   gClipboard->EmptyScrap();
   gClipboard->PutData('TEXT', text);
   DisposeHandle(text);
