@@ -1,6 +1,6 @@
 // The game document's commands: its database (mark, show), finding the
-// position in a database, the neighbouring games of its list, and
-// auto-forward.
+// position in a database, the neighbouring games of its list,
+// auto-forward, and the opening book's developer tools.
 #include <cstring>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "app/GameCommands.h"
 #include "app/Prefs.h"
 #include "chess/CChessObj.h"
+#include "chess/COpeningBook.h"
 #include "database/CDatabase.h"
 #include "database/DatabaseWindow.h"
 #include "database/PosFilter.h"
@@ -211,6 +212,16 @@ void CGameDoc::DoCommand(int32_t command) {
     case cmdPreviousGame:
     case cmdNextGame: DoPrevNext(command); return;
     case kSaveInFrontDatabase: DoSaveIn(gFrontDBSpec); return;
+    case cmdSaveBookExtension:
+      if (gOpeningBook) {
+        char line[COpeningBook::cMaxExtension + 1];
+        gOpeningBook->FormatExtension(itsGame, line);
+        gOpeningBook->SaveExtension(line);
+      }
+      return;
+    case cmdShowBookMoves:
+      if (gOpeningBook) gOpeningBook->ShowBookMoves(itsGame);
+      return;
     default: CDocument::DoCommand(command); return;
   }
 }

@@ -30,6 +30,8 @@ enum : int32_t {
   cmdShowInDatabase = 511,
   cmdPreviousGame = 512,
   cmdNextGame = 513,
+  cmdSaveBookExtension = 9002,
+  cmdShowBookMoves = 9005,
   cmdAutoForwardStep = 9302,
   cmdCopyPositionGame = 13701,
   cmdCopySetupText = 13702,

@@ -52,6 +52,25 @@ std::string ItemText(MenuRef menu, int16_t item) {
   return s;
 }
 
+// Fills the menu, which it owns from then on, pops it up below the button
+// and disposes of it: the item chosen, 0 for none, its text in *chosen.
+template <typename Fill>
+int16_t ChooseAndDispose(CIconButton* button, MenuRef menu, Fill fill, std::string* chosen) {
+  int16_t item = 0;
+  TRY {
+    fill(menu);
+    item = PopUpBelow(button, menu);
+    if (item > 0) *chosen = ItemText(menu, item);
+  }
+  CATCH(code) {
+    DisposeMenu(menu);
+    RERAISE;
+  }
+  ENDTRY
+  DisposeMenu(menu);
+  return item;
+}
+
 }  // namespace
 
 Boolean CMovesIconButton::Track() {
@@ -60,27 +79,21 @@ Boolean CMovesIconButton::Track() {
   if (game->GetStatus() & kStatusNoMoves) return CIconButton::Track();
   MenuRef menu = NewMenu(GetFreeHMenuID(), reinterpret_cast<const unsigned char*>("\x03" "any"));
   FailNIL(menu);
-  int16_t item = 0;
   std::string chosen;
-  TRY {
-    Move moves[kMaxMoves + 1];
-    game->GenMoveList(nullptr, moves);
-    game->PrepNotation();
-    for (int16_t i = 0; moves[i] != 0; ++i) {
-      AppendMenu(menu, reinterpret_cast<const unsigned char*>("\x04text"));
-      Str255 text;
-      CopyCToPString(game->PutChMove(moves[i]), text);
-      SetMenuItemText(menu, int16_t(i + 1), text);
-    }
-    item = PopUpBelow(this, menu);
-    if (item > 0) chosen = ItemText(menu, item);
-  }
-  CATCH(code) {
-    DisposeMenu(menu);
-    RERAISE;
-  }
-  ENDTRY
-  DisposeMenu(menu);
+  ChooseAndDispose(
+      this, menu,
+      [game](MenuRef m) {
+        Move moves[kMaxMoves + 1];
+        game->GenMoveList(nullptr, moves);
+        game->PrepNotation();
+        for (int16_t i = 0; moves[i] != 0; ++i) {
+          AppendMenu(m, reinterpret_cast<const unsigned char*>("\x04text"));
+          Str255 text;
+          CopyCToPString(game->PutChMove(moves[i]), text);
+          SetMenuItemText(m, int16_t(i + 1), text);
+        }
+      },
+      &chosen);
   if (!chosen.empty()) {
     MoveErr err{};
     if (Move move = game->GetChMove(chosen.c_str(), &err)) window->Document()->MakeUserMove(move);
@@ -93,18 +106,8 @@ Boolean CAnnotateIconButton::Track() {
   CChessObj* game = window->Game();
   MenuRef menu = GetMenu(kAnnotationMenu);
   if (!menu) return false;
-  int16_t item = 0;
   std::string chosen;
-  TRY {
-    item = PopUpBelow(this, menu);
-    if (item > 0) chosen = ItemText(menu, item);
-  }
-  CATCH(code) {
-    DisposeMenu(menu);
-    RERAISE;
-  }
-  ENDTRY
-  DisposeMenu(menu);
+  const int16_t item = ChooseAndDispose(this, menu, [](MenuRef) {}, &chosen);
   if (item == 1) {
     game->SetEval(0);
   } else if (item > 1) {

@@ -286,3 +286,25 @@ TEST_F(GameCommandsTest, TheAnnotationButtonKeepsTheOtherHalfOfTheCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// The developer's book tools: the line to the current move is added to the
+// book's extension file in the Tools folder, and the book moves are logged.
+TEST_F(GameCommandsTest, TheGamesLineExtendsTheOpeningBook) {
+  CGameDoc* doc = OpenText("1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 *\n");
+  ASSERT_NE(doc, nullptr);
+  const std::string extension = g.session.appFolder + "/Tools/Opening Extn";
+  std::remove(extension.c_str());
+  doc->GotoPly(6);
+  doc->DoCommand(cmdShowBookMoves);
+  doc->DoCommand(cmdSaveBookExtension);
+  std::ifstream in(extension);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line)) << extension;
+  EXPECT_NE(line.find("e4"), std::string::npos) << line;
+  EXPECT_NE(line.find("a6"), std::string::npos) << line;
+  EXPECT_FALSE(std::getline(in, line)) << "one line";
+}
+
+}  // namespace
