@@ -12,6 +12,7 @@
 #include "app/CClock.h"
 #include "app/CGameDoc.h"
 #include "app/CGameInfo.h"
+#include "app/COpeningPane.h"
 #include "app/CPieceSelector.h"
 #include "app/GameCommands.h"
 #include "app/CSetupPane.h"
@@ -48,7 +49,6 @@ namespace {
 
 constexpr Rect kSizeLimits{152, 360, 1208, 1586};  // min height, min width, max height, max width
 constexpr Rect kStdState{64, 24, 504, 672};
-constexpr RGBColor kToolbarColor{48737, 48737, 65535};
 constexpr int16_t kToolbarWidth = 2000;
 constexpr int16_t kBoardInset = 11;
 constexpr int16_t kFootHeight = 14;
@@ -108,6 +108,7 @@ void CGameWindow::IGameWindow(int16_t windowID, Boolean, CDesktop* desktop, CDir
   tooltip->ITooltip(this, kHelpList);
   if (GetPref(kPrefBoardFlipped)) DoCommand(cmdFlipBoard);
   if (int16_t captured = GetPref(kPrefCapturedPane)) DoShowCapPieces(captured == 2);
+  if (GetPref(kPrefTreeShown)) DoCommand(cmdOpeningTree);
   Director()->itsGopher = notationText;
   InstallMouseWheelHandler(GetMacWindow(), DoGameWheel, this);
   Dawdle(nullptr);
@@ -188,6 +189,7 @@ void CGameWindow::Dispose() {
     if (GetWindowPos(this, &r)) MarkPrefsDirty();
     SetRecordRect(gPrefsPtr, kPrefGameWindowRect, r);
     SetPref(kPrefBoardSize, boardPane->width);
+    if (treePane) SetPref(kPrefTreeRows, treePane->visibleRows);
     ::SavePrefs();
   }
   --lfSlot[placementSlot];
@@ -288,6 +290,7 @@ void CGameWindow::ShowMessage() {
   const bool status2 = doc->engineStatus[0] != 0;
   if (status2) {
     if (!analysisLine->IsVisible()) {
+      if (treePane) DoShowOpeningTree(0);
       if (capPane) DoShowCapPieces(false);
       analysisLine->Show();
       GrowNotation(-28);
@@ -323,6 +326,7 @@ void CGameWindow::ShowPosition() {
   CGameDoc* doc = Document();
   CChessObj* game = Game();
   if (!(isPosSearchWindow && doc->dirty)) SetWindowTitle();
+  if (treePane) treePane->Clear();
   boardPane->ShowPosition();
   if (notationText->ScrollPane()->IsVisible()) notationText->ShowPosition();
   const bool parseError = (game->info.flags & kInfoParseError) && game->parseError.code != 0;
@@ -334,6 +338,7 @@ void CGameWindow::ShowPosition() {
   if (parseError) ShowParseError();
   ShowOpeningLabel();
   if (capPane) capPane->ShowPosition();
+  if (treePane) treePane->ShowPosition();
   if (setupPane) setupPane->ShowPosition();
 }
 
@@ -387,8 +392,8 @@ void CGameWindow::UpdateButtons(Boolean redraw) {
   enable(kSetupButton, !(setupPane && !setupPane->positionValid) && !locked);
   enable(kHeaderButton, !isPosSearchWindow);
   enable(kCapturedButton, !isPosSearchWindow && !setupPane);
-  // The opening tree and engine play are not built yet.
-  enable(1019, false);
+  enable(kTreeButton, !isPosSearchWindow && !setupPane && (treePane || CanShowTree()));
+  // Engine play is not built yet.
   enable(kEngineButton, false);
   enable(1004, !locked);
   enable(kFindButton, !isPosSearchWindow);

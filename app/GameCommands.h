@@ -43,5 +43,6 @@ enum : int32_t {
 // Toolbar buttons the window changes beyond enabling them (by icon).
 enum : int16_t {
   kHeaderButton = 1006, kSetupButton = 1008, kFlipButton = 1010, kEngineButton = 1013, kCapturedButton = 1017,
-  kMovesButton = 1011, kAnnotateButton = 1012, kCopyButton = 1034, kFindButton = 1039, kForwardButton = 1122,
+  kMovesButton = 1011, kAnnotateButton = 1012, kTreeButton = 1019, kCopyButton = 1034, kFindButton = 1039,
+  kForwardButton = 1122,
 };
