@@ -50,14 +50,13 @@ void NewGeneration(ScrapState& s) {
 // Takes in text another program put on the desktop clipboard.
 void SyncFromDesktop(ScrapState& s) {
   std::string desktop = GetHost()->ClipboardText();
-  if (s.desktopKnown && desktop == s.desktopText) return;
-  bool first = !s.desktopKnown;
+  // An empty answer is no news: the host had no text to give (a picture
+  // elsewhere, or a read that failed), and our own flavours stay.
+  if (desktop.empty() || (s.desktopKnown && desktop == s.desktopText)) return;
   s.desktopText = desktop;
   s.desktopKnown = true;
-  if (first && desktop.empty()) return;
   s.flavors.clear();
   NewGeneration(s);
-  if (desktop.empty()) return;
   std::string text = desktop;
   // CR LF and LF both become CR.
   std::string joined;
