@@ -7,6 +7,7 @@
 #include "app/CGameDoc.h"
 #include "app/Classify.h"
 #include "app/DatabaseWindowHooks.h"
+#include "app/GamesFolderList.h"
 #include "app/Prefs.h"
 #include "chess/CHESEvents.h"
 #include "chess/EngineHooks.h"
@@ -84,6 +85,7 @@ void InstallDatabaseHooks() {
   InstallGameDocHooks();
 
   InstallDatabaseWindowHooks();
+  InstallDatabaseListHooks();
 
   DatabaseSaveHooks& s = gDatabaseSaveHooks;
   s.openDatabase = [](const FSSpec& spec, bool* wasOpen) {

@@ -11,6 +11,7 @@
 #include "app/CGameDoc.h"
 #include "app/CGameWindow.h"
 #include "app/GameCommands.h"
+#include "app/GamesMenus.h"
 #include "app/Prefs.h"
 #include "chess/CChessObj.h"
 #include "chess/COpeningBook.h"
@@ -23,6 +24,7 @@
 #include "framework/CApplication.h"
 #include "framework/CBartender.h"
 #include "framework/CChore.h"
+#include "framework/Commands.h"
 #include "toolbox/events/Events.h"
 
 namespace {
@@ -187,6 +189,11 @@ void CGameDoc::DoCommand(int32_t command) {
     case 212:
     case 213:
     case 214: return;
+    case cmdPageSetup:
+    case cmdPrint:
+      if (!itsPrinter) MakePrinter();
+      CDocument::DoCommand(command);
+      return;
     case cmdMarkGame:
     case cmdUnmarkGame: {
       CDatabase* db = itsDatabase;
@@ -222,12 +229,22 @@ void CGameDoc::DoCommand(int32_t command) {
     case cmdShowBookMoves:
       if (gOpeningBook) gOpeningBook->ShowBookMoves(itsGame);
       return;
-    default: CDocument::DoCommand(command); return;
+    default: {
+      FSSpec target;
+      if (SaveInTarget(command, target)) {
+        DoSaveIn(target);
+        return;
+      }
+      CDocument::DoCommand(command);
+      return;
+    }
   }
 }
 
 void CGameDoc::UpdateMenus() {
   CDocument::UpdateMenus();
+  gBartender->EnableCmd(cmdPageSetup);
+  gBartender->EnableCmd(cmdPrint);
   CDatabase* db = itsDatabase;
   const bool markable = db && !IndexBusy(db) && gameNo >= 0;
   if (markable && !db->gameIndex->IsMarked(gameNo)) gBartender->EnableCmd(cmdMarkGame);

@@ -7,6 +7,7 @@
 #include "app/AppGlobals.h"
 #include "app/CAboutBox.h"
 #include "app/CAppChess.h"
+#include "app/CDBListDoc.h"
 #include "app/CGameDoc.h"
 #include "app/Prefs.h"
 #include "database/CDatabase.h"
@@ -78,6 +79,8 @@ void CAppChess::NotifyClose(CObject* document) {
     }
   } else if (dynamic_cast<CAboutBox*>(document)) {
     RememberWindow(kMemoryAboutBox, GamesFolderItem());
+  } else if (dynamic_cast<CDBListDoc*>(document)) {
+    RememberWindow(kMemoryDatabaseList, GamesFolderItem());
   }
 }
 

@@ -57,7 +57,11 @@ constexpr uint32_t kMenuFill = 0xFFFFFF, kMenuSelection = 0x2F6FD8;
 constexpr int16_t kFileMenu = 2, kQuitItem = 15;
 }  // namespace
 
-void MenuPlaces(int16_t menuID, int16_t item, Point* title, Point* itemPoint) {
+void QuitPlaces(Point* title, Point* quit) { FileMenuPlaces(kQuitItem, title, quit); }
+
+void FileMenuPlaces(int16_t item, Point* title, Point* place) { MenuPlaces(kFileMenu, item, title, place); }
+
+void MenuPlaces(int16_t menuID, int16_t itemNumber, Point* title, Point* place) {
   FSSpec spec;
   ASSERT_EQ(FSPathMakeFSSpec((fs::path(VYX_PROGRAM).parent_path() / "Vyxboard.rsrc").c_str(), &spec), noErr);
   const int16_t ref = FSpOpenDataForkResFile(&spec, fsRdPerm);
@@ -73,14 +77,16 @@ void MenuPlaces(int16_t menuID, int16_t item, Point* title, Point* itemPoint) {
   const Rect r = TitleRect(int16_t(menus.size() - 1));
   *title = Point{int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)};
   MenuLayout layout = LayOutMenu(GetMenuHandle(menuID), Point{kMenuBarHeight, r.left});
-  const Rect& box = layout.items[size_t(item - 1)];
-  *itemPoint = Point{int16_t((box.top + box.bottom) / 2), int16_t((box.left + box.right) / 2)};
+  const Rect& item = layout.items[size_t(itemNumber - 1)];
+  *place = Point{int16_t((item.top + item.bottom) / 2), int16_t((item.left + item.right) / 2)};
   ClearMenuBar();
   for (MenuRef menu : menus) DisposeMenu(menu);
   CloseResFile(ref);
 }
 
-void QuitPlaces(Point* title, Point* quit) { MenuPlaces(kFileMenu, kQuitItem, title, quit); }
+bool QuitFromTheMenu(Point title, Point quit, const std::string& shotPath) {
+  return ChooseFromTheMenu(title, quit, shotPath);
+}
 
 // Pressed on the title and held until the menu shows (white where the
 // desktop was), moved to the item until it is highlighted, and released
@@ -104,6 +110,3 @@ bool ChooseFromTheMenu(Point title, Point item, const std::string& shotPath) {
   return ok;
 }
 
-bool QuitFromTheMenu(Point title, Point quit, const std::string& shotPath) {
-  return ChooseFromTheMenu(title, quit, shotPath);
-}

@@ -50,16 +50,15 @@ bool WaitForScreen(Shot* shot, Ready ready) {
   return false;
 }
 
-// Where the title of bar menu `menuID` and one of its items are, from the
-// program's own menu resources laid out as the program lays them out; and
-// the File menu's Quit item.
-void MenuPlaces(int16_t menuID, int16_t item, Point* title, Point* itemPoint);
+// Where the File menu's title and its Quit item (or item `item`) are, from
+// the program's own menu resources laid out as the program lays them out.
 void QuitPlaces(Point* title, Point* quit);
-// A menu item chosen with the pointer: pressed on the title and held until
-// the menu shows, moved to the item until it is highlighted, and released
-// there. A shot of the open menu is kept.
-bool ChooseFromTheMenu(Point title, Point item, const std::string& shotPath);
+void FileMenuPlaces(int16_t item, Point* title, Point* place);
+// The same for bar menu `menuID`.
+void MenuPlaces(int16_t menuID, int16_t item, Point* title, Point* place);
 // File > Quit with the pointer: pressed on the title and held until the
 // menu shows, moved to Quit until the item is highlighted, and released
 // there. A shot of the open menu is kept.
 bool QuitFromTheMenu(Point title, Point quit, const std::string& shotPath);
+// The same for any item of the menu.
+bool ChooseFromTheMenu(Point title, Point item, const std::string& shotPath);
