@@ -181,6 +181,11 @@ void CChessText::DoPaste() {
   int32_t start, end;
   GetSelection(&start, &end);
   const bool whole = start == 0 && end == GetLength();
+  if (gClipboard->DataSize(kGamesFlavour) > 0) {
+    DisposeHandle(text);
+    CBureaucrat::DoCommand(cmdPaste);  // the window merges the games
+    return;
+  }
   if (whole) itsGame->SetMoveStyle(itsGame->stylePreset, -1);
   gClipboard->EmptyScrap();
   gClipboard->PutData('TEXT', text);
@@ -233,8 +238,6 @@ void CChessText::UpdateMenus() {
   gBartender->EnableCmd(cmdSelectAll);
   gBartender->EnableCmd(cmdEditNotation);
   gBartender->CheckMarkCmd(cmdEditNotation, editing);
-  // Games on the clipboard are merged by the window, which does not yet.
-  if (gClipboard && gClipboard->DataSize(kGamesFlavour) > 0) gBartender->DisableCmd(cmdPaste);
 }
 
 void CChessText::AdjustCursor(Point where, RgnHandle mouseRgn) {

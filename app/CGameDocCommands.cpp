@@ -1,6 +1,6 @@
 // The game document's commands: its database (mark, show), finding the
-// position in a database, the neighbouring games of its list, and
-// auto-forward.
+// position in a database, the neighbouring games of its list,
+// auto-forward, and the opening book's developer tools.
 #include <cstring>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "app/GamesMenus.h"
 #include "app/Prefs.h"
 #include "chess/CChessObj.h"
+#include "chess/COpeningBook.h"
 #include "database/CDatabase.h"
 #include "database/DatabaseWindow.h"
 #include "database/PosFilter.h"
@@ -218,6 +219,16 @@ void CGameDoc::DoCommand(int32_t command) {
     case cmdPreviousGame:
     case cmdNextGame: DoPrevNext(command); return;
     case kSaveInFrontDatabase: DoSaveIn(gFrontDBSpec); return;
+    case cmdSaveBookExtension:
+      if (gOpeningBook) {
+        char line[COpeningBook::cMaxExtension + 1];
+        gOpeningBook->FormatExtension(itsGame, line);
+        gOpeningBook->SaveExtension(line);
+      }
+      return;
+    case cmdShowBookMoves:
+      if (gOpeningBook) gOpeningBook->ShowBookMoves(itsGame);
+      return;
     default: {
       FSSpec target;
       if (SaveInTarget(command, target)) {

@@ -19,6 +19,7 @@
 #include "app/CSetupPane.h"
 #include "app/CToolbarPane.h"
 #include "app/CTooltip.h"
+#include "app/GameToolbarPopups.h"
 #include "app/GameWindowLayout.h"
 #include "app/PaneBorders.h"
 #include "app/Prefs.h"
@@ -126,7 +127,9 @@ void CGameWindow::MakeToolbar() {
   for (int16_t i = 0; kGameToolbar[i].icon != 0; ++i) {
     const ToolbarEntry& entry = kGameToolbar[i];
     if (entry.icon == -1) continue;
-    auto* button = new CIconButton;
+    CIconButton* button = entry.icon == kMovesButton      ? new CMovesIconButton
+                          : entry.icon == kAnnotateButton ? new CAnnotateIconButton
+                                                          : new CIconButton;
     button->IIconButton(toolbar, toolbar, kToolbarButtonWidth, kToolbarButtonHeight, ToolbarButtonLeft(i),
                         kToolbarButtonTop, sizFixedLeft, sizFixedTop, entry.icon);
     button->SetID(entry.icon);
@@ -396,11 +399,7 @@ void CGameWindow::UpdateButtons(Boolean redraw) {
   enable(kHeaderButton, !isPosSearchWindow);
   enable(kCapturedButton, !isPosSearchWindow && !setupPane);
   enable(kTreeButton, TreeCommandEnabled());
-  // Copying, the pop-up move and annotation lists and engine play are not
-  // built yet.
-  enable(kCopyButton, false);
-  enable(1011, false);
-  enable(1012, false);
+  // Engine play is not built yet.
   enable(kEngineButton, false);
   enable(1004, !locked);
   enable(kFindButton, !isPosSearchWindow);

@@ -100,6 +100,14 @@ class CGameWindow : public CDialogWindow, public BoardOwner {
   // Commands (CGameWindowCommands.cpp).
   void DoCommand(int32_t command) override;
   void UpdateMenus() override;
+  // The clipboard (CGameWindowClipboard.cpp): the game as text and one
+  // 'OFSD' word; the position as a game of no moves or as set-up text; a
+  // diagram as a picture or as styled text. DoMerge pastes: the games on
+  // the clipboard become variations of this game.
+  void CopyGame();
+  void CopyPosition(Boolean asSetupText);
+  void CopyDiagram(Boolean asPicture);
+  void DoMerge();
 
   // BoardOwner.
   CChessObj* BoardGame() override { return Game(); }
@@ -129,6 +137,7 @@ class CGameWindow : public CDialogWindow, public BoardOwner {
   // End auto-forward and note that the user stepped.
   void EndAutoForward();
   void StepVariation(int16_t target);
+  void FlashCopyButton();
 };
 
 // Some database with a window has opening statistics, or the database list

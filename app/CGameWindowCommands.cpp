@@ -1,6 +1,6 @@
 // The game window's commands: moving through the game and its variations,
-// editing the move tree, the board and the optional panes, and the header
-// dialog.
+// editing the move tree, the board and the optional panes, the header
+// dialog and the clipboard.
 #include "app/AppCommands.h"
 #include "app/GamePrefs.h"
 #include "app/CBoardPane.h"
@@ -14,6 +14,7 @@
 #include "app/Prefs.h"
 #include "chess/CChessObj.h"
 #include "framework/CBartender.h"
+#include "framework/Commands.h"
 #include "framework/widgets/CIconButton.h"
 #include "toolbox/events/Events.h"
 
@@ -59,6 +60,17 @@ void CGameWindow::DoCommand(int32_t command) {
   const bool locked = doc->Locked();
   const int16_t ply = game->curPly, first = game->firstPly, end = game->lineEnd;
   switch (command) {
+    case cmdCopy:
+    case cmdCopyGame: CopyGame(); return;
+    case cmdPaste: DoMerge(); return;
+    case cmdClearGame:
+      if (locked) return;
+      game->GotoPly(0);
+      return DoCommand(cmdDeleteVariation);
+    case cmdCopyPositionGame:
+    case cmdCopySetupText: CopyPosition(command == cmdCopySetupText); return;
+    case cmdCopyDiagramPicture:
+    case cmdCopyDiagramText: CopyDiagram(command == cmdCopyDiagramPicture); return;
     case cmdGameHeader:
       SaveNotes();
       if (gameInfoDialog) {
@@ -196,6 +208,8 @@ void CGameWindow::UpdateMenus() {
     if (on) gBartender->EnableCmd(command);
   };
   enable(cmdGameHeader, !isPosSearchWindow);
+  for (int32_t copy : {cmdCopyGame, cmdCopyPositionGame, cmdCopySetupText, cmdCopyDiagramPicture, cmdCopyDiagramText})
+    enable(copy, true);
   enable(cmdFirstMove, !editing && ply > first && !locked);
   enable(cmdMoveBack, !editing && ply > first && !locked);
   enable(cmdMoveForward, !editing && ply < end && !locked);

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 enum : int32_t {
+  cmdClearGame = 21,
   cmdGameHeader = 216,
+  cmdCopyGame = 309,
   cmdEditNotation = 319,
   cmdMarkGame = 311,
   cmdUnmarkGame = 312,
@@ -28,11 +30,19 @@ enum : int32_t {
   cmdShowInDatabase = 511,
   cmdPreviousGame = 512,
   cmdNextGame = 513,
+  cmdSaveBookExtension = 9002,
+  cmdShowBookMoves = 9005,
   cmdAutoForwardStep = 9302,
+  cmdCopyPositionGame = 13701,
+  cmdCopySetupText = 13702,
+  cmdCopyDiagramPicture = 13704,
+  cmdCopyDiagramText = 13705,
+  cmdSaveInNewDatabase = 17001,
 };
 
 // Toolbar buttons the window changes beyond enabling them (by icon).
 enum : int16_t {
   kHeaderButton = 1006, kSetupButton = 1008, kFlipButton = 1010, kEngineButton = 1013, kCapturedButton = 1017,
-  kTreeButton = 1019, kCopyButton = 1034, kFindButton = 1039, kForwardButton = 1122,
+  kMovesButton = 1011, kAnnotateButton = 1012, kTreeButton = 1019, kCopyButton = 1034, kFindButton = 1039,
+  kForwardButton = 1122,
 };

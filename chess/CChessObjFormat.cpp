@@ -67,17 +67,6 @@ EvalCode EvalOf(CChessObj* game, Move move) {
 
 Boolean TabbedLayout(int32_t flags) { return (flags & (kFmtPairPerLine | kFmtTabbed)) != 0; }
 
-// A font family named by a length-prefixed name of the preferences, 0 when
-// there is none.
-int16_t PrefsFont(int32_t offset) {
-  unsigned char name[kPrefFontNameBytes];
-  PrefsBytes(offset, name, sizeof name);
-  if (name[0] == 0 || name[0] >= kPrefFontNameBytes) return 0;
-  int16_t family = 0;
-  GetFNum(name, &family);
-  return family;
-}
-
 // Font 0, the system font, is the application's text font in notation.
 int16_t NotationFont() {
   return PrefsShort(kPrefNotationFont) > 0 ? PrefsShort(kPrefNotationFont) : int16_t(applFont);

@@ -47,3 +47,6 @@ void PrefsBytes(int32_t offset, void* out, size_t size);
 // The chess-font map of the preferences (zero-terminated, at most 95
 // characters).
 void PrefsFontMapping(char out[kPrefFontMappingBytes]);
+// The font family named by a length-prefixed name of the record, 0 when
+// there is none.
+int16_t PrefsFont(int32_t offset);

@@ -3,9 +3,7 @@
 //
 // Clipboard flavours of copied games:
 //   'GAME'  the stored data of the games, one after another
-//   'OFSD'  one 32-bit word per game in the processor's order: bits 28-31
-//           the game-data type (1..6) of its data, bits 0-27 the offset of
-//           its data in 'GAME'; a game's data ends where the next begins
+//   'OFSD'  one 32-bit word per game (ClipboardGames.h)
 //   'TEXT'  the first games (up to the copy limit) as readable text, each
 //           followed by two carriage returns
 #include <algorithm>
@@ -15,6 +13,7 @@
 
 #include "chess/CChessObj.h"
 #include "chess/ChessPrefs.h"
+#include "database/ClipboardGames.h"
 #include "database/CDatabase.h"
 #include "database/DatabaseFormats.h"
 #include "database/DatabaseHooks.h"
@@ -32,8 +31,7 @@ namespace {
 constexpr ResType kGameFlavor = 'GAME', kOffsetsFlavor = 'OFSD', kTextFlavor = 'TEXT';
 constexpr OSType kGameFileType = 'GAME', kFolderType = 'FOLD';
 constexpr int16_t kOpCopy = 7, kOpImport = 5, kOpReadOut = 6;
-constexpr int16_t kTextType = 4, kPGNType = 5, kLastType = 6;
-constexpr uint32_t kOffsetMask = 0x0FFFFFFF;
+constexpr int16_t kTextType = 4, kPGNType = 5;
 constexpr int32_t kPrefCopyLimit = 898, kPrefCopyAsPGN = 350;
 constexpr int32_t kPGNFlags = 0x10000012, kPlainFlags = 0;
 
@@ -131,10 +129,10 @@ void CDatabase::DoCopy() {
       Handle data = ReadGame(MatchingGame(row));
       if (!data) continue;
       // A view's type is its member's, known once the game is read.
-      const uint32_t word = uint32_t(gameDataType) << 28 | (uint32_t(GetHandleSize(games)) & kOffsetMask);
+      const auto offset = uint32_t(GetHandleSize(games));
       TRY {
         Append(games, *data, GetHandleSize(data));
-        reinterpret_cast<uint32_t*>(*offsets)[copied++] = word;
+        PutClipboardGameWord(offsets, copied++, gameDataType, offset);
         if (copied <= limit)
           AppendGameText(text, this, data,
                          storedText && (gameDataType == kTextType || gameDataType == kPGNType));
@@ -171,31 +169,22 @@ void CDatabase::DoPaste() {
   const int32_t first = gameIndex->nGames;
   Handle offsets = nullptr, games = nullptr;
   if (gClipboard->GetData(kOffsetsFlavor, &offsets) && gClipboard->GetData(kGameFlavor, &games)) {
-    const auto n = int32_t(GetHandleSize(offsets) / 4);
-    if (n == 0) {
-      DisposeHandle(offsets);
-      DisposeHandle(games);
-      return;
-    }
-    const auto size = uint32_t(GetHandleSize(games));
-    int32_t k = 0;
+    int32_t k = 0, n = 0;
     TRY {
-      gameIndex->SetIndexSize(first + n);
-      gameIndex->BeginOperation(kOpPaste, n);
+      const std::vector<ClipboardGame> list = ClipboardGames(offsets, GetHandleSize(games));
+      n = int32_t(list.size());
+      if (n > 0) {
+        gameIndex->SetIndexSize(first + n);
+        gameIndex->BeginOperation(kOpPaste, n);
+      }
       for (; k < n && !gameIndex->cancelRequested; ++k) {
         gameIndex->ShowProgress(kOpPaste, k, n);
-        const uint32_t word = reinterpret_cast<const uint32_t*>(*offsets)[k];
-        const uint32_t start = word & kOffsetMask;
-        const uint32_t end = k + 1 < n ? reinterpret_cast<const uint32_t*>(*offsets)[k + 1] & kOffsetMask : size;
-        const auto type = int16_t(word >> 28);
-        // Flavours may come from elsewhere: a game outside the data or of
-        // no known type is passed over.
-        if (start > end || end > size || type < 1 || type > kLastType) continue;
-        Handle data = NewHandle(Size(end - start));
+        const ClipboardGame& game = list[size_t(k)];
+        Handle data = NewHandle(Size(game.end - game.start));
         FailNIL(data);
-        std::memcpy(*data, *games + start, end - start);
+        std::memcpy(*data, *games + game.start, game.end - game.start);
         GameInfo header = HeaderFromData();
-        AddGameFromData(data, header, type);
+        AddGameFromData(data, header, game.type);
       }
     }
     CATCH(code) {
@@ -207,6 +196,7 @@ void CDatabase::DoPaste() {
     ENDTRY
     DisposeHandle(offsets);
     DisposeHandle(games);
+    if (n == 0) return;
     gameIndex->EndOperation(kOpPaste, k);
   } else {
     if (offsets) DisposeHandle(offsets);

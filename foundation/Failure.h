@@ -32,6 +32,7 @@ enum : int16_t {
   kFailSystemTooOld = 2,
   kFailUnknownDocType = 5,
   kFailBadChessBaseRecord = 13,
+  kFailBadClipboard = 14,  // the clipboard's game offsets do not fit its games
 };
 
 // What a handler catches.

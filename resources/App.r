@@ -46,6 +46,12 @@ resource 'MENU' 3 {
     { "Clear#21" }
     { "Select All#23" "A" }
     "-"
+    { "Copy Game#309" }
+    { "Copy Position as Game#13701" }
+    { "Copy Position as Set-up Text#13702" }
+    { "Copy Diagram as Picture#13704" }
+    { "Copy Diagram as Text#13705" }
+    "-"
     { "Show Clipboard#22" }
   }
 }

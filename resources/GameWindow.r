@@ -535,3 +535,27 @@ resource 'DITL' 530 {
   { editText {254, 92, 270, 288} "" }
   { editText {284, 92, 376, 570} "" }
 }
+
+# The annotation symbols of the toolbar's annotation button: item 1 clears
+# the move's annotation, the others are move marks and assessments as they
+# are written behind a move.
+resource 'MENU' 130 {
+  "Annotation"
+  {
+    { "No Annotation" }
+    { "!!" }
+    { "!" }
+    { "!?" }
+    { "?!" }
+    { "?" }
+    { "??" }
+    { "+-" }
+    { "+/-" }
+    { "+/=" }
+    { "=" }
+    { "=/+" }
+    { "-/+" }
+    { "-+" }
+    { "(oo)" }
+  }
+}

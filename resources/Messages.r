@@ -49,6 +49,7 @@ resource 'STR#' 380 "Program errors" {
   ""
   ""
   "A game record of the old ChessBase database is damaged."        # 13
+  "The games on the clipboard are damaged."                        # 14
 }
 
 # 30001-30099: files of the Tools folder.

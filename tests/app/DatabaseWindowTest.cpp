@@ -20,6 +20,7 @@
 #include "chess/GameInfo.h"
 #include "chess/StrMatch.h"
 #include "database/CDatabase.h"
+#include "database/ClipboardGames.h"
 #include "database/DatabaseHooks.h"
 #include "app/DBWindowPanes.h"
 #include "foundation/CList.h"
@@ -231,7 +232,8 @@ TEST_F(DatabaseWindowTest, ThreeGamesCopiedArePastedIntoDatabasesOfTheOtherForma
   Handle offsets = Flavor('OFSD'), games = Flavor('GAME'), text = Flavor('TEXT');
   ASSERT_TRUE(offsets && games && text);
   ASSERT_EQ(GetHandleSize(offsets), 12);
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(reinterpret_cast<uint32_t*>(*offsets)[k] >> 28, 3u) << "NicBase data";
+  for (const ClipboardGame& game : ClipboardGames(offsets, GetHandleSize(games)))
+    EXPECT_EQ(game.type, 3) << "NicBase data";
   EXPECT_EQ(std::string(*text, size_t(GetHandleSize(text))).substr(size_t(GetHandleSize(text)) - 2), "\r\r");
   for (Handle h : {offsets, games, text}) DisposeHandle(h);
 
@@ -265,7 +267,7 @@ TEST_F(DatabaseWindowTest, TheTextOfACopyStopsAtTheCopyLimit) {
   EXPECT_EQ(GetHandleSize(offsets), 5 * 4) << "every game as data";
   const std::string copiedText(*text, size_t(GetHandleSize(text)));
   EXPECT_EQ(copiedText.find("\r\r"), copiedText.size() - 2) << "one game as text";
-  EXPECT_EQ(reinterpret_cast<uint32_t*>(*offsets)[0] >> 28, 1u) << "own-format data";
+  EXPECT_EQ(static_cast<unsigned char>(**offsets) >> 4, 1) << "own-format data, big-endian";
   DisposeHandle(offsets);
   DisposeHandle(text);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,17 +59,24 @@ constexpr int16_t kFileMenu = 2, kQuitItem = 15;
 
 void QuitPlaces(Point* title, Point* quit) { FileMenuPlaces(kQuitItem, title, quit); }
 
-void FileMenuPlaces(int16_t itemNumber, Point* title, Point* place) {
+void FileMenuPlaces(int16_t item, Point* title, Point* place) { MenuPlaces(kFileMenu, item, title, place); }
+
+void MenuPlaces(int16_t menuID, int16_t itemNumber, Point* title, Point* place) {
   FSSpec spec;
   ASSERT_EQ(FSPathMakeFSSpec((fs::path(VYX_PROGRAM).parent_path() / "Vyxboard.rsrc").c_str(), &spec), noErr);
   const int16_t ref = FSpOpenDataForkResFile(&spec, fsRdPerm);
   ASSERT_GT(ref, 0);
-  MenuRef menus[] = {GetMenu(1), GetMenu(kFileMenu)};
-  for (MenuRef menu : menus) InsertMenu(menu, 0);
+  // The bar holds menus 1 to 6 in order: those up to this one.
+  std::vector<MenuRef> menus;
+  for (int16_t id = 1; id <= menuID; ++id)
+    if (MenuRef menu = GetMenu(id)) {
+      menus.push_back(menu);
+      InsertMenu(menu, 0);
+    }
   MenuPort port;
-  const Rect r = TitleRect(1);
+  const Rect r = TitleRect(int16_t(menus.size() - 1));
   *title = Point{int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)};
-  MenuLayout layout = LayOutMenu(GetMenuHandle(kFileMenu), Point{kMenuBarHeight, r.left});
+  MenuLayout layout = LayOutMenu(GetMenuHandle(menuID), Point{kMenuBarHeight, r.left});
   const Rect& item = layout.items[size_t(itemNumber - 1)];
   *place = Point{int16_t((item.top + item.bottom) / 2), int16_t((item.left + item.right) / 2)};
   ClearMenuBar();

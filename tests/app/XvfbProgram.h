@@ -54,6 +54,8 @@ bool WaitForScreen(Shot* shot, Ready ready) {
 // the program's own menu resources laid out as the program lays them out.
 void QuitPlaces(Point* title, Point* quit);
 void FileMenuPlaces(int16_t item, Point* title, Point* place);
+// The same for bar menu `menuID`.
+void MenuPlaces(int16_t menuID, int16_t item, Point* title, Point* place);
 // File > Quit with the pointer: pressed on the title and held until the
 // menu shows, moved to Quit until the item is highlighted, and released
 // there. A shot of the open menu is kept.

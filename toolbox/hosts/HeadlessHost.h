@@ -31,7 +31,15 @@ class HeadlessHost : public Host {
   // Only scripted input can come.
   bool InputPending() override { return !script_.empty(); }
   std::string ClipboardText() override { return clipboard_; }
-  void SetClipboardText(const std::string& utf8) override { clipboard_ = utf8; }
+  void SetClipboardText(const std::string& utf8) override {
+    clipboard_ = utf8;
+    clipboardImage_.clear();
+  }
+  void SetClipboardImage(const std::string& png) override {
+    clipboard_.clear();
+    clipboardImage_ = png;
+  }
+  const std::string& ClipboardImage() const { return clipboardImage_; }
   void Beep() override { ++beeps_; }
   void BringToFront() override { ++raises_; }
 
@@ -77,6 +85,7 @@ class HeadlessHost : public Host {
   Point mouse_{};
   std::deque<HostEvent> script_;
   std::string clipboard_;
+  std::string clipboardImage_;  // PNG
   int beeps_ = 0;
   int raises_ = 0;
   int frames_ = 0;

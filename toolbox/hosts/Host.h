@@ -57,6 +57,9 @@ class Host {
   // The clipboard's text, UTF-8.
   virtual std::string ClipboardText() = 0;
   virtual void SetClipboardText(const std::string& utf8) = 0;
+  // A picture for other programs, as PNG bytes, in place of the text; a
+  // host without pictures on its clipboard leaves the clipboard alone.
+  virtual void SetClipboardImage(const std::string& /*png*/) {}
   virtual void Beep() = 0;
   // Raises the program's window above those of other programs.
   virtual void BringToFront() {}

@@ -7,7 +7,11 @@
 #include <string>
 
 #include "toolbox/hosts/Host.h"
+#include "toolbox/hosts/PngWriter.h"
 #include "toolbox/memory/MacMemory.h"
+#include "toolbox/quickdraw/Offscreen.h"
+#include "toolbox/quickdraw/Pictures.h"
+#include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/text/TextEncoding.h"
 
 namespace {
@@ -46,14 +50,13 @@ void NewGeneration(ScrapState& s) {
 // Takes in text another program put on the desktop clipboard.
 void SyncFromDesktop(ScrapState& s) {
   std::string desktop = GetHost()->ClipboardText();
-  if (s.desktopKnown && desktop == s.desktopText) return;
-  bool first = !s.desktopKnown;
+  // An empty answer is no news: the host had no text to give (a picture
+  // elsewhere, or a read that failed), and our own flavours stay.
+  if (desktop.empty() || (s.desktopKnown && desktop == s.desktopText)) return;
   s.desktopText = desktop;
   s.desktopKnown = true;
-  if (first && desktop.empty()) return;
   s.flavors.clear();
   NewGeneration(s);
-  if (desktop.empty()) return;
   std::string text = desktop;
   // CR LF and LF both become CR.
   std::string joined;
@@ -63,6 +66,31 @@ void SyncFromDesktop(ScrapState& s) {
     joined += text[i];
   }
   s.flavors[kScrapFlavorTypeText].bytes = Replace(UTF8ToMacRomanTransliterated(joined), '\n', '\r');
+}
+
+// The picture drawn on white at its frame's size, as PNG bytes; empty when
+// it has no area or cannot be drawn.
+std::string PictureAsPng(const std::string& bytes) {
+  Handle picture = NewHandle(Size(bytes.size()));
+  if (!picture) return {};
+  std::memcpy(*picture, bytes.data(), bytes.size());
+  Rect frame;
+  QDGetPictureBounds(picture, &frame);
+  OffsetRect(&frame, int16_t(-frame.left), int16_t(-frame.top));
+  std::string png;
+  GWorldPtr world = nullptr;
+  if (!EmptyRect(&frame) && NewGWorld(&world, 32, &frame, nullptr, nullptr, 0) == noErr) {
+    CGrafPtr savedPort;
+    GDHandle savedDevice;
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(world, nullptr);
+    DrawPicture(picture, &frame);
+    SetGWorld(savedPort, savedDevice);
+    EncodePng(**GetGWorldPixMap(world), 0, 0, frame.right, frame.bottom, &png);
+    DisposeGWorld(world);
+  }
+  DisposeHandle(picture);
+  return png;
 }
 
 ScrapRef RefOf(const ScrapState& s) { return reinterpret_cast<ScrapRef>(s.generation); }
@@ -100,6 +128,14 @@ OSStatus PutScrapFlavor(ScrapRef scrap, ScrapFlavorType type, ScrapFlavorFlags f
     s.desktopText = MacRomanToUTF8(Replace(flavor.bytes, '\r', '\n'));
     s.desktopKnown = true;
     GetHost()->SetClipboardText(s.desktopText);
+  }
+  if (type == kScrapFlavorTypePicture && !(flags & kScrapFlavorMaskSenderOnly)) {
+    const std::string png = PictureAsPng(flavor.bytes);
+    if (!png.empty()) {
+      GetHost()->SetClipboardImage(png);
+      s.desktopText = GetHost()->ClipboardText();
+      s.desktopKnown = true;
+    }
   }
   return noErr;
 }

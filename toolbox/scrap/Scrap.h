@@ -2,7 +2,8 @@
 // 'TEXT' flavour is bridged to the desktop clipboard through the host: what
 // we put goes out as UTF-8 with LF line ends; text another program put there
 // comes in as Mac Roman with CR line ends (and replaces our other flavours,
-// which described the old contents).
+// which described the old contents). A 'PICT' we put goes out drawn, as a
+// PNG image, where the host's clipboard takes pictures.
 #pragma once
 
 #include "toolbox/memory/MacTypes.h"
@@ -23,6 +24,7 @@ enum : ScrapFlavorFlags {
 };
 
 constexpr ScrapFlavorType kScrapFlavorTypeText = FourCC("TEXT");
+constexpr ScrapFlavorType kScrapFlavorTypePicture = FourCC("PICT");
 
 // The current scrap. A reference goes stale when the scrap is cleared.
 OSStatus GetCurrentScrap(ScrapRef* scrap);
