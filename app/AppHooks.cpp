@@ -8,6 +8,7 @@
 #include "app/Classify.h"
 #include "app/DatabaseWindowHooks.h"
 #include "app/Prefs.h"
+#include "app/RebuildDialog.h"
 #include "chess/CHESEvents.h"
 #include "chess/EngineHooks.h"
 #include "database/CDatabase.h"
@@ -77,6 +78,7 @@ void InstallDatabaseHooks() {
   };
   h.optionKeyDown = [] { return (GetCurrentKeyModifiers() & optionKey) != 0; };
   h.alert = DatabaseAlert;
+  h.rebuildDialog = RebuildDialog;
   h.classifyDoc = [](const FSSpec& spec, int16_t& flags, FSSpec& mainSpec) {
     return ClassifyDoc(&spec, &flags, &mainSpec);
   };

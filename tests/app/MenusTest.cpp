@@ -123,10 +123,11 @@ TEST(MenusTest, CommandsWhoseWindowsAreMissingAreDisabled) {
   AppSession session(home);
   session.Start();
   gBartender->UpdateAllMenus();
-  const int32_t waiting[] = {kCmdPreferences,  kCmdNewDatabase,   kCmdOpenAllDatabases, kCmdEngineMatch,
-                             kCmdDatabaseList, kCmdDownloadGames, kCmdCheckUpdatesNow};
+  const int32_t waiting[] = {kCmdNewDatabase,  kCmdOpenAllDatabases, kCmdEngineMatch,
+                             kCmdDatabaseList, kCmdDownloadGames,    kCmdCheckUpdatesNow};
   for (int32_t command : waiting) EXPECT_FALSE(Enabled(command)) << command;
-  const int32_t working[] = {1, kCmdNewGame, kCmdOpen, kCmdAbout, kCmdPlayLog, kCmdUseBook, kCmdMoveStyleFirst};
+  const int32_t working[] = {1,           kCmdNewGame, kCmdOpen,          kCmdAbout,
+                             kCmdPreferences, kCmdPlayLog, kCmdUseBook, kCmdMoveStyleFirst};
   for (int32_t command : working) EXPECT_TRUE(Enabled(command)) << command;
 }
 
