@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameSession.h"
+#include "TestSupport.h"
 #include "app/AppCommands.h"
 #include "app/AppQuickDraw.h"
 #include "app/BoardPrefs.h"
@@ -17,6 +18,9 @@
 #include "app/CPrefs.h"
 #include "app/Prefs.h"
 #include "chess/FormatPrefs.h"
+#include "database/CDatabase.h"
+#include "database/CGameIndex.h"
+#include "database/DatabaseHooks.h"
 #include "framework/CControl.h"
 #include "framework/CPane.h"
 #include "framework/CPrefsFile.h"
@@ -26,6 +30,7 @@
 #include "framework/widgets/CDialogText.h"
 #include "framework/widgets/CIntegerText.h"
 #include "framework/widgets/CPopMenu.h"
+#include "toolbox/events/KeyCodes.h"
 #include "toolbox/memory/MacMemory.h"
 #include "toolbox/menus/Menus.h"
 
@@ -385,4 +390,34 @@ TEST(PrefsDialogFoldersTest, TheToolsMappingFileAndBothPieceSetsFolders) {
   gPrefsDoc->DoCommand(cmdCancel);
   session.RunSteps();
   EXPECT_TRUE(session.Quit());
+}
+
+// The question before a rebuild, asked when the setting says so.
+TEST(RebuildDialogTest, AsksBeforeARebuildAndKeepsTheChosenSettings) {
+  GameSession g;
+  SetPref(896, 1);
+  SetPref(906, 0);
+  bool posIndex = false, openingFile = true;
+  g.session.host.KeyDown(kVK_Escape, 0x1B);
+  g.session.host.KeyUp(kVK_Escape, 0x1B);
+  EXPECT_EQ(gDatabaseHooks.rebuildDialog(60007, posIndex, openingFile), 101);
+  EXPECT_EQ(GetPref(896), 1);
+  EXPECT_EQ(GetPref(906), 0);
+  g.session.host.KeyDown(kVK_Return, '\r');
+  g.session.host.KeyUp(kVK_Return, '\r');
+  EXPECT_EQ(gDatabaseHooks.rebuildDialog(60007, posIndex, openingFile), 100);
+  EXPECT_EQ(GetPref(896), 0);
+  EXPECT_EQ(GetPref(906), 1);
+
+  // A database without an index asks first; refused, it stays closed.
+  SetPref(904, 1);
+  const std::string path = g.CopyFixture("engine-games.pgn", "games.pgn");
+  g.session.host.KeyDown(kVK_Escape, 0x1B);
+  g.session.host.KeyUp(kVK_Escape, 0x1B);
+  EXPECT_EQ(CaughtCode([&] { g.OpenDatabase(path); }), 1) << "the silent failure of a refusal";
+  g.session.host.KeyDown(kVK_Return, '\r');
+  g.session.host.KeyUp(kVK_Return, '\r');
+  CDatabase* db = g.OpenDatabase(path);
+  ASSERT_NE(db, nullptr);
+  EXPECT_GT(db->gameIndex->nGames, 0);
 }
