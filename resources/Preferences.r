@@ -34,11 +34,12 @@ resource 'PREF' 128 "Default preferences" {
 
 # 700: the preferences dialog. Item 4 chooses one of six pages; each page
 # is item list 710 to 760, numbered from 7100 to 7600 and laid out for a
-# pane of 620 x 400 between the page choice and the buttons.
-resource 'DLOG' 700 { {60, 80, 540, 700} noGrowDocProc invisible goAway 0 700 "Preferences" }
+# pane of 620 x 356 between the page choice and the buttons. The dialog
+# fits a screen of 640 x 480.
+resource 'DLOG' 700 { {44, 10, 480, 630} noGrowDocProc invisible goAway 0 700 "Preferences" }
 resource 'DITL' 700 {
-  { button {448, 524, 468, 604} "OK" }
-  { button {448, 428, 468, 508} "Cancel" }
+  { button {404, 524, 424, 604} "OK" }
+  { button {404, 428, 424, 508} "Cancel" }
   { staticText {10, 150, 26, 226} "Settings:" disabled }
   { control {8, 230, 28, 470} 700 }
 }
@@ -86,17 +87,17 @@ resource 'DITL' 720 {
   { staticText {66, 160, 84, 300} "Light squares" }
   { staticText {88, 160, 106, 300} "Dark squares" }
   { staticText {138, 12, 154, 300} "Moves glide:" disabled }
-  { staticText {276, 12, 292, 300} "Moving pieces:" disabled }
+  { staticText {268, 12, 284, 300} "Moving pieces:" disabled }
   { staticText {10, 320, 26, 608} "Notation:" disabled }
-  { userItem {156, 12, 270, 300} }
+  { userItem {156, 12, 262, 300} }
   { radioButton {160, 20, 178, 290} "Slowest" }
-  { radioButton {181, 20, 199, 290} "Slow" }
-  { radioButton {202, 20, 220, 290} "Normal" }
-  { radioButton {223, 20, 241, 290} "Quick" }
-  { radioButton {244, 20, 262, 290} "Quickest" }
-  { checkBox {296, 12, 314, 300} "Gestures enter moves" }
-  { checkBox {318, 12, 336, 300} "A click proposes a move" }
-  { checkBox {340, 12, 358, 300} "Frame the last move" }
+  { radioButton {180, 20, 198, 290} "Slow" }
+  { radioButton {200, 20, 218, 290} "Normal" }
+  { radioButton {220, 20, 238, 290} "Quick" }
+  { radioButton {240, 20, 258, 290} "Quickest" }
+  { checkBox {288, 12, 306, 300} "Gestures enter moves" }
+  { checkBox {308, 12, 326, 300} "A click proposes a move" }
+  { checkBox {328, 12, 346, 300} "Frame the last move" }
   { staticText {34, 320, 50, 380} "Font:" disabled }
   { staticText {60, 320, 76, 380} "Size:" disabled }
   { control {32, 384, 52, 600} 724 }

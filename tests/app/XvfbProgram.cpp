@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -52,13 +53,11 @@ bool Shot::Save(const std::string& path) {
 }
 
 namespace {
-constexpr uint32_t kMenuFill = 0xFFFFFF, kMenuSelection = 0x2F6FD8;
+constexpr uint32_t kMenuFill = 0xFFFFFF, kMenuSelection = 0x2F6FD8, kToolbarBlue = 0xBEBEFF;
 constexpr int16_t kFileMenu = 2, kQuitItem = 15;
 }  // namespace
 
-// Where the File menu's title and its Quit item are, from the program's
-// own menu resources laid out as the program lays them out.
-void QuitPlaces(Point* title, Point* quit) {
+void MenuPlaces(int16_t menuID, int16_t item, Point* title, Point* place) {
   FSSpec spec;
   ASSERT_EQ(FSPathMakeFSSpec((fs::path(VYX_PROGRAM).parent_path() / "Vyxboard.rsrc").c_str(), &spec), noErr);
   const int16_t ref = FSpOpenDataForkResFile(&spec, fsRdPerm);
@@ -66,30 +65,32 @@ void QuitPlaces(Point* title, Point* quit) {
   MenuRef menus[] = {GetMenu(1), GetMenu(kFileMenu)};
   for (MenuRef menu : menus) InsertMenu(menu, 0);
   MenuPort port;
-  const Rect r = TitleRect(1);
+  const Rect r = TitleRect(int16_t(menuID - 1));
   *title = Point{int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)};
-  MenuLayout layout = LayOutMenu(GetMenuHandle(kFileMenu), Point{kMenuBarHeight, r.left});
-  const Rect& item = layout.items[kQuitItem - 1];
-  *quit = Point{int16_t((item.top + item.bottom) / 2), int16_t((item.left + item.right) / 2)};
+  MenuLayout layout = LayOutMenu(GetMenuHandle(menuID), Point{kMenuBarHeight, r.left});
+  const Rect& itemRect = layout.items[size_t(item - 1)];
+  *place = Point{int16_t((itemRect.top + itemRect.bottom) / 2), int16_t((itemRect.left + itemRect.right) / 2)};
   ClearMenuBar();
   for (MenuRef menu : menus) DisposeMenu(menu);
   CloseResFile(ref);
 }
 
-// File > Quit with the pointer: pressed on the title and held until the
-// menu shows (white where the desktop was), moved to Quit until the item
-// is highlighted, and released there. A shot of the open menu is kept.
-bool QuitFromTheMenu(Point title, Point quit, const std::string& shotPath) {
+void QuitPlaces(Point* title, Point* quit) { MenuPlaces(kFileMenu, kQuitItem, title, quit); }
+
+// Pressed on the title and held until the menu shows (white where the
+// desktop was), moved to the item until it is highlighted, and released
+// there. A shot of the open menu is kept.
+bool ChooseFromTheMenu(Point title, Point item, const std::string& shotPath) {
   PointerDriver pointer;
   if (!pointer.Open(kProgramWindow)) return false;
-  const int h = quit.h, v = quit.v - 6;  // in the Quit item, above its text
+  const int h = item.h, v = item.v - 6;  // in the item, above its text
   pointer.MoveTo(title.h, title.v);
   usleep(100000);
   pointer.Press();
   Shot shot;
   bool ok = WaitForScreen(&shot, [&](const Shot& s) { return s.At(h, v) == kMenuFill; });
   for (int step = 1; step <= 4; ++step) {
-    pointer.MoveTo(title.h + (quit.h - title.h) * step / 4, title.v + (quit.v - title.v) * step / 4);
+    pointer.MoveTo(title.h + (item.h - title.h) * step / 4, title.v + (item.v - title.v) * step / 4);
     usleep(50000);
   }
   ok = ok && WaitForScreen(&shot, [&](const Shot& s) { return s.At(h, v) == kMenuSelection; });
@@ -98,3 +99,24 @@ bool QuitFromTheMenu(Point title, Point quit, const std::string& shotPath) {
   return ok;
 }
 
+bool QuitFromTheMenu(Point title, Point quit, const std::string& shotPath) {
+  return ChooseFromTheMenu(title, quit, shotPath);
+}
+
+bool ContentCorner(const Shot& s, int* left, int* top) {
+  for (int v = 0; v < s.height; ++v)
+    for (int h = 0; h < s.width; ++h)
+      if (s.At(h, v) == kToolbarBlue) {
+        *left = h;
+        *top = v;
+        return true;
+      }
+  return false;
+}
+
+uint64_t Band(const Shot& s, int top, int bottom) {
+  uint64_t sum = 1469598103934665603ull;
+  for (int v = std::max(top, 0); v < std::min(bottom, s.height); ++v)
+    for (int h = 0; h < s.width; ++h) sum = (sum ^ s.At(h, v)) * 1099511628211ull;
+  return sum;
+}
