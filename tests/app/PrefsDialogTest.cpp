@@ -421,3 +421,27 @@ TEST(RebuildDialogTest, AsksBeforeARebuildAndKeepsTheChosenSettings) {
   ASSERT_NE(db, nullptr);
   EXPECT_GT(db->gameIndex->nGames, 0);
 }
+
+// Open when the program quits, the dialog comes back at the next start,
+// with the record as it was before the dialog's unsaved changes.
+TEST(PrefsDialogMemoryTest, TheDialogOpenAtQuitReopensAtTheNextStart) {
+  TempHome home;
+  {
+    AppSession session(home);
+    session.Start();
+    session.app->DoCommand(kCmdPreferences);
+    session.RunSteps();
+    ASSERT_NE(gPrefsDoc, nullptr);
+    static_cast<CControl*>(gPrefsDoc->Item(7106))->SetValue(!GetPref(362));
+    const int16_t unsaved = GetPref(362);
+    EXPECT_TRUE(session.Quit());
+    EXPECT_EQ(gPrefsDoc, nullptr);
+    AppSession next(home);
+    next.Start();
+    next.RunSteps();
+    ASSERT_NE(gPrefsDoc, nullptr) << "reopened";
+    EXPECT_NE(GetPref(362), unsaved) << "quitting is no OK";
+    EXPECT_TRUE(next.Quit());
+  }
+  CPrefs::currentItem = 0;
+}
