@@ -390,6 +390,7 @@ TEST(PrefsDialogFoldersTest, TheToolsMappingFileAndBothPieceSetsFolders) {
   gPrefsDoc->DoCommand(cmdCancel);
   session.RunSteps();
   EXPECT_TRUE(session.Quit());
+  CPrefs::currentItem = 0;
 }
 
 // The question before a rebuild, asked when the setting says so.
@@ -426,6 +427,7 @@ TEST(RebuildDialogTest, AsksBeforeARebuildAndKeepsTheChosenSettings) {
 // with the record as it was before the dialog's unsaved changes.
 TEST(PrefsDialogMemoryTest, TheDialogOpenAtQuitReopensAtTheNextStart) {
   TempHome home;
+  CPrefs::currentItem = 1;
   {
     AppSession session(home);
     session.Start();
