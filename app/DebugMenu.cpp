@@ -220,6 +220,7 @@ void AddItem(MenuRef menu, const unsigned char* text, DebugAction action, int32_
 }  // namespace
 
 void SetUpDeveloperMenus() {
+  gDebugItems = 0;
   if (MarkerPresent(kDebugMarker)) DebugSetupMenus();
   if (MarkerPresent(kDitlMarker)) DITLSetupMenus();
 }
@@ -248,7 +249,7 @@ void DITLSetupMenus() {
 
 int16_t DebugDoCommand(int32_t command) {
   gDebugCmd = command;
-  if (command >= 0) return 0;
+  if (command >= 0 || !DebugMenu()) return 0;
   const int32_t position = (-command) & 0xFFFF;
   if (position < 1 || position > gDebugItems) return 0;
   gParam = debugParam[position - 1];
