@@ -12,6 +12,7 @@
 #include "app/CClock.h"
 #include "app/CGameDoc.h"
 #include "app/CGameInfo.h"
+#include "app/COpeningPane.h"
 #include "app/CPieceSelector.h"
 #include "app/GameCommands.h"
 #include "app/CSetupPane.h"
@@ -47,7 +48,6 @@ namespace {
 
 constexpr Rect kSizeLimits{152, 360, 1208, 1586};  // min height, min width, max height, max width
 constexpr Rect kStdState{64, 24, 504, 672};
-constexpr RGBColor kToolbarColor{48737, 48737, 65535};
 constexpr int16_t kToolbarWidth = 2000;
 constexpr int16_t kBoardInset = 11;
 constexpr int16_t kFootHeight = 14;
@@ -107,6 +107,7 @@ void CGameWindow::IGameWindow(int16_t windowID, Boolean, CDesktop* desktop, CDir
   tooltip->ITooltip(this, kHelpList);
   if (GetPref(kPrefBoardFlipped)) DoCommand(cmdFlipBoard);
   if (int16_t captured = GetPref(kPrefCapturedPane)) DoShowCapPieces(captured == 2);
+  if (GetPref(kPrefTreeShown)) DoCommand(cmdOpeningTree);
   Director()->itsGopher = notationText;
   InstallMouseWheelHandler(GetMacWindow(), DoGameWheel, this);
   Dawdle(nullptr);
@@ -185,6 +186,7 @@ void CGameWindow::Dispose() {
     if (GetWindowPos(this, &r)) MarkPrefsDirty();
     SetRecordRect(gPrefsPtr, kPrefGameWindowRect, r);
     SetPref(kPrefBoardSize, boardPane->width);
+    if (treePane) SetPref(kPrefTreeRows, treePane->visibleRows);
     ::SavePrefs();
   }
   --lfSlot[placementSlot];
@@ -285,6 +287,7 @@ void CGameWindow::ShowMessage() {
   const bool status2 = doc->engineStatus[0] != 0;
   if (status2) {
     if (!analysisLine->IsVisible()) {
+      if (treePane) DoShowOpeningTree(0);
       if (capPane) DoShowCapPieces(false);
       analysisLine->Show();
       GrowNotation(-28);
@@ -320,6 +323,7 @@ void CGameWindow::ShowPosition() {
   CGameDoc* doc = Document();
   CChessObj* game = Game();
   if (!(isPosSearchWindow && doc->dirty)) SetWindowTitle();
+  if (treePane) treePane->Clear();
   boardPane->ShowPosition();
   if (notationText->ScrollPane()->IsVisible()) notationText->ShowPosition();
   const bool parseError = (game->info.flags & kInfoParseError) && game->parseError.code != 0;
@@ -331,6 +335,7 @@ void CGameWindow::ShowPosition() {
   if (parseError) ShowParseError();
   ShowOpeningLabel();
   if (capPane) capPane->ShowPosition();
+  if (treePane) treePane->ShowPosition();
   if (setupPane) setupPane->ShowPosition();
 }
 
@@ -384,9 +389,9 @@ void CGameWindow::UpdateButtons(Boolean redraw) {
   enable(kSetupButton, !(setupPane && !setupPane->positionValid) && !locked);
   enable(kHeaderButton, !isPosSearchWindow);
   enable(kCapturedButton, !isPosSearchWindow && !setupPane);
-  // The opening tree, copying, the pop-up move and annotation lists and
-  // engine play are not built yet.
-  enable(1019, false);
+  enable(kTreeButton, !isPosSearchWindow && !setupPane && (treePane || CanShowTree()));
+  // Copying, the pop-up move and annotation lists and engine play are not
+  // built yet.
   enable(kCopyButton, false);
   enable(1011, false);
   enable(1012, false);

@@ -20,6 +20,7 @@ class CEditText;
 class CGameDoc;
 class CGameInfo;
 class CIconButton;
+class COpeningPane;
 class CPane;
 class CScrollPane;
 class CSetupPane;
@@ -37,6 +38,7 @@ class CGameWindow : public CDialogWindow, public BoardOwner {
   CPane* notationPane;
   CChessText* notationText;
   CCapPane* capPane;  // or null
+  COpeningPane* treePane;  // or null
   CEditText* analysisLine;
   CGameInfo* gameInfoDialog;  // once opened
   CClock* clocks[2];          // White's, Black's
@@ -75,6 +77,11 @@ class CGameWindow : public CDialogWindow, public BoardOwner {
   // Turns the board round; with remember the preference keeps the new side.
   void FlipBoard(Boolean remember);
   void DoShowCapPieces(Boolean differenceOnly);
+  // The opening tree (CGameWindowTree.cpp): rows above 0 opens it with as
+  // many rows or resizes the open tree, 0 or less closes it.
+  void DoShowOpeningTree(int16_t rows);
+  // Command 419: closes the tree, or opens it with the remembered rows.
+  void ToggleOpeningTree();
   CIconButton* Button(int16_t iconID) const;
 
   // Idle update of the buttons, the tooltip and the position-twin mark;
@@ -118,6 +125,10 @@ class CGameWindow : public CDialogWindow, public BoardOwner {
   void EndAutoForward();
   void StepVariation(int16_t target);
 };
+
+// Some database with a window has opening statistics, or the database list
+// has one selected (CGameWindowTree.cpp).
+bool CanShowTree();
 
 // The mouse-wheel handler of game windows (CGameWindowInput.cpp).
 OSStatus DoGameWheel(EventHandlerCallRef handlerCall, EventRef event, void* window);

@@ -161,6 +161,7 @@ void CGameWindow::DoCommand(int32_t command) {
       return;
     case cmdFlipBoard: FlipBoard(true); return;
     case cmdCapturedPieces: DoShowCapPieces(OptionDown()); return;
+    case cmdOpeningTree: ToggleOpeningTree(); return;
     case cmdFindPosition:
       if (CIconButton* button = Button(kFindButton)) button->SimulateClick();
       doc->DoCommand(command);
@@ -212,6 +213,8 @@ void CGameWindow::UpdateMenus() {
   gBartender->CheckMarkCmd(cmdFlipBoard, boardPane->flipped);
   enable(cmdCapturedPieces, !isPosSearchWindow && !setupPane);
   gBartender->CheckMarkCmd(cmdCapturedPieces, !isPosSearchWindow && capPane != nullptr);
+  enable(cmdOpeningTree, !isPosSearchWindow && !setupPane && (treePane || CanShowTree()));
+  gBartender->CheckMarkCmd(cmdOpeningTree, treePane != nullptr);
   gBartender->EnableCmd(kCmdResultInTitle);
   gBartender->CheckMarkCmd(kCmdResultInTitle, GetPref(kPrefNoCurrentMark) != 0);
   const CIconButton* previous = Button(1040);

@@ -7,6 +7,7 @@
 #include "app/CClock.h"
 #include "app/CGameDoc.h"
 #include "app/CGameWindow.h"
+#include "app/COpeningPane.h"
 #include "app/CSetupPane.h"
 #include "app/GameCommands.h"
 #include "app/Prefs.h"
@@ -74,6 +75,7 @@ void CGameWindow::SetupBoard() {
     savedNotationScroll = notationText->ScrollPane();
     savedNotationScroll->Hide();
     if (capPane) capPane->Hide();
+    if (treePane) treePane->Hide();
     setupPane = new CSetupPane;
     setupPane->ISetupPane(notationPane, this, notationPane->width, int16_t(notationPane->height + 2), 0, -1,
                           sizElastic, sizElastic);
@@ -89,12 +91,14 @@ void CGameWindow::SetupBoard() {
   ending->Dispose();
   savedNotationScroll->Show();
   if (capPane) capPane->Show();
+  if (treePane) treePane->Show();
   notationText->BecomeGopher(true);
   ShowPosition();
 }
 
 void CGameWindow::DoShowCapPieces(Boolean differenceOnly) {
   if (isPosSearchWindow || setupPane) return;
+  if (treePane) DoShowOpeningTree(0);
   if (analysisLine->IsVisible()) {
     analysisLine->Hide();
     GrowNotation(kAnalysisRoom);

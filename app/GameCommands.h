@@ -34,5 +34,5 @@ enum : int32_t {
 // Toolbar buttons the window changes beyond enabling them (by icon).
 enum : int16_t {
   kHeaderButton = 1006, kSetupButton = 1008, kFlipButton = 1010, kEngineButton = 1013, kCapturedButton = 1017,
-  kCopyButton = 1034, kFindButton = 1039, kForwardButton = 1122,
+  kTreeButton = 1019, kCopyButton = 1034, kFindButton = 1039, kForwardButton = 1122,
 };

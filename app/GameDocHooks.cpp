@@ -1,7 +1,9 @@
 // The databases reach the game documents that show their games through
 // these hooks.
+#include "app/AppGlobals.h"
 #include "app/CGameDoc.h"
 #include "app/CGameWindow.h"
+#include "app/GameCommands.h"
 #include "chess/CChessObj.h"
 #include "database/CDatabase.h"
 #include "database/DatabaseHooks.h"
@@ -46,6 +48,15 @@ void CloseGameDoc(CObject* object, bool save) {
   doc->Close(false);
 }
 
+// A new game shows the tree of the database's games.
+void ShowOpeningTree(CDatabase*) {
+  gApplication->CreateDocument();
+  auto* doc = dynamic_cast<CGameDoc*>(gLastDoc);
+  if (!doc) return;
+  CGameWindow* window = doc->GameWindow();
+  if (!window->treePane) window->DoCommand(cmdOpeningTree);
+}
+
 }  // namespace
 
 void InstallGameDocHooks() {
@@ -61,4 +72,5 @@ void InstallGameDocHooks() {
     Doc(doc)->listGameNo = n;
   };
   h.closeGameDoc = CloseGameDoc;
+  h.showOpeningTree = ShowOpeningTree;
 }

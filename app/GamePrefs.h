@@ -6,11 +6,14 @@
 
 enum : int32_t {
   kPrefCapturedPane = 266,       // 0 none, 1 all captured pieces, 2 the difference
+  kPrefTreeShown = 270,
+  kPrefTreeRows = 276,
   kPrefBoardFlipped = 278,
   kPrefAskToSave = 338,          // ask to save changed games
   kPrefHideInBackground = 340,   // game windows hide while the program is in the background
   kPrefMarkDirtyTitles = 342,
   kPrefOwnNameAtBottom = 346,
+  kPrefTreePunctuation = 348,   // the opening tree numbers White's moves "1." rather than "1 "
   kPrefSaveAsPGN = 350,          // single games are saved and copied as PGN
   kPrefBeepOnClaims = 352,
   kPrefTypedMoves = 356,         // Space and Tab complete moves typed in the notation

@@ -5,7 +5,11 @@
 
 #include <cstdint>
 
+#include "toolbox/quickdraw/QuickDrawTypes.h"
+
 constexpr int16_t kToolbarHeight = 32;
+// The toolbar's background, also behind the opening tree's labels.
+constexpr RGBColor kToolbarColor{48737, 48737, 65535};
 constexpr int16_t kMinSquare = 12;
 constexpr int16_t kMaxSquare = 144;
 constexpr int16_t kSquareStep = 3;

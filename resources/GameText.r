@@ -24,8 +24,8 @@ resource 'STR#' 310 "Game text" {
   "Editing the notation: Return takes it over"  # 31021
   ""                     # 31022
   ""                     # 31023
-  ""                     # 31024
-  ""                     # 31025
-  ""                     # 31026
+  "Tree"                 # 31024: the opening tree's title
+  "Games"                # 31025
+  "Score"                # 31026: White's score
   "Draw: not enough material"  # 31027
 }
