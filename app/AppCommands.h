@@ -44,6 +44,8 @@ enum : int32_t {
 
 enum : int16_t {
   kAppMenu = 1,
+  kFileMenu = 2,
+  kGameMenu = 4,
   kEngineMenu = 6,
   kGamesMenu = 7,
   kWindowsMenu = 8,

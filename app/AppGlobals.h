@@ -35,4 +35,5 @@ extern const char* const gDownloadsPage;
 extern CDocument* gLastDoc;
 // The database offered as item 2 of the Save In menu.
 extern FSSpec gFrontDBSpec;
+extern Boolean gHasFrontDBItem;  // item 2 of the Save In menu offers gFrontDBSpec
 extern Boolean gDidOpenDoc;

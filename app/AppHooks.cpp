@@ -7,6 +7,7 @@
 #include "app/CGameDoc.h"
 #include "app/Classify.h"
 #include "app/DatabaseWindowHooks.h"
+#include "app/GamesFolderList.h"
 #include "app/Prefs.h"
 #include "app/RebuildDialog.h"
 #include "chess/CHESEvents.h"
@@ -86,6 +87,7 @@ void InstallDatabaseHooks() {
   InstallGameDocHooks();
 
   InstallDatabaseWindowHooks();
+  InstallDatabaseListHooks();
 
   DatabaseSaveHooks& s = gDatabaseSaveHooks;
   s.openDatabase = [](const FSSpec& spec, bool* wasOpen) {

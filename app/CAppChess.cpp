@@ -5,6 +5,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/AppCommands.h"
+#include "app/GamesFolderList.h"
 #include "app/AppHooks.h"
 #include "app/CAboutBox.h"
 #include "app/EngineFolders.h"
@@ -160,7 +161,10 @@ void CAppChess::SetLanguage(ConstStr255Param name) {
 void CAppChess::Suspend() { CApplication::Suspend(); }
 
 void CAppChess::Resume() {
-  if (gStartupComplete) DoCommand(kCmdAutoUpdateCheck);
+  if (gStartupComplete) {
+    UpdateDatabaseList();
+    DoCommand(kCmdAutoUpdateCheck);
+  }
   CApplication::Resume();
 }
 

@@ -54,12 +54,6 @@ class CAppChess : public CApplication {
   CDatabase* OpenDatabase(FSSpec* spec, int32_t unused, Boolean show, Boolean mayCreate, Boolean* opened);
   CDocument* FindDocumentFromFile(const FSSpec* spec);
 
-  // Every game window redrawn after a board or notation setting changed,
-  // every database window after a list setting changed
-  // (CAppChessUpdates.cpp).
-  void UpdateGames();
-  void UpdateDatabases();
-
   // Window memory (WindowMemory.cpp): `document` closing as the
   // application quits records itself.
   void NotifyClose(CObject* document);

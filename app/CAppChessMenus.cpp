@@ -10,13 +10,17 @@
 #include "app/AppGlobals.h"
 #include "app/CAboutBox.h"
 #include "app/CAppChess.h"
+#include "app/CDBListDoc.h"
 #include "app/CGameDoc.h"
 #include "app/CPrefs.h"
 #include "app/DebugMenu.h"
 #include "app/EngineFolders.h"
 #include "app/FolderScan.h"
+#include "app/GamesFolderList.h"
+#include "app/GamesMenus.h"
 #include "app/MenuItems.h"
 #include "app/Prefs.h"
+#include "app/SettingUpdates.h"
 #include "app/SystemKeys.h"
 #include "database/CDatabase.h"
 #include "foundation/AppleEventUtils.h"
@@ -43,9 +47,8 @@ constexpr int32_t kAboutText = 36001;
 constexpr int32_t kBuiltInEngine = 34001;
 constexpr int16_t kHelpItems = 7;
 // Commands whose windows are still to come: the new-database dialog, the
-// database list and its view of all databases, and the engine match.
-constexpr int32_t kWaitingCommands[] = {kCmdNewDatabase, kCmdOpenAllDatabases, kCmdDatabaseList,
-                                        kCmdEngineMatch};
+// view of all databases, and the engine match.
+constexpr int32_t kWaitingCommands[] = {kCmdNewDatabase, kCmdOpenAllDatabases, kCmdEngineMatch};
 // Game-window commands a game document enables while it is in the chain.
 constexpr int32_t kGameCommands[] = {601, 602, 603, 607, 608, 604, 605};
 // Help items and the commands they run; the others do nothing.
@@ -70,6 +73,7 @@ constexpr uint32_t kMacEpochOffset = 2082844800;  // 1904 to 1970
 }  // namespace
 
 FSSpec gFrontDBSpec;
+Boolean gHasFrontDBItem = false;
 
 namespace {
 
@@ -77,7 +81,6 @@ int16_t gPlayMenuItems = 0;      // fixed items of the engine menu
 int16_t gPlayMenuUserItems = 0;  // last engine item of the program's own folder
 int16_t gLanguageMenuItems = 0;
 Str255 gSaveInText;
-Boolean gHasFrontDBItem = false;
 
 MenuRef Menu(int16_t id) { return gBartender ? gBartender->FindMacMenu(id) : nullptr; }
 
@@ -217,6 +220,17 @@ void UpdateSaveInMenu() {
   }
 }
 
+// Enables the item of menu `parentID` that opens submenu `menuID`.
+void EnableSubmenuItem(int16_t parentID, int16_t menuID) {
+  MenuRef parent = Menu(parentID);
+  for (int16_t item = 1; parent && item <= CountMenuItems(parent); ++item) {
+    CharParameter cmd = 0, mark = 0;
+    GetItemCmd(parent, item, &cmd);
+    GetItemMark(parent, item, &mark);
+    if (cmd == hMenuCmd && mark == menuID) EnableMenuItem(parent, MenuItemIndex(item));
+  }
+}
+
 void SetEnabled(int32_t command, bool enabled) {
   if (enabled)
     gBartender->EnableCmd(command);
@@ -278,7 +292,12 @@ void DoMenuItem(int16_t menuID, int16_t item) {
       for (auto [helpItem, command] : kHelpCommands)
         if (helpItem == item) gApplication->DoCommand(command);
       break;
-    default: break;
+    default: {
+      FSSpec spec;
+      if ((menuID == kGamesMenu || IsGamesSubMenu(menuID)) && GamesItemSpec(menuID, item, &spec))
+        gApplication->OpenDocument(&spec);
+      break;
+    }
   }
 }
 
@@ -316,6 +335,8 @@ void CAppChess::SetUpMenus() {
   for (int16_t id : kUncheckedMenus) gBartender->SetUnchecking(id, true);
   SetUpDeveloperMenus();
   gStartupComplete = true;
+  ForgetGamesMenus();
+  UpdateDatabaseList();
   ScanFolder(gEnginesFolder, EngineScan);
   gPlayMenuUserItems = CountMenuItems(Menu(kEngineMenu));
   ScanFolder(gEnginesUserFolder, EngineScan);
@@ -345,7 +366,14 @@ void CAppChess::UpdateMenus() {
   SetEnabled(kCmdCheckUpdatesNow, FileIn(gToolsFolder, kUpdater));
   if (HaveOpener() && (gGamesFolder.vRefNum || gGamesFolder.parID)) gBartender->EnableCmd(kCmdGamesFolder);
   if (HaveOpener()) gBartender->EnableCmd(kCmdEnginesFolder);
+  gBartender->EnableCmd(kCmdDatabaseList);
   CWindow* top = gDesktop->GetTopWindow();
+  // Items that lead to submenus: the settings always, Save In for a game
+  // or a database in front.
+  EnableSubmenuItem(kFileMenu, kGamesMenu);
+  for (int16_t submenu : {kMoveNotationMenu, kPieceLettersMenu, kVariationsMenu}) EnableSubmenuItem(kGameMenu, submenu);
+  if (IsGameWindow(top) || (top && dynamic_cast<CDatabase*>(top->GetSupervisor())))
+    EnableSubmenuItem(kGameMenu, kSaveInMenu);
   if (!IsGameWindow(top)) {
     CheckMenuItem(Menu(kTimeControlMenu), GetPref(kPrefTimeControlItem), true);
     CheckDefaultEngine();
@@ -413,6 +441,7 @@ void CAppChess::DoCommand(int32_t command) {
     case kCmdUseBook: TogglePref(kPrefUseBook); return;
     case kCmdUseTables: TogglePref(kPrefUseTables); return;
     case kCmdGamesFolder: FinderOpenObject(&gGamesFolder, true); return;
+    case kCmdDatabaseList: ShowDBList(); return;
     case kCmdCloseAll: CloseAllWindows(); return;
     case kCmdHelp: OpenWithFinder(gDocumentationFolder, kHelpFile); return;
     case kCmdReleaseNotes: OpenWithFinder(gDocumentationFolder, kReleaseNotes); return;
@@ -425,8 +454,10 @@ void CAppChess::DoCommand(int32_t command) {
     SetPref(kPrefOpenGameAt, int16_t(command - kCmdOpenGameAtFirst));
   } else if (command >= kCmdMoveStyleFirst && command <= kCmdMoveStyleLast) {
     SetPref(kPrefMoveStyle, int16_t(command - kCmdMoveStyleFirst));
+    UpdateGames();
   } else if (command >= kCmdLettersFirst && command <= kCmdLettersLast) {
     SetPref(kPrefLetterSet, int16_t(command - kCmdLettersFirst));
+    UpdateGames();
   } else if (command < 0 && ((-command) >> 16) == kDebugMenu) {
     DebugDoCommand(command);
   } else if (command < 0) {

@@ -5,8 +5,10 @@
 
 #include "app/AppQuickDraw.h"
 #include "app/CAppChess.h"
+#include "app/CDBListDoc.h"
 #include "app/CDatabaseWindow.h"
 #include "app/Classify.h"
+#include "app/DBListCommands.h"
 #include "app/Prefs.h"
 #include "database/CDatabase.h"
 #include "database/DBInfo.h"
@@ -27,6 +29,9 @@ REGISTER_CLASS(CDBListPane, CListPane);
 namespace {
 
 constexpr int32_t kCmdListClick = 8913;
+constexpr int32_t kCmdOpenRows = 1521;
+constexpr int32_t kContextCommandOffset = 1000;  // 1523..1525: the list commands 523..525
+constexpr int16_t kContextMenu = 195;
 constexpr int16_t kRowIsDatabase = 0x40, kOwnEntries = 0x01, kPosIndexes = 0x02, kOpeningStats = 0x04;
 constexpr uint8_t kOwnExpanded = 1, kOwnSelected = 2;
 constexpr OSType kFolder = 'FOLD', kGameFile = 'GAME', kHTML = '.HTM', kPDF = '.PDF', kView = 'VIEW',
@@ -89,6 +94,23 @@ bool SlotInUse(int32_t slot, const CDBListPane* except) {
 
 }  // namespace
 
+void FormatListSize(int64_t kb, char* out) {
+  if (kb >= 1024)
+    std::snprintf(out, 256, "%.1fM", double(kb) / 1024);
+  else
+    std::snprintf(out, 256, "%lldK", static_cast<long long>(kb));
+}
+
+void UpdateDBListPanes(int32_t n) {
+  if (gDBListDoc) gDBListDoc->UpdateItem(n);
+  CList* directors = gApplication ? gApplication->itsDirectors : nullptr;
+  for (int32_t i = 1; directors && i <= directors->GetNumItems(); ++i) {
+    auto* db = dynamic_cast<CDatabase*>(static_cast<CObject*>(directors->NthItem(i)));
+    auto* window = db ? dynamic_cast<CDatabaseWindow*>(db->itsWindow) : nullptr;
+    if (window && window->dbListPane) window->dbListPane->UpdateItem(n);
+  }
+}
+
 void CDBListPane::IDBListPane(CView* enclosure, CBureaucrat* supervisor, int16_t aWidth, int16_t aHeight,
                               int32_t anHEncl, int32_t aVEncl, SizingOption aHSizing, SizingOption aVSizing) {
   IListPane(enclosure, supervisor, aWidth, aHeight, anHEncl, aVEncl, aHSizing, aVSizing, 0, nullptr, false, true,
@@ -100,8 +122,10 @@ void CDBListPane::IDBListPane(CView* enclosure, CBureaucrat* supervisor, int16_t
   listFlags |= kDragSelectsRange;
   SetClickCmd(kCmdListClick);
   SetCanBeGopher(true);
-  paneSlot = kOwnBits;
-  for (int16_t slot = kFirstSlot; slot <= kLastSlot && paneSlot == kOwnBits; ++slot)
+  contextMenuID = kContextMenu;
+  const bool inDatabaseWindow = dynamic_cast<CDatabaseWindow*>(supervisor) != nullptr;
+  paneSlot = inDatabaseWindow ? kOwnBits : 0;
+  for (int16_t slot = kFirstSlot; inDatabaseWindow && slot <= kLastSlot && paneSlot == kOwnBits; ++slot)
     if (!SlotInUse(slot, this)) paneSlot = slot;
   if (paneSlot == kOwnBits) {
     ownFlags.assign(gDBList.size(), 0);
@@ -109,7 +133,8 @@ void CDBListPane::IDBListPane(CView* enclosure, CBureaucrat* supervisor, int16_t
   }
   expandedMask = int16_t(16 << (2 * paneSlot));
   selectedMask = int16_t(32 << (2 * paneSlot));
-  for (DBInfo& row : gDBList) row.flags = int16_t(row.flags & ~(expandedMask | selectedMask));
+  if (paneSlot > 0)
+    for (DBInfo& row : gDBList) row.flags = int16_t(row.flags & ~(expandedMask | selectedMask));
 }
 
 void CDBListPane::Dispose() {
@@ -203,10 +228,7 @@ void CDBListPane::ItemToStrings(int32_t index, char strings[6][256]) {
     std::snprintf(strings[2], 256, "%lld", static_cast<long long>(games - deleted));
     std::snprintf(strings[3], 256, "%lld", static_cast<long long>(deleted));
   }
-  if (kb >= 1024)
-    std::snprintf(strings[4], 256, "%.1fM", double(kb) / 1024);
-  else
-    std::snprintf(strings[4], 256, "%lldK", static_cast<long long>(kb));
+  FormatListSize(kb, strings[4]);
   if (row.type == kFolder) return;
   if (!(row.flags & kOwnEntries))
     std::strcpy(strings[5], "\xA5");
@@ -366,7 +388,10 @@ void CDBListPane::DoClick(Point hitPt, EventModifiers modifiers, uint32_t when) 
 
 void CDBListPane::DoCommand(int32_t command) {
   switch (command) {
-    case cmdSelectAll: SelectAll(); return;
+    case cmdSelectAll:
+      for (int32_t row = 1; row < nRows; ++row) SetSelect(row, true);
+      Refresh();
+      return;
     case kCmdListClick: {
       if (ControlKeyIsDown()) return;
       const int32_t row = CurSelect(0);
@@ -379,8 +404,39 @@ void CDBListPane::DoCommand(int32_t command) {
       }
       return;
     }
+    case kCmdOpenRows: OpenContextRow(); return;
+    case kCmdListRebuild + kContextCommandOffset:
+    case kCmdListCompact + kContextCommandOffset:
+    case kCmdListRemoveIndex + kContextCommandOffset:
+      RunDBListCommand(command - kContextCommandOffset, ContextTargets(), true);
+      return;
     default: CListPane::DoCommand(command);
   }
+}
+
+// The unnamed view of this pane's selection when the Control-clicked row
+// is one of several selected, else the row's own file.
+void CDBListPane::OpenContextRow() {
+  if (contextRow < 0) return;
+  if (IsSelected(contextRow) && numSelected > 1 && paneSlot != kOwnBits) {
+    FSSpec view{};
+    view.parID = paneSlot;
+    gApplication->OpenDocument(&view);
+    return;
+  }
+  OpenRow(contextRow);
+}
+
+// The Control-clicked row alone, or with every row selected in this pane
+// when it is one of them (or there is none).
+std::vector<int32_t> CDBListPane::ContextTargets() {
+  std::vector<int32_t> targets;
+  const int32_t context = contextRow >= 1 && contextRow < nRows ? ItemNo(contextRow) : -1;
+  if (context >= 0) targets.push_back(context);
+  if (context >= 0 && !IsSelected(contextRow)) return targets;
+  for (size_t i = 0; i < gDBList.size(); ++i)
+    if (int32_t(i) != context && Selected(int32_t(i))) targets.push_back(int32_t(i));
+  return targets;
 }
 
 // A double click: the row's file, or the view of all databases for row 0,

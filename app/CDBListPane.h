@@ -1,9 +1,10 @@
-// The games-folder list at the left of a database window: a first row
-// "ALL DATABASES", then the databases and folders of the list (gDBList),
-// the members of a folder shown while it is expanded. Each pane keeps
-// which folders it shows expanded and which rows are selected: panes of
-// slots 2..5 in two flag bits of every row (kept with the preferences), a
-// pane beyond those four in a list of its own.
+// The games-folder list in the database-list window and at the left of a
+// database window: a first row "ALL DATABASES", then the databases and
+// folders of the list (gDBList), the members of a folder shown while it is
+// expanded. Each pane keeps which folders it shows expanded and which rows
+// are selected: the database-list window (slot 0) and the panes of slots
+// 2..5 in two flag bits of every row (kept with the preferences), a pane
+// beyond those four in a list of its own.
 #pragma once
 
 #include <vector>
@@ -24,7 +25,8 @@ class CDBListPane : public CListPane {
   int16_t selectedMask;
   std::vector<uint8_t> ownFlags;  // a pane of its own: per row, kOwnExpanded | kOwnSelected
 
-  // In a scroll pane with a vertical bar; the list font at size 10.
+  // In a scroll pane with a vertical bar; the list font at size 10. Slot 0
+  // unless the supervisor is a database window.
   void IDBListPane(CView* enclosure, CBureaucrat* supervisor, int16_t aWidth, int16_t aHeight, int32_t anHEncl,
                    int32_t aVEncl, SizingOption aHSizing, SizingOption aVSizing);
   void Dispose() override;
@@ -57,4 +59,11 @@ class CDBListPane : public CListPane {
   int32_t RowOfItem(int32_t index) const;
   void OpenRow(int32_t row);
   void SwitchWindowTo(int32_t row);
+  void OpenContextRow();
+  std::vector<int32_t> ContextTargets();
 };
+
+// A size in KB as the list shows it: "%ldK" below 1024 KB, else "%.1fM".
+void FormatListSize(int64_t kb, char* out);
+// UpdateItem(n) on the list of every window that shows one.
+void UpdateDBListPanes(int32_t n);

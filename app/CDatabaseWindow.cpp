@@ -330,16 +330,7 @@ void CDatabaseWindow::RedrawNow() {
 
 void CDatabaseWindow::ChangeSize(int16_t width, int16_t height) {
   ASSERT(gameList != nullptr);
-  const int16_t r = gameList->cellHeight;
-  int32_t h = std::min<int32_t>(height + r / 2, sizeRect.bottom);
-  h = std::max<int32_t>(h, sizeRect.top);
-  LongRect frame;
-  gameList->GetFrame(&frame);
-  Point top;
-  const LongPt topLeft{frame.top, frame.left};
-  gameList->FrameToWind(&topLeft, &top);
-  const int32_t base = 23 + top.v;
-  CDialogWindow::ChangeSize(width, int16_t(base + r * ((h - base) / r)));
+  CDialogWindow::ChangeSize(width, WholeRowsHeight(gameList, gameList->cellHeight, height, sizeRect, 23));
 }
 
 void CDatabaseWindow::SetWholeLines() {

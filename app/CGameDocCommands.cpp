@@ -11,6 +11,7 @@
 #include "app/CGameDoc.h"
 #include "app/CGameWindow.h"
 #include "app/GameCommands.h"
+#include "app/GamesMenus.h"
 #include "app/Prefs.h"
 #include "chess/CChessObj.h"
 #include "database/CDatabase.h"
@@ -211,7 +212,15 @@ void CGameDoc::DoCommand(int32_t command) {
     case cmdPreviousGame:
     case cmdNextGame: DoPrevNext(command); return;
     case kSaveInFrontDatabase: DoSaveIn(gFrontDBSpec); return;
-    default: CDocument::DoCommand(command); return;
+    default: {
+      FSSpec target;
+      if (SaveInTarget(command, target)) {
+        DoSaveIn(target);
+        return;
+      }
+      CDocument::DoCommand(command);
+      return;
+    }
   }
 }
 

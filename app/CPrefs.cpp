@@ -14,6 +14,7 @@
 #include "app/PieceCache.h"
 #include "app/PieceSets.h"
 #include "app/Prefs.h"
+#include "app/SettingUpdates.h"
 #include "app/PrefsBindings.h"
 #include "chess/ChessFontMap.h"
 #include "chess/FormatPrefs.h"
@@ -104,11 +105,10 @@ bool Differ(const uint8_t* a, const uint8_t* b, const FieldSpan (&spans)[N]) {
 
 // The windows show what changed between `before` and the record.
 void UpdateWindows(const uint8_t* before) {
-  auto* app = static_cast<CAppChess*>(gApplication);
   const bool board = Differ(before, Record(), kBoardFields);
   if (board) gDepth = -1;
-  if (board || Differ(before, Record(), kNotationFields)) app->UpdateGames();
-  if (Differ(before, Record(), kListFields)) app->UpdateDatabases();
+  if (board || Differ(before, Record(), kNotationFields)) UpdateGames();
+  if (Differ(before, Record(), kListFields)) UpdateDatabases();
 }
 
 Boolean PieceSet_Scan(FSSpec* spec, CInfoPBRec* info) {

@@ -1,5 +1,6 @@
 #include "app/DBWindowPanes.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/CDatabaseResults.h"
@@ -125,4 +126,16 @@ Boolean COpeningMovesIconButton::Track() {
 void CGameViewChore::Perform(int32_t*) {
   window->gameViewChore = nullptr;
   window->ShowGameView();
+}
+
+int16_t WholeRowsHeight(const CPane* list, int16_t rowHeight, int16_t height, const Rect& sizeRect, int16_t margin) {
+  int32_t h = std::min<int32_t>(height + rowHeight / 2, sizeRect.bottom);
+  h = std::max<int32_t>(h, sizeRect.top);
+  LongRect frame;
+  list->GetFrame(&frame);
+  Point top;
+  const LongPt topLeft{frame.top, frame.left};
+  list->FrameToWind(&topLeft, &top);
+  const int32_t base = margin + top.v;
+  return int16_t(base + rowHeight * ((h - base) / rowHeight));
 }

@@ -15,6 +15,11 @@ class CDatabaseWindow;
 // The database window the pane sits in.
 CDatabaseWindow* DatabaseWindowOf(const CPane* pane);
 
+// The window height nearest `height` (within the window's size limits)
+// that shows whole rows of `list`: the list's top in the window plus
+// `margin`, plus whole rows of `rowHeight`.
+int16_t WholeRowsHeight(const CPane* list, int16_t rowHeight, int16_t height, const Rect& sizeRect, int16_t margin);
+
 // Colour cursor resource `id` shown.
 void ShowColorCursor(int16_t id);
 

@@ -9,15 +9,19 @@ namespace {
 
 const unsigned char kDSStore[] = "\x09.DS_Store";
 
-// The item of `folderID` at `index`, resolved. 1 when there are no more
-// items, -1 to skip this one, 0 with the item and its information.
+// The item of `folderID` at `index`, an alias resolved. 1 when there are
+// no more items, -1 to skip this one (an alias whose target cannot be
+// reached), 0 with the item and its information. An item that is not an
+// alias is passed on as it is, even when its name does not lead back to
+// it, so that the callback sees it.
 int NextItem(int16_t volume, int32_t folderID, int16_t index, FSSpec* item, CInfoPBRec* info) {
   *item = FSSpec{volume, folderID, {0}};
   if (FSCatInfo(item, index, info) != noErr) return 1;
   if (std::memcmp(item->name, kDSStore, sizeof kDSStore - 1) == 0) return -1;
+  if (!(info->ioFlFndrInfo.fdFlags & kIsAlias)) return 0;
   Boolean isFolder = false, wasAliased = false;
   if (ResolveAliasFile(item, true, &isFolder, &wasAliased) != noErr) return -1;
-  if (wasAliased && FSCatInfo(item, 0, info) != noErr) return 1;
+  if (wasAliased && FSCatInfo(item, 0, info) != noErr) return -1;
   return 0;
 }
 

@@ -10,7 +10,7 @@
 using ScanFunction = Boolean (*)(FSSpec* item, CInfoPBRec* info);
 
 // A zero folder reference does nothing. ".DS_Store" is skipped; an alias
-// that does not resolve is skipped. A folder that is not a database
-// package is entered after fn agreed to it: its files and packages are
-// passed to fn, its subfolders skipped.
+// that does not resolve, or whose target cannot be queried, is skipped. A
+// folder that is not a database package is entered after fn agreed to it:
+// its files and packages are passed to fn, its subfolders skipped.
 void ScanFolder(const FSSpec& folder, ScanFunction fn);

@@ -8,6 +8,7 @@
 #include "app/CAboutBox.h"
 #include "app/CPrefs.h"
 #include "app/CAppChess.h"
+#include "app/CDBListDoc.h"
 #include "app/CGameDoc.h"
 #include "app/Prefs.h"
 #include "database/CDatabase.h"
@@ -81,6 +82,8 @@ void CAppChess::NotifyClose(CObject* document) {
     RememberWindow(kMemoryPreferences, GamesFolderItem());
   } else if (dynamic_cast<CAboutBox*>(document)) {
     RememberWindow(kMemoryAboutBox, GamesFolderItem());
+  } else if (dynamic_cast<CDBListDoc*>(document)) {
+    RememberWindow(kMemoryDatabaseList, GamesFolderItem());
   }
 }
 

@@ -89,9 +89,9 @@ resource 'STR#' 330 "Database list texts" {
   "Size"
   ""
   ""
-  ""
-  ""
-  ""
+  "Total"                                                          # 33009: the footer's count line
+  "database"                                                       # 33010
+  "databases"                                                      # 33011
   "Game"                                                           # 33012: a single-game file
 }
 

@@ -22,6 +22,7 @@ constexpr int16_t kViewFormat = 10;
 constexpr int16_t kRowIsDatabase = 0x40;
 constexpr int16_t kFlagPosIndex = 0x02, kFlagOpeningFile = 0x04;
 constexpr int16_t kSelectedInFirstList = 0x20;
+constexpr int16_t kLastList = 5;  // the database-list panes use lists 0 and 2..5
 
 CDatabase* MakeViewBase(CDirectorOwner* application) {
   auto* view = new CViewBase;
@@ -102,7 +103,8 @@ void CViewBase::SpecifyDatabases(const FSSpec& spec) {
   const bool isFolder = NamesFolder(spec);
   bool all = spec.name[0] == 0 && spec.parID == -1;
   const int16_t list = int16_t(isFolder ? 0 : spec.parID & 0xFFFF);
-  const int16_t mask = int16_t(kSelectedInFirstList << (2 * list));
+  // A list's selection bits; none for the view of all databases (-1).
+  const int16_t mask = list >= 0 && list <= kLastList ? int16_t(kSelectedInFirstList << (2 * list)) : 0;
   char title[64] = "";
   if (isFolder) std::snprintf(title, sizeof title, "%.*s", spec.name[0], reinterpret_cast<const char*>(spec.name + 1));
   std::vector<DBInfo> rows;

@@ -76,13 +76,14 @@ TEST_F(DatabaseWindowLayoutTest, TheGameViewLeavesRoomForTheList) {
 }
 
 TEST_F(DatabaseWindowLayoutTest, TheFifthWindowTakesTheSlotAfterTheLastGivenAndAListOfItsOwn) {
-  // Two databases of the games folder for the lists to show.
-  gDBList.assign(2, DBInfo{});
-  gDBList[0].parentRow = gDBList[1].parentRow = -1;
-  gDBList[0].type = gDBList[1].type = '.PGN';
   std::vector<CDatabaseWindow*> windows;
   for (const char* name : {"a.vyx", "b.vyx", "c.vyx", "d.vyx", "e.vyx"})
     windows.push_back(s.Open(s.Copy("dbwin/games.vyx", name)));
+  // Two databases of the games folder for the lists to show (opening the
+  // windows rescanned the folder).
+  gDBList.assign(2, DBInfo{});
+  gDBList[0].parentRow = gDBList[1].parentRow = -1;
+  gDBList[0].type = gDBList[1].type = '.PGN';
   const Rect saved = RecordRect(gPrefsPtr, kPrefDBWindowRect);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(windows[size_t(i)]->placeSlot, i % 4);

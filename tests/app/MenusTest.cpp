@@ -12,6 +12,8 @@
 #include "app/AppCommands.h"
 #include "app/AppGlobals.h"
 #include "app/CAboutBox.h"
+#include "app/CGameDoc.h"
+#include "chess/CChessObj.h"
 #include "app/Prefs.h"
 #include "foundation/Logging.h"
 #include "foundation/Strings.h"
@@ -123,11 +125,11 @@ TEST(MenusTest, CommandsWhoseWindowsAreMissingAreDisabled) {
   AppSession session(home);
   session.Start();
   gBartender->UpdateAllMenus();
-  const int32_t waiting[] = {kCmdNewDatabase,  kCmdOpenAllDatabases, kCmdEngineMatch,
-                             kCmdDatabaseList, kCmdDownloadGames,    kCmdCheckUpdatesNow};
+  const int32_t waiting[] = {kCmdNewDatabase, kCmdOpenAllDatabases, kCmdEngineMatch, kCmdDownloadGames,
+                             kCmdCheckUpdatesNow};
   for (int32_t command : waiting) EXPECT_FALSE(Enabled(command)) << command;
-  const int32_t working[] = {1,           kCmdNewGame, kCmdOpen,          kCmdAbout,
-                             kCmdPreferences, kCmdPlayLog, kCmdUseBook, kCmdMoveStyleFirst};
+  const int32_t working[] = {1,           kCmdNewGame, kCmdOpen,          kCmdAbout,       kCmdPreferences,
+                             kCmdPlayLog, kCmdUseBook, kCmdMoveStyleFirst, kCmdDatabaseList};
   for (int32_t command : working) EXPECT_TRUE(Enabled(command)) << command;
 }
 
@@ -135,10 +137,16 @@ TEST(MenusTest, PreferenceCommandsCheckAndChangeTheirSetting) {
   TempHome home;
   AppSession session(home);
   session.Start();
+  // An open game takes the new notation and letters at once.
+  session.app->CreateDocument();
+  auto* game = dynamic_cast<CGameDoc*>(gLastDoc);
+  ASSERT_NE(game, nullptr);
   session.app->DoCommand(kCmdMoveStyleFirst + 2);
   EXPECT_EQ(GetPref(kPrefMoveStyle), 2);
+  EXPECT_EQ(game->itsGame->stylePreset, 2);
   session.app->DoCommand(kCmdLettersFirst + 1);
   EXPECT_EQ(GetPref(kPrefLetterSet), 1);
+  EXPECT_EQ(game->itsGame->letterSet, 1);
   const int16_t book = GetPref(kPrefUseBook);
   session.app->DoCommand(kCmdUseBook);
   EXPECT_EQ(GetPref(kPrefUseBook), !book);

@@ -1,14 +1,12 @@
-// Bringing the open windows up to date after a setting changed.
-#include "app/CAppChess.h"
-#include "app/AppQuickDraw.h"
+#include "app/SettingUpdates.h"
+
 #include "app/CGameDoc.h"
 #include "app/CGameWindow.h"
-#include "chess/CChessObj.h"
-#include "chess/ChessPrefs.h"
 #include "app/Prefs.h"
+#include "chess/CChessObj.h"
 #include "database/CDatabase.h"
 #include "foundation/CList.h"
-#include "framework/CWindow.h"
+#include "framework/CApplication.h"
 #include "toolbox/windows/Windows.h"
 
 namespace {
@@ -17,30 +15,33 @@ constexpr int32_t kLayoutSleep = 15;
 
 void InvalidateWhole(CWindow* window) {
   Rect port;
-  GetPortBounds(window->GetMacPort(), &port);
+  GetPortBounds(window->macPort, &port);
   InvalWindowRect(window->GetMacWindow(), &port);
 }
 
 template <typename Visit>
-void ForEachDirector(CList* directors, Visit visit) {
+void ForEachDirector(Visit visit) {
+  CList* directors = gApplication ? gApplication->itsDirectors : nullptr;
   for (int32_t i = 1; directors && i <= directors->GetNumItems(); ++i)
     visit(static_cast<CObject*>(directors->NthItem(i)));
 }
 
 }  // namespace
 
-void CAppChess::UpdateGames() {
-  ForEachDirector(itsDirectors, [](CObject* director) {
+void UpdateGames() {
+  ForEachDirector([](CObject* director) {
     auto* doc = dynamic_cast<CGameDoc*>(director);
-    if (!doc || !doc->itsGame || !doc->GameWindow()) return;
+    if (!doc || !doc->itsGame) return;
     doc->itsGame->SetMoveStyle(GetPref(kPrefMoveStyle), GetPref(kPrefLetterSet));
-    doc->GameWindow()->ShowPosition();
-    InvalidateWhole(doc->GameWindow());
+    if (auto* window = dynamic_cast<CGameWindow*>(doc->GetWindow())) {
+      window->ShowPosition();
+      InvalidateWhole(window);
+    }
   });
 }
 
-void CAppChess::UpdateDatabases() {
-  ForEachDirector(itsDirectors, [](CObject* director) {
+void UpdateDatabases() {
+  ForEachDirector([](CObject* director) {
     auto* db = dynamic_cast<CDatabase*>(director);
     CWindow* window = db ? db->GetWindow() : nullptr;
     if (!window) return;
