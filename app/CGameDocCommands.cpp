@@ -23,6 +23,7 @@
 #include "framework/CApplication.h"
 #include "framework/CBartender.h"
 #include "framework/CChore.h"
+#include "framework/Commands.h"
 #include "toolbox/events/Events.h"
 
 namespace {
@@ -187,6 +188,11 @@ void CGameDoc::DoCommand(int32_t command) {
     case 212:
     case 213:
     case 214: return;
+    case cmdPageSetup:
+    case cmdPrint:
+      if (!itsPrinter) MakePrinter();
+      CDocument::DoCommand(command);
+      return;
     case cmdMarkGame:
     case cmdUnmarkGame: {
       CDatabase* db = itsDatabase;
@@ -226,6 +232,8 @@ void CGameDoc::DoCommand(int32_t command) {
 
 void CGameDoc::UpdateMenus() {
   CDocument::UpdateMenus();
+  gBartender->EnableCmd(cmdPageSetup);
+  gBartender->EnableCmd(cmdPrint);
   CDatabase* db = itsDatabase;
   const bool markable = db && !IndexBusy(db) && gameNo >= 0;
   if (markable && !db->gameIndex->IsMarked(gameNo)) gBartender->EnableCmd(cmdMarkGame);

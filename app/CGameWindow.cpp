@@ -13,6 +13,7 @@
 #include "app/CGameDoc.h"
 #include "app/CGameInfo.h"
 #include "app/COpeningPane.h"
+#include "app/CPrintPane.h"
 #include "app/CPieceSelector.h"
 #include "app/GameCommands.h"
 #include "app/CSetupPane.h"
@@ -103,6 +104,9 @@ void CGameWindow::IGameWindow(int16_t windowID, Boolean, CDesktop* desktop, CDir
   boardPane->IBoardPane(this, this, side, side, r.left + kBoardInset, r.top + kBoardInset, sizFixedLeft,
                         sizFixedTop);
   MakeNotationArea();
+  printPane = new CPrintPane;
+  printPane->IPrintPane(Document());
+  Document()->itsMainPane = printPane;
   tooltip = new CTooltip;
   tooltip->ITooltip(this, kHelpList);
   if (GetPref(kPrefBoardFlipped)) DoCommand(cmdFlipBoard);
@@ -389,7 +393,7 @@ void CGameWindow::UpdateButtons(Boolean redraw) {
   enable(kSetupButton, !(setupPane && !setupPane->positionValid) && !locked);
   enable(kHeaderButton, !isPosSearchWindow);
   enable(kCapturedButton, !isPosSearchWindow && !setupPane);
-  enable(kTreeButton, !isPosSearchWindow && !setupPane && (treePane || CanShowTree()));
+  enable(kTreeButton, TreeCommandEnabled());
   // Copying, the pop-up move and annotation lists and engine play are not
   // built yet.
   enable(kCopyButton, false);

@@ -21,6 +21,7 @@ class CGameDoc;
 class CGameInfo;
 class CIconButton;
 class COpeningPane;
+class CPrintPane;
 class CPane;
 class CScrollPane;
 class CSetupPane;
@@ -39,6 +40,7 @@ class CGameWindow : public CDialogWindow, public BoardOwner {
   CChessText* notationText;
   CCapPane* capPane;  // or null
   COpeningPane* treePane;  // or null
+  CPrintPane* printPane;   // hidden; the document's main pane, which prints the game
   CEditText* analysisLine;
   CGameInfo* gameInfoDialog;  // once opened
   CClock* clocks[2];          // White's, Black's
@@ -82,6 +84,9 @@ class CGameWindow : public CDialogWindow, public BoardOwner {
   void DoShowOpeningTree(int16_t rows);
   // Command 419: closes the tree, or opens it with the remembered rows.
   void ToggleOpeningTree();
+  // Not in a position-search window or set-up mode, and the tree is open
+  // or can be shown.
+  Boolean TreeCommandEnabled();
   CIconButton* Button(int16_t iconID) const;
 
   // Idle update of the buttons, the tooltip and the position-twin mark;

@@ -213,7 +213,7 @@ void CGameWindow::UpdateMenus() {
   gBartender->CheckMarkCmd(cmdFlipBoard, boardPane->flipped);
   enable(cmdCapturedPieces, !isPosSearchWindow && !setupPane);
   gBartender->CheckMarkCmd(cmdCapturedPieces, !isPosSearchWindow && capPane != nullptr);
-  enable(cmdOpeningTree, !isPosSearchWindow && !setupPane && (treePane || CanShowTree()));
+  enable(cmdOpeningTree, TreeCommandEnabled());
   gBartender->CheckMarkCmd(cmdOpeningTree, treePane != nullptr);
   gBartender->EnableCmd(kCmdResultInTitle);
   gBartender->CheckMarkCmd(kCmdResultInTitle, GetPref(kPrefNoCurrentMark) != 0);

@@ -41,6 +41,10 @@ bool CanShowTree() {
                      [](const DBInfo& row) { return (row.flags & kListedTree) == kListedTree; });
 }
 
+Boolean CGameWindow::TreeCommandEnabled() {
+  return !isPosSearchWindow && !setupPane && (treePane || CanShowTree());
+}
+
 void CGameWindow::ToggleOpeningTree() {
   const int16_t rows = GetPref(kPrefTreeRows);
   DoShowOpeningTree(treePane ? int16_t(0) : rows > 0 ? rows : kDefaultRows);

@@ -62,7 +62,7 @@ void COpeningMoveList::DrawRow(int32_t row) {
   EraseRect(&r);
   if (clearing || !stats || row >= nRows || row >= stats->afterCount) return;
   TextFace(normal);
-  const TreeRowText text = FormatTreeRow(*stats, int16_t(row), GetPref(kPrefTreePunctuation) != 0);
+  const TreeRowText text = FormatTreeRow(*stats, int16_t(row), GetPref(kPrefMoveNumberDot) != 0);
   const auto baseline = int16_t(r.top + textOffset);
   const auto left = r.left;
   DrawFrom(int16_t(left + kMoveLeft), baseline, text.move);

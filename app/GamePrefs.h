@@ -13,7 +13,6 @@ enum : int32_t {
   kPrefHideInBackground = 340,   // game windows hide while the program is in the background
   kPrefMarkDirtyTitles = 342,
   kPrefOwnNameAtBottom = 346,
-  kPrefTreePunctuation = 348,   // the opening tree numbers White's moves "1." rather than "1 "
   kPrefSaveAsPGN = 350,          // single games are saved and copied as PGN
   kPrefBeepOnClaims = 352,
   kPrefTypedMoves = 356,         // Space and Tab complete moves typed in the notation
@@ -21,5 +20,7 @@ enum : int32_t {
   kPrefShowTooltips = 362,
   kPrefOwnName = 400,            // zero-terminated, at most 32 bytes
   kPrefEcoOptions = 992,
+  kPrefPrintColumns = 1044,      // printed columns per page, less one
+  kPrefStyledPrint = 1050,       // justified print layout
 };
 constexpr int32_t kOwnNameBytes = 32;

@@ -77,6 +77,11 @@ int16_t PrefsFont(int32_t offset) {
   return family;
 }
 
+// Font 0, the system font, is the application's text font in notation.
+int16_t NotationFont() {
+  return PrefsShort(kPrefNotationFont) > 0 ? PrefsShort(kPrefNotationFont) : int16_t(applFont);
+}
+
 int16_t Smaller(int16_t size) { return int16_t(size - (size <= 10 ? 1 : 2)); }
 
 // The styled descriptor of a run (step 1 of FormatGame).
@@ -86,7 +91,7 @@ OutFormat* StyledFormat(int32_t flags) {
   if (flags & kFmtPrintFonts) {
     UseMapping(PreferenceMapping());
     int16_t font = PrefsFont(kPrefPrintFontName);
-    fmt.font = font ? font : PrefsShort(kPrefNotationFont);
+    fmt.font = font ? font : NotationFont();
     fmt.size = fmt.altSize = PrefsShort(kPrefPrintSize);
     fmt.varSize = PrefsShort(kPrefPrintSmallerVariations) ? Smaller(fmt.size) : fmt.size;
     int16_t figFont = PrefsFont(kPrefPrintFigFontName);
@@ -94,8 +99,7 @@ OutFormat* StyledFormat(int32_t flags) {
     fmt.diagSize = PrefsShort(kPrefPrintDiagramSize);
   } else {
     gPrintFontMapping = nullptr;
-    // Font 0, the system font, is the application's text font in notation.
-    fmt.font = PrefsShort(kPrefNotationFont) > 0 ? PrefsShort(kPrefNotationFont) : int16_t(applFont);
+    fmt.font = NotationFont();
     fmt.size = PrefsShort(kPrefNotationSize);
     fmt.altSize = int16_t(fmt.size + 1 + (fmt.size > 9));
     fmt.varSize = PrefsShort(kPrefSmallerVariations) ? Smaller(fmt.size) : fmt.size;

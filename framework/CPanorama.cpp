@@ -212,9 +212,15 @@ void CPanorama::AboutToPrint(int16_t* pageWidth, int16_t* pageHeight) {
   CPane::AboutToPrint(pageWidth, pageHeight);
 }
 
-void CPanorama::PrintPage(int16_t page, int16_t, int16_t, CPrinter* printer) {
+void CPanorama::PrintPage(int16_t page, int16_t, int16_t, CPrinter* printer) { DrawPrintedPage(page, printer); }
+
+void CPanorama::DrawPrintedPage(int16_t page, CPrinter* printer) {
   LongRect area;
   printer->GetPageArea(page, &area);
+  DrawPageArea(area);
+}
+
+void CPanorama::DrawPageArea(const LongRect& area) {
   LongPt unit{area.top / vScale, area.left / hScale};
   GrafPtr port;
   GetPort(&port);

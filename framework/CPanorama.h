@@ -63,7 +63,12 @@ class CPanorama : public CPane {
   // The whole content, in strips of pages.
   void Paginate(CPrinter* printer, int16_t pageWidth, int16_t pageHeight) override;
   void AboutToPrint(int16_t* pageWidth, int16_t* pageHeight) override;
+  // Draws the page's area of the content (DrawPrintedPage).
   void PrintPage(int16_t page, int16_t pageWidth, int16_t pageHeight, CPrinter* printer) override;
+  // What one page shows: the printer's page area, drawn by DrawPageArea.
+  virtual void DrawPrintedPage(int16_t page, CPrinter* printer);
+  // Scrolls to the area (content coordinates) and draws it, clipped to it.
+  void DrawPageArea(const LongRect& area);
   // Back to where printing began.
   void DonePrinting() override;
 };

@@ -22,6 +22,7 @@
 #include "database/CDatabase.h"
 #include "database/CGameIndex.h"
 #include "database/MoveStats.h"
+#include "framework/CDesktop.h"
 #include "framework/CEditText.h"
 #include "framework/CScrollPane.h"
 #include "toolbox/memory/MacMemory.h"
@@ -54,7 +55,7 @@ class OpeningPaneTest : public testing::Test {
   // tree shown.
   void SetUp() override {
     SetPref(kPrefBuildOpeningFile, 1);
-    db = g.OpenDatabase(g.CopyFixture("engine-games.pgn", "games.pgn"));
+    db = g.OpenDatabase(g.CopyFixture("tree/games.pgn", "games.pgn"));
     ASSERT_NE(db, nullptr);
     ASSERT_TRUE(db->gameIndex->hasOpeningFile);
     doc = g.OpenGame(db, 0);
@@ -137,6 +138,14 @@ TEST_F(OpeningPaneTest, AClickOnARowPlaysItsMove) {
   EXPECT_EQ(game->curPly, 1);
   EXPECT_EQ(game->PreviousMove(), second);
   EXPECT_EQ(tree->stats->minPly, 1) << "the tree follows the game";
+}
+
+// The tree's button brings its database's window to the front.
+TEST_F(OpeningPaneTest, TheButtonShowsTheTreeDatabase) {
+  ASSERT_EQ(gDesktop->GetTopWindow(), window);
+  window->treePane->DoCommand(COpeningPane::kShowDatabaseCommand);
+  g.session.RunSteps();
+  EXPECT_EQ(gDesktop->GetTopWindow(), db->GetWindow());
 }
 
 // The database window's command opens a new game on the tree, also when

@@ -77,6 +77,8 @@ void MenuPlaces(int16_t menuID, int16_t item, Point* title, Point* place) {
 
 void QuitPlaces(Point* title, Point* quit) { MenuPlaces(kFileMenu, kQuitItem, title, quit); }
 
+void FileMenuPlaces(int16_t item, Point* title, Point* place) { MenuPlaces(kFileMenu, item, title, place); }
+
 // Pressed on the title and held until the menu shows (white where the
 // desktop was), moved to the item until it is highlighted, and released
 // there. A shot of the open menu is kept.

@@ -54,8 +54,9 @@ bool WaitForScreen(Shot* shot, Ready ready) {
 // and one of its items are, from the program's own menu resources laid out
 // as the program lays them out.
 void MenuPlaces(int16_t menuID, int16_t item, Point* title, Point* place);
-// Where the File menu's title and its Quit item are.
+// Where the File menu's title and its Quit item (or item `item`) are.
 void QuitPlaces(Point* title, Point* quit);
+void FileMenuPlaces(int16_t item, Point* title, Point* place);
 // A menu item chosen with the pointer: pressed on the title and held
 // until the menu shows, moved to the item until it is highlighted, and
 // released there. A shot of the open menu is kept.
