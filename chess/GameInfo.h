@@ -24,6 +24,20 @@ static_assert(offsetof(PosIndex, visited) == 4 && offsetof(PosIndex, capture) ==
 
 constexpr int kGameInfoHashes = 40;
 
+// The start of a game's main line, for the position search (filled by the
+// database indexer): its first moves, and the order in which the pawns left
+// their home squares. Pawn p is White's on file p for p < 8, else Black's
+// on file p - 8; a pawn already off its square at the start left first.
+constexpr int kOpeningMoves = 4;
+struct OpeningRecord {
+  uint8_t made;      // 1: the whole main line was read without fault
+  uint8_t complete;  // 1: `moves` holds the whole main line
+  uint8_t plies;     // moves held
+  uint8_t departed;  // pawns in `departures`
+  uint8_t departures[16];
+  Move moves[kOpeningMoves];
+};
+
 // Texts are NUL-terminated, Mac Roman (or a two-byte script when the game's
 // twoByteTitles is set).
 struct GameInfo {
@@ -54,6 +68,7 @@ struct GameInfo {
   PosIndex posIndex;
   int16_t numHashes;  // per-ply hashes that follow
   PosHash hashes[kGameInfoHashes];  // main line after plies 1..40
+  OpeningRecord opening;
 };
 static_assert(offsetof(GameInfo, reference) == 384 && offsetof(GameInfo, annotator) == 448);
 static_assert(offsetof(GameInfo, round) == 512 && offsetof(GameInfo, blackElo) == 522);
@@ -62,7 +77,7 @@ static_assert(offsetof(GameInfo, chess960) == 534 && offsetof(GameInfo, flags) =
 static_assert(offsetof(GameInfo, hash40) == 548 && offsetof(GameInfo, hash76) == 552);
 static_assert(offsetof(GameInfo, posIndexValid) == 556 && offsetof(GameInfo, posIndex) == 560);
 static_assert(offsetof(GameInfo, numHashes) == 624 && offsetof(GameInfo, hashes) == 628);
-static_assert(sizeof(GameInfo) == 948);
+static_assert(sizeof(GameInfo) == 976);
 
 // Header flags.
 enum : int16_t {

@@ -225,6 +225,8 @@ int32_t CDatabase::PutGameObj(CChessObj* game, Boolean bracket) {
   Handle data = FormatGame(game);
   if (!data) return -1;
   GameInfo header = game->info;
+  // The game may have changed since it was read: its search reads it.
+  header.opening = OpeningRecord{};
   int32_t n = -1;
   TRY { n = gameIndex->PutGameData(data, header, bracket); }
   CATCH(code) {
@@ -250,7 +252,9 @@ void CDatabase::GetIndexInfo(int32_t n, GameInfo& header, bool withPosIndex) {
 
 bool CDatabase::IsDeleted(int32_t n) { return gameIndex->IsDeleted(n); }
 
-bool CDatabase::GetPosIndex(int32_t n, PosIndex& posIndex) { return gameIndex->GetPosIndex(n, posIndex); }
+bool CDatabase::GetPosIndex(int32_t n, PosIndex& posIndex, OpeningRecord* opening) {
+  return gameIndex->GetPosIndex(n, posIndex, opening);
+}
 
 void CDatabase::MakeName(FSSpec* spec, int32_t selectedRows) {
   constexpr size_t kMaxStem = 26;

@@ -185,7 +185,7 @@ class CDatabase : public CDocument, public GameSource {
   const uint8_t* GetEntry(int32_t n) override;
   virtual void GetIndexInfo(int32_t n, GameInfo& header, bool withPosIndex);
   virtual bool IsDeleted(int32_t n);
-  virtual bool GetPosIndex(int32_t n, PosIndex& posIndex);
+  virtual bool GetPosIndex(int32_t n, PosIndex& posIndex, OpeningRecord* opening = nullptr);
 
   // Searching (CDatabaseSearch.cpp). `texts` are the five search texts
   // (players; event and years; result and moves; ECO or opening; game

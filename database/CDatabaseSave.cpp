@@ -40,6 +40,7 @@ void CDatabase::AddPositions(Handle data, GameInfo& header) {
   ParseHeader(data, parsed, 1);
   header.posIndexValid = parsed.posIndexValid;
   header.posIndex = parsed.posIndex;
+  header.opening = parsed.opening;
   header.numHashes = parsed.numHashes;
   std::memcpy(header.hashes, parsed.hashes, sizeof header.hashes);
 }

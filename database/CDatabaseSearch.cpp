@@ -259,8 +259,9 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
       if (first.hasHeaderCriteria && Match_Entry(this, n, entry, &first, r) == keepFailing) continue;
       if (position) {
         PosIndex posIndex;
-        GetPosIndex(n, posIndex);
-        if (batch.Add(n, entry, isDeleted, posIndex)) listBatch();
+        OpeningRecord opening;
+        GetPosIndex(n, posIndex, &opening);
+        if (batch.Add(n, entry, isDeleted, posIndex, opening)) listBatch();
         continue;
       }
       if (!list(n, entry, isDeleted, 0)) break;

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "chess/GameInfo.h"
@@ -245,6 +246,8 @@ class CGameIndex : public CObject {
   void AddSigHash(int32_t n);
   // The table of every undeleted game's signature hash, when missing.
   void MakeSigHashTable();
+  // Every undeleted game as its signature hash and number, sorted.
+  std::vector<std::pair<uint32_t, int32_t>> UndeletedBySigHash();
   // The k-th game (0-based, in the order entered) under the signature
   // hash, or -1; makes the table when missing. Hash 0 gives -1.
   int32_t GetGameBySigHash(uint32_t hash, int32_t k);
@@ -252,7 +255,7 @@ class CGameIndex : public CObject {
   // for i out of range or a damaged record.
   bool GetDBInfo(int32_t i, DBInfo& info);
   // False when the entry holds no position index (40-byte entries).
-  bool GetPosIndex(int32_t n, PosIndex& posIndex);
+  bool GetPosIndex(int32_t n, PosIndex& posIndex, OpeningRecord* opening = nullptr);
   // The header of stored game n; a read that yields nothing fails with
   // errno, or 13 when errno is 0.
   void GetGameHeader(int32_t n, GameInfo& header);

@@ -103,7 +103,9 @@ int32_t CGameIndex::PutIndexInfo(int32_t n, GameInfo& header) {
   e.flags = header.flags;
   e.sigHash = header.hash76;
   uint8_t bytes[kEntryPosSize];
-  WriteEntry(e, &header.posIndex, bytes, mainIndex->sizeUnit);
+  // A game read with a fault keeps no opening record: its search reads it.
+  const bool recorded = header.posIndexValid && !(header.flags & kInfoParseError);
+  WriteEntry(e, &header.posIndex, bytes, mainIndex->sizeUnit, recorded ? &header.opening : nullptr);
   mainIndex->SetElement(n, bytes);
   if (deleted) DeleteGame(n);
   if (hasSQL) sqlFile->AddEntry(n, header);
@@ -136,13 +138,16 @@ void CGameIndex::GetIndexInfo(int32_t n, GameInfo& header, bool withPosIndex) {
   header.hash76 = e.sigHash;
   if (e.whiteElo > 1000) header.whiteElo = e.whiteElo;
   if (e.blackElo > 1000) header.blackElo = e.blackElo;
-  header.posIndexValid = withPosIndex && GetPosIndex(n, header.posIndex);
+  header.posIndexValid = withPosIndex && GetPosIndex(n, header.posIndex, &header.opening);
 }
 
-bool CGameIndex::GetPosIndex(int32_t n, PosIndex& posIndex) {
+bool CGameIndex::GetPosIndex(int32_t n, PosIndex& posIndex, OpeningRecord* opening) {
   std::memset(&posIndex, 0, sizeof posIndex);
+  if (opening) *opening = OpeningRecord{};
   if (!hasMainIndex || mainIndex->sizeUnit < kEntryPosSize || n < 0 || n >= mainIndex->GetSize()) return false;
-  ReadEntryPosIndex(GetEntry(n), posIndex);
+  const uint8_t* entry = GetEntry(n);
+  ReadEntryPosIndex(entry, posIndex);
+  if (opening) ReadEntryOpening(entry, *opening);
   return posIndex.visited[kWhiteKingMap] != 0;
 }
 
@@ -232,6 +237,15 @@ void CGameIndex::AddSigHash(int32_t n) {
   if (key[0] != 0) sigHashTable->Insert(key, &n, kMaxGamesPerSigHash - 1);
 }
 
+std::vector<std::pair<uint32_t, int32_t>> CGameIndex::UndeletedBySigHash() {
+  std::vector<std::pair<uint32_t, int32_t>> byHash;
+  for (int32_t n = 0; n < nGames; ++n) {
+    if (!InDeletedSet(n)) byHash.emplace_back(GetSigHash(n), n);
+  }
+  std::sort(byHash.begin(), byHash.end());
+  return byHash;
+}
+
 void CGameIndex::MakeSigHashTable() {
   if (sigHashTable) return;
   TRY {
@@ -241,12 +255,7 @@ void CGameIndex::MakeSigHashTable() {
     sigHashTable->SetSize(nGames + nGames / 16);
     // The games of one hash go in one after another, in game order (the
     // order the table keeps), each insertion going on from the one before.
-    std::vector<std::pair<uint32_t, int32_t>> byHash;
-    for (int32_t n = 0; n < nGames; ++n) {
-      if (!InDeletedSet(n)) byHash.emplace_back(GetSigHash(n), n);
-    }
-    std::sort(byHash.begin(), byHash.end());
-    for (const auto& [hash, n] : byHash) AddSigHash(n);
+    for (const auto& [hash, n] : UndeletedBySigHash()) AddSigHash(n);
   }
   CATCH(code) {
     __ForgetObject(sigHashTable);

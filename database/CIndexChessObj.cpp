@@ -1,5 +1,7 @@
 #include "database/CIndexChessObj.h"
 
+#include <algorithm>
+
 #include "chess/COpeningBook.h"
 #include "chess/GameStatus.h"
 #include "chess/Position.h"
@@ -12,6 +14,13 @@ constexpr int16_t kCastledKingSide = 0x01, kCastledQueenSide = 0x02, kMated = 0x
 constexpr int16_t kBrilliant = 0x10, kBlunder = 0x20, kPromoted = 0x40, kUnderPromoted = 0xC0;
 constexpr int16_t kBehind2 = 0x100, kBehind4 = 0x300;
 constexpr int kBrilliantMark = 1, kBlunderMark = 6;
+
+// The pawn number of a home square with its own pawn, else -1.
+int HomePawn(int sq, int piece) {
+  if (piece == kWPawn && RankOf(sq) == 1) return FileOf(sq);
+  if (piece == kBPawn && RankOf(sq) == 6) return 8 + FileOf(sq);
+  return -1;
+}
 
 // Piece material for the lead: rook 5, knight 3, bishop 3, queen 9.
 int16_t Value(int piece) {
@@ -42,6 +51,35 @@ void CIndexChessObj::SetBoard(const Board* start) {
     lastBookPly = 0;
   }
   writer_.Begin(info.posIndex, start == nullptr, startMaterial);
+  BeginRecord();
+}
+
+void CIndexChessObj::BeginRecord() {
+  OpeningRecord& r = info.opening;
+  r = OpeningRecord{};
+  atHome_ = 0;
+  mainPlies_ = 0;
+  limited_ = false;
+  PrepEngine();
+  for (int sq = 0; sq < 64; ++sq)
+    if (const int pawn = HomePawn(sq, board[sq]); pawn >= 0) atHome_ |= uint16_t(1u << pawn);
+  for (int pawn = 0; pawn < 16; ++pawn)
+    if (!(atHome_ >> pawn & 1)) r.departures[r.departed++] = uint8_t(pawn);
+}
+
+// After a main-line move: a pawn that moved or was taken off its home square
+// has left it for good.
+void CIndexChessObj::RecordMove(Move move) {
+  OpeningRecord& r = info.opening;
+  if (mainPlies_ < kOpeningMoves) r.moves[mainPlies_] = move;
+  ++mainPlies_;
+  PrepEngine();
+  for (const int sq : {MoveFrom(move), MoveTo(move)}) {
+    const int pawn = sq / 8 == 1 ? sq % 8 : sq / 8 == 6 ? 8 + sq % 8 : -1;
+    if (pawn < 0 || !(atHome_ >> pawn & 1) || HomePawn(sq, board[sq]) == pawn) continue;
+    atHome_ = uint16_t(atHome_ & ~(1u << pawn));
+    r.departures[r.departed++] = uint8_t(pawn);
+  }
 }
 
 void CIndexChessObj::MakeMove(Move move) {
@@ -77,8 +115,9 @@ void CIndexChessObj::MakeMove(Move move) {
     if (lead >= 4) Flags(1 - side) |= kBehind4;
     else if (lead >= 2) Flags(1 - side) |= kBehind2;
   }
-  if (parsePlyLimit > 0 && curPly > parsePlyLimit) stopParse = true;
+  if (parsePlyLimit > 0 && curPly > parsePlyLimit) stopParse = limited_ = true;
   CChessObj::MakeMove(move);
+  RecordMove(move);
   // The opening statistics take the positions of the first 39 plies.
   if (standardStart && curPly < kGameInfoHashes) info.hashes[info.numHashes++] = BookHash(this);
 }
@@ -103,6 +142,10 @@ void CIndexChessObj::EndParse() {
   if (firstPly == lineEnd) info.eco = 0;
   if (info.headerEco && info.headerEco != info.eco) info.flags |= kInfoEcoDiffers;
   writer_.Finish();
+  OpeningRecord& r = info.opening;
+  r.made = !limited_ && !(info.flags & kInfoParseError) && lineEnd - firstPly == mainPlies_;
+  r.complete = mainPlies_ <= kOpeningMoves;
+  r.plies = uint8_t(std::min(mainPlies_, kOpeningMoves));
   AddPieceToMap(info.posIndex, kWKing, kE1, false);
   info.posIndexValid = 1;
 }

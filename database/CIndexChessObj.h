@@ -1,7 +1,8 @@
 // A game object that collects the position index of its main line while a
 // game is parsed for the index: visited squares, castling, promotions,
 // captures in order, material leads, "!!" and "??" marks, mate and
-// stalemate; and the position hashes of its first 39 plies. Opening
+// stalemate; the position hashes of its first 39 plies; and the start of
+// its main line for the search (OpeningRecord). Opening
 // classification and the signature hashes are the game object's own
 // (UpdateStats).
 #pragma once
@@ -26,6 +27,11 @@ class CIndexChessObj : public CChessObj {
 
  private:
   CaptureWriter writer_;
+  uint16_t atHome_ = 0;    // pawns still on their home squares, bit per pawn number
+  int mainPlies_ = 0;
+  bool limited_ = false;   // the parse stopped at its ply limit
+  void BeginRecord();
+  void RecordMove(Move move);
   int16_t& Flags(int side) { return side == 0 ? info.posIndex.whiteFlags : info.posIndex.blackFlags; }
   int16_t& Material(int side) { return side == 0 ? whiteMaterial : blackMaterial; }
 };

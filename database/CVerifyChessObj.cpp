@@ -8,6 +8,8 @@ REGISTER_CLASS(CVerifyChessObj, CChessObj);
 
 namespace {
 constexpr uint16_t kPromotionBits = 0x40, kUnderPromotionBit = 0x80;
+// Up to this many plies the board is taken back rather than set up anew.
+constexpr int16_t kRewindPlies = 16;
 }  // namespace
 
 uint32_t PieceBits(int piece) {
@@ -31,7 +33,17 @@ void CVerifyChessObj::Prepare(SearchFilter* searchFilter, uint32_t gamePromotion
 }
 
 void CVerifyChessObj::SetBoard(const Board* start) {
+  // Replays from the standard start one after another on this thread take
+  // the shared board back to it: the undo records restore it exactly.
+  const bool rewind = !start && standardStart && curChessObj == this && boardPly <= kRewindPlies;
+  const int16_t plies = boardPly;
   CChessObj::SetBoard(start);
+  if (rewind) {
+    for (int16_t ply = plies; ply > 0; --ply) unmove();
+    curChessObj = this;
+    boardPly = lowPly = 0;
+    info.flags &= ~kInfoChess960;
+  }
   PrepEngine();
   const PosSearchPart& pos = filter->pos;
   uint32_t material = kStandardMaterial;

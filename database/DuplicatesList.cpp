@@ -1,6 +1,8 @@
 // The duplicates of the current game list (command 516): every game that
 // has later copies, followed by them.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "database/CDatabase.h"
 #include "database/DatabaseWindow.h"
@@ -12,16 +14,24 @@
 namespace {
 constexpr int16_t kDuplicatesProgress = 13;
 
+// Per game, whether another undeleted game shares its signature hash (not 0).
+std::vector<uint8_t> SharedSignatures(CGameIndex* x) {
+  std::vector<uint8_t> shared(size_t(x->nGames));
+  const std::vector<std::pair<uint32_t, int32_t>> byHash = x->UndeletedBySigHash();
+  for (size_t i = 1; i < byHash.size(); ++i) {
+    if (byHash[i].first == 0 || byHash[i].first != byHash[i - 1].first) continue;
+    shared[size_t(byHash[i].second)] = shared[size_t(byHash[i - 1].second)] = 1;
+  }
+  return shared;
+}
+
 // Game g and the later games that duplicate it and are not listed yet;
 // nothing when g was listed as a copy of an earlier game.
 void CollectCopies(CDatabase* db, int32_t g, DuplicateGroups& groups, MoveComparer& lines,
                    DuplicateCandidates& candidates) {
   if (groups.listed[size_t(g)]) return;
   CGameIndex* x = db->gameIndex;
-  // Most games are alone under their signature: nothing to read then.
   const uint32_t hash = x->GetSigHash(g);
-  const int32_t firstListed = x->GetGameBySigHash(hash, 0);
-  if (firstListed < 0 || (firstListed == g && x->GetGameBySigHash(hash, 1) < 0)) return;
   GameInfo first, other;
   bool firstRead = false, matched = false;
   for (const int32_t h : candidates.Alike(hash, lines.LineOf(db, g))) {
@@ -52,10 +62,12 @@ void CollectDuplicates(CDatabase* db, DuplicateGroups& groups) {
   const int32_t rows = db->nMatches;
   x->cancelRequested = false;
   x->ShowProgress(kDuplicatesProgress, -1, rows);
+  // Most games are alone under their signature: nothing to read then.
+  const std::vector<uint8_t> shared = SharedSignatures(x);
   for (int32_t j = 0; j < rows && !groups.Full() && !x->cancelRequested; ++j) {
     x->ShowProgress(kDuplicatesProgress, j, rows);
     const int32_t g = db->MatchingGame(j);
-    if (g < 0 || g >= x->nGames || x->IsDeleted(g)) continue;
+    if (g < 0 || g >= x->nGames || x->IsDeleted(g) || !shared[size_t(g)]) continue;
     CollectCopies(db, g, groups, lines, candidates);
   }
   x->ShowProgress(kDuplicatesProgress, -2, rows);

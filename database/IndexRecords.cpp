@@ -1,5 +1,6 @@
 #include "database/IndexRecords.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "database/IndexChecks.h"
@@ -66,7 +67,7 @@ void ReadEntry(const uint8_t* p, IndexEntry& e) {
   e.sigHash = GetBE32(p + 36);
 }
 
-void WriteEntry(const IndexEntry& e, const PosIndex* pos, uint8_t* p, int size) {
+void WriteEntry(const IndexEntry& e, const PosIndex* pos, uint8_t* p, int size, const OpeningRecord* opening) {
   std::memset(p, 0, size_t(size));
   PutBE32(p, uint32_t(e.offset));
   PutBE32(p + 4, uint32_t(e.white));
@@ -87,6 +88,11 @@ void WriteEntry(const IndexEntry& e, const PosIndex* pos, uint8_t* p, int size) 
   PutBE16(p + 42, uint16_t(pos->blackFlags));
   for (int i = 0; i < 12; ++i) PutBE32(p + 44 + 4 * i, pos->visited[i]);
   std::memcpy(p + 92, pos->capture, sizeof pos->capture);
+  if (!opening || !opening->made) return;
+  p[34] = uint8_t(1 | (opening->complete ? 2 : 0) | opening->plies << 2);
+  p[35] = opening->departed;
+  for (int i = 0; i < opening->departed; ++i) p[104 + i / 2] |= uint8_t(opening->departures[i] << (i % 2 ? 0 : 4));
+  for (int i = 0; i < opening->plies; ++i) PutBE16(p + 112 + 2 * i, opening->moves[i]);
 }
 
 void ReadEntryPosIndex(const uint8_t* p, PosIndex& pos) {
@@ -94,4 +100,15 @@ void ReadEntryPosIndex(const uint8_t* p, PosIndex& pos) {
   pos.blackFlags = int16_t(GetBE16(p + 42));
   for (int i = 0; i < 12; ++i) pos.visited[i] = GetBE32(p + 44 + 4 * i);
   std::memcpy(pos.capture, p + 92, sizeof pos.capture);
+}
+
+void ReadEntryOpening(const uint8_t* p, OpeningRecord& opening) {
+  opening = OpeningRecord{};
+  opening.made = p[34] & 1;
+  if (!opening.made) return;
+  opening.complete = (p[34] & 2) != 0;
+  opening.plies = uint8_t(std::min(p[34] >> 2 & 7, kOpeningMoves));
+  opening.departed = std::min<uint8_t>(p[35], 16);
+  for (int i = 0; i < opening.departed; ++i) opening.departures[i] = uint8_t(p[104 + i / 2] >> (i % 2 ? 0 : 4) & 15);
+  for (int i = 0; i < opening.plies; ++i) opening.moves[i] = GetBE16(p + 112 + 2 * i);
 }

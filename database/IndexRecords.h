@@ -2,8 +2,8 @@
 // entry of one game ('GMiX'). Every integer is big-endian.
 //
 // Summary, 80 bytes:
-//   0  int32     version, 4 (3 had no checks; an index of another version
-//                is rebuilt)
+//   0  int32     version, 5 (3 had no checks, 4 no opening records; an
+//                index of another version is rebuilt)
 //   4  int32     length of the data file when the index was saved
 //   8  int16     format number
 //  10  2         0
@@ -20,7 +20,7 @@
 //                its stored bytes; 0 for a part the index lacks and for the
 //                free slots
 //
-// Entry, 40 bytes, or 104 with a position index:
+// Entry, 40 bytes, or 120 with a position index:
 //   0  int32   offset of the game's data
 //   4  int32   White, Black, Event: string ids in the names pool
 //  16  int16   White Elo, Black Elo
@@ -31,18 +31,23 @@
 //  28  int16   variation * 1024 + ECO (Chess960 number with flag 0x100)
 //  30  int16   ECO of the game's header, only with flag 0x400
 //  32  int16   flags (the header's, kEntry... below)
-//  34  int16   0
+//  34  uint8   opening record: 0x01 made, 0x02 complete, bits 2-4 moves
+//                held (0 without a position index)
+//  35  uint8   opening record: pawns departed
 //  36  uint32  signature hash; in a replaced game the replacing game's number
 //  40  int16   White's and Black's position flags
 //  44  uint32[12] visited maps
 //  92  12      capture code, byte for byte
+// 104  8       opening record: pawn numbers in the order they departed, 4
+//              bits each, the first in the high half of byte 104
+// 112  int16[4] opening record: its moves
 #pragma once
 
 #include <cstdint>
 
 #include "chess/GameInfo.h"
 
-constexpr int32_t kSummaryVersion = 4;
+constexpr int32_t kSummaryVersion = 5;
 constexpr int kSummarySize = 80;
 constexpr int kPartCheckSlots = 6;
 
@@ -57,7 +62,7 @@ enum IndexPart : int {
 };
 static_assert(kIndexParts <= kPartCheckSlots);
 constexpr int kEntrySize = 40;
-constexpr int kEntryPosSize = 104;
+constexpr int kEntryPosSize = 120;
 
 enum : int32_t {
   kSummaryNamesAsGiven = 0x01,
@@ -109,13 +114,16 @@ struct IndexEntry {
   bool operator==(const IndexEntry&) const = default;
 };
 
-// The fields of an entry of `size` bytes (40 or 104); the position index is
-// left out here, it is read on its own (ReadEntryPosIndex).
+// The fields of an entry of `size` bytes (40 or 120); the position index and
+// the opening record are left out here, they are read on their own.
 void ReadEntry(const uint8_t* stored, IndexEntry& entry);
-// Writes 40 bytes, and with a 104-byte unit the position index after them.
-void WriteEntry(const IndexEntry& entry, const PosIndex* posIndex, uint8_t* stored, int size);
-// Bytes 40..103 of a 104-byte entry in host order.
+// Writes 40 bytes, and with a 120-byte unit the position index and the
+// opening record (none made when null).
+void WriteEntry(const IndexEntry& entry, const PosIndex* posIndex, uint8_t* stored, int size,
+                const OpeningRecord* opening = nullptr);
+// The position index of a 120-byte entry in host order.
 void ReadEntryPosIndex(const uint8_t* stored, PosIndex& posIndex);
+void ReadEntryOpening(const uint8_t* stored, OpeningRecord& opening);
 
 constexpr int16_t EntryResult(int16_t pliesResult) { return int16_t(pliesResult & 31); }
 constexpr int16_t EntryPlies(int16_t pliesResult) { return int16_t(uint16_t(pliesResult) >> 5); }

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "database/CDatabase.h"
 #include "database/CVerifyChessObj.h"
+#include "database/SearchFilter.h"
 
 namespace {
 // Result column: White wins, draws, Black wins, other.
@@ -35,8 +37,29 @@ MoveStatsRow* RowOf(MoveStatsRow* rows, int16_t& count, Move move, const char* t
   return &row;
 }
 
-void MoveText(CChessObj* game, Move move, char (&text)[12]) {
-  std::snprintf(text, sizeof text, "%s", move ? game->PutChMove(move) : "-");
+// A move's text depends on the position it leads to or leaves and on the
+// move alone: the texts made for one search are kept, per thread, and made
+// again only for a move not yet seen in it.
+struct KeptText {
+  uint32_t search;
+  Move move;
+  bool leaving;
+  char text[12];
+};
+
+void MoveText(CChessObj* game, int16_t ply, uint32_t search, bool leaving, Move move, char (&text)[12]) {
+  if (!move) {
+    std::memcpy(text, "-", 2);
+    return;
+  }
+  thread_local KeptText kept[256];
+  KeptText& slot = kept[(move ^ move >> 8 ^ (leaving ? 0x80 : 0)) & 255];
+  if (slot.search != search || slot.move != move || slot.leaving != leaving) {
+    game->GotoPly(ply);
+    slot = {search, move, leaving, {}};
+    std::snprintf(slot.text, sizeof slot.text, "%s", game->PutChMove(move));
+  }
+  std::memcpy(text, slot.text, sizeof text);
 }
 
 void SortRows(MoveStatsRow* rows, int16_t count) {
@@ -50,12 +73,12 @@ MoveStatsGame CVerifyChessObj::MoveStatsAtMatch() {
   MoveStatsGame game{};
   game.ply = matchingPly;
   game.result = info.result;
-  GotoPly(int16_t(matchingPly - 1));
-  game.before = matchingPly > firstPly ? NextMove() : kNoMove;
-  MoveText(this, game.before, game.beforeText);
+  const uint32_t search = filter->pos.searchNumber;
+  game.before = matchingPly > firstPly ? LineMoveAt(int16_t(matchingPly - 1)) : kNoMove;
+  MoveText(this, int16_t(matchingPly - 1), search, false, game.before, game.beforeText);
+  game.after = LineMoveAt(matchingPly);
+  MoveText(this, matchingPly, search, true, game.after, game.afterText);
   GotoPly(matchingPly);
-  game.after = NextMove();
-  MoveText(this, game.after, game.afterText);
   return game;
 }
 

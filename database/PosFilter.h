@@ -52,6 +52,10 @@ struct PosSearchPart {
   MoveInf moves[kMaxSequenceMoves];
   int16_t moveCount;
   uint64_t pawnCones[8];  // per file f: squares (rank r, file g) with r - 1 >= |g - f|
+  bool checksDepartures;  // exact: the pawns off their home squares must be the first to leave them
+  uint16_t offHome;       // those pawns, bit per pawn number (OpeningRecord)
+  int16_t offHomeCount;
+  uint32_t searchNumber;  // new for each filter made: what its statistics' move texts are kept under
 };
 
 // The position part of `filter` compiled from a copy of `posFilter` (null

@@ -25,11 +25,12 @@ PositionBatch::PositionBatch(CDatabase* database, SearchFilter* filter, Position
 
 PositionBatch::~PositionBatch() { Clear(); }
 
-bool PositionBatch::Add(int32_t n, const IndexEntry& entry, bool deleted, const PosIndex& posIndex) {
-  games.push_back({n, entry, deleted, posIndex, nullptr, 0, 0, {}, {}});
+bool PositionBatch::Add(int32_t n, const IndexEntry& entry, bool deleted, const PosIndex& posIndex,
+                        const OpeningRecord& opening) {
+  games.push_back({n, entry, deleted, posIndex, opening, nullptr, 0, 0, {}, {}, false});
   if (!parallel_) return true;
   Game& game = games.back();
-  if (!MayReplay(posIndex, filter_, wants_)) return games.size() == kBatchGames;
+  if (!MayReplay(posIndex, &opening, filter_, wants_) || SettledByRecord(game)) return games.size() == kBatchGames;
   // A game that cannot be read fails its replay.
   TRY {
     if (dataFile_ >= 0) database_->gameIndex->GetOffset(n, &game.offset, &game.length);
@@ -54,15 +55,30 @@ void PositionBatch::Test() {
       Window window;
       for (int32_t k = from; k < to; ++k)
         window.jobEnd = std::max(window.jobEnd, int64_t(games[size_t(k)].offset) + games[size_t(k)].length);
-      for (int32_t k = from; k < to; ++k) TestGame(games[size_t(k)], window);
+      for (int32_t k = from; k < to; ++k)
+        if (!games[size_t(k)].tested) TestGame(games[size_t(k)], window);
     });
     workers_.Finish();
     gNoIndexing = indexing;
   }
   for (Game& game : games) {
     if (game.error) std::rethrow_exception(game.error);
-    if (game.match.hasStats) TakeResult(database_, game.entry, game.match.stats);
+    if (game.match.hasStats) TakeResult(database_, game.entry, game.match);
   }
+}
+
+// A few moves replayed here cost less than handing the game over.
+bool PositionBatch::SettledByRecord(Game& game) {
+  if (!game.opening.made) return false;
+  bool needsData = false;
+  PositionMatch match = TestPosition(game.posIndex, &game.opening, filter_, wants_, [&](CVerifyChessObj&) {
+    needsData = true;
+    return false;
+  });
+  if (needsData) return false;
+  game.match = match;
+  game.tested = true;
+  return true;
 }
 
 void PositionBatch::TestGame(Game& game, Window& window) {
@@ -78,7 +94,7 @@ void PositionBatch::TestGame(Game& game, Window& window) {
       ENDTRY
       return read;
     };
-    game.match = TestPosition(game.posIndex, filter_, wants_, load);
+    game.match = TestPosition(game.posIndex, &game.opening, filter_, wants_, load);
     if (game.data) DisposeHandle(game.data);
     game.data = nullptr;
   } catch (...) {

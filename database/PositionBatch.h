@@ -22,10 +22,12 @@ class PositionBatch {
     IndexEntry entry;
     bool deleted;
     PosIndex posIndex;
+    OpeningRecord opening;
     Handle data;  // null: not needed, or not readable
     int32_t offset, length;  // its place, when a worker reads it
     PositionMatch match;
     std::exception_ptr error;
+    bool tested;  // settled by its opening record as it was added
   };
 
   // With one thread, or a database whose games cannot be parsed on several
@@ -37,7 +39,7 @@ class PositionBatch {
   PositionBatch& operator=(const PositionBatch&) = delete;
 
   // Adds game n; true when the batch is full and must be tested.
-  bool Add(int32_t n, const IndexEntry& entry, bool deleted, const PosIndex& posIndex);
+  bool Add(int32_t n, const IndexEntry& entry, bool deleted, const PosIndex& posIndex, const OpeningRecord& opening);
   // Tests the games added, each game's statistics given their result.
   void Test();
   void Clear();
@@ -54,6 +56,8 @@ class PositionBatch {
     int64_t jobEnd = 0;
   };
   void TestGame(Game& game, Window& window);
+  // Tests the game on this thread when its opening record settles the test.
+  bool SettledByRecord(Game& game);
   bool ReadStored(Game& game, Window& window);
 
   CDatabase* database_;

@@ -10,6 +10,7 @@
 class CDatabase;
 class CVerifyChessObj;
 struct IndexEntry;
+struct OpeningRecord;
 struct PosIndex;
 struct SearchFilter;
 
@@ -18,6 +19,7 @@ struct PositionMatch {
   bool matched = false;
   int32_t matchPly = 0;  // matching ply << 16 | next move, for an exact filter
   bool hasStats = false;
+  bool fromRecord = false;  // settled by the game's opening record, without its data
   MoveStatsGame stats{};
 };
 
@@ -34,14 +36,17 @@ using GameLoader = std::function<bool(CVerifyChessObj&)>;
 // cannot be read.
 bool ReadGameInto(CDatabase* database, int32_t n, CVerifyChessObj& game);
 
-// Whether testing the game may replay it (its data is then needed).
-bool MayReplay(const PosIndex& posIndex, SearchFilter* filter, PositionWants wants);
+// Whether testing the game may replay it (its data may then be needed).
+bool MayReplay(const PosIndex& posIndex, const OpeningRecord* opening, SearchFilter* filter, PositionWants wants);
 
-// The test of a game with this position index against the filter chain; the
-// replay object is the calling thread's own.
-PositionMatch TestPosition(const PosIndex& posIndex, SearchFilter* filter, PositionWants wants,
-                           const GameLoader& load);
+// The test of a game with this position index and opening record (null:
+// none) against the filter chain; the replay object is the calling
+// thread's own, and the game's data is loaded only when its opening record
+// cannot settle the test.
+PositionMatch TestPosition(const PosIndex& posIndex, const OpeningRecord* opening, SearchFilter* filter,
+                           PositionWants wants, const GameLoader& load);
 
 // The result the statistics count for a game: the replayed game's, or its
-// index entry's for game-data types whose stored games carry none.
-void TakeResult(CDatabase* database, const IndexEntry& entry, MoveStatsGame& stats);
+// index entry's for a game settled by its opening record and for game-data
+// types whose stored games carry none.
+void TakeResult(CDatabase* database, const IndexEntry& entry, PositionMatch& match);

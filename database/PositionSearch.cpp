@@ -1,5 +1,7 @@
 // Position search: the position part of a search filter and its test, first
 // against a game's position index, then by replaying the game.
+#include <atomic>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -66,6 +68,26 @@ void PawnSquares(const PosFilter& f, PosSearchPart& pos) {
       const int distance = FileOf(sq) > f0 ? FileOf(sq) - f0 : f0 - FileOf(sq);
       if (RankOf(sq) - 1 >= distance) pos.pawnCones[f0] |= uint64_t(1) << sq;
     }
+}
+
+// The home pawns missing from an exact filter's position.
+void HomePawnsOff(const PosFilter& f, PosSearchPart& pos) {
+  pos.checksDepartures = f.exact;
+  for (int file = 0; file < 8; ++file) {
+    if (f.board.square[Square(file, 1)] != kWPawn) pos.offHome |= uint16_t(1u << file);
+    if (f.board.square[Square(file, 6)] != kBPawn) pos.offHome |= uint16_t(1u << (8 + file));
+  }
+  pos.offHomeCount = int16_t(std::popcount(pos.offHome));
+}
+
+// Pawns never come back to their home squares: a game reaches the position
+// only when the pawns it misses left theirs before any other did.
+bool DeparturesMatch(const OpeningRecord* opening, const PosSearchPart& pos) {
+  if (!opening || !opening->made || !pos.checksDepartures) return true;
+  if (pos.offHomeCount > opening->departed) return false;
+  uint16_t first = 0;
+  for (int i = 0; i < pos.offHomeCount; ++i) first |= uint16_t(1u << opening->departures[i]);
+  return first == pos.offHome;
 }
 
 // Hash and position index of the filter position, as the indexer makes them.
@@ -214,11 +236,13 @@ bool MaterialMatch(CaptureReader& captures, const PosSearchPart& pos, uint32_t s
   }
 }
 
-// The first stage: the game's flags, visited squares and material allow
-// the filter's position.
-bool PassesIndex(const PosIndex& posIndex, const SearchFilter& f, uint32_t promotions, bool* standardStart) {
+// The first stage: the game's flags, visited squares, home pawns and
+// material allow the filter's position.
+bool PassesIndex(const PosIndex& posIndex, const OpeningRecord* opening, const SearchFilter& f, uint32_t promotions,
+                 bool* standardStart) {
   const PosSearchPart& pos = f.pos;
   if (!FlagsMatch(posIndex, pos, f.posFilter.blackCastling)) return false;
+  if (!DeparturesMatch(opening, pos)) return false;
   CaptureReader captures;
   bool overflow = false;
   uint32_t startMaterial = 0;
@@ -240,11 +264,22 @@ bool MatchesWithoutReplay(const SearchFilter& f, bool standardStart) {
 bool MatchesUnreplayed(const SearchFilter& f, bool standardStart, PositionWants wants) {
   return MatchesWithoutReplay(f, standardStart) && !(wants.stats && f.posFilter.exact);
 }
+
+// Replays a game from the standard start over its recorded first moves;
+// true when they settle the test: the replay stopped, or the main line
+// holds no more moves.
+bool ReplayOpening(CVerifyChessObj& game, const OpeningRecord& opening) {
+  game.SetBoard(nullptr);
+  for (int i = 0; i < opening.plies && !game.stopParse; ++i) game.MakeMove(opening.moves[i]);
+  return game.stopParse || opening.complete;
+}
 }  // namespace
 
 void MakePosSearchPart(const PosFilter* posFilter, SearchFilter* filter) {
+  static std::atomic<uint32_t> searches{0};
   PosSearchPart& pos = filter->pos;
   pos = PosSearchPart{};
+  pos.searchNumber = ++searches;
   pos.compareSquares[0] = -1;
   filter->posFilter = posFilter ? *posFilter : PosFilter{};
   PosFilter& f = filter->posFilter;
@@ -261,6 +296,7 @@ void MakePosSearchPart(const PosFilter* posFilter, SearchFilter* filter) {
   if (ComparesMaterial(pos.blackPieceMode)) pos.materialMask |= kWhitePieceBits << 16;
   CompareSquares(f, pos);
   PawnSquares(f, pos);
+  HomePawnsOff(f, pos);
   IndexFilterBoard(f, pos);
 
   PosIndex visited{};
@@ -333,30 +369,33 @@ bool ReadGameInto(CDatabase* database, int32_t n, CVerifyChessObj& game) {
   return read;
 }
 
-bool MayReplay(const PosIndex& posIndex, SearchFilter* filter, PositionWants wants) {
+bool MayReplay(const PosIndex& posIndex, const OpeningRecord* opening, SearchFilter* filter, PositionWants wants) {
   if (posIndex.visited[kWKing - 1] == 0) return false;
   const uint32_t promotions = PromotionFlags(posIndex);
   for (SearchFilter* f = filter; f; f = f->next) {
     bool standardStart = false;
-    if (PassesIndex(posIndex, *f, promotions, &standardStart)) return !MatchesUnreplayed(*f, standardStart, wants);
+    if (PassesIndex(posIndex, opening, *f, promotions, &standardStart))
+      return !MatchesUnreplayed(*f, standardStart, wants);
   }
   return false;
 }
 
-PositionMatch TestPosition(const PosIndex& posIndex, SearchFilter* filter, PositionWants wants,
-                           const GameLoader& load) {
+PositionMatch TestPosition(const PosIndex& posIndex, const OpeningRecord* opening, SearchFilter* filter,
+                           PositionWants wants, const GameLoader& load) {
   PositionMatch match;
   if (posIndex.visited[kWKing - 1] == 0) return match;
   const uint32_t promotions = PromotionFlags(posIndex);
   for (SearchFilter* f = filter; f; f = f->next) {
     bool standardStart = false;
-    if (!PassesIndex(posIndex, *f, promotions, &standardStart)) continue;
+    if (!PassesIndex(posIndex, opening, *f, promotions, &standardStart)) continue;
     const bool shortcut = MatchesWithoutReplay(*f, standardStart);
     match.matched = shortcut;
     if (MatchesUnreplayed(*f, standardStart, wants)) return match;
     CVerifyChessObj& game = Verifier();
     game.Prepare(f, promotions);
-    if (!load(game) || !game.found) {
+    match.fromRecord = opening && opening->made && standardStart && ReplayOpening(game, *opening);
+    if (!match.fromRecord) game.Prepare(f, promotions);
+    if (!(match.fromRecord || load(game)) || !game.found) {
       if (shortcut) return match;
       continue;
     }
@@ -374,15 +413,18 @@ PositionMatch TestPosition(const PosIndex& posIndex, SearchFilter* filter, Posit
   return match;
 }
 
-void TakeResult(CDatabase* database, const IndexEntry& entry, MoveStatsGame& stats) {
-  if (database->gameDataType == kTextData || database->gameDataType == kPositionData)
-    stats.result = EntryResult(entry.pliesResult);
+void TakeResult(CDatabase* database, const IndexEntry& entry, PositionMatch& match) {
+  const bool fromIndex = database->gameDataType == kTextData || database->gameDataType == kPositionData;
+  if (fromIndex || match.fromRecord) match.stats.result = EntryResult(entry.pliesResult);
 }
 
 Boolean Match_Position(CDatabase* database, int32_t n, const PosIndex& posIndex, SearchFilter* filter,
                        SearchResult* result) {
   const PositionWants wants{result != nullptr, result && result->moveStats};
-  PositionMatch match = TestPosition(posIndex, filter, wants, [&](CVerifyChessObj& game) {
+  OpeningRecord opening;
+  PosIndex unused;
+  database->GetPosIndex(n, unused, &opening);
+  PositionMatch match = TestPosition(posIndex, &opening, filter, wants, [&](CVerifyChessObj& game) {
     return ReadGameInto(database, n, game);
   });
   if (!match.matched) return false;
@@ -390,7 +432,7 @@ Boolean Match_Position(CDatabase* database, int32_t n, const PosIndex& posIndex,
   if (match.hasStats) {
     IndexEntry entry;
     ReadEntry(database->GetEntry(n), entry);
-    TakeResult(database, entry, match.stats);
+    TakeResult(database, entry, match);
     AddMoveStats(result->moveStats, match.stats);
   }
   return true;

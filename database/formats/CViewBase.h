@@ -73,7 +73,7 @@ class CViewBase : public CDatabase {
   const uint8_t* GetEntry(int32_t n) override;
   void GetIndexInfo(int32_t n, GameInfo& header, bool withPosIndex) override;
   bool IsDeleted(int32_t n) override;
-  bool GetPosIndex(int32_t n, PosIndex& posIndex) override;
+  bool GetPosIndex(int32_t n, PosIndex& posIndex, OpeningRecord* opening = nullptr) override;
   // Deleted in the view, and in the member too unless deleteInViewOnly.
   // A view that is not enumerated is enumerated first: its counts come
   // from its members' rows and would not keep the change.

@@ -130,10 +130,11 @@ void CViewBase::CacheNames(uint8_t* entry) {
   }
 }
 
-bool CViewBase::GetPosIndex(int32_t n, PosIndex& posIndex) {
+bool CViewBase::GetPosIndex(int32_t n, PosIndex& posIndex, OpeningRecord* opening) {
   std::memset(&posIndex, 0, sizeof posIndex);
+  if (opening) *opening = OpeningRecord{};
   int32_t real = OpenGameNo(n);
-  return real >= 0 && openMember->gameIndex->GetPosIndex(real, posIndex);
+  return real >= 0 && openMember->gameIndex->GetPosIndex(real, posIndex, opening);
 }
 
 // Deleted in the view alone or in its member.

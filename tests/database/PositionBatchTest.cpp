@@ -50,12 +50,7 @@ class PositionBatchTest : public PositionSearchTest {
   }
   // The listing of a search in file order on `threads` threads.
   Listing Search(PosFilter filter, int16_t threads) {
-    db->gameIndex->searchThreads = threads;
-    const char* const texts[5] = {"", "", "", "", ""};
-    SearchResult result{};
-    result.matches = NewHandle(0);
-    result.plies = filter.exact ? NewHandle(0) : nullptr;
-    db->SearchGames(texts, &filter, 1, &result, 0);
+    SearchResult result = SearchAll(filter, threads);
     Listing listing;
     const auto* games = reinterpret_cast<const int32_t*>(*result.matches);
     listing.games.assign(games, games + result.count);

@@ -43,6 +43,18 @@ class PositionSearchTest : public TextDatabaseTest {
     f.blackMode = blackMode;
     return f;
   }
+  // A search of every game for the filter on `threads` threads, as the
+  // database window runs it; the caller disposes of its lists and
+  // statistics.
+  SearchResult SearchAll(PosFilter filter, int16_t threads) {
+    db->gameIndex->searchThreads = threads;
+    const char* const texts[5] = {"", "", "", "", ""};
+    SearchResult result{};
+    result.matches = NewHandle(0);
+    result.plies = filter.exact ? NewHandle(0) : nullptr;
+    db->SearchGames(texts, &filter, 1, &result, 0);
+    return result;
+  }
   // Every game the filter (and, when it allows either colour, its reversed
   // form) matches; `result` collects the statistics and `plies` each
   // match's matching ply << 16 | next move.
