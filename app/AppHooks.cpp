@@ -9,6 +9,7 @@
 #include "app/DatabaseWindowHooks.h"
 #include "app/GamesFolderList.h"
 #include "app/Prefs.h"
+#include "app/RebuildDialog.h"
 #include "chess/CHESEvents.h"
 #include "chess/EngineHooks.h"
 #include "database/CDatabase.h"
@@ -78,6 +79,7 @@ void InstallDatabaseHooks() {
   };
   h.optionKeyDown = [] { return (GetCurrentKeyModifiers() & optionKey) != 0; };
   h.alert = DatabaseAlert;
+  h.rebuildDialog = RebuildDialog;
   h.classifyDoc = [](const FSSpec& spec, int16_t& flags, FSSpec& mainSpec) {
     return ClassifyDoc(&spec, &flags, &mainSpec);
   };

@@ -1,4 +1,5 @@
 #include "app/CAppChess.h"
+#include "app/FontMappings.h"
 
 #include <cstring>
 
@@ -101,6 +102,7 @@ void CAppChess::SetUpFileParameters() {
   FindApplicationFolders();
   const Boolean gamesFolderMade = FindUserFolders();
   LoadPrefs();
+  InstallFontMappings();
   if (gLanguageFile[0]) SetLanguage(gLanguageFile);
   // The chess fonts are families of our own font layer ("Vyx Chess",
   // "Vyx Figurine"): nothing is installed for other programs.
@@ -189,6 +191,7 @@ void CAppChess::Dispose() {
   gAboutBox = nullptr;  // a director: the base disposes it
   CloseLanguageFile();
   DisposePrefs();
+  ForgetFontMappings();
   RemoveApplicationHooks();
   gStartupComplete = false;
   gLastDoc = nullptr;

@@ -14,10 +14,13 @@
 #include "app/EngineMenu.h"
 #include "app/CGameDoc.h"
 #include "app/CHostMatch.h"
+#include "app/CPrefs.h"
+#include "app/DebugMenu.h"
 #include "app/EngineFolders.h"
 #include "app/FolderScan.h"
 #include "app/GamesFolderList.h"
 #include "app/GamesMenus.h"
+#include "app/MenuItems.h"
 #include "app/Prefs.h"
 #include "app/SettingUpdates.h"
 #include "app/SystemKeys.h"
@@ -45,9 +48,9 @@ namespace {
 constexpr int32_t kAboutText = 36001;
 constexpr int32_t kBuiltInEngine = 34001;
 constexpr int16_t kHelpItems = 7;
-// Commands whose windows are still to come: the preferences dialog, the
-// new-database dialog and the view of all databases.
-constexpr int32_t kWaitingCommands[] = {kCmdPreferences, kCmdNewDatabase, kCmdOpenAllDatabases};
+// Commands whose windows are still to come: the new-database dialog and the
+// view of all databases.
+constexpr int32_t kWaitingCommands[] = {kCmdNewDatabase, kCmdOpenAllDatabases};
 // Game-window commands a game document enables while it is in the chain.
 constexpr int32_t kGameCommands[] = {601, 602, 603, 607, 608, 604, 605};
 // Help items and the commands they run; the others do nothing.
@@ -80,12 +83,6 @@ int16_t gLanguageMenuItems = 0;
 Str255 gSaveInText;
 
 MenuRef Menu(int16_t id) { return gBartender ? gBartender->FindMacMenu(id) : nullptr; }
-
-// Appends an item whose text is taken literally, not as menu meta-characters.
-void AppendLiteral(MenuRef menu, ConstStr255Param text) {
-  InsertMenuItem(menu, reinterpret_cast<const unsigned char*>("\x01 "), CountMenuItems(menu));
-  SetMenuItemText(menu, CountMenuItems(menu), text);
-}
 
 uint32_t MacNow() { return uint32_t(time(nullptr)) + kMacEpochOffset; }
 
@@ -321,6 +318,7 @@ void CAppChess::SetUpMenus() {
   }
   for (int16_t id : kUndimmedMenus) gBartender->SetDimOption(id, dimNone);
   for (int16_t id : kUncheckedMenus) gBartender->SetUnchecking(id, true);
+  SetUpDeveloperMenus();
   gStartupComplete = true;
   ForgetGamesMenus();
   UpdateDatabaseList();
@@ -343,7 +341,7 @@ void CAppChess::UpdateMenus() {
   gBartender->EnableCmd(kCmdVariations);
   CheckChoice(kCmdVariationStyleFirst, GetPref(kPrefNotationOptions) & 3);
   CheckChoice(kCmdOpenGameAtFirst, GetPref(kPrefOpenGameAt));
-  for (int32_t c : {kCmdAbout, kCmdResultInTitle, kCmdEncodeAdded, kCmdPlayLog, kCmdUseBook, kCmdUseTables})
+  for (int32_t c : {kCmdAbout, kCmdPreferences, kCmdResultInTitle, kCmdEncodeAdded, kCmdPlayLog, kCmdUseBook, kCmdUseTables})
     gBartender->EnableCmd(c);
   gBartender->CheckMarkCmd(kCmdResultInTitle, GetPref(kPrefNoCurrentMark) != 0);
   gBartender->CheckMarkCmd(kCmdEncodeAdded, GetPref(kPrefReencodeAdded) != 0);
@@ -400,6 +398,7 @@ void CAppChess::DoCommand(int32_t command) {
         OpenWithFinder(gToolsFolder, kHarvester);
       return;
     case kCmdAbout: ShowAboutBox(); return;
+    case kCmdPreferences: DoPrefsDialog(); return;
     case kCmdResultInTitle: TogglePref(kPrefNoCurrentMark); return;
     case kCmdEncodeAdded: TogglePref(kPrefReencodeAdded); return;
     case kCmdOpenAllDatabases: {
@@ -445,6 +444,8 @@ void CAppChess::DoCommand(int32_t command) {
   } else if (command >= kCmdLettersFirst && command <= kCmdLettersLast) {
     SetPref(kPrefLetterSet, int16_t(command - kCmdLettersFirst));
     UpdateGames();
+  } else if (command < 0 && ((-command) >> 16) == kDebugMenu) {
+    DebugDoCommand(command);
   } else if (command < 0) {
     DoMenuItem(int16_t((-command) >> 16), int16_t((-command) & 0xFFFF));
   } else {

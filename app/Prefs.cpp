@@ -247,6 +247,8 @@ bool UseDefaultPrefs(int16_t refNum) {
   return true;
 }
 
+void RefreshPrefsReaders() { RefreshDatabasePrefs(); }
+
 void InstallPrefsReaders() {
   gPrefsShortHook = ReadShortPref;
   gPrefsBytesHook = ReadPrefBytes;

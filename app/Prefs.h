@@ -54,3 +54,6 @@ bool UseDefaultPrefs(int16_t refNum);
 
 // The readers of the chess and database layers pointed at the record.
 void InstallPrefsReaders();
+// The copies the database layer reads taken anew, after the record was
+// written directly.
+void RefreshPrefsReaders();

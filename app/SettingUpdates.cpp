@@ -4,11 +4,14 @@
 #include "app/CGameWindow.h"
 #include "app/Prefs.h"
 #include "chess/CChessObj.h"
+#include "database/CDatabase.h"
 #include "foundation/CList.h"
 #include "framework/CApplication.h"
 #include "toolbox/windows/Windows.h"
 
 namespace {
+
+constexpr int32_t kLayoutSleep = 15;
 
 void InvalidateWhole(CWindow* window) {
   Rect port;
@@ -34,5 +37,16 @@ void UpdateGames() {
       window->ShowPosition();
       InvalidateWhole(window);
     }
+  });
+}
+
+void UpdateDatabases() {
+  ForEachDirector([](CObject* director) {
+    auto* db = dynamic_cast<CDatabase*>(director);
+    CWindow* window = db ? db->GetWindow() : nullptr;
+    if (!window) return;
+    int32_t sleep = kLayoutSleep;
+    window->Dawdle(&sleep);
+    InvalidateWhole(window);
   });
 }

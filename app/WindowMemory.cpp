@@ -6,6 +6,7 @@
 #include "app/AppCommands.h"
 #include "app/AppGlobals.h"
 #include "app/CAboutBox.h"
+#include "app/CPrefs.h"
 #include "app/CAppChess.h"
 #include "app/CDBListDoc.h"
 #include "app/CGameDoc.h"
@@ -77,6 +78,8 @@ void CAppChess::NotifyClose(CObject* document) {
       file->GetFSSpec(&spec);
       RememberWindow(kMemoryGameFile, spec);
     }
+  } else if (dynamic_cast<CPrefs*>(document)) {
+    RememberWindow(kMemoryPreferences, GamesFolderItem());
   } else if (dynamic_cast<CAboutBox*>(document)) {
     RememberWindow(kMemoryAboutBox, GamesFolderItem());
   } else if (dynamic_cast<CDBListDoc*>(document)) {

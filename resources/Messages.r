@@ -62,7 +62,7 @@ resource 'STR#' 300 "Tools files" {
   ""
   "Database being saved"                                           # 30007
   ""
-  ""
+  "Font Mappings"                                                  # 30009
   "Player Ratings"                                                 # 30010
   "Opening Book"                                                   # 30011
   "Opening Names"                                                  # 30012

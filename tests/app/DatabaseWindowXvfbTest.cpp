@@ -17,32 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kToolbarBlue = 0xBEBEFF, kListHeaderGrey = 0xDDDDDD, kOddRowBlue = 0xE4EAFF;
+constexpr uint32_t kListHeaderGrey = 0xDDDDDD, kOddRowBlue = 0xE4EAFF;
 // Places in the window's content on a first start (database list 198
 // wide): the players field, the players column's title, the footer.
 constexpr int kPlayersFieldH = 250, kPlayersFieldV = 49;
 constexpr int kPlayersTitleH = 240, kTitlesV = 71;
 constexpr int kFooterHeight = 18;
-
-// The content's top-left: where the toolbar's blue begins.
-bool ContentCorner(const Shot& s, int* left, int* top) {
-  for (int v = 0; v < s.height; ++v)
-    for (int h = 0; h < s.width; ++h)
-      if (s.At(h, v) == kToolbarBlue) {
-        *left = h;
-        *top = v;
-        return true;
-      }
-  return false;
-}
-
-// A digest of a band of rows of the shot.
-uint64_t Band(const Shot& s, int top, int bottom) {
-  uint64_t sum = 1469598103934665603ull;
-  for (int v = std::max(top, 0); v < std::min(bottom, s.height); ++v)
-    for (int h = 0; h < s.width; ++h) sum = (sum ^ s.At(h, v)) * 1099511628211ull;
-  return sum;
-}
 
 // Whether the players column of the list's first row (at `listTop`) shows
 // text: dark pixels.
@@ -51,19 +31,6 @@ bool RowHasText(const Shot& s, int left, int listTop) {
     for (int h = left + 200; h < std::min(left + 330, s.width); ++h)
       if ((s.At(h, v) & 0xFFFFFF) < 0x606060 && ((s.At(h, v) >> 8) & 0xFF) < 0x60) return true;
   return false;
-}
-
-// The window once `ready` holds for what it shows and two shots a tenth
-// of a second apart are alike: a change drawn in steps has ended.
-template <typename Ready>
-bool WaitForSettled(Shot* shot, Ready ready) {
-  uint64_t last = 0;
-  return WaitForScreen(shot, [&](const Shot& s) {
-    const uint64_t now = Band(s, 0, s.height);
-    const bool settled = now == last;
-    last = now;
-    return ready(s) && settled;
-  });
 }
 
 }  // namespace

@@ -127,11 +127,10 @@ TEST(MenusTest, CommandsWhoseWindowsAreMissingAreDisabled) {
   AppSession session(home);
   session.Start();
   gBartender->UpdateAllMenus();
-  const int32_t waiting[] = {kCmdPreferences, kCmdNewDatabase, kCmdOpenAllDatabases, kCmdDownloadGames,
-                             kCmdCheckUpdatesNow};
+  const int32_t waiting[] = {kCmdNewDatabase, kCmdOpenAllDatabases, kCmdDownloadGames, kCmdCheckUpdatesNow};
   for (int32_t command : waiting) EXPECT_FALSE(Enabled(command)) << command;
-  const int32_t working[] = {1,           kCmdNewGame, kCmdOpen,          kCmdAbout,        kCmdPlayLog,
-                             kCmdUseBook, kCmdMoveStyleFirst, kCmdDatabaseList, kCmdEngineMatch};
+  const int32_t working[] = {1,           kCmdNewGame, kCmdOpen,           kCmdAbout,        kCmdPreferences,
+                             kCmdPlayLog, kCmdUseBook, kCmdMoveStyleFirst, kCmdDatabaseList, kCmdEngineMatch};
   for (int32_t command : working) EXPECT_TRUE(Enabled(command)) << command;
 }
 

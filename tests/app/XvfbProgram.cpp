@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -53,13 +54,9 @@ bool Shot::Save(const std::string& path) {
 }
 
 namespace {
-constexpr uint32_t kMenuFill = 0xFFFFFF, kMenuSelection = 0x2F6FD8;
+constexpr uint32_t kMenuFill = 0xFFFFFF, kMenuSelection = 0x2F6FD8, kToolbarBlue = 0xBEBEFF;
 constexpr int16_t kFileMenu = 2, kQuitItem = 15;
 }  // namespace
-
-void QuitPlaces(Point* title, Point* quit) { FileMenuPlaces(kQuitItem, title, quit); }
-
-void FileMenuPlaces(int16_t item, Point* title, Point* place) { MenuPlaces(kFileMenu, item, title, place); }
 
 void MenuPlaces(int16_t menuID, int16_t itemNumber, Point* title, Point* place) {
   FSSpec spec;
@@ -84,13 +81,13 @@ void MenuPlaces(int16_t menuID, int16_t itemNumber, Point* title, Point* place) 
   CloseResFile(ref);
 }
 
-bool QuitFromTheMenu(Point title, Point quit, const std::string& shotPath) {
-  return ChooseFromTheMenu(title, quit, shotPath);
-}
+void QuitPlaces(Point* title, Point* quit) { MenuPlaces(kFileMenu, kQuitItem, title, quit); }
+
+void FileMenuPlaces(int16_t item, Point* title, Point* place) { MenuPlaces(kFileMenu, item, title, place); }
 
 // Pressed on the title and held until the menu shows (white where the
 // desktop was), moved to the item until it is highlighted, and released
-// there.
+// there. A shot of the open menu is kept.
 bool ChooseFromTheMenu(Point title, Point item, const std::string& shotPath) {
   PointerDriver pointer;
   if (!pointer.Open(kProgramWindow)) return false;
@@ -110,3 +107,24 @@ bool ChooseFromTheMenu(Point title, Point item, const std::string& shotPath) {
   return ok;
 }
 
+bool QuitFromTheMenu(Point title, Point quit, const std::string& shotPath) {
+  return ChooseFromTheMenu(title, quit, shotPath);
+}
+
+bool ContentCorner(const Shot& s, int* left, int* top) {
+  for (int v = 0; v < s.height; ++v)
+    for (int h = 0; h < s.width; ++h)
+      if (s.At(h, v) == kToolbarBlue) {
+        *left = h;
+        *top = v;
+        return true;
+      }
+  return false;
+}
+
+uint64_t Band(const Shot& s, int top, int bottom) {
+  uint64_t sum = 1469598103934665603ull;
+  for (int v = std::max(top, 0); v < std::min(bottom, s.height); ++v)
+    for (int h = 0; h < s.width; ++h) sum = (sum ^ s.At(h, v)) * 1099511628211ull;
+  return sum;
+}

@@ -50,15 +50,35 @@ bool WaitForScreen(Shot* shot, Ready ready) {
   return false;
 }
 
-// Where the File menu's title and its Quit item (or item `item`) are, from
-// the program's own menu resources laid out as the program lays them out.
+// Where the title of bar menu `menuID` and one of its items are, from the
+// program's own menu resources laid out as the program lays them out.
+void MenuPlaces(int16_t menuID, int16_t item, Point* title, Point* place);
+// Where the File menu's title and its Quit item (or item `item`) are.
 void QuitPlaces(Point* title, Point* quit);
 void FileMenuPlaces(int16_t item, Point* title, Point* place);
-// The same for bar menu `menuID`.
-void MenuPlaces(int16_t menuID, int16_t item, Point* title, Point* place);
+// A menu item chosen with the pointer: pressed on the title and held
+// until the menu shows, moved to the item until it is highlighted, and
+// released there. A shot of the open menu is kept.
+bool ChooseFromTheMenu(Point title, Point item, const std::string& shotPath);
 // File > Quit with the pointer: pressed on the title and held until the
 // menu shows, moved to Quit until the item is highlighted, and released
 // there. A shot of the open menu is kept.
 bool QuitFromTheMenu(Point title, Point quit, const std::string& shotPath);
-// The same for any item of the menu.
-bool ChooseFromTheMenu(Point title, Point item, const std::string& shotPath);
+
+// The content's top-left of the first window with a toolbar: where the
+// toolbar's blue begins.
+bool ContentCorner(const Shot& s, int* left, int* top);
+// A digest of a band of rows of the shot.
+uint64_t Band(const Shot& s, int top, int bottom);
+// The window once `ready` holds for what it shows and two shots a tenth
+// of a second apart are alike: a change drawn in steps has ended.
+template <typename Ready>
+bool WaitForSettled(Shot* shot, Ready ready) {
+  uint64_t last = 0;
+  return WaitForScreen(shot, [&](const Shot& s) {
+    const uint64_t now = Band(s, 0, s.height);
+    const bool settled = now == last;
+    last = now;
+    return ready(s) && settled;
+  });
+}
