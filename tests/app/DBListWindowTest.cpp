@@ -88,6 +88,16 @@ class DBListWindowTest : public ::testing::Test {
     return Show();
   }
 
+  // Opens database `name` of the games folder in its window: the window,
+  // or null.
+  CDatabaseWindow* OpenFromGames(const char* name) {
+    FSSpec spec;
+    if (FSPathMakeFSSpec((games + "/" + name).c_str(), &spec) != noErr) return nullptr;
+    session->app->OpenDocument(&spec);
+    session->RunSteps();
+    return dynamic_cast<CDatabaseWindow*>(gDesktop->GetTopWindow());
+  }
+
   CDBListWindow* Show() {
     session->app->DoCommand(kCmdDatabaseList);
     session->RunSteps();
@@ -215,11 +225,9 @@ TEST_F(DBListWindowTest, ContextCommandsOpenRebuildAndRemoveIndexesOfRealDatabas
   Rescan();
   // Opened once, each database has its index and its row the counts.
   for (const char* name : {"a.pgn", "b.pgn"}) {
-    FSSpec spec;
-    ASSERT_EQ(FSPathMakeFSSpec((games + "/" + name).c_str(), &spec), noErr);
-    session->app->OpenDocument(&spec);
-    session->RunSteps();
-    ASSERT_TRUE(dynamic_cast<CDirector*>(gDesktop->GetTopWindow()->GetSupervisor())->Close(false));
+    CDatabaseWindow* window = OpenFromGames(name);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->Database()->Close(false));
   }
   CDBListWindow* window = Show();
   ASSERT_NE(window, nullptr);
@@ -276,11 +284,7 @@ TEST_F(DBListWindowTest, CompactTakesOnlyTheSelectedDatabasesWithDeletedGames) {
   Rescan();
   // a.pgn with a deleted game, b.pgn without.
   for (const char* name : {"a.pgn", "b.pgn"}) {
-    FSSpec spec;
-    ASSERT_EQ(FSPathMakeFSSpec((games + "/" + name).c_str(), &spec), noErr);
-    session->app->OpenDocument(&spec);
-    session->RunSteps();
-    auto* window = dynamic_cast<CDatabaseWindow*>(gDesktop->GetTopWindow());
+    CDatabaseWindow* window = OpenFromGames(name);
     ASSERT_NE(window, nullptr);
     CDatabase* db = window->Database();
     if (std::string(name) == "a.pgn") {
