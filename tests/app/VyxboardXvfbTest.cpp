@@ -174,8 +174,8 @@ void Drag(PointerDriver& pointer, Point from, Point to) {
 }  // namespace
 
 // A person's first session and the next: the sample games opened, a
-// player searched, a game opened and a move played on its board and
-// saved, the board style changed in the preferences; after quitting, the
+// player searched, a game opened, a move played on its board, the
+// engine's answer, the game saved, the board style changed in the preferences; after quitting, the
 // second start shows the windows again with the chosen board.
 TEST(VyxboardXvfbTest, AFirstSessionIsTakenUpAgainByTheNextStart) {
   if (!InXvfbChild()) {
@@ -243,6 +243,23 @@ TEST(VyxboardXvfbTest, AFirstSessionIsTakenUpAgainByTheNextStart) {
   });
   shot.Save(out + "/4-moved.png");
   EXPECT_TRUE(moved) << "see " << out << "/4-moved.png";
+
+  // Engine Move (Command-M): the engine (stockfish where it is installed,
+  // else the built-in one) answers with one of Black's pieces.
+  const Shot beforeAnswer = shot;
+  auto blackHalfChanged = [&](const Shot& s) {
+    for (char file = 'a'; file <= 'h'; ++file)
+      for (char rank = '5'; rank <= '8'; ++rank) {
+        const char square[3] = {file, rank, 0};
+        const Point p = SquareMiddle(board, square);
+        if (s.At(p.h, p.v) != beforeAnswer.At(p.h, p.v)) return true;
+      }
+    return false;
+  };
+  input.CommandKey("m");
+  const bool answered = WaitForSettled(&shot, blackHalfChanged);
+  shot.Save(out + "/4-answered.png");
+  EXPECT_TRUE(answered) << "see " << out << "/4-answered.png";
 
   // Saved from the File menu.
   EXPECT_TRUE(ChooseFromTheMenu(fileTitle, save, out + "/5-save-menu.png"));
