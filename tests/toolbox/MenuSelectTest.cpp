@@ -111,6 +111,20 @@ TEST_F(MenuSelectTest, DragsThroughTheBarAndSubmenusChoose) {
   }
 }
 
+// A mouse that moves on the moment it is let go chooses where it was let go.
+TEST_F(MenuSelectTest, TheChoiceIsWhereTheButtonWentUp) {
+  const Point item = ItemPoint(Pulled(0), 1);
+  host.MouseDown(Center(Title(0)));
+  host.ScriptWait(3);
+  host.MouseMove(item);
+  host.ScriptWait(4);
+  host.MouseUp(item);
+  host.MouseMove(Center(Title(1)));
+  EventRecord e;
+  ASSERT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
+  EXPECT_EQ(MenuSelect(e.where), Choice(kFile, 1));
+}
+
 TEST_F(MenuSelectTest, ClickOnATitleKeepsItsMenuOpenUntilTheNextClick) {
   MenuLayout file = Pulled(0), edit = Pulled(1);
   MenuLayout recent = Sub(edit, 3, kRecent);

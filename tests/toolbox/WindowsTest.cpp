@@ -37,7 +37,7 @@ Point ScriptPress(HeadlessHost& host, Point from, Point to, uint16_t modifiers =
   host.ScriptWait(2);
   host.MouseUp(to, modifiers);
   EventRecord e;
-  EXPECT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
+  EXPECT_TRUE(WaitNextEvent(mDownMask, &e, 2, nullptr));
   return e.where;
 }
 

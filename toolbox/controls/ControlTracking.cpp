@@ -3,15 +3,14 @@
 
 namespace {
 
-// The mouse in the window's local coordinates, whatever port is current.
-Point LocalMouse(WindowRef window) {
+// A global point in the window's local coordinates, whatever port is current.
+Point LocalPoint(WindowRef window, Point global) {
   GrafPtr saved;
   GetPort(&saved);
   SetPortWindowPort(window);
-  Point mouse;
-  GetMouse(&mouse);
+  GlobalToLocal(&global);
   SetPort(saved);
-  return mouse;
+  return global;
 }
 
 // Ends the pressed look however tracking ends, an exception from the
@@ -35,8 +34,9 @@ class PressedLook {
 ControlPartCode TrackThumb(ControlRef c, Point startPoint, ControlActionUPP action) {
   HiliteControl(c, kControlIndicatorPart);
   auto grip = int16_t(AlongScrollBar(c, startPoint) - ScrollBarThumbTravel(c).at);
-  while (IsControlActive(c) && WaitMouseUp()) {
-    SetControlValue(c, ScrollBarValueAt(c, int16_t(AlongScrollBar(c, LocalMouse(c->window)) - grip)));
+  Point mouse;
+  while (IsControlActive(c) && WaitMouseUpAt(&mouse)) {
+    SetControlValue(c, ScrollBarValueAt(c, int16_t(AlongScrollBar(c, LocalPoint(c->window, mouse)) - grip)));
     if (action) action(c, kControlIndicatorPart);
   }
   return IsControlActive(c) ? kControlIndicatorPart : kControlNoPart;
@@ -54,11 +54,12 @@ ControlPartCode TrackControl(ControlRef c, Point startPoint, ControlActionUPP ac
   // Each poll of the mouse moves the host's clock on, so a scripted release
   // always comes. Tracking stops if the action procedure deactivates the
   // control.
-  while (IsControlActive(c) && WaitMouseUp()) {
-    bool inside = PartAt(c, LocalMouse(c->window)) == part;
+  Point mouse;
+  while (IsControlActive(c) && WaitMouseUpAt(&mouse)) {
+    bool inside = PartAt(c, LocalPoint(c->window, mouse)) == part;
     HiliteControl(c, inside ? part : ControlPartCode(kControlNoPart));
     if (inside && action) action(c, part);
   }
   if (!IsControlActive(c)) return kControlNoPart;
-  return PartAt(c, LocalMouse(c->window)) == part ? part : ControlPartCode(kControlNoPart);
+  return PartAt(c, LocalPoint(c->window, mouse)) == part ? part : ControlPartCode(kControlNoPart);
 }

@@ -264,12 +264,21 @@ Boolean StillDown() {
   return !FromQueue(S().queue, mDownMask | mUpMask, &e, false);
 }
 
-Boolean WaitMouseUp() {
-  if (StillDown()) return true;
+Boolean WaitMouseUpAt(Point* globalMouse) {
+  const bool down = StillDown();
+  *globalMouse = S().mouse;
+  if (down) return true;
   EventRecord e;
-  if (FromQueue(S().queue, mDownMask | mUpMask, &e, false) && e.what == mouseUp)
+  if (FromQueue(S().queue, mDownMask | mUpMask, &e, false) && e.what == mouseUp) {
     FromQueue(S().queue, mUpMask, &e, true);
+    *globalMouse = e.where;
+  }
   return false;
+}
+
+Boolean WaitMouseUp() {
+  Point ignored;
+  return WaitMouseUpAt(&ignored);
 }
 
 void GetGlobalMouse(Point* mouseLoc) {

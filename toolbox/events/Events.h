@@ -94,6 +94,9 @@ void PostHighLevelEvent(uint32_t eventClass, uint32_t eventID);
 Boolean Button();
 Boolean StillDown();    // the button is down and no mouse event waits
 Boolean WaitMouseUp();  // as StillDown; takes the waiting mouse-up
+// As WaitMouseUp, with where the mouse is in global coordinates; after a
+// release, where it was released, though the mouse may have moved since.
+Boolean WaitMouseUpAt(Point* globalMouse);
 void GetMouse(Point* mouseLoc);  // in the current port's coordinates
 void GetGlobalMouse(Point* mouseLoc);
 uint32_t GetCurrentKeyModifiers();  // the modifier bits of the keys held now

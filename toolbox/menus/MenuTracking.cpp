@@ -93,17 +93,6 @@ class MenuStack {
   std::vector<std::unique_ptr<OpenMenu>> menus_;
 };
 
-// Polls the mouse: true with its place while the button is still down.
-bool StillTracking(Point* pt) {
-  bool down = WaitMouseUp();
-  GetGlobalMouse(pt);
-  return down;
-}
-
-}  // namespace
-
-namespace {
-
 // The bar's side of pull-down tracking: the title under the mouse opens its
 // menu, other places go to the open menus.
 class BarTracker {
@@ -129,7 +118,7 @@ class BarTracker {
   // Follows the mouse until the button is released; pt ends where it was.
   void TrackPress(Point* pt) {
     do Follow(*pt);
-    while (StillTracking(pt));
+    while (WaitMouseUpAt(pt));
   }
 
   // After a click on a title the menu stays open: follows the mouse up
@@ -178,6 +167,6 @@ int32_t PopUpMenuSelect(MenuRef menu, int16_t top, int16_t left, int16_t popUpIt
   Point pt;
   GetGlobalMouse(&pt);
   do menus.Follow(pt);
-  while (StillTracking(&pt));
+  while (WaitMouseUpAt(&pt));
   return menus.ChoiceAt(pt);
 }

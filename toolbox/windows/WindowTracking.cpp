@@ -11,11 +11,7 @@ namespace {
 template <typename Follow>
 void TrackMouse(Follow follow) {
   Point mouse;
-  while (WaitMouseUp()) {
-    GetGlobalMouse(&mouse);
-    follow(mouse);
-  }
-  GetGlobalMouse(&mouse);
+  while (WaitMouseUpAt(&mouse)) follow(mouse);
   follow(mouse);
 }
 
