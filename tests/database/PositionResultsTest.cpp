@@ -110,18 +110,22 @@ class PositionResultsTest : public PositionSearchTest {
     DisposeHandle(result.matches);
     return {result.count, hash};
   }
-};
-
-TEST_F(PositionResultsTest, SearchesGiveTheRecordedResults) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    for (int16_t threads : {1, 3}) {
-      const auto [count, digest] = Search(FilterOf(c), threads);
-      EXPECT_EQ(count, c.count) << threads << " threads";
-      EXPECT_EQ(digest, c.digest) << threads << " threads: 0x" << std::hex << digest;
+  // Each case's search on one thread and on three gives its recorded count
+  // and digest.
+  template <size_t N>
+  void ExpectRecorded(const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      for (int16_t threads : {1, 3}) {
+        const auto [count, digest] = Search(FilterOf(c), threads);
+        EXPECT_EQ(count, c.count) << threads << " threads";
+        EXPECT_EQ(digest, c.digest) << threads << " threads: 0x" << std::hex << digest;
+      }
     }
   }
-}
+};
+
+TEST_F(PositionResultsTest, SearchesGiveTheRecordedResults) { ExpectRecorded(kCases); }
 
 // Games whose first moves leave the test open in different ways: a
 // transposition found at the last recorded ply, games that end at or before
@@ -151,16 +155,11 @@ class PositionResultsSmallBase : public PositionResultsTest {
 TEST_F(PositionResultsSmallBase, SearchesGiveTheRecordedResults) {
   const Case cases[] = {
       {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 4, 4, false, "", 9, 0xCC02273F9637E2D8u},
-      {"e4 c5", "rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6 0 2", 4, 4, false, "", 6, 0xA760595D3E942893u},
-      {"e4 c6 Nc3", "rnbqkbnr/pp1ppppp/2p5/8/4P3/2N5/PPPP1PPP/R1BQKBNR b KQkq - 1 2", 4, 4, false, "", 1, 0x3DEDBA8D01A98B87u},
+      {"e4 c5", "rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6 0 2", 4, 4, false, "", 6,
+       0xA760595D3E942893u},
+      {"e4 c6 Nc3", "rnbqkbnr/pp1ppppp/2p5/8/4P3/2N5/PPPP1PPP/R1BQKBNR b KQkq - 1 2", 4, 4, false, "", 1,
+       0x3DEDBA8D01A98B87u},
       {"e4", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", 4, 4, false, "", 6, 0xC765F2236589248Eu},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    for (int16_t threads : {1, 3}) {
-      const auto [count, digest] = Search(FilterOf(c), threads);
-      EXPECT_EQ(count, c.count) << threads << " threads";
-      EXPECT_EQ(digest, c.digest) << threads << " threads: 0x" << std::hex << digest;
-    }
-  }
+  ExpectRecorded(cases);
 }
