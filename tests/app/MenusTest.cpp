@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "AppSession.h"
@@ -16,6 +17,7 @@
 #include "app/AppCommands.h"
 #include "app/AppGlobals.h"
 #include "app/CAboutBox.h"
+#include "app/CAppChess.h"
 #include "app/CGameDoc.h"
 #include "chess/CChessObj.h"
 #include "database/CDatabase.h"
@@ -196,6 +198,23 @@ TEST(MenusTest, NewDatabaseTakesItsNameAndTypeFromTheDialog) {
   const int32_t documents = session.app->itsDirectors->GetNumItems();
   session.app->DoCommand(kCmdNewDatabase);
   EXPECT_EQ(session.app->itsDirectors->GetNumItems(), documents);
+
+  // Replacing a database that is open closes it first: the new one is empty.
+  fs::copy_file(BuildAppFolder() + "/Sample Games/Engine Games.pgn", docs + "/Old.pgn");
+  FSSpec old = folder;
+  std::memcpy(old.name, PStr("Old.pgn"), 8);
+  auto* app = static_cast<CAppChess*>(session.app);
+  ASSERT_NE(app->OpenDoc(&old, 0x80, nullptr), nullptr);
+  nav.steps.push_back([](NavDialogState& d) {
+    d.name = "Old.pgn";
+    return true;
+  });
+  nav.replaceAnswers.push_back(true);
+  app->DoCommand(kCmdNewDatabase);
+  session.RunSteps();
+  auto* replaced = dynamic_cast<CDatabase*>(app->FindDocumentFromFile(&old));
+  ASSERT_NE(replaced, nullptr);
+  EXPECT_EQ(replaced->gameIndex->nGames, 0);
 }
 
 TEST(MenusTest, PreferenceCommandsCheckAndChangeTheirSetting) {
