@@ -8,6 +8,7 @@
 
 #include "app/AppCommands.h"
 #include "app/AppGlobals.h"
+#include "app/Classify.h"
 #include "app/CAboutBox.h"
 #include "app/CAppChess.h"
 #include "app/CDBListDoc.h"
@@ -375,7 +376,7 @@ void CAppChess::DoCommand(int32_t command) {
     case kCmdNewGame: CreateDocument(); return;
     case kCmdNewDatabase: NewDatabase(); return;
     case kCmdOpen:
-      OpenFileDialog(gSignature, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+      OpenFileDialog(gSignature, 0, nullptr, NavFilterProc, NavEventProc, nullptr, nullptr, nullptr, nullptr);
       return;
     case kCmdCheckUpdatesNow:
       WritePrefsShortInt("VyxReportUpToDate", (GetCurrentKeyModifiers() & optionKey) ? 0 : 1, true);
