@@ -14,6 +14,8 @@
 #include "app/CGameDoc.h"
 #include "app/CGameWindow.h"
 #include "app/GameCommands.h"
+#include "app/GamePrefs.h"
+#include "app/Prefs.h"
 #include "chess/CChessObj.h"
 #include "database/CDatabase.h"
 #include "framework/CBartender.h"
@@ -190,6 +192,49 @@ TEST_F(GameCommandsTest, EngineCommandsFollowPlayModeAndTheSearch) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), step.resignText);
   }
   doc->SetDirty(false);
+}
+
+// Auto-forward: one step starts it, the chore steps on at its interval of
+// the host's clock, and the step onto the line end ends it; a move back
+// ends it too.
+TEST_F(GameCommandsTest, AutoForwardStepsAtItsIntervalUntilTheLineEnds) {
+  CGameDoc* doc = OpenText(kBranches);
+  ASSERT_NE(doc, nullptr);
+  CGameWindow* window = doc->GameWindow();
+  CChessObj* game = doc->itsGame;
+  SetPref(kPrefAutoForwardTicks, 30);
+  auto run = [&] {  // the ticks at which each ply was reached
+    std::vector<uint32_t> reached;
+    int16_t ply = game->curPly;
+    for (int step = 0; step < 1000 && doc->autoForward; ++step) {
+      g.session.app->Process1Event();
+      if (game->curPly != ply) reached.push_back(TickCount()), ply = game->curPly;
+    }
+    return reached;
+  };
+  doc->GotoPly(0);
+  window->DoCommand(cmdAutoForwardStep);
+  EXPECT_EQ(game->curPly, 1);
+  ASSERT_TRUE(doc->autoForward);
+  uint32_t last = TickCount();
+  const std::vector<uint32_t> reached = run();
+  EXPECT_EQ(game->curPly, game->lineEnd);
+  ASSERT_EQ(reached.size(), 3u);
+  for (uint32_t tick : reached) {
+    EXPECT_GE(tick - last, 30u);
+    EXPECT_LE(tick - last, 60u);
+    last = tick;
+  }
+  EXPECT_FALSE(doc->autoForward) << "ended on the line end";
+  EXPECT_EQ(doc->itsAutoForwardChore, nullptr);
+
+  doc->GotoPly(1);
+  window->DoCommand(cmdAutoForwardStep);
+  ASSERT_TRUE(doc->autoForward);
+  window->DoCommand(cmdMoveBack);
+  EXPECT_FALSE(doc->autoForward);
+  EXPECT_EQ(doc->itsAutoForwardChore, nullptr);
+  EXPECT_EQ(game->curPly, 1);
 }
 
 TEST_F(GameCommandsTest, VariationsAreCycledPromotedAndDeleted) {
