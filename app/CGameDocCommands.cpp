@@ -62,12 +62,13 @@ class CAutoForwardChore : public CChore {
   void Perform(int32_t* maxSleep) override {
     const uint32_t now = TickCount();
     CChessObj* game = itsDoc->itsGame;
-    if (int32_t(now - nextStep) > 0 && itsDoc->autoForward && game->curPly < game->lineEnd && !itsDoc->Locked()) {
-      itsDoc->GameWindow()->DoCommand(cmdAutoForwardStep);
-      nextStep = now + uint32_t(GetPref(kPrefAutoForwardTicks));
-    }
+    const bool step =
+        int32_t(now - nextStep) > 0 && itsDoc->autoForward && game->curPly < game->lineEnd && !itsDoc->Locked();
+    if (step) nextStep = now + uint32_t(GetPref(kPrefAutoForwardTicks));
     const int32_t wait = int32_t(nextStep - now);
     if (maxSleep && wait < *maxSleep) *maxSleep = wait > 0 ? wait : 0;
+    // The step onto the line end ends auto-forward and disposes this chore.
+    if (step) itsDoc->GameWindow()->DoCommand(cmdAutoForwardStep);
   }
 };
 
