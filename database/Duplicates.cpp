@@ -126,11 +126,13 @@ const MainLine& MoveComparer::LineOf(CDatabase* db, int32_t n) {
   return at->second;
 }
 
-void MoveComparer::ReadAhead(CDatabase* db, std::vector<int32_t> games, int threads) {
+void MoveComparer::ReadAhead(CDatabase* db, std::vector<int32_t> games) {
   std::erase_if(games, [&](int32_t n) { return lines.contains({db, n}); });
   if (!db->ParsesConcurrently() || games.empty()) return;
+  const int16_t asked = db->gameIndex->searchThreads;
+  const int threads = asked > 0 ? asked : ParseWorkers::DefaultThreads();
   if (threads > 1) ParseWorkers::PrepareParsers();
-  ParseWorkers workers(std::max(threads, 1));
+  ParseWorkers workers(threads);
   // Where the workers can read the data file, they read each game's bytes
   // at its place; else the games are read here.
   const int dataFile = db->ReadsConcurrently() && db->dataStream ? fileno(db->dataStream) : -1;

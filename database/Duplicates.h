@@ -45,10 +45,10 @@ class MoveComparer {
   MoveComparer& operator=(const MoveComparer&) = delete;
 
   const MainLine& LineOf(CDatabase* db, int32_t n);
-  // Reads the lines of the games ahead, parsing them on `threads` threads
-  // where the database allows it, and each text once: copies are best
-  // given together. A game that cannot be read here is left for LineOf.
-  void ReadAhead(CDatabase* db, std::vector<int32_t> games, int threads);
+  // Reads the lines of the games ahead, on the database's search threads
+  // where it allows them, parsing each text once: copies are best given
+  // together. A game that cannot be read here is left for LineOf.
+  void ReadAhead(CDatabase* db, std::vector<int32_t> games);
   // Whether the given game (stored data of leftDB's type) and game `right`
   // of rightDB have alike main lines; an unreadable game matches nothing.
   bool SameMoves(CDatabase* leftDB, Handle data, CDatabase* rightDB, int32_t right);

@@ -7,7 +7,6 @@
 #include "database/CDatabase.h"
 #include "database/DatabaseWindow.h"
 #include "database/Duplicates.h"
-#include "database/ParseWorkers.h"
 #include "foundation/Failure.h"
 #include "foundation/MemoryUtils.h"
 #include "toolbox/memory/MacMemory.h"
@@ -73,7 +72,7 @@ void CollectDuplicates(CDatabase* db, DuplicateGroups& groups) {
     }
     if (wanted) ahead.insert(ahead.end(), run.begin(), run.end());
   }
-  lines.ReadAhead(db, std::move(ahead), x->searchThreads > 0 ? x->searchThreads : ParseWorkers::DefaultThreads());
+  lines.ReadAhead(db, std::move(ahead));
   for (int32_t j = 0; j < rows && !groups.Full() && !x->cancelRequested; ++j) {
     x->ShowProgress(kDuplicatesProgress, j, rows);
     const int32_t g = listedGame(j);

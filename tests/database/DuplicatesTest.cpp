@@ -462,7 +462,8 @@ std::string CutBefore(const std::string& text, const char* moveNumber, const cha
 // Real games with copies planted among them: exact ones, copies under
 // other tags, a truncated copy, a copy earlier than its original, short
 // draws, and a deleted copy. The lists under each option the duplicates
-// settings offer are the ones found when they were first recorded.
+// settings offer are the ones found when they were first recorded, read on
+// one thread or several.
 TEST_F(Duplicates, RealGamesWithPlantedCopiesListAsRecorded) {
   const std::string file = ReadFileBytes(FixturePath("engine-games.pgn"));
   std::vector<std::string> real;
@@ -520,18 +521,21 @@ TEST_F(Duplicates, RealGamesWithPlantedCopiesListAsRecorded) {
       {0x7F, {2, 19, 3, 24, 9, 27, 17, 31, 32, 34, 36},
        {19, 24, 27, 31, 32, 36}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.options);
-    gDatabasePrefs.duplicateOptions = c.options;
-    ListAllGames(db);
-    window.log.clear();
-    db->ShowDuplicates();
-    EXPECT_EQ(MatchList(db), c.listed);
-    std::vector<std::string> selected;
-    for (const int32_t g : c.copies) selected.push_back(std::to_string(g) + "-" + std::to_string(g));
-    EXPECT_EQ(Selected(), selected);
-    EXPECT_EQ(db->dupCount, int32_t(c.copies.size()));
-    db->ShowDuplicates();
+  for (const int16_t threads : {1, 4}) {
+    db->gameIndex->searchThreads = threads;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "options " << c.options << ", threads " << threads);
+      gDatabasePrefs.duplicateOptions = c.options;
+      ListAllGames(db);
+      window.log.clear();
+      db->ShowDuplicates();
+      EXPECT_EQ(MatchList(db), c.listed);
+      std::vector<std::string> selected;
+      for (const int32_t g : c.copies) selected.push_back(std::to_string(g) + "-" + std::to_string(g));
+      EXPECT_EQ(Selected(), selected);
+      EXPECT_EQ(db->dupCount, int32_t(c.copies.size()));
+      db->ShowDuplicates();
+    }
   }
 }
 
