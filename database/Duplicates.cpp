@@ -1,6 +1,6 @@
-// The duplicate test: the signature-hash table's lookup, the header
-// comparison under the duplicate options, and the test of a game that is
-// about to be added.
+// The duplicate test: the games listed under each signature hash, the main
+// lines of games read ahead or one by one, the header comparison under the
+// duplicate options, and the test of a game that is about to be added.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +68,8 @@ void ReadLine(CDatabase* db, Handle data, MainLine& line) {
   ENDTRY
   game->Dispose();
 }
+
+// Tags that name the game's event and players, read into its header alone.
 bool IsSettingTag(std::string_view name) {
   for (const char* setting : {"Event", "Site", "Date", "Round", "White", "Black"})
     if (name == setting) return true;
@@ -189,7 +191,8 @@ void MoveComparer::ReadAhead(CDatabase* db, std::vector<int32_t> games) {
     for (size_t k = 0; k < batch.size(); ++k) {
       Ahead& a = batch[k];
       if (a.data) DisposeHandle(a.data);
-      if (a.data && batch[a.parsedAs].parsed) lines.emplace(std::make_pair(db, games[first + k]), batch[a.parsedAs].line);
+      if (a.data && batch[a.parsedAs].parsed)
+        lines.emplace(std::make_pair(db, games[first + k]), batch[a.parsedAs].line);
     }
   }
 }
@@ -202,10 +205,6 @@ bool MoveComparer::SameMoves(CDatabase* leftDB, Handle data, CDatabase* rightDB,
   return given.AlikeWith(LineOf(rightDB, right));
 }
 
-// The group of a hash: its undeleted readable games sorted by their lines,
-// each linked to the nearest member before it whose line begins its own.
-// Every member between such a pair begins with that line too, so the
-// members that begin a member are exactly its chain of parents.
 SignatureRuns::SignatureRuns(CGameIndex* x) {
   x->LoadIndex();  // as a lookup in the signature table does
   std::vector<uint32_t> byGame;
@@ -253,6 +252,10 @@ std::vector<std::span<const int32_t>> SignatureRuns::Shared() const {
 DuplicateCandidates::DuplicateCandidates(CDatabase* db, MoveComparer& lines)
     : db(db), lines(lines), runs(db->gameIndex) {}
 
+// The group of a hash: its undeleted readable games sorted by their lines,
+// each linked to the nearest member before it whose line begins its own.
+// Every member between such a pair begins with that line too, so the
+// members that begin a member are exactly its chain of parents.
 const DuplicateCandidates::Group& DuplicateCandidates::GroupOf(uint32_t hash) {
   auto [at, added] = groups.try_emplace(hash);
   Group& group = at->second;

@@ -14,7 +14,6 @@
 #include "chess/ChessTypes.h"
 #include "toolbox/memory/MacTypes.h"
 
-class CChessObj;
 class CDatabase;
 class CGameIndex;
 

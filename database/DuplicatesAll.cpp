@@ -111,15 +111,20 @@ Boolean CDatabase::ShowDuplicatesOne(const FSSpec& spec, OSType typeCode) {
     // The lines of the games that share a signature with a game of the
     // other database are read ahead, both sides.
     std::vector<int32_t> mine, their;
+    std::vector<uint32_t> shared;
     for (int32_t i = 0; i < nMatches; ++i) {
       const int32_t g = rowGame(i);
-      const std::span<const int32_t> same = theirs.Signatures().GamesOf(g < 0 ? 0 : x->GetSigHash(g));
-      if (same.empty()) continue;
+      const uint32_t hash = g < 0 ? 0 : x->GetSigHash(g);
+      if (theirs.Signatures().GamesOf(hash).empty()) continue;
       mine.push_back(g);
+      shared.push_back(hash);
+    }
+    std::sort(shared.begin(), shared.end());
+    shared.erase(std::unique(shared.begin(), shared.end()), shared.end());
+    for (const uint32_t hash : shared) {
+      const std::span<const int32_t> same = theirs.Signatures().GamesOf(hash);
       their.insert(their.end(), same.begin(), same.end());
     }
-    std::sort(their.begin(), their.end());
-    their.erase(std::unique(their.begin(), their.end()), their.end());
     lines.ReadAhead(this, std::move(mine));
     lines.ReadAhead(other, std::move(their));
     for (int32_t i = 0; i < nMatches && !x->cancelRequested; ++i) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -496,30 +497,23 @@ TEST_F(Duplicates, RealGamesWithPlantedCopiesListAsRecorded) {
   opened.push_back(db);
   ASSERT_EQ(db->gameIndex->nGames, 38);
   db->gameIndex->DeleteGame(37);
+  // Every group with no option; each option leaves out the copy planted
+  // for it with its original.
+  const std::vector<int32_t> groups = {2,  19, 3,  24, 5,  25, 7,  26, 9,  27, 11, 28,
+                                       13, 29, 15, 30, 17, 31, 32, 21, 33, 34, 36};
+  const std::vector<int32_t> copies = {19, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 36};
   struct Case {
     int32_t options;
-    std::vector<int32_t> listed;
-    std::vector<int32_t> copies;  // selected
+    std::vector<int32_t> leftOut;
   };
   const Case cases[] = {
-      {0x00, {2, 19, 3, 24, 5, 25, 7, 26, 9, 27, 11, 28, 13, 29, 15, 30, 17, 31, 32, 21, 33, 34, 36},
-       {19, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 36}},
-      {0x01, {2, 19, 3, 24, 5, 25, 7, 26, 9, 27, 11, 28, 13, 29, 15, 30, 17, 31, 32, 21, 33, 34, 36},
-       {19, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 36}},
-      {0x02, {2, 19, 3, 24, 5, 25, 7, 26, 9, 27, 11, 28, 15, 30, 17, 31, 32, 21, 33, 34, 36},
-       {19, 24, 25, 26, 27, 28, 30, 31, 32, 33, 36}},
-      {0x04, {2, 19, 3, 24, 7, 26, 9, 27, 11, 28, 13, 29, 15, 30, 17, 31, 32, 21, 33, 34, 36},
-       {19, 24, 26, 27, 28, 29, 30, 31, 32, 33, 36}},
-      {0x08, {2, 19, 3, 24, 5, 25, 9, 27, 11, 28, 13, 29, 15, 30, 17, 31, 32, 21, 33, 34, 36},
-       {19, 24, 25, 27, 28, 29, 30, 31, 32, 33, 36}},
-      {0x10, {2, 19, 3, 24, 5, 25, 7, 26, 9, 27, 13, 29, 15, 30, 17, 31, 32, 21, 33, 34, 36},
-       {19, 24, 25, 26, 27, 29, 30, 31, 32, 33, 36}},
-      {0x20, {2, 19, 3, 24, 5, 25, 7, 26, 9, 27, 11, 28, 13, 29, 17, 31, 32, 21, 33, 34, 36},
-       {19, 24, 25, 26, 27, 28, 29, 31, 32, 33, 36}},
-      {0x40, {2, 19, 3, 24, 5, 25, 7, 26, 9, 27, 11, 28, 13, 29, 15, 30, 17, 31, 32, 34, 36},
-       {19, 24, 25, 26, 27, 28, 29, 30, 31, 32, 36}},
-      {0x7F, {2, 19, 3, 24, 9, 27, 17, 31, 32, 34, 36},
-       {19, 24, 27, 31, 32, 36}},
+      {0x00, {}},       {0x01, {}},       {0x02, {13, 29}}, {0x04, {5, 25}}, {0x08, {7, 26}},
+      {0x10, {11, 28}}, {0x20, {15, 30}}, {0x40, {21, 33}},
+      {0x7F, {5, 25, 7, 26, 11, 28, 13, 29, 15, 30, 21, 33}},
+  };
+  auto without = [](std::vector<int32_t> games, const std::vector<int32_t>& leftOut) {
+    std::erase_if(games, [&](int32_t g) { return std::find(leftOut.begin(), leftOut.end(), g) != leftOut.end(); });
+    return games;
   };
   for (const int16_t threads : {1, 4}) {
     db->gameIndex->searchThreads = threads;
@@ -529,11 +523,12 @@ TEST_F(Duplicates, RealGamesWithPlantedCopiesListAsRecorded) {
       ListAllGames(db);
       window.log.clear();
       db->ShowDuplicates();
-      EXPECT_EQ(MatchList(db), c.listed);
+      EXPECT_EQ(MatchList(db), without(groups, c.leftOut));
       std::vector<std::string> selected;
-      for (const int32_t g : c.copies) selected.push_back(std::to_string(g) + "-" + std::to_string(g));
+      for (const int32_t g : without(copies, c.leftOut))
+        selected.push_back(std::to_string(g) + "-" + std::to_string(g));
       EXPECT_EQ(Selected(), selected);
-      EXPECT_EQ(db->dupCount, int32_t(c.copies.size()));
+      EXPECT_EQ(db->dupCount, int32_t(selected.size()));
       db->ShowDuplicates();
     }
   }
