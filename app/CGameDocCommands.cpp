@@ -19,6 +19,7 @@
 #include "database/DatabaseWindow.h"
 #include "database/PosFilter.h"
 #include "database/formats/CViewBase.h"
+#include "foundation/Alerts.h"
 #include "foundation/CList.h"
 #include "foundation/MemoryUtils.h"
 #include "framework/CApplication.h"
@@ -32,6 +33,10 @@ constexpr int16_t kSquaresAndMaterial = 4;
 constexpr int16_t kSeveralPlies = 20;
 constexpr int16_t kEndPly = 10000;
 constexpr int16_t kUnnamedView = 0x80;
+// Printing a line longer than this asks first.
+constexpr int16_t kLastShortPly = 39;
+constexpr int16_t kConfirmAlert = 170;
+constexpr int32_t kPrintLongGameMessage = 41007;
 enum : int16_t { kOpenAtMatch = 1, kOpenAtSameMove = 2, kOpenAtEnd = 3 };
 // Item 2 of the Save In menu (170), which has no command number.
 constexpr int32_t kSaveInFrontDatabase = -(170 * 65536 + 2);
@@ -57,12 +62,13 @@ class CAutoForwardChore : public CChore {
   void Perform(int32_t* maxSleep) override {
     const uint32_t now = TickCount();
     CChessObj* game = itsDoc->itsGame;
-    if (int32_t(now - nextStep) > 0 && itsDoc->autoForward && game->curPly < game->lineEnd && !itsDoc->Locked()) {
-      itsDoc->GameWindow()->DoCommand(cmdAutoForwardStep);
-      nextStep = now + uint32_t(GetPref(kPrefAutoForwardTicks));
-    }
+    const bool step =
+        int32_t(now - nextStep) > 0 && itsDoc->autoForward && game->curPly < game->lineEnd && !itsDoc->Locked();
+    if (step) nextStep = now + uint32_t(GetPref(kPrefAutoForwardTicks));
     const int32_t wait = int32_t(nextStep - now);
     if (maxSleep && wait < *maxSleep) *maxSleep = wait > 0 ? wait : 0;
+    // The step onto the line end ends auto-forward and disposes this chore.
+    if (step) itsDoc->GameWindow()->DoCommand(cmdAutoForwardStep);
   }
 };
 
@@ -193,8 +199,10 @@ void CGameDoc::DoCommand(int32_t command) {
     case 212:
     case 213:
     case 214: return;
-    case cmdPageSetup:
     case cmdPrint:
+      if (itsGame->lineEnd > kLastShortPly && DoMyAlert(kConfirmAlert, kPrintLongGameMessage) != 1) return;
+      [[fallthrough]];
+    case cmdPageSetup:
       if (!itsPrinter) MakePrinter();
       CDocument::DoCommand(command);
       return;

@@ -8,6 +8,7 @@
 #include "app/CGameDoc.h"
 #include "app/CGameWindow.h"
 #include "app/EngineMenu.h"
+#include "app/GameCommands.h"
 #include "app/GamePrefs.h"
 #include "app/Prefs.h"
 #include "chess/CChessObj.h"
@@ -26,10 +27,6 @@
 
 namespace {
 
-enum : int32_t {
-  cmdEngineMove = 601, cmdPlayMode = 602, cmdEngineVsEngine = 603, cmdOfferDraw = 604, cmdResign = 605,
-  cmdAnalysis = 607, cmdAnnotate = 608,
-};
 constexpr int16_t kAnalysisDialog = 560;
 constexpr int16_t kAnnotationDialog = 570;
 enum : int16_t { kEngineItem = 3, kTimeItem = 4, kFromItem = 7, kToItem = 9, kThresholdItem = 11 };

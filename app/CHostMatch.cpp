@@ -8,6 +8,7 @@
 #include "app/CAppChess.h"
 #include "app/CGameDoc.h"
 #include "app/EngineMenu.h"
+#include "app/GameCommands.h"
 #include "app/GamePrefs.h"
 #include "app/Prefs.h"
 #include "chess/CChessObj.h"
@@ -28,7 +29,7 @@ namespace {
 
 constexpr int16_t kMatchDialog = 630;
 enum : int16_t { kEngineAItem = 3, kEngineBItem = 4, kStartMovesItem = 6, kLastGameItem = 8, kFirstGameItem = 10 };
-enum : int32_t { cmdStartMatch = 100, cmdCancelMatch = 101, cmdEngineMove = 601, cmdPlayMode = 602, cmdEngineVsEngine = 603 };
+enum : int32_t { cmdStartMatch = 100, cmdCancelMatch = 101 };
 constexpr int16_t kMaxGames = 100;
 constexpr uint8_t kNameLimit = 27;
 constexpr int32_t kMatchEvent = 31023;

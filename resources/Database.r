@@ -103,7 +103,7 @@ resource 'STR#' 410 "Database questions" {
   ""
   "Remove the index of this database? It is built again the next time the database opens."  # 41005
   ""
-  ""
+  "This game is long. Print it anyway?"                            # 41007
   ""
   "Save the layout of this window as the default for database windows?"  # 41009
 }

@@ -38,7 +38,6 @@
 
 namespace {
 
-enum : int32_t { cmdEngineMove = 601, cmdPlayMode = 602, cmdEngineVsEngine = 603, cmdAnalysis = 607, cmdAnnotate = 608 };
 constexpr uint8_t kReturnKey = 0x24, kEscapeKey = 0x35;
 constexpr int32_t kPrefBuildOpeningFile = 906;
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "GameSession.h"
@@ -12,6 +14,8 @@
 #include "app/CGameDoc.h"
 #include "app/CGameWindow.h"
 #include "app/GameCommands.h"
+#include "app/GamePrefs.h"
+#include "app/Prefs.h"
 #include "chess/CChessObj.h"
 #include "database/CDatabase.h"
 #include "framework/CBartender.h"
@@ -136,6 +140,101 @@ TEST_F(GameCommandsTest, MenuStatesFollowThePlaceInTheGame) {
   }
   window->DoCommand(cmdFlipBoard);
   gBartender->RemoveMenuCmd(310);
+}
+
+// The engine commands as the document's play changes, step after step:
+// what is enabled, what is checked, and the resign item's text.
+TEST_F(GameCommandsTest, EngineCommandsFollowPlayModeAndTheSearch) {
+  CGameDoc* doc = OpenText(kBranches);
+  ASSERT_NE(doc, nullptr);
+  CChessObj* game = doc->itsGame;
+  Walk(doc, {"e2e4", "e7e5"});
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::map<int32_t, bool> enabled;
+    std::set<int32_t> checked;
+    const char* resignText;
+  };
+  const Step steps[] = {
+      {"not playing", [] {},
+       {{cmdEngineMove, true}, {cmdPlayMode, true}, {cmdEngineVsEngine, true}, {cmdOfferDraw, false},
+        {cmdResign, false}, {cmdAnalysis, true}, {cmdAnnotate, true}},
+       {}, "Resign"},
+      {"play mode", [&] { doc->DoCommand(cmdPlayMode); },
+       {{cmdOfferDraw, true}, {cmdResign, true}}, {cmdPlayMode}, "Resign"},
+      {"a draw offered", [&] { doc->DoCommand(cmdOfferDraw); }, {}, {cmdPlayMode, cmdOfferDraw}, "Resign"},
+      {"the engine offered a draw", [&] { game->SetEval(kEvalDrawOffer); },
+       {{cmdResign, true}}, {cmdPlayMode, cmdOfferDraw}, "Accept Draw"},
+      {"engine against engine", [&] { doc->DoCommand(cmdEngineVsEngine); },
+       {}, {cmdPlayMode, cmdEngineVsEngine, cmdOfferDraw}, "Accept Draw"},
+      {"the engine thinks", [&] { game->pendingSearch = 1; },
+       {{cmdEngineMove, false}, {cmdPlayMode, true}, {cmdAnalysis, true}}, {cmdPlayMode, cmdEngineVsEngine, cmdOfferDraw},
+       "Accept Draw"},
+      {"analysing and annotating", [&] { game->pendingSearch = 0, doc->analysing = doc->annotating = true; },
+       {{cmdEngineMove, true}}, {cmdPlayMode, cmdEngineVsEngine, cmdOfferDraw, cmdAnalysis, cmdAnnotate}, "Accept Draw"},
+      {"play mode off", [&] { doc->analysing = doc->annotating = false, doc->DoCommand(cmdPlayMode); },
+       {{cmdOfferDraw, false}, {cmdResign, false}}, {cmdOfferDraw}, "Resign"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    gBartender->UpdateAllMenus();
+    for (const auto& [command, on] : step.enabled) EXPECT_EQ(Enabled(command), on) << command;
+    for (int32_t command : {cmdPlayMode, cmdEngineVsEngine, cmdOfferDraw, cmdAnalysis, cmdAnnotate})
+      EXPECT_EQ(Checked(command), step.checked.count(command) > 0) << command;
+    int16_t menuID, item;
+    MenuRef menu;
+    gBartender->FindMenuItem(cmdResign, &menuID, &menu, &item);
+    ASSERT_TRUE(menu && item);
+    Str255 text;
+    GetMenuItemText(menu, item, text);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), step.resignText);
+  }
+  doc->SetDirty(false);
+}
+
+// Auto-forward: one step starts it, the chore steps on at its interval of
+// the host's clock, and the step onto the line end ends it; a move back
+// ends it too.
+TEST_F(GameCommandsTest, AutoForwardStepsAtItsIntervalUntilTheLineEnds) {
+  CGameDoc* doc = OpenText(kBranches);
+  ASSERT_NE(doc, nullptr);
+  CGameWindow* window = doc->GameWindow();
+  CChessObj* game = doc->itsGame;
+  SetPref(kPrefAutoForwardTicks, 30);
+  auto run = [&] {  // the ticks at which each ply was reached
+    std::vector<uint32_t> reached;
+    int16_t ply = game->curPly;
+    for (int step = 0; step < 1000 && doc->autoForward; ++step) {
+      g.session.app->Process1Event();
+      if (game->curPly != ply) reached.push_back(TickCount()), ply = game->curPly;
+    }
+    return reached;
+  };
+  doc->GotoPly(0);
+  window->DoCommand(cmdAutoForwardStep);
+  EXPECT_EQ(game->curPly, 1);
+  ASSERT_TRUE(doc->autoForward);
+  uint32_t last = TickCount();
+  const std::vector<uint32_t> reached = run();
+  EXPECT_EQ(game->curPly, game->lineEnd);
+  ASSERT_EQ(reached.size(), 3u);
+  for (uint32_t tick : reached) {
+    EXPECT_GE(tick - last, 30u);
+    EXPECT_LE(tick - last, 60u);
+    last = tick;
+  }
+  EXPECT_FALSE(doc->autoForward) << "ended on the line end";
+  EXPECT_EQ(doc->itsAutoForwardChore, nullptr);
+
+  doc->GotoPly(1);
+  window->DoCommand(cmdAutoForwardStep);
+  ASSERT_TRUE(doc->autoForward);
+  window->DoCommand(cmdMoveBack);
+  EXPECT_FALSE(doc->autoForward);
+  EXPECT_EQ(doc->itsAutoForwardChore, nullptr);
+  EXPECT_EQ(game->curPly, 1);
 }
 
 TEST_F(GameCommandsTest, VariationsAreCycledPromotedAndDeleted) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "app/GamePrefs.h"
 #include "app/Prefs.h"
 #include "app/PrintColumns.h"
+#include "chess/CChessObj.h"
 #include "framework/Commands.h"
 #include "toolbox/printing/PrintDialogs.h"
 
@@ -73,6 +75,7 @@ TEST(GamePrint, AGamePrintsInTwoColumnsPerPage) {
   const std::string documents = g.home.root + "/Documents";
   std::filesystem::create_directories(documents);
   setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+  ScriptedAlerts::answers = {1};  // print the long game
   gPrintResponder = [total](PrintChoice* choice) {
     choice->allPages = false;
     choice->firstPage = uint32_t(total - 1);
@@ -81,6 +84,7 @@ TEST(GamePrint, AGamePrintsInTwoColumnsPerPage) {
   };
   doc->DoCommand(cmdPrint);
   gPrintResponder = nullptr;
+  ScriptedAlerts::Reset();
   unsetenv("XDG_DOCUMENTS_DIR");
   EXPECT_FALSE(pane->IsVisible()) << "hidden again after printing";
   const std::string pdf = PrintedPdf(documents);
@@ -103,6 +107,41 @@ TEST(GamePrint, AGamePrintsInTwoColumnsPerPage) {
     EXPECT_EQ(InkBetween(ink, left + width + 1, second - 1), 0) << "the gap";
     EXPECT_EQ(InkBetween(ink, second - 1, second + 10) > 0, page == 0);
     EXPECT_EQ(InkBetween(ink, second + width + 1, 612), 0);
+  }
+}
+
+// Printing a line of more than 39 plies asks first; only an OK prints.
+TEST(GamePrint, ALongGameAsksBeforePrinting) {
+  GameSession g;
+  struct Case {
+    int plies;
+    std::deque<int16_t> answers;
+    bool asked, printed;
+  } cases[] = {{39, {}, false, true}, {40, {2}, true, false}, {40, {1}, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.plies) + " plies");
+    std::string moves;
+    const char* const knights[] = {"Nf3", "Nf6", "Ng1", "Ng8"};
+    for (int ply = 0; ply < c.plies; ++ply)
+      moves += (ply % 2 ? "" : std::to_string(ply / 2 + 1) + ". ") + knights[ply % 4] + " ";
+    const std::string path = g.home.root + "/game" + std::to_string(&c - cases) + ".pgn";
+    WriteFileBytes(path, "[Event \"Long\"]\n\n" + moves + "*\n");
+    CGameDoc* doc = g.OpenGameFile(path);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->itsGame->lineEnd, c.plies);
+    bool printed = false;
+    gPrintResponder = [&printed](PrintChoice*) { return printed = true, false; };
+    ScriptedAlerts::Reset();
+    ScriptedAlerts::answers = c.answers;
+    doc->DoCommand(cmdPrint);
+    gPrintResponder = nullptr;
+    EXPECT_EQ(ScriptedAlerts::log.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_NE(ScriptedAlerts::log[0].text.find("long"), std::string::npos);
+    }
+    EXPECT_EQ(printed, c.printed);
+    ScriptedAlerts::Reset();
+    doc->Close(false);
   }
 }
 

@@ -100,6 +100,7 @@ TEST_F(GamesFolderTest, TheWalkListsDatabasesDocumentsAndFirstLevelFolders) {
   fs::create_symlink(elsewhere + "/linked.pgn", games + "/alias.pgn");
   fs::create_symlink(elsewhere + "/Linked Folder", games + "/Folder Alias");
   fs::create_symlink(elsewhere + "/missing.pgn", games + "/dangling.pgn");
+  ASSERT_EQ(mkfifo((games + "/pipe.pgn").c_str(), 0644), 0);  // never opens
   gDBList.clear();
   UpdateDatabaseList();
 
@@ -124,7 +125,9 @@ TEST_F(GamesFolderTest, TheWalkListsDatabasesDocumentsAndFirstLevelFolders) {
     EXPECT_EQ(Name(row.parentRow), e.parent);
     EXPECT_EQ(row.flags & 0x41, IsDatabaseType(e.type) ? 0x40 : 0) << "a database, no index entries yet";
   }
-  EXPECT_EQ(rows.size(), std::size(expected)) << "nothing else: not the file two levels deep, \"s\", Tablebases, "
+  ASSERT_EQ(rows.count("pipe.pgn"), 1u);
+  EXPECT_EQ(rows.at("pipe.pgn").nGames, -1) << "listed as damaged";
+  EXPECT_EQ(rows.size(), std::size(expected) + 1) << "nothing else: not the file two levels deep, \"s\", Tablebases, "
                                                  "an unknown file or a dangling alias";
   EXPECT_EQ(rows.at("Club").folderDirID, gDBList[size_t(rows.at("club.pgn").parentRow)].folderDirID);
   // Members follow their folder row.

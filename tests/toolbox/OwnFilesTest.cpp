@@ -53,9 +53,12 @@ TEST(OwnFiles, OpeningRefusesALinkOrSpecialFile) {
   EXPECT_EQ(FSpOpenDF(&fifo, int8_t(fsRdPerm | fsOwnFilePerm), &ref), notAFileErr);
   EXPECT_TRUE(dir.VictimUntouched());
 
-  // A file the user names may be an alias: it opens its target.
+  // A file the user names may be an alias: it opens its target. A FIFO
+  // the user names is refused at once too.
   ASSERT_EQ(FSpOpenDF(&dir.part, fsRdPerm, &ref), noErr);
   EXPECT_EQ(FSClose(ref), noErr);
+  EXPECT_EQ(FSpOpenDF(&fifo, fsRdPerm, &ref), notAFileErr);
+  EXPECT_EQ(TBOpenStream(dir.Path("fifo").c_str(), "rb"), nullptr);
   // A regular own file opens and takes its contents anew in its place.
   const FSSpec own = dir.Spec("own");
   ASSERT_EQ(FSpCreate(&own, 0, 0, 0), noErr);

@@ -242,15 +242,7 @@ bool WriterOpen(dev_t dev, ino_t ino) {
 
 // A data fork's file, a regular file only; an own file never through a link.
 OSErr OpenData(const std::string& path, int flags, bool own, int* fd) {
-  if (own) return TBOpenOwnFile(path, flags, fd);
-  *fd = open(path.c_str(), flags | O_CLOEXEC);
-  if (*fd < 0) return OSErrFromErrno(errno);
-  struct stat st;
-  if (fstat(*fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(*fd);
-    return notAFileErr;
-  }
-  return noErr;
+  return own ? TBOpenOwnFile(path, flags, fd) : TBOpenRegularFile(path, flags, fd);
 }
 
 OpenFork* DataFork(int16_t refNum) {

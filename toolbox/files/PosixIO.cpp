@@ -80,10 +80,13 @@ OSErr TBWriteAt(int fd, const void* buffer, size_t count, off_t offset) {
   return noErr;
 }
 
-OSErr TBOpenOwnFile(const std::string& path, int flags, int* fd) {
+namespace {
+
+// `extra`: O_NOFOLLOW for a file of the program's own.
+OSErr OpenRegularFile(const std::string& path, int flags, int extra, int* fd) {
   // Not blocking on a FIFO put in the file's place; a regular file ignores it.
-  *fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (*fd < 0) return errno == ELOOP ? notAFileErr : OSErrFromErrno(errno);
+  *fd = open(path.c_str(), flags | extra | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (*fd < 0) return errno == ELOOP && (extra & O_NOFOLLOW) ? notAFileErr : OSErrFromErrno(errno);
   struct stat st;
   if (fstat(*fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(*fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     close(*fd);
@@ -91,6 +94,14 @@ OSErr TBOpenOwnFile(const std::string& path, int flags, int* fd) {
     return notAFileErr;
   }
   return noErr;
+}
+
+}  // namespace
+
+OSErr TBOpenRegularFile(const std::string& path, int flags, int* fd) { return OpenRegularFile(path, flags, 0, fd); }
+
+OSErr TBOpenOwnFile(const std::string& path, int flags, int* fd) {
+  return OpenRegularFile(path, flags, O_NOFOLLOW, fd);
 }
 
 OSErr TBCreateTempBeside(const std::string& path, int* fd, std::string* tempPath) {
@@ -210,12 +221,8 @@ FILE* TBOpenStream(const char* path, const char* mode, bool ownFile) {
     default: errno = EINVAL; return nullptr;
   }
   int fd = -1;
-  if (ownFile) {
-    if (OSErr err = TBOpenOwnFile(path, flags, &fd)) {
-      if (err == notAFileErr) errno = ELOOP;
-      return nullptr;
-    }
-  } else if ((fd = open(path, flags | O_CLOEXEC, 0644)) < 0) {
+  if (OSErr err = ownFile ? TBOpenOwnFile(path, flags, &fd) : TBOpenRegularFile(path, flags, &fd)) {
+    if (err == notAFileErr) errno = ownFile ? ELOOP : EINVAL;
     return nullptr;
   }
   auto* file = new StreamFile{fd, 0, mode[0] == 'a'};

@@ -24,6 +24,9 @@ OSErr TBWriteAt(int fd, const void* buffer, size_t count, off_t offset);
 // opens, and a link, folder or special file in its place is refused with
 // notAFileErr (a link is left as it is, and its target untouched).
 OSErr TBOpenOwnFile(const std::string& path, int flags, int* fd);
+// Opens a user's file the same way, links followed: a folder or a special
+// file (a FIFO, a device) is refused with notAFileErr, without waiting on it.
+OSErr TBOpenRegularFile(const std::string& path, int flags, int* fd);
 
 // A C library stream on the file at `path`, opened with fopen's `mode`, whose
 // reads and writes go through TBReadAt and TBWriteAt (and so their test

@@ -97,9 +97,7 @@ OSErr LocateFork(const std::string& path, bool dataFork, int fd, uint32_t* offse
 
 OSErr OpenForkFile(const std::string& path, bool write, bool own, int* fd) {
   const int flags = write ? O_RDWR : O_RDONLY;
-  if (own) return TBOpenOwnFile(path, flags, fd);
-  *fd = open(path.c_str(), flags | O_CLOEXEC);
-  return *fd < 0 ? OSErrFromErrno(errno) : OSErr(noErr);
+  return own ? TBOpenOwnFile(path, flags, fd) : TBOpenRegularFile(path, flags, fd);
 }
 
 // Reopens the fork file when it was replaced since it was opened (by an
