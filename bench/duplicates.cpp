@@ -5,7 +5,9 @@
 // of copies found. Also found under option 0x20 (equal ply counts), which
 // leaves out truncated copies. The same run times pgn-extract -D (the
 // games it drops) and Scid's duplicate search (bench/scid_duplicates.tcl,
-// Scid installed by bench/install_scid.sh) on the same file.
+// Scid installed by bench/install_scid.sh) on the same file. Our figures
+// give the CPU time of all the process's threads beside the wall time.
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -34,6 +36,12 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+double CpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // The duplicates list of every game under the options: copies found and
 // seconds taken (the signature table made anew).
 void FindDuplicates(CDatabase* db, int32_t options, const char* label) {
@@ -42,9 +50,11 @@ void FindDuplicates(CDatabase* db, int32_t options, const char* label) {
   db->dupMode = false;
   db->ListAllGames();
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = CpuSeconds();
   db->ShowDuplicates();
-  const double seconds = Seconds(start);
-  std::printf("%s: %d copies in %d groups, %.3f s\n", label, db->dupCount, db->nMatches - db->dupCount, seconds);
+  const double seconds = Seconds(start), cpu = CpuSeconds() - cpuStart;
+  std::printf("%s: %d copies in %d groups, %.3f s (CPU %.3f s)\n", label, db->dupCount, db->nMatches - db->dupCount,
+              seconds, cpu);
 }
 
 // The games pgn-extract -D leaves out: its closing line says how many of

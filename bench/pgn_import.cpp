@@ -7,8 +7,10 @@
 // that database's size against the PGN's, the peak memory after the save
 // and its reopen time. The same run times Scid's import of the file
 // (bench/scid_import.tcl, installed by bench/install_scid.sh) and prints the
-// ratio of the two rates.
+// ratio of the two rates. Beside the wall times: the CPU time of our open
+// (all its threads) and of Scid's whole process.
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -33,6 +35,21 @@ const char* const kTkScid = "/usr/games/tkscid";
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// CPU seconds of all of this process's threads so far.
+double CpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// CPU seconds, user and system, of the children waited for so far.
+double ChildCpuSeconds() {
+  struct rusage usage;
+  getrusage(RUSAGE_CHILDREN, &usage);
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // Bytes of the files under the folder, but the one given.
@@ -124,17 +141,19 @@ double ScidRate(const std::string& pgn, const fs::path& folder) {
   const fs::path scid = folder / "scid";
   fs::create_directories(scid);
   const std::string log = (folder / "scid.log").string();
+  const double cpuBefore = ChildCpuSeconds();
   if (RunProgram(kTkScid, {bench + "/scid_import.tcl", pgn, (scid / "base").string()},
                  {.outputPath = log, .errorsToOutput = true}) != 0)
     return 0;
+  const double cpu = ChildCpuSeconds() - cpuBefore;
   long games = 0;
   double seconds = 0;
   std::FILE* f = std::fopen(log.c_str(), "r");
   bool read = f && std::fscanf(f, "scid games %ld seconds %lf", &games, &seconds) == 2;
   if (f) std::fclose(f);
   if (!read || seconds <= 0) return 0;
-  std::printf("scid: %ld games in %.2f s, %.0f games/s; on disk %ju bytes\n", games, seconds, games / seconds,
-              FolderBytes(scid, {}));
+  std::printf("scid: %ld games in %.2f s (process CPU %.2f s), %.0f games/s; on disk %ju bytes\n", games, seconds,
+              cpu, games / seconds, FolderBytes(scid, {}));
   return games / seconds;
 }
 
@@ -161,8 +180,9 @@ int main() {
   owner->IDirectorOwner(nullptr);
 
   auto start = std::chrono::steady_clock::now();
+  const double cpuStart = CpuSeconds();
   CDatabase* db = OpenDatabase('.PGN', owner, &spec);
-  const double rebuild = Seconds(start);
+  const double rebuild = Seconds(start), rebuildCpu = CpuSeconds() - cpuStart;
   const Fingerprint opened = Print(db->gameIndex);
   const double peak = PeakMegabytes();
   const OwnFormatFigures own = SaveInOwnFormat(db, owner, ownFolder);
@@ -181,7 +201,7 @@ int main() {
   const double rate = opened.games / rebuild;
   std::printf("games %d  results %d/%d/%d/%d  hash xor %08x\n", opened.games, opened.results[0], opened.results[1],
               opened.results[2], opened.results[3], opened.hashes);
-  std::printf("open (index rebuild): %.2f s, %.0f games/s\n", rebuild, rate);
+  std::printf("open (index rebuild): %.2f s (CPU %.2f s), %.0f games/s\n", rebuild, rebuildCpu, rate);
   const uintmax_t pgnBytes = fs::file_size(dataNow);
   std::printf("on disk: data %ju bytes, index %ju bytes\n", pgnBytes, FolderBytes(pgnFolder, dataNow));
   std::printf("peak memory: %.1f MB\n", peak);

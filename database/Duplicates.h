@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -13,8 +14,8 @@
 #include "chess/ChessTypes.h"
 #include "toolbox/memory/MacTypes.h"
 
-class CChessObj;
 class CDatabase;
+class CGameIndex;
 
 // A game's main line as the duplicate test compares it.
 struct MainLine {
@@ -39,41 +40,59 @@ struct MainLine {
 class MoveComparer {
  public:
   MoveComparer() = default;
-  ~MoveComparer();
   MoveComparer(const MoveComparer&) = delete;
   MoveComparer& operator=(const MoveComparer&) = delete;
 
   const MainLine& LineOf(CDatabase* db, int32_t n);
+  // Reads the lines of the games ahead, on the database's search threads
+  // where it allows them, parsing each text once: copies are best given
+  // together. A game that cannot be read here is left for LineOf.
+  void ReadAhead(CDatabase* db, std::vector<int32_t> games);
   // Whether the given game (stored data of leftDB's type) and game `right`
   // of rightDB have alike main lines; an unreadable game matches nothing.
   bool SameMoves(CDatabase* leftDB, Handle data, CDatabase* rightDB, int32_t right);
 
  private:
-  CChessObj* game = nullptr;  // made on first use, parsed into again and again
   std::map<std::pair<CDatabase*, int32_t>, MainLine> lines;
   Handle givenData = nullptr;
   MainLine given;
-
-  void Take(CDatabase* db, Handle data, MainLine& line);
 };
 
-// The undeleted games that a database's signature table lists under each
-// hash, with their main lines sorted, so that the games whose lines are
-// alike with a given line are found by a search instead of by a comparison
-// with every game of that hash. A hash's group is made on first use and
-// kept: the database must not change while the object lives.
+// The undeleted games of a database under each signature hash (0 left
+// out), in game order: the lists of the signature table, made in one pass
+// and kept sorted in one flat run.
+class SignatureRuns {
+ public:
+  explicit SignatureRuns(CGameIndex* x);
+
+  std::span<const int32_t> GamesOf(uint32_t hash) const;
+  // The games of each hash that two games or more share.
+  std::vector<std::span<const int32_t>> Shared() const;
+
+ private:
+  std::vector<uint32_t> hashes;  // ascending
+  std::vector<int32_t> games;    // each beside its hash
+};
+
+// The undeleted games that a database lists under each signature hash,
+// with their main lines sorted, so that the games whose lines are alike
+// with a given line are found by a search instead of by a comparison with
+// every game of that hash. A hash's group is made on first use and kept:
+// the database must not change while the object lives.
 class DuplicateCandidates {
  public:
-  DuplicateCandidates(CDatabase* db, MoveComparer& lines) : db(db), lines(lines) {}
+  DuplicateCandidates(CDatabase* db, MoveComparer& lines);
+
+  const SignatureRuns& Signatures() const { return runs; }
 
   // The games listed under `hash` whose main lines are alike with `line`,
-  // in the order of the signature table; valid until the next call.
+  // in game order; valid until the next call.
   const std::vector<int32_t>& Alike(uint32_t hash, const MainLine& line);
 
  private:
   struct Member {
     int32_t game;
-    int32_t order;      // place among the games the table lists under the hash
+    int32_t order;      // place among the games listed under the hash
     const MainLine* line;
     int32_t parent;     // the nearest earlier member whose line begins this one's, or -1
   };
@@ -81,6 +100,7 @@ class DuplicateCandidates {
 
   CDatabase* db;
   MoveComparer& lines;
+  SignatureRuns runs;
   std::unordered_map<uint32_t, Group> groups;
   std::vector<int32_t> found;
 

@@ -2,6 +2,7 @@
 // (command 517): the databases of the games-folder list are compared in
 // turn, and a row is flagged once its game is found in any of them.
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "database/CDatabase.h"
@@ -36,7 +37,7 @@ std::vector<DBInfo> ComparedDatabases(const std::vector<DBInfo>& rows) {
 // candidates of `other`.
 bool FoundIn(CDatabase* other, CDatabase* db, int32_t g, MoveComparer& lines, DuplicateCandidates& theirs) {
   const uint32_t hash = db->gameIndex->GetSigHash(g);
-  if (other->gameIndex->GetGameBySigHash(hash, 0) < 0) return false;  // nothing to read then
+  if (theirs.Signatures().GamesOf(hash).empty()) return false;  // nothing to read then
   const std::vector<int32_t>& alike = theirs.Alike(hash, lines.LineOf(db, g));
   if (alike.empty()) return false;
   GameInfo mine, their;
@@ -98,16 +99,38 @@ Boolean CDatabase::ShowDuplicatesOne(const FSSpec& spec, OSType typeCode) {
   if (!other) return true;
   if (other == this) return true;
   uint8_t* flags = reinterpret_cast<uint8_t*>(*dupRowFlags);
-  MoveComparer lines;
-  DuplicateCandidates theirs(other, lines);
   TRY {
     x->opRunning = true;
     x->cancelRequested = false;
+    MoveComparer lines;
+    DuplicateCandidates theirs(other, lines);
+    auto rowGame = [&](int32_t i) {
+      const int32_t g = MatchingGame(i);
+      return flags[i] || g < 0 || g >= x->nGames || x->IsDeleted(g) ? -1 : g;
+    };
+    // The lines of the games that share a signature with a game of the
+    // other database are read ahead, both sides.
+    std::vector<int32_t> mine, their;
+    std::vector<uint32_t> shared;
+    for (int32_t i = 0; i < nMatches; ++i) {
+      const int32_t g = rowGame(i);
+      const uint32_t hash = g < 0 ? 0 : x->GetSigHash(g);
+      if (theirs.Signatures().GamesOf(hash).empty()) continue;
+      mine.push_back(g);
+      shared.push_back(hash);
+    }
+    std::sort(shared.begin(), shared.end());
+    shared.erase(std::unique(shared.begin(), shared.end()), shared.end());
+    for (const uint32_t hash : shared) {
+      const std::span<const int32_t> same = theirs.Signatures().GamesOf(hash);
+      their.insert(their.end(), same.begin(), same.end());
+    }
+    lines.ReadAhead(this, std::move(mine));
+    lines.ReadAhead(other, std::move(their));
     for (int32_t i = 0; i < nMatches && !x->cancelRequested; ++i) {
       x->ShowProgress(kDuplicatesProgress, progressBase + i, progressTotal);
-      const int32_t g = MatchingGame(i);
-      if (flags[i] || g < 0 || g >= x->nGames || x->IsDeleted(g)) continue;
-      if (FoundIn(other, this, g, lines, theirs)) flags[i] = 1;
+      const int32_t g = rowGame(i);
+      if (g >= 0 && FoundIn(other, this, g, lines, theirs)) flags[i] = 1;
     }
     progressBase += nMatches;
     x->opRunning = false;

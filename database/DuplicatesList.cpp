@@ -14,17 +14,6 @@
 namespace {
 constexpr int16_t kDuplicatesProgress = 13;
 
-// Per game, whether another undeleted game shares its signature hash (not 0).
-std::vector<uint8_t> SharedSignatures(CGameIndex* x) {
-  std::vector<uint8_t> shared(size_t(x->nGames));
-  const std::vector<std::pair<uint32_t, int32_t>> byHash = x->UndeletedBySigHash();
-  for (size_t i = 1; i < byHash.size(); ++i) {
-    if (byHash[i].first == 0 || byHash[i].first != byHash[i - 1].first) continue;
-    shared[size_t(byHash[i].second)] = shared[size_t(byHash[i - 1].second)] = 1;
-  }
-  return shared;
-}
-
 // Game g and the later games that duplicate it and are not listed yet;
 // nothing when g was listed as a copy of an earlier game.
 void CollectCopies(CDatabase* db, int32_t g, DuplicateGroups& groups, MoveComparer& lines,
@@ -62,12 +51,32 @@ void CollectDuplicates(CDatabase* db, DuplicateGroups& groups) {
   const int32_t rows = db->nMatches;
   x->cancelRequested = false;
   x->ShowProgress(kDuplicatesProgress, -1, rows);
-  // Most games are alone under their signature: nothing to read then.
-  const std::vector<uint8_t> shared = SharedSignatures(x);
+  auto listedGame = [&](int32_t j) {
+    const int32_t g = db->MatchingGame(j);
+    return g < 0 || g >= x->nGames || x->IsDeleted(g) ? -1 : g;
+  };
+  std::vector<uint8_t> inList(size_t(x->nGames)), shared(size_t(x->nGames));
+  for (int32_t j = 0; j < rows; ++j) {
+    const int32_t g = listedGame(j);
+    if (g >= 0) inList[size_t(g)] = 1;
+  }
+  // Most games are alone under their signature: nothing to read then. The
+  // games of a signature shared with a listed game are read ahead, those
+  // of one signature together.
+  std::vector<int32_t> ahead;
+  for (const std::span<const int32_t> run : candidates.Signatures().Shared()) {
+    bool wanted = false;
+    for (const int32_t g : run) {
+      shared[size_t(g)] = 1;
+      wanted |= inList[size_t(g)] != 0;
+    }
+    if (wanted) ahead.insert(ahead.end(), run.begin(), run.end());
+  }
+  lines.ReadAhead(db, std::move(ahead));
   for (int32_t j = 0; j < rows && !groups.Full() && !x->cancelRequested; ++j) {
     x->ShowProgress(kDuplicatesProgress, j, rows);
-    const int32_t g = db->MatchingGame(j);
-    if (g < 0 || g >= x->nGames || x->IsDeleted(g) || !shared[size_t(g)]) continue;
+    const int32_t g = listedGame(j);
+    if (g < 0 || !shared[size_t(g)]) continue;
     CollectCopies(db, g, groups, lines, candidates);
   }
   x->ShowProgress(kDuplicatesProgress, -2, rows);

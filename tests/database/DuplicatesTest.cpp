@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -444,6 +445,92 @@ TEST_F(Duplicates, ManyGamesOfFewOpeningsAreGroupedAsByComparingEveryPair) {
     db->ShowDuplicates();
     EXPECT_EQ(MatchList(db), expected);
     EXPECT_GE(expected.size(), 7u);
+  }
+}
+
+
+// The value of a tag of a game's text changed.
+std::string WithTag(const std::string& text, const std::string& tag, const std::string& value) {
+  const size_t at = text.find("[" + tag + " \"") + tag.size() + 3;
+  return text.substr(0, at) + value + text.substr(text.find('"', at));
+}
+
+// The game's text cut before `moveNumber` ("60. "), a result added.
+std::string CutBefore(const std::string& text, const char* moveNumber, const char* result) {
+  return text.substr(0, text.find(moveNumber)) + result + "\n\n";
+}
+
+// Real games with copies planted among them: exact ones, copies under
+// other tags, a truncated copy, a copy earlier than its original, short
+// draws, and a deleted copy. The lists under each option the duplicates
+// settings offer are the ones found when they were first recorded, read on
+// one thread or several.
+TEST_F(Duplicates, RealGamesWithPlantedCopiesListAsRecorded) {
+  const std::string file = ReadFileBytes(FixturePath("engine-games.pgn"));
+  std::vector<std::string> real;
+  for (std::string_view text : SplitPgnGames(file)) {
+    if (real.size() == 24) break;
+    real.emplace_back(text);
+  }
+  const std::string draw = PgnText({Game{"1. e4 e5 2. Nf3 Nc6 3. Bb5 Nf6", "Anand, V", "Carlsen, M", "1/2-1/2"}});
+  // 0-23 real games, then copies of them; 37 is deleted below.
+  std::vector<std::string> games = real;
+  games[2] = real[19];  // a copy before its original
+  games.push_back(real[3]);                                       // 24
+  games.push_back(WithTag(real[5], "Site", "Elsewhere"));         // 25: another event
+  games.push_back(WithTag(real[7], "Round", "9"));                // 26
+  games.push_back(WithTag(real[9], "Date", "2023.05.24"));        // 27: a year on
+  games.push_back(WithTag(real[11], "Date", "2025.05.24"));       // 28: three years on
+  games.push_back(WithTag(real[13], "White", "Another Engine"));  // 29
+  games.push_back(CutBefore(real[15], "40. ", "*"));              // 30: truncated
+  games.push_back(real[17]);                                      // 31, 32: three of one game
+  games.push_back(real[17]);
+  games.push_back(WithTag(real[21], "Result", "0-1"));            // 33: another result
+  games.push_back(draw);                                          // 34-36: short draws
+  games.push_back(WithTag(draw, "White", "Kramnik, V"));
+  games.push_back(draw);
+  games.push_back(real[23]);                                      // 37
+  std::string text;
+  for (const std::string& g : games) text += g;
+  WriteFileBytes(dir.Path("real.pgn"), text);
+  CDatabase* db = WithWindow(Open('.PGN', "real.pgn"));
+  opened.push_back(db);
+  ASSERT_EQ(db->gameIndex->nGames, 38);
+  db->gameIndex->DeleteGame(37);
+  // Every group with no option; each option leaves out the copy planted
+  // for it with its original.
+  const std::vector<int32_t> groups = {2,  19, 3,  24, 5,  25, 7,  26, 9,  27, 11, 28,
+                                       13, 29, 15, 30, 17, 31, 32, 21, 33, 34, 36};
+  const std::vector<int32_t> copies = {19, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 36};
+  struct Case {
+    int32_t options;
+    std::vector<int32_t> leftOut;
+  };
+  const Case cases[] = {
+      {0x00, {}},       {0x01, {}},       {0x02, {13, 29}}, {0x04, {5, 25}}, {0x08, {7, 26}},
+      {0x10, {11, 28}}, {0x20, {15, 30}}, {0x40, {21, 33}},
+      {0x7F, {5, 25, 7, 26, 11, 28, 13, 29, 15, 30, 21, 33}},
+  };
+  auto without = [](std::vector<int32_t> games, const std::vector<int32_t>& leftOut) {
+    std::erase_if(games, [&](int32_t g) { return std::find(leftOut.begin(), leftOut.end(), g) != leftOut.end(); });
+    return games;
+  };
+  for (const int16_t threads : {1, 4}) {
+    db->gameIndex->searchThreads = threads;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "options " << c.options << ", threads " << threads);
+      gDatabasePrefs.duplicateOptions = c.options;
+      ListAllGames(db);
+      window.log.clear();
+      db->ShowDuplicates();
+      EXPECT_EQ(MatchList(db), without(groups, c.leftOut));
+      std::vector<std::string> selected;
+      for (const int32_t g : without(copies, c.leftOut))
+        selected.push_back(std::to_string(g) + "-" + std::to_string(g));
+      EXPECT_EQ(Selected(), selected);
+      EXPECT_EQ(db->dupCount, int32_t(selected.size()));
+      db->ShowDuplicates();
+    }
   }
 }
 
