@@ -233,17 +233,20 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
     };
     const int threads = index->searchThreads > 0 ? index->searchThreads : ParseWorkers::DefaultThreads();
     PositionBatch batch(this, &first, {true, r->moveStats != nullptr}, position ? threads : 1);
+    // Counts a tested game's statistics and lists it when it passed; false
+    // when the lists cannot grow.
+    auto listTested = [&](int32_t n, const IndexEntry& entry, bool isDeleted, const PositionMatch& match) {
+      if (match.hasStats) AddMoveStats(r->moveStats, match.stats);
+      if (match.matched == keepFailing) return true;
+      listFull = !list(n, entry, isDeleted, match.matchPly);
+      return !listFull;
+    };
     // The games of the batch in order, as if each had been tested alone.
     auto listBatch = [&] {
+      if (!batch.Gathers()) return;
       batch.Test();
-      for (const PositionBatch::Game& game : batch.games) {
-        if (game.match.hasStats) AddMoveStats(r->moveStats, game.match.stats);
-        if (game.match.matched == keepFailing) continue;
-        if (!list(game.n, game.entry, game.deleted, game.match.matchPly)) {
-          listFull = true;
-          break;
-        }
-      }
+      for (const PositionBatch::Game& game : batch.games)
+        if (!listTested(game.n, game.entry, game.deleted, game.match)) break;
       batch.Clear();
     };
     for (int32_t n = from; n <= to && !index->cancelRequested && !listFull; ++n) {
@@ -261,7 +264,8 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
         PosIndex posIndex;
         OpeningRecord opening;
         GetPosIndex(n, posIndex, &opening);
-        if (batch.Add(n, entry, isDeleted, posIndex, opening)) listBatch();
+        if (!batch.Gathers()) listTested(n, entry, isDeleted, batch.TestAlone(n, entry, posIndex, opening));
+        else if (batch.Add(n, entry, isDeleted, posIndex, opening)) listBatch();
         continue;
       }
       if (!list(n, entry, isDeleted, 0)) break;

@@ -43,6 +43,12 @@ struct SortScope {
   SortScope(const SortScope&) = delete;
   SortScope& operator=(const SortScope&) = delete;
 };
+
+// A row of a listing with a ply list.
+struct ListedRow {
+  int32_t game;
+  int32_t ply;
+};
 }  // namespace
 
 // A game-list sort's buffers, kept between sorts: memory the system gives
@@ -51,7 +57,7 @@ struct SortBuffers {
   Handle records = nullptr;  // per row its keys' values and its game number
   Handle packed = nullptr;   // per row its PackedKey
   Handle scratch = nullptr;  // room for the packed keys, for a radix sort
-  Handle plies = nullptr;    // the ply list as it was
+  Handle listed = nullptr;   // with a ply list, per row its game and ply as they were
   Handle order = nullptr;    // rows in game-number order, for an index read from disk
   SortBuffers() = default;
   SortBuffers(const SortBuffers&) = delete;
@@ -60,7 +66,7 @@ struct SortBuffers {
     __ForgetHandle(&records);
     __ForgetHandle(&packed);
     __ForgetHandle(&scratch);
-    __ForgetHandle(&plies);
+    __ForgetHandle(&listed);
     __ForgetHandle(&order);
   }
 };
@@ -126,7 +132,7 @@ class GameListSort {
     const Size keys = Size(rows_) * Size(MaxWords()) * 8;
     const bool kept = Reserve(&b.records, Size(rows_) * Stride() * 4) && Reserve(&b.packed, keys) &&
                       (!Radix() || Reserve(&b.scratch, keys)) &&
-                      (!WithPlies() || Reserve(&b.plies, Size(rows_) * 4)) &&
+                      (!WithPlies() || Reserve(&b.listed, Size(rows_) * Size(sizeof(ListedRow)))) &&
                       (!InGameOrder() || Reserve(&b.order, Size(rows_) * 4));
     if (kept) {
       buffers_ = &b;
@@ -182,6 +188,7 @@ class GameListSort {
  private:
   int32_t Stride() const { return keys_ + 1; }
   bool WithPlies() const { return db_->plyList != nullptr; }
+  ListedRow* Listed() const { return reinterpret_cast<ListedRow*>(*buffers_->listed); }
   bool Radix() const { return rows_ >= kRadixRows; }
   // Words enough for any packed key: 32 bits a key, the game and the row.
   int MaxWords() const { return (Stride() + (WithPlies() ? 1 : 0) + 1) / 2; }
@@ -189,7 +196,9 @@ class GameListSort {
   // The key record of every row, read in file order when the index is
   // read from disk; a name without a rank has the ranks made again.
   void FillRecords() {
-    if (WithPlies()) std::memcpy(*buffers_->plies, *db_->plyList, size_t(rows_) * 4);
+    if (WithPlies()) {
+      for (int32_t row = 0; row < rows_; ++row) Listed()[row] = {Ints(db_->matchList)[row], Ints(db_->plyList)[row]};
+    }
     if (db_->moveStats) {
       for (int i = 0; i < std::min<int>(db_->moveStats->afterCount, kMoveStatsRows); ++i) {
         afterMoves_[afterCount_++] = db_->moveStats->after[i].move;
@@ -269,7 +278,7 @@ class GameListSort {
       case kKeyPlies:
         return EntryPlies(e.pliesResult);
       case kKeyEco:
-        if (WithPlies()) return PlyMoveRank(Ints(buffers_->plies)[row], afterMoves_, afterCount_);
+        if (WithPlies()) return PlyMoveRank(Listed()[row].ply, afterMoves_, afterCount_);
         return EcoRank(e.ecoWord, e.headerEco, e.flags);
       default:
         return 0;
@@ -327,8 +336,10 @@ class GameListSort {
         list[i] = gameLow_ + int32_t(last);
         continue;
       }
-      list[i] = Ints(buffers_->records)[size_t(last) * size_t(Stride()) + size_t(keys_)];
-      Ints(db_->plyList)[i] = Ints(buffers_->plies)[last];
+      // One read of the row as it was, where the game and its ply lie together.
+      const ListedRow row = Listed()[last];
+      list[i] = row.game;
+      Ints(db_->plyList)[i] = row.ply;
     }
   }
 

@@ -28,7 +28,6 @@ PositionBatch::~PositionBatch() { Clear(); }
 bool PositionBatch::Add(int32_t n, const IndexEntry& entry, bool deleted, const PosIndex& posIndex,
                         const OpeningRecord& opening) {
   games.push_back({n, entry, deleted, posIndex, opening, nullptr, 0, 0, {}, {}, false});
-  if (!parallel_) return true;
   Game& game = games.back();
   if (!MayReplay(posIndex, &opening, filter_, wants_) || SettledByRecord(game)) return games.size() == kBatchGames;
   // A game that cannot be read fails its replay.
@@ -41,26 +40,30 @@ bool PositionBatch::Add(int32_t n, const IndexEntry& entry, bool deleted, const 
   return games.size() == kBatchGames;
 }
 
+PositionMatch PositionBatch::TestAlone(int32_t n, const IndexEntry& entry, const PosIndex& posIndex,
+                                       const OpeningRecord& opening) {
+  PositionMatch match = TestPosition(posIndex, &opening, filter_, wants_, [this, n](CVerifyChessObj& replay) {
+    return ReadGameInto(database_, n, replay);
+  });
+  if (match.hasStats) TakeResult(database_, entry, match);
+  return match;
+}
+
 void PositionBatch::Test() {
-  if (!parallel_) {
-    Window unused;
-    for (Game& game : games) TestGame(game, unused);
-  } else {
-    // The flag is read by the workers' parses: game indexing stays off.
-    const Boolean indexing = gNoIndexing;
-    gNoIndexing = true;
-    const int32_t count = int32_t(games.size()), jobs = (count + kGamesPerJob - 1) / kGamesPerJob;
-    workers_.Start(jobs, [this, count](int32_t job) {
-      const int32_t from = job * kGamesPerJob, to = std::min(count, from + kGamesPerJob);
-      Window window;
-      for (int32_t k = from; k < to; ++k)
-        window.jobEnd = std::max(window.jobEnd, int64_t(games[size_t(k)].offset) + games[size_t(k)].length);
-      for (int32_t k = from; k < to; ++k)
-        if (!games[size_t(k)].tested) TestGame(games[size_t(k)], window);
-    });
-    workers_.Finish();
-    gNoIndexing = indexing;
-  }
+  // The flag is read by the workers' parses: game indexing stays off.
+  const Boolean indexing = gNoIndexing;
+  gNoIndexing = true;
+  const int32_t count = int32_t(games.size()), jobs = (count + kGamesPerJob - 1) / kGamesPerJob;
+  workers_.Start(jobs, [this, count](int32_t job) {
+    const int32_t from = job * kGamesPerJob, to = std::min(count, from + kGamesPerJob);
+    Window window;
+    for (int32_t k = from; k < to; ++k)
+      window.jobEnd = std::max(window.jobEnd, int64_t(games[size_t(k)].offset) + games[size_t(k)].length);
+    for (int32_t k = from; k < to; ++k)
+      if (!games[size_t(k)].tested) TestGame(games[size_t(k)], window);
+  });
+  workers_.Finish();
+  gNoIndexing = indexing;
   for (Game& game : games) {
     if (game.error) std::rethrow_exception(game.error);
     if (game.match.hasStats) TakeResult(database_, game.entry, game.match);
@@ -90,7 +93,6 @@ void PositionBatch::TestGame(Game& game, Window& window) {
       Window& window;
     } place{this, game, window};
     GameLoader load = [at = &place](CVerifyChessObj& replay) {
-      if (!at->batch->parallel_) return ReadGameInto(at->batch->database_, at->game.n, replay);
       bool read = true;
       TRY {
         if (!at->batch->ReadStored(at->game, at->window)) Failure(kFailBadChessBaseRecord);

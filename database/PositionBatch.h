@@ -31,13 +31,18 @@ class PositionBatch {
   };
 
   // With one thread, or a database whose games cannot be parsed on several
-  // threads at once, each game is tested as it comes and read as it is
-  // replayed.
+  // threads at once, nothing is gathered: each game is tested alone as it
+  // comes and read as it is replayed.
   PositionBatch(CDatabase* database, SearchFilter* filter, PositionWants wants, int threads);
   ~PositionBatch();
   PositionBatch(const PositionBatch&) = delete;
   PositionBatch& operator=(const PositionBatch&) = delete;
 
+  // Whether games are gathered and tested together; else each is tested
+  // alone by TestAlone.
+  bool Gathers() const { return parallel_; }
+  // Tests game n at once on this thread, its statistics given their result.
+  PositionMatch TestAlone(int32_t n, const IndexEntry& entry, const PosIndex& posIndex, const OpeningRecord& opening);
   // Adds game n; true when the batch is full and must be tested.
   bool Add(int32_t n, const IndexEntry& entry, bool deleted, const PosIndex& posIndex, const OpeningRecord& opening);
   // Tests the games added, each game's statistics given their result.
