@@ -106,6 +106,7 @@ void InstallDatabaseHooks() {
       asked = doc;
     }
   };
+  s.pickDatabaseName = [](CDatabase*, FSSpec* spec) { return bool(App()->PickDatabaseName(spec)); };
   s.redrawWindows = [] {
     if (gDesktop) gDesktop->UpdateWindows();
   };

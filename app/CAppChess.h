@@ -53,6 +53,12 @@ class CAppChess : public CApplication {
   CDocument* OpenDoc(FSSpec* spec, int16_t flags, Boolean* opened);
   CDatabase* OpenDatabase(FSSpec* spec, int32_t unused, Boolean show, Boolean mayCreate, Boolean* opened);
   CDocument* FindDocumentFromFile(const FSSpec* spec);
+  // Asks for a name and type and makes an empty database in its window;
+  // null when cancelled.
+  CDatabase* NewDatabase();
+  // The new-database save dialog with its type pop-up; the type chosen is
+  // kept in the preferences. False when cancelled.
+  Boolean PickDatabaseName(FSSpec* spec);
 
   // Window memory (WindowMemory.cpp): `document` closing as the
   // application quits records itself.

@@ -8,6 +8,7 @@
 
 #include "app/AppCommands.h"
 #include "app/AppGlobals.h"
+#include "app/Classify.h"
 #include "app/CAboutBox.h"
 #include "app/CAppChess.h"
 #include "app/CDBListDoc.h"
@@ -48,9 +49,8 @@ namespace {
 constexpr int32_t kAboutText = 36001;
 constexpr int32_t kBuiltInEngine = 34001;
 constexpr int16_t kHelpItems = 7;
-// Commands whose windows are still to come: the new-database dialog and the
-// view of all databases.
-constexpr int32_t kWaitingCommands[] = {kCmdNewDatabase, kCmdOpenAllDatabases};
+// Commands whose windows are still to come: the view of all databases.
+constexpr int32_t kWaitingCommands[] = {kCmdOpenAllDatabases};
 // Game-window commands a game document enables while it is in the chain.
 constexpr int32_t kGameCommands[] = {601, 602, 603, 607, 608, 604, 605};
 // Help items and the commands they run; the others do nothing.
@@ -352,6 +352,7 @@ void CAppChess::UpdateMenus() {
   if (HaveOpener() && (gGamesFolder.vRefNum || gGamesFolder.parID)) gBartender->EnableCmd(kCmdGamesFolder);
   if (HaveOpener()) gBartender->EnableCmd(kCmdEnginesFolder);
   gBartender->EnableCmd(kCmdDatabaseList);
+  gBartender->EnableCmd(kCmdNewDatabase);
   CWindow* top = gDesktop->GetTopWindow();
   // Items that lead to submenus: the settings always, Save In for a game
   // or a database in front.
@@ -373,8 +374,9 @@ void CAppChess::UpdateMenus() {
 void CAppChess::DoCommand(int32_t command) {
   switch (command) {
     case kCmdNewGame: CreateDocument(); return;
+    case kCmdNewDatabase: NewDatabase(); return;
     case kCmdOpen:
-      OpenFileDialog(gSignature, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+      OpenFileDialog(gSignature, 0, nullptr, NavFilterProc, NavEventProc, nullptr, nullptr, nullptr, nullptr);
       return;
     case kCmdCheckUpdatesNow:
       WritePrefsShortInt("VyxReportUpToDate", (GetCurrentKeyModifiers() & optionKey) ? 0 : 1, true);

@@ -7,13 +7,21 @@
 #include "app/CAppChess.h"
 #include "app/CGameDoc.h"
 #include "app/Classify.h"
+#include "app/Prefs.h"
 #include "database/CDatabase.h"
+#include "database/DatabaseFormats.h"
+#include "database/SaveHooks.h"
 #include "foundation/AppleEventUtils.h"
 #include "foundation/CList.h"
 #include "foundation/CFile.h"
 #include "foundation/Failure.h"
+#include "foundation/FileNames.h"
 #include "foundation/FileUtils.h"
+#include "foundation/Strings.h"
 #include "framework/CWindow.h"
+#include "framework/FileDialogs.h"
+#include "toolbox/menus/Menus.h"
+#include "toolbox/navigation/Navigation.h"
 
 namespace {
 
@@ -74,6 +82,48 @@ CDocument* OpenNew(OSType type, FSSpec* spec, int16_t flags, Boolean* opened) {
   return db;
 }
 
+// The type pop-up of the new-database dialog: items 1-6 are the formats 1-6,
+// item 8 the view (format 10); EPD databases cannot be made.
+constexpr int32_t kNewDatabaseMessage = 36002, kNewDatabaseName = 36004;
+constexpr int16_t kEPDItem = 6, kViewItem = 8, kViewTypeIndex = 9;
+
+int16_t TypeItem(int16_t typeIndex) {
+  if (typeIndex == kViewTypeIndex) return kViewItem;
+  return typeIndex >= 0 && typeIndex + 1 < kEPDItem ? int16_t(typeIndex + 1) : 1;
+}
+
+void SelectTypeItem(NavContext context, int16_t item) {
+  NavMenuItemSpec entry{};
+  entry.menuCreator = entry.menuType = OSType(item);
+  NavCustomControl(context, kNavCtlSelectCustomType, &entry);
+}
+
+// The chosen type into the preferences and its suffix onto the typed name.
+void TakeTypeItem(NavContext context, int16_t item) {
+  if (item < 1 || item > kViewItem || item == kEPDItem || item == kViewItem - 1) {
+    item = 1;
+    SelectTypeItem(context, item);
+  }
+  const int16_t typeIndex = item == kViewItem ? kViewTypeIndex : int16_t(item - 1);
+  SetPref(kPrefNewDatabaseType, typeIndex);
+  MarkPrefsDirty();
+  Str255 name;
+  if (NavCustomControl(context, kNavCtlGetEditFileName, name) == noErr &&
+      SetSuffix(name, kDatabaseFormatTable[typeIndex].suffix))
+    NavCustomControl(context, kNavCtlSetEditFileName, name);
+}
+
+void NewDatabaseEventProc(NavEventCallbackMessage selector, NavCBRecPtr params, void* userData) {
+  NavEventProc(selector, params, userData);
+  if (!params) return;
+  if (selector == kNavCBStart) {
+    SelectTypeItem(params->context, TypeItem(int16_t(GetPref(kPrefNewDatabaseType))));
+  } else if (selector == kNavCBPopupMenuSelect) {
+    const auto* entry = static_cast<const NavMenuItemSpec*>(params->eventData.eventDataParms.param);
+    if (entry) TakeTypeItem(params->context, int16_t(entry->menuType));
+  }
+}
+
 }  // namespace
 
 CDocument* CAppChess::OpenDoc(FSSpec* spec, int16_t flags, Boolean* opened) {
@@ -103,6 +153,30 @@ CDocument* CAppChess::OpenDoc(FSSpec* spec, int16_t flags, Boolean* opened) {
     gDidOpenDoc = true;
   }
   return doc;
+}
+
+CDatabase* CAppChess::NewDatabase() {
+  FSSpec spec{};
+  PStrX(spec.name, kNewDatabaseName);
+  if (!PickDatabaseName(&spec)) return nullptr;
+  // A document still open on the file to be replaced keeps it.
+  if (gDatabaseSaveHooks.closeDocumentsAt) gDatabaseSaveHooks.closeDocumentsAt(spec);
+  if (FindDocumentFromFile(&spec)) Failure(fBsyErr, 0);
+  const OSErr err = FSpDelete(&spec);
+  if (err != noErr && err != fnfErr) Failure(err, 0);
+  return dynamic_cast<CDatabase*>(OpenDoc(&spec, kShowWindow | kMayCreate, nullptr));
+}
+
+Boolean CAppChess::PickDatabaseName(FSSpec* spec) {
+  Str255 name, title, message;
+  CopyPString(spec->name, name);
+  PStrX(title, kNewDatabaseName);
+  PStrX(message, kNewDatabaseMessage);
+  MenuRef types = GetMenu(kDatabaseTypeMenu);
+  const OSErr err = SaveFileDialog(name, FourCC("TEXT"), gSignature, NewDatabaseEventProc, spec, title, message,
+                                   reinterpret_cast<const unsigned char*>(""), nullptr, nullptr, types);
+  if (types) DisposeMenu(types);
+  return err == noErr;
 }
 
 CDatabase* CAppChess::OpenDatabase(FSSpec* spec, int32_t, Boolean show, Boolean mayCreate, Boolean* opened) {

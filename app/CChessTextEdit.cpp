@@ -22,6 +22,7 @@
 #include "framework/Commands.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/quickdraw/Cursors.h"
+#include "toolbox/events/KeyCodes.h"
 #include "toolbox/memory/MacMemory.h"
 #include "toolbox/text/Fonts.h"
 #include "toolbox/text/StyleScrap.h"
@@ -29,11 +30,6 @@
 namespace {
 constexpr OSType kGamesFlavour = FourCC("OFSD");
 constexpr EventModifiers kOptionOrControl = optionKey | controlKey;
-enum : unsigned char {
-  kHomeKey = 0x73, kEndKey = 0x77, kPageUpKey = 0x74, kPageDownKey = 0x79,
-  kLeftKey = 0x7B, kRightKey = 0x7C, kDownKey = 0x7D, kUpKey = 0x7E,
-};
-enum : char { kEnterChar = 3, kTabChar = 9, kReturnChar = 13, kEscapeChar = 27, kSpaceChar = ' ' };
 constexpr int kMaxTypedMove = 11;
 
 CGameDoc* DocumentOf(CGameWindow* window) { return window ? window->Document() : nullptr; }
@@ -60,7 +56,8 @@ void CChessText::DoClick(Point hitPt, EventModifiers modifiers, uint32_t when) {
 }
 
 Boolean CChessText::TypedMove(char character) {
-  if ((character != kSpaceChar && character != kTabChar) || !GetPref(kPrefTypedMoves) || !typedMovesOK) return false;
+  if ((character != kSpaceCharCode && character != kTabCharCode) || !GetPref(kPrefTypedMoves) || !typedMovesOK)
+    return false;
   int32_t start, end;
   GetSelection(&start, &end);
   if (InNoteColor(end - 1) && !(end > 0 && (*GetTextHandle())[end - 1] == '}')) return false;
@@ -83,14 +80,15 @@ void CChessText::DoKeyDown(char character, unsigned char keyCode, EventRecord* e
   RemoveMark();
   const bool optCtl = (event->modifiers & kOptionOrControl) != 0;
   const bool typedMove = TypedMove(character);
-  const bool enter = (character == kReturnChar || character == kEnterChar || typedMove) && !optCtl;
-  const bool arrow = keyCode == kLeftKey || keyCode == kRightKey || keyCode == kUpKey || keyCode == kDownKey;
+  const bool enter = (character == kReturnCharCode || character == kEnterCharCode || typedMove) && !optCtl;
+  const bool arrow =
+      keyCode == kVK_LeftArrow || keyCode == kVK_RightArrow || keyCode == kVK_UpArrow || keyCode == kVK_DownArrow;
   const bool nav = arrow && !editing && (!optCtl || (event->modifiers & cmdKey));
-  if (keyCode == kRightKey && itsGame->lineEnd <= itsGame->firstPly && !editing) {
+  if (keyCode == kVK_RightArrow && itsGame->lineEnd <= itsGame->firstPly && !editing) {
     SetSelection(itsGame->cursorTextPos, itsGame->cursorTextPos, true);
     return;
   }
-  if (keyCode == kHomeKey || keyCode == kEndKey || keyCode == kPageUpKey || keyCode == kPageDownKey) {
+  if (keyCode == kVK_Home || keyCode == kVK_End || keyCode == kVK_PageUp || keyCode == kVK_PageDown) {
     CPanorama::DoKeyDown(character, keyCode, event);
     return;
   }
@@ -100,7 +98,7 @@ void CChessText::DoKeyDown(char character, unsigned char keyCode, EventRecord* e
     UnderlineFigurine(start, end);
     return;
   }
-  if (enter || nav || character == kEscapeChar) {
+  if (enter || nav || character == kEscapeCharCode) {
     if (typedMove) CWASTEText::DoKeyDown(character, keyCode, event);
     itsGame->curMoveEnd = -1;
     if (itsGameWindow) itsGameWindow->DoKeyDown(character, keyCode, event);

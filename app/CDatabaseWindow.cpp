@@ -121,8 +121,7 @@ void CDatabaseWindow::IDatabaseWindow(int16_t windowResID, CDatabase* aSuperviso
 
   shownGameNo = -1;
   sortIndex = -1;
-  posFilters = reinterpret_cast<PosFilter*>(NewPtrClear(sizeof(PosFilter)));
-  if (!posFilters) Failure(MemError() ? MemError() : OSErr(memFullErr));
+  posFilters = NewPosFilter();
 
   SetDBList(GetPref(kPrefDBListPaneWidth));
   SetGameView(GetPref(kPrefGameViewHeight));
@@ -243,12 +242,11 @@ void CDatabaseWindow::BuildFooter(int16_t right, int16_t bottom) {
 
 void CDatabaseWindow::Dispose() {
   ReleaseCascadeSlot(placeSlot);
-  for (PosFilter* f = posFilters; f;) {
-    PosFilter* next = f->next;
-    DisposePtr(reinterpret_cast<Ptr>(f));
-    f = next;
+  if (posFilters) {
+    ForgetFurtherFilters(posFilters);
+    DisposePtr(reinterpret_cast<Ptr>(posFilters));
+    posFilters = nullptr;
   }
-  posFilters = nullptr;
   if (gameViewChore) {
     gApplication->itsUrgentChores->Remove(gameViewChore);
     gameViewChore->Dispose();

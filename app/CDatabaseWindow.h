@@ -144,3 +144,8 @@ class CDatabaseWindow : public CDialogWindow {
 // given when all four are in use.
 int16_t TakeCascadeSlot();
 void ReleaseCascadeSlot(int16_t slot);
+
+// A window's position filters form a chain from `posFilters`: a new zeroed
+// link, and the links after the first released.
+PosFilter* NewPosFilter();
+void ForgetFurtherFilters(PosFilter* first);

@@ -54,16 +54,6 @@ int16_t ButtonOfSortType(int16_t type) {
   return 1;
 }
 
-// The chain of position filters after the first, released.
-void ForgetFurtherFilters(PosFilter* first) {
-  for (PosFilter* f = first->next; f;) {
-    PosFilter* next = f->next;
-    DisposePtr(reinterpret_cast<Ptr>(f));
-    f = next;
-  }
-  first->next = nullptr;
-}
-
 }  // namespace
 
 void CDatabaseWindow::GetSearchTexts(char texts[kColumns][256]) {
@@ -233,6 +223,21 @@ void CDatabaseWindow::DoCommand(int32_t command) {
       return;
     default: SortByColumn(int16_t(command - kCmdSortFirst)); return;
   }
+}
+
+PosFilter* NewPosFilter() {
+  auto* filter = reinterpret_cast<PosFilter*>(NewPtrClear(sizeof(PosFilter)));
+  if (!filter) Failure(MemError() ? MemError() : OSErr(memFullErr));
+  return filter;
+}
+
+void ForgetFurtherFilters(PosFilter* first) {
+  for (PosFilter* f = first->next; f;) {
+    PosFilter* next = f->next;
+    DisposePtr(reinterpret_cast<Ptr>(f));
+    f = next;
+  }
+  first->next = nullptr;
 }
 
 void CDatabaseWindow::Search(int16_t mode) {

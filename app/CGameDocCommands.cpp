@@ -2,12 +2,12 @@
 // position in a database, the neighbouring games of its list,
 // auto-forward, and the opening book's developer tools.
 #include <cstring>
-#include <vector>
 
 #include "app/AppGlobals.h"
 #include "app/GamePrefs.h"
 #include "app/CAppChess.h"
 #include "app/CChessText.h"
+#include "app/CDatabaseWindow.h"
 #include "app/CGameDoc.h"
 #include "app/CGameWindow.h"
 #include "app/GameCommands.h"
@@ -161,26 +161,30 @@ void CGameDoc::FindPosition(Boolean severalPlies) {
   }
   db->dbWindow->Select();
   db->dbWindow->Update();
+  // The window's own filters, the furthest position first and the current
+  // one last, searched with the window's texts.
+  PosFilter* first = db->dbWindow->GetPosFilter();
+  if (!first) return;
+  ForgetFurtherFilters(first);
+  *first = PosFilter{};
   const int16_t n = severalPlies ? kSeveralPlies : 1;
   const int16_t count = std::min<int16_t>(n, int16_t(itsGame->lineEnd - itsGame->curPly + 1));
   const int16_t start = itsGame->curPly;
-  std::vector<PosFilter> filters(size_t(std::max<int16_t>(count, 1)));
+  PosFilter* last = nullptr;
   for (int16_t i = 0; i < count; ++i) {
+    PosFilter* f = last ? NewPosFilter() : first;
+    if (last) last->next = f;
+    last = f;
     const int16_t p = int16_t(start + count - 1 - i);
     itsGame->GotoPly(p);
-    PosFilter& f = filters[size_t(i)];
-    f = PosFilter{};
-    f.valid = true;
-    f.fromStart = itsGame->standardStart && p == 0;
-    f.exact = true;
-    f.whiteMode = f.blackMode = kSquaresAndMaterial;
-    f.ply = p;
-    itsGame->GetBoard(&f.board);
-    if (i > 0) filters[size_t(i - 1)].next = &f;
+    f->valid = true;
+    f->fromStart = itsGame->standardStart && p == 0;
+    f->exact = true;
+    f->whiteMode = f->blackMode = kSquaresAndMaterial;
+    f->ply = p;
+    itsGame->GetBoard(&f->board);
   }
-  const char* const texts[5] = {"", "", "", "", ""};
-  db->DoSearch(texts, filters.data(), 0, nullptr);
-  db->dbWindow->ShowSearchResults();
+  db->dbWindow->RunListCommand();
   GameWindow()->ShowPosition();
 }
 

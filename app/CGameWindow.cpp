@@ -399,8 +399,7 @@ void CGameWindow::UpdateButtons(Boolean redraw) {
   enable(kHeaderButton, !isPosSearchWindow);
   enable(kCapturedButton, !isPosSearchWindow && !setupPane);
   enable(kTreeButton, TreeCommandEnabled());
-  // Engine play is not built yet.
-  enable(kEngineButton, false);
+  enable(kEngineButton, !isPosSearchWindow && !locked);
   enable(1004, !locked);
   enable(kFindButton, !isPosSearchWindow);
   enable(1043, !isPosSearchWindow);

@@ -15,11 +15,10 @@
 #include "framework/CScrollPane.h"
 #include "framework/Utilities.h"
 #include "framework/widgets/CIconButton.h"
+#include "toolbox/events/KeyCodes.h"
 
 namespace {
 constexpr int32_t kWheelPixels = 14;
-enum : unsigned char { kLeftKey = 123, kRightKey = 124, kDownKey = 125, kUpKey = 126 };
-enum : char { kEnterChar = 3, kTabChar = 9, kReturnChar = 13, kEscapeChar = 27, kSpaceChar = ' ' };
 
 WheelSteps gWheel;
 
@@ -74,7 +73,7 @@ bool OverBoard(CGameWindow* window, Point where) {
 
 void CGameWindow::DoKeyDown(char character, unsigned char keyCode, EventRecord* event) {
   CGameDoc* doc = Document();
-  if (IsCancelEvent(event) || character == kEscapeChar) {
+  if (IsCancelEvent(event) || character == kEscapeCharCode) {
     if (doc->autoForward) {
       doc->EndAutoForward();
       if (CIconButton* forward = Button(kForwardButton)) forward->SetEngaged(false, true);
@@ -83,17 +82,18 @@ void CGameWindow::DoKeyDown(char character, unsigned char keyCode, EventRecord* 
   }
   if (gGopher != notationText) return CDialogWindow::DoKeyDown(character, keyCode, event);
   switch (keyCode) {
-    case kLeftKey: return DoCommand(cmdMoveBack);
-    case kRightKey:
+    case kVK_LeftArrow: return DoCommand(cmdMoveBack);
+    case kVK_RightArrow:
       if (event->what != autoKey) return DoCommand(cmdMoveForward);
       if (doc->autoForward) return;
       if (int32_t(TickCount()) - lastForwardTick < GetPref(kPrefAutoForwardTicks)) return;
       return DoCommand(cmdAutoForwardStep);
-    case kDownKey: return DoCommand(cmdNextVariation);
-    case kUpKey: return DoCommand(cmdPreviousVariation);
+    case kVK_DownArrow: return DoCommand(cmdNextVariation);
+    case kVK_UpArrow: return DoCommand(cmdPreviousVariation);
     default: break;
   }
-  if (character == kTabChar || character == kSpaceChar || character == kReturnChar || character == kEnterChar)
+  if (character == kTabCharCode || character == kSpaceCharCode || character == kReturnCharCode ||
+      character == kEnterCharCode)
     SaveNotes();
 }
 

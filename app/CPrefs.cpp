@@ -29,6 +29,7 @@
 #include "framework/Commands.h"
 #include "framework/widgets/CColorBlock.h"
 #include "framework/widgets/CPopMenu.h"
+#include "toolbox/events/KeyCodes.h"
 #include "toolbox/memory/MacMemory.h"
 #include "toolbox/text/Fonts.h"
 #include "toolbox/windows/Windows.h"
@@ -47,7 +48,6 @@ constexpr int32_t kCmdPieceSetChosen = 7721, kCmdBoardStyleChosen = 7722, kCmdNo
                   kCmdTextFontChosen = 7766;
 constexpr int16_t kPageTop = 35, kPageBottom = 45;
 constexpr int16_t kBoardPage = 1, kDatabasesPage = 2, kExportPage = 5;
-enum : uint8_t { kLeftArrow = 123, kRightArrow = 124, kDownArrow = 125, kUpArrow = 126 };
 
 enum : int16_t {
   kPieceSetItem = 7203,
@@ -413,8 +413,8 @@ void CPrefs::ProviderChanged(CCollaborator* provider, int32_t reason, void* info
 }
 
 void CPrefs::DoKeyDown(char character, unsigned char keyCode, EventRecord* event) {
-  const bool next = keyCode == kRightArrow || keyCode == kDownArrow;
-  const bool previous = keyCode == kLeftArrow || keyCode == kUpArrow;
+  const bool next = keyCode == kVK_RightArrow || keyCode == kVK_DownArrow;
+  const bool previous = keyCode == kVK_LeftArrow || keyCode == kVK_UpArrow;
   if (gGopher != pagePopup || !(next || previous)) {
     CDialogDir::DoKeyDown(character, keyCode, event);
     return;

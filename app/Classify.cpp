@@ -1,6 +1,8 @@
 #include "app/Classify.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "app/AppGlobals.h"
@@ -186,4 +188,17 @@ OSType ClassifyDoc(const FSSpec* spec, int16_t* flags, FSSpec* mainSpec) {
     type = kViewType;
   }
   return type;
+}
+
+Boolean NavFilterProc(const FSSpec* item, const NavFileOrFolderInfo* info, void*, NavFilterModes) {
+  if (info->isFolder) return true;
+  static constexpr OSType kShownTypes[] = {kBookFileType, kHelpType, kTextFileType, kViewType, kPrefsDocType, FourCC("fdrp")};
+  static constexpr OSType kShownSuffixes[] = {FourCC(" .DB"), FourCC(".CBF"), FourCC(".VYX"), FourCC(".G30"),
+                                              FourCC(".PGN"), kTextDocType,   kGameType,      kViewType};
+  const OSType suffix = FileSuffix(item->name);
+  if (suffix == FourCC(".EPD")) return false;
+  const auto listed = [](const auto& codes, OSType code) {
+    return std::find(std::begin(codes), std::end(codes), code) != std::end(codes);
+  };
+  return listed(kShownTypes, info->finderInfo.fdType) || listed(kShownSuffixes, suffix);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "toolbox/files/Files.h"
+#include "toolbox/navigation/Navigation.h"
 
 // Flags of ClassifyDoc.
 enum : int16_t {
@@ -39,3 +40,6 @@ OSType ClassifyDatabase(const FSSpec* spec, OSType fileType, Boolean* isDatabase
 // The type code and flags of spec (null: a new game); a package's main file
 // into mainSpec when given.
 OSType ClassifyDoc(const FSSpec* spec, int16_t* flags, FSSpec* mainSpec);
+// The open and import dialogs list folders and the files the program opens
+// itself; EPD files are left out.
+Boolean NavFilterProc(const FSSpec* item, const NavFileOrFolderInfo* info, void* userData, NavFilterModes mode);

@@ -5,6 +5,7 @@
 #include "app/DatabaseWindowHooks.h"
 
 #include "app/CAppChess.h"
+#include "app/Classify.h"
 #include "app/CDatabaseResults.h"
 #include "app/CDatabaseWindow.h"
 #include "app/Prefs.h"
@@ -52,7 +53,7 @@ bool ChooseImportFiles(AEDescList* files) {
   Str255 message, action;
   PStrX(message, kImportMessage);
   PStrX(action, kImportAction);
-  return OpenFileDialog(gSignature, 0, nullptr, nullptr, NavEventProc, files, nullptr, message, action) == noErr;
+  return OpenFileDialog(gSignature, 0, nullptr, NavFilterProc, NavEventProc, files, nullptr, message, action) == noErr;
 }
 
 std::vector<int32_t> SelectedGames(CDatabase* db) {

@@ -47,18 +47,31 @@ struct KeptText {
   char text[12];
 };
 
-void MoveText(CChessObj* game, int16_t ply, uint32_t search, bool leaving, Move move, char (&text)[12]) {
+// Moves that differ only in where they are on the board (the pawns' double
+// steps) take different slots.
+KeptText& SlotOf(Move move, bool leaving) {
+  thread_local KeptText kept[2][256];
+  return kept[leaving][uint16_t(move * 40503u) >> 8];
+}
+
+// The text of `move` ("-" for none) when it is kept; false when not.
+bool TextKept(uint32_t search, bool leaving, Move move, char (&text)[12]) {
   if (!move) {
     std::memcpy(text, "-", 2);
-    return;
+    return true;
   }
-  thread_local KeptText kept[256];
-  KeptText& slot = kept[(move ^ move >> 8 ^ (leaving ? 0x80 : 0)) & 255];
-  if (slot.search != search || slot.move != move || slot.leaving != leaving) {
-    game->GotoPly(ply);
-    slot = {search, move, leaving, {}};
-    std::snprintf(slot.text, sizeof slot.text, "%s", game->PutChMove(move));
-  }
+  const KeptText& slot = SlotOf(move, leaving);
+  if (slot.search != search || slot.move != move || slot.leaving != leaving) return false;
+  std::memcpy(text, slot.text, sizeof text);
+  return true;
+}
+
+void MoveText(CChessObj* game, int16_t ply, uint32_t search, bool leaving, Move move, char (&text)[12]) {
+  if (TextKept(search, leaving, move, text)) return;
+  game->GotoPly(ply);
+  KeptText& slot = SlotOf(move, leaving);
+  slot = {search, move, leaving, {}};
+  std::snprintf(slot.text, sizeof slot.text, "%s", game->PutChMove(move));
   std::memcpy(text, slot.text, sizeof text);
 }
 
@@ -80,6 +93,14 @@ MoveStatsGame CVerifyChessObj::MoveStatsAtMatch() {
   MoveText(this, matchingPly, search, true, game.after, game.afterText);
   GotoPly(matchingPly);
   return game;
+}
+
+bool MoveStatsFromKeptTexts(uint32_t search, int16_t ply, Move before, Move after, MoveStatsGame& game) {
+  game = MoveStatsGame{};
+  game.ply = ply;
+  game.before = before;
+  game.after = after;
+  return TextKept(search, false, before, game.beforeText) && TextKept(search, true, after, game.afterText);
 }
 
 void AddMoveStats(MoveStatsSet* set, const MoveStatsGame& game) {

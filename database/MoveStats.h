@@ -44,3 +44,8 @@ struct MoveStatsGame {
 };
 
 void AddMoveStats(MoveStatsSet* set, const MoveStatsGame& game);
+
+// The statistics of a game meeting search `search`'s position at `ply`
+// between the moves `before` and `after` (result 0), their texts as this
+// thread made them for the search; false when one is not made yet.
+bool MoveStatsFromKeptTexts(uint32_t search, int16_t ply, Move before, Move after, MoveStatsGame& game);

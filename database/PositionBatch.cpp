@@ -83,12 +83,18 @@ bool PositionBatch::SettledByRecord(Game& game) {
 
 void PositionBatch::TestGame(Game& game, Window& window) {
   try {
-    GameLoader load = [&](CVerifyChessObj& replay) {
-      if (!parallel_) return ReadGameInto(database_, game.n, replay);
+    // One pointer captured: the loader is made without an allocation.
+    struct Place {
+      PositionBatch* batch;
+      Game& game;
+      Window& window;
+    } place{this, game, window};
+    GameLoader load = [at = &place](CVerifyChessObj& replay) {
+      if (!at->batch->parallel_) return ReadGameInto(at->batch->database_, at->game.n, replay);
       bool read = true;
       TRY {
-        if (!ReadStored(game, window)) Failure(kFailBadChessBaseRecord);
-        database_->ParseGame(game.data, &replay, 2);
+        if (!at->batch->ReadStored(at->game, at->window)) Failure(kFailBadChessBaseRecord);
+        at->batch->database_->ParseGame(at->game.data, &replay, 2);
       }
       CATCH(code) { read = false; }
       ENDTRY

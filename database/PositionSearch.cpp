@@ -273,6 +273,46 @@ bool ReplayOpening(CVerifyChessObj& game, const OpeningRecord& opening) {
   for (int i = 0; i < opening.plies && !game.stopParse; ++i) game.MakeMove(opening.moves[i]);
   return game.stopParse || opening.complete;
 }
+
+// The matching ply and the move played from it, as a search lists them.
+int32_t MatchPly(int16_t ply, Move next) { return int32_t(uint32_t(uint16_t(ply)) << 16 | next); }
+
+// This thread's board of the rules core at the standard start; set up anew
+// only when something else used the board since.
+void StandardStartOnBoard() {
+  thread_local uint64_t startHash = 0;
+  if (CChessObj::curChessObj || moveCount != 0 || startHash == 0 || gethash() != startHash) {
+    CChessObj::curChessObj = nullptr;
+    setposition(nullptr);
+    startHash = gethash();
+  }
+}
+
+// An exact filter without a move sequence tested over the recorded first
+// moves of a game from the standard start, made on the rules core's board
+// and taken back: no game object. False when they do not settle the test or
+// the statistics need a move text this search has not made yet.
+bool MatchRecordedMoves(const OpeningRecord& opening, const SearchFilter& f, PositionWants wants,
+                        PositionMatch& match) {
+  StandardStartOnBoard();
+  const uint64_t target = f.pos.hash;
+  int16_t ply = 0;
+  while (gethash() != target && ply < opening.plies) mkmove(opening.moves[ply++]);
+  const bool found = gethash() == target;
+  for (int16_t k = 0; k < ply; ++k) unmove();
+  if (!found || (ply == opening.plies && !opening.complete)) return !found && opening.complete;
+  PositionMatch recorded = match;
+  recorded.matched = true;
+  if (wants.ply) {
+    const Move next = ply < opening.plies ? opening.moves[ply] : kNoMove;
+    recorded.matchPly = MatchPly(ply, next);
+    const Move before = ply > 0 ? opening.moves[ply - 1] : kNoMove;
+    if (wants.stats && !MoveStatsFromKeptTexts(f.pos.searchNumber, ply, before, next, recorded.stats)) return false;
+    recorded.hasStats = wants.stats;
+  }
+  match = recorded;
+  return true;
+}
 }  // namespace
 
 void MakePosSearchPart(const PosFilter* posFilter, SearchFilter* filter) {
@@ -391,9 +431,16 @@ PositionMatch TestPosition(const PosIndex& posIndex, const OpeningRecord* openin
     const bool shortcut = MatchesWithoutReplay(*f, standardStart);
     match.matched = shortcut;
     if (MatchesUnreplayed(*f, standardStart, wants)) return match;
+    const bool recordReplays = opening && opening->made && standardStart;
+    match.fromRecord = recordReplays && f->posFilter.exact && f->pos.moveCount == 0 &&
+                       MatchRecordedMoves(*opening, *f, wants, match);
+    if (match.fromRecord) {
+      if (match.matched) return match;
+      continue;
+    }
     CVerifyChessObj& game = Verifier();
     game.Prepare(f, promotions);
-    match.fromRecord = opening && opening->made && standardStart && ReplayOpening(game, *opening);
+    match.fromRecord = recordReplays && ReplayOpening(game, *opening);
     if (!match.fromRecord) game.Prepare(f, promotions);
     if (!(match.fromRecord || load(game)) || !game.found) {
       if (shortcut) return match;
@@ -402,7 +449,7 @@ PositionMatch TestPosition(const PosIndex& posIndex, const OpeningRecord* openin
     match.matched = true;
     if (f->posFilter.exact && wants.ply) {
       game.GotoPly(game.matchingPly);
-      match.matchPly = int32_t(uint32_t(uint16_t(game.matchingPly)) << 16 | game.GetVar(0));
+      match.matchPly = MatchPly(game.matchingPly, game.GetVar(0));
       if (wants.stats) {
         match.stats = game.MoveStatsAtMatch();
         match.hasStats = true;

@@ -120,6 +120,29 @@ TEST(ClassifyTest, APackageGivesItsMainFileWhichKeepsItsName) {
   EXPECT_FALSE(IsBundle(&empty, nullptr));
 }
 
+TEST(ClassifyTest, TheOpenDialogListsFoldersAndTheFilesTheProgramOpens) {
+  struct Item {
+    const char* name;
+    OSType fileType;
+    bool folder;
+    bool shown;
+  } items[] = {
+      {"Games", 0, true, true},          {"games.pgn", 0, false, true},      {"old.cbf", 0, false, true},
+      {"nic.g30", 0, false, true},       {"text.db", 0, false, true},        {"notes.txt", 0, false, true},
+      {"my.view", 0, false, true},       {"Own", 'BOOK', false, true},       {"Plain", 'TEXT', false, true},
+      {"Prefs", 'pref', false, true},    {"Help", 'HELP', false, true},      {"Link", 'fdrp', false, true},
+      {"tests.epd", 'TEXT', false, false}, {"photo.jpg", 'JPEG', false, false}, {"README", 0, false, false},
+  };
+  for (const Item& item : items) {
+    FSSpec spec{};
+    std::memcpy(spec.name, PStr(item.name), std::strlen(item.name) + 1);
+    NavFileOrFolderInfo info{};
+    info.isFolder = item.folder;
+    info.finderInfo.fdType = item.fileType;
+    EXPECT_EQ(bool(NavFilterProc(&spec, &info, nullptr, kNavFilteringBrowserList)), item.shown) << item.name;
+  }
+}
+
 TEST(ClassifyTest, FoldersUnnamedViewsAndMissingFiles) {
   TempHome home;
   AppResources app{home.root + "/app"};

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "BoardTestWindow.h"
 #include "DBWindowSession.h"
 #include "FileTestSupport.h"
 #include "PdfTestSupport.h"
+#include "ScriptedNav.h"
 #include "chess/GameInfo.h"
 #include "toolbox/printing/PrintDialogs.h"
 #include "app/CDatabaseResults.h"
@@ -19,6 +21,9 @@
 #include "database/CDatabase.h"
 #include "database/CheckGameParse.h"
 #include "toolbox/memory/MacMemory.h"
+#include "toolbox/navigation/Navigation.h"
+#include "foundation/CList.h"
+#include "framework/CApplication.h"
 #include "framework/Commands.h"
 
 namespace {
@@ -93,6 +98,33 @@ TEST_F(DatabaseCommandsTest, SaveAsAndClearSearchWaitForTheWholeList) {
   EXPECT_FALSE(window->CommandState(kCmdListModeFirst + 3, &pressed)) << "members only for a view";
   EXPECT_TRUE(window->CommandState(kCmdListModeFirst, &pressed));
   EXPECT_TRUE(pressed) << "the games list is the mode shown";
+}
+
+TEST_F(DatabaseCommandsTest, SaveAsCopiesTheDatabaseUnderTheNameChosen) {
+  CDatabaseWindow* window = s.Open(s.Copy("dbwin/games.vyx"));
+  CDatabase* db = window->Database();
+  const FSSpec folder = FolderRef(s.folder);
+  NavSetStartFolder(folder.vRefNum, folder.parID);
+  ScriptedNav nav;
+  nav.steps.push_back([](NavDialogState& dialog) {
+    dialog.name = "Copy.pgn";
+    return true;
+  });
+  s.Command(window, cmdSaveAs);
+  EXPECT_TRUE(nav.steps.empty()) << "the dialog was shown";
+  CDatabase* copy = nullptr;
+  for (int32_t i = 1; i <= gApplication->itsDirectors->GetNumItems(); ++i) {
+    auto* open = dynamic_cast<CDatabase*>(static_cast<CObject*>(gApplication->itsDirectors->NthItem(i)));
+    if (open && open != db && PText(open->dbSpec.name) == "Copy.pgn") copy = open;
+  }
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->gameIndex->nGames, db->gameIndex->nGames);
+  EXPECT_TRUE(PathExists(s.folder + "/Copy.pgn"));
+
+  // Cancelled, nothing is made.
+  const int32_t documents = gApplication->itsDirectors->GetNumItems();
+  s.Command(window, cmdSaveAs);
+  EXPECT_EQ(gApplication->itsDirectors->GetNumItems(), documents);
 }
 
 TEST_F(DatabaseCommandsTest, AReadOnlyDatabaseTakesNoChanges) {

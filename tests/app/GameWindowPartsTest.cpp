@@ -175,7 +175,11 @@ TEST_F(GameWindowPartsTest, TheButtonsFollowThePlaceInTheGame) {
   EXPECT_FALSE(enabled(1120));
   EXPECT_TRUE(enabled(1123));
   EXPECT_FALSE(enabled(1040)) << "no list";
-  EXPECT_FALSE(enabled(1013)) << "engine play comes later";
+  EXPECT_TRUE(enabled(1013)) << "engine move";
+  game->pendingSearch = 1;
+  EXPECT_FALSE(enabled(1013)) << "not while the engine thinks";
+  EXPECT_FALSE(enabled(1123));
+  game->pendingSearch = 0;
 }
 
 TEST(ClockTest, FormatTime) {

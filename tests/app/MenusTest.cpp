@@ -6,15 +6,23 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "AppSession.h"
+#include "BoardTestWindow.h"
+#include "FileTestSupport.h"
+#include "ScriptedNav.h"
 #include "app/EngineMenu.h"
 #include "app/AppCommands.h"
 #include "app/AppGlobals.h"
 #include "app/CAboutBox.h"
+#include "app/CAppChess.h"
 #include "app/CGameDoc.h"
 #include "chess/CChessObj.h"
+#include "database/CDatabase.h"
+#include "database/CGameIndex.h"
+#include "foundation/CList.h"
 #include "app/Prefs.h"
 #include "foundation/Logging.h"
 #include "foundation/Strings.h"
@@ -23,6 +31,7 @@
 #include "framework/CDesktop.h"
 #include "framework/CWindow.h"
 #include "toolbox/menus/Menus.h"
+#include "toolbox/navigation/Navigation.h"
 
 namespace fs = std::filesystem;
 
@@ -127,11 +136,85 @@ TEST(MenusTest, CommandsWhoseWindowsAreMissingAreDisabled) {
   AppSession session(home);
   session.Start();
   gBartender->UpdateAllMenus();
-  const int32_t waiting[] = {kCmdNewDatabase, kCmdOpenAllDatabases, kCmdDownloadGames, kCmdCheckUpdatesNow};
+  const int32_t waiting[] = {kCmdOpenAllDatabases, kCmdDownloadGames, kCmdCheckUpdatesNow};
   for (int32_t command : waiting) EXPECT_FALSE(Enabled(command)) << command;
   const int32_t working[] = {1,           kCmdNewGame, kCmdOpen,           kCmdAbout,        kCmdPreferences,
-                             kCmdPlayLog, kCmdUseBook, kCmdMoveStyleFirst, kCmdDatabaseList, kCmdEngineMatch};
+                             kCmdPlayLog, kCmdUseBook, kCmdMoveStyleFirst, kCmdDatabaseList, kCmdEngineMatch,
+                             kCmdNewDatabase};
   for (int32_t command : working) EXPECT_TRUE(Enabled(command)) << command;
+}
+
+TEST(MenusTest, NewDatabaseTakesItsNameAndTypeFromTheDialog) {
+  TempHome home;
+  AppSession session(home);
+  session.Start();
+  const std::string docs = home.root + "/docs";
+  fs::create_directories(docs);
+  const FSSpec folder = FolderRef(docs);
+  NavSetStartFolder(folder.vRefNum, folder.parID);
+  ScriptedNav nav;
+  SetPref(kPrefNewDatabaseType, 5);  // EPD, which cannot be made
+  struct Seen {
+    size_t choice;
+    std::string name;
+    int16_t type;
+  };
+  std::vector<Seen> seen;
+  const auto look = [&](const NavDialogState& d) {
+    seen.push_back({d.formatChoice, d.name, int16_t(GetPref(kPrefNewDatabaseType))});
+  };
+  nav.steps.push_back([&](NavDialogState& d) {
+    look(d);
+    d.ChooseFormat(4);  // PGN
+    look(d);
+    d.ChooseFormat(5);  // EPD
+    look(d);
+    d.ChooseFormat(7);  // view
+    look(d);
+    d.ChooseFormat(4);
+    return true;
+  });
+  session.app->DoCommand(kCmdNewDatabase);
+  session.RunSteps();
+  const std::vector<std::pair<size_t, std::string>> expected = {
+      {0, "New Database"}, {4, "New Database.pgn"}, {0, "New Database"}, {7, "New Database.view"}};
+  const int16_t types[] = {5, 4, 0, 9};
+  ASSERT_EQ(seen.size(), expected.size());
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].choice, expected[i].first) << i;
+    EXPECT_EQ(seen[i].name, expected[i].second) << i;
+    EXPECT_EQ(seen[i].type, types[i]) << i;
+  }
+  CWindow* top = gDesktop->GetTopWindow();
+  auto* db = top ? dynamic_cast<CDatabase*>(top->GetSupervisor()) : nullptr;
+  ASSERT_NE(db, nullptr) << "the new database shows in its window";
+  EXPECT_EQ(PText(db->dbSpec.name), "New Database.pgn");
+  EXPECT_TRUE(fs::exists(docs + "/New Database.pgn"));
+  EXPECT_EQ(db->formatNo, 5);
+  EXPECT_EQ(db->gameIndex->nGames, 0);
+  EXPECT_EQ(GetPref(kPrefNewDatabaseType), 4);
+
+  // Cancelled, no database is made.
+  const int32_t documents = session.app->itsDirectors->GetNumItems();
+  session.app->DoCommand(kCmdNewDatabase);
+  EXPECT_EQ(session.app->itsDirectors->GetNumItems(), documents);
+
+  // Replacing a database that is open closes it first: the new one is empty.
+  fs::copy_file(BuildAppFolder() + "/Sample Games/Engine Games.pgn", docs + "/Old.pgn");
+  FSSpec old = folder;
+  std::memcpy(old.name, PStr("Old.pgn"), 8);
+  auto* app = static_cast<CAppChess*>(session.app);
+  ASSERT_NE(app->OpenDoc(&old, 0x80, nullptr), nullptr);
+  nav.steps.push_back([](NavDialogState& d) {
+    d.name = "Old.pgn";
+    return true;
+  });
+  nav.replaceAnswers.push_back(true);
+  app->DoCommand(kCmdNewDatabase);
+  session.RunSteps();
+  auto* replaced = dynamic_cast<CDatabase*>(app->FindDocumentFromFile(&old));
+  ASSERT_NE(replaced, nullptr);
+  EXPECT_EQ(replaced->gameIndex->nGames, 0);
 }
 
 TEST(MenusTest, PreferenceCommandsCheckAndChangeTheirSetting) {

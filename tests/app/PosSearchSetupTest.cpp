@@ -19,6 +19,7 @@
 #include "app/CPosSearchWindow.h"
 #include "app/CSetupPane.h"
 #include "app/DBWindowTables.h"
+#include "app/GameCommands.h"
 #include "chess/CChessObj.h"
 #include "chess/GameInfo.h"
 #include "chess/Position.h"
@@ -225,4 +226,50 @@ TEST_F(PosSearchSetupTest, WithoutAnEarlierSearchItStartsFromTheFrontGameWindows
   setup->posPane->ProcessValues();
   EXPECT_FALSE(window->posFilters->fromStart) << "a middle-game position is searched as a position";
   ClickItem(setup, 2);
+}
+
+TEST_F(PosSearchSetupTest, FindPositionSearchesWithTheWindowsOwnTextsAndFilters) {
+  s.Search(window, 0, "Rybka");
+  std::vector<int32_t> players = DBWindowSession::ListedGames(window);
+  std::sort(players.begin(), players.end());
+  s.DoubleClickRow(window, 0);
+  auto* gameWindow = dynamic_cast<CGameWindow*>(gDesktop->GetTopWindow());
+  ASSERT_NE(gameWindow, nullptr);
+  auto* doc = static_cast<CGameDoc*>(gameWindow->itsSupervisor);
+  CChessObj* game = doc->itsGame;
+  const auto listedNow = [&] {
+    std::vector<int32_t> games = DBWindowSession::ListedGames(window);
+    std::sort(games.begin(), games.end());
+    return games;
+  };
+
+  // The first position: the players' text typed in the window still applies.
+  game->GotoPly(0);
+  doc->DoCommand(cmdFindPosition);
+  s.session.RunSteps();
+  EXPECT_TRUE(window->posFilters->valid);
+  EXPECT_EQ(window->posFilters->fromStart, game->standardStart);
+  EXPECT_EQ(window->posFilters->next, nullptr);
+  std::vector<int32_t> listed = listedNow();
+  EXPECT_TRUE(std::binary_search(listed.begin(), listed.end(), doc->gameNo));
+  EXPECT_TRUE(std::includes(players.begin(), players.end(), listed.begin(), listed.end()));
+
+  // Several positions: a chain in the window from the furthest to the current one.
+  ASSERT_EQ(game->GotoPly(4), 4);
+  doc->DoCommand(cmdFindPositions);
+  s.session.RunSteps();
+  std::vector<int16_t> plies;
+  for (const PosFilter* f = window->posFilters; f; f = f->next) plies.push_back(f->ply);
+  const size_t count = std::min<size_t>(20, size_t(game->lineEnd - 4 + 1));
+  ASSERT_EQ(plies.size(), count);
+  EXPECT_EQ(plies.front(), int16_t(4 + count - 1));
+  EXPECT_EQ(plies.back(), 4);
+  EXPECT_EQ(game->curPly, 4);
+  listed = listedNow();
+  EXPECT_TRUE(std::binary_search(listed.begin(), listed.end(), doc->gameNo));
+
+  // Clearing the search releases the chain.
+  s.Command(window, kCmdClearSearch);
+  EXPECT_FALSE(window->posFilters->valid);
+  EXPECT_EQ(window->posFilters->next, nullptr);
 }

@@ -7,10 +7,14 @@
 
 #include "AppSession.h"
 #include "AppTestEnv.h"
+#include "app/AppCommands.h"
 #include "app/AppGlobals.h"
+#include "app/CAppChess.h"
 #include "app/Prefs.h"
 #include "chess/EndgameTables.h"
+#include "foundation/CList.h"
 #include "framework/CDesktop.h"
+#include "framework/CDocument.h"
 #include "framework/CWindow.h"
 #include "toolbox/windows/WindowLook.h"
 
@@ -49,6 +53,20 @@ TEST(StartupTest, AFileNamedAtLaunchOpensInItsWindow) {
   Str255 title;
   top->GetTitle(title);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Engine Games.pgn");
+
+  // Opened again behind another window, the same document comes forward.
+  auto* database = dynamic_cast<CDocument*>(top->GetSupervisor());
+  ASSERT_NE(database, nullptr);
+  session.app->DoCommand(kCmdNewGame);
+  ASSERT_NE(gDesktop->GetTopWindow(), top);
+  const int32_t documents = session.app->itsDirectors->GetNumItems();
+  FSSpec spec;
+  ASSERT_EQ(FSPathMakeFSSpec(games.c_str(), &spec), noErr);
+  Boolean opened = true;
+  EXPECT_EQ(session.app->OpenDoc(&spec, 0x80, &opened), database);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(gDesktop->GetTopWindow(), top);
+  EXPECT_EQ(session.app->itsDirectors->GetNumItems(), documents);
 }
 
 // A window made hidden and filled before it is shown leaves no trace on

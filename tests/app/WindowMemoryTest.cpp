@@ -27,10 +27,11 @@ TEST(WindowMemoryTest, QuittingAndStartingAgainReopensTheWindowsInTheirOrder) {
   {
     AppSession session(home);
     session.Start({CopySample("Engine Games.pgn", docs), CopySample("Annotated Game.pgn", docs)});
+    session.app->DoCommand(kCmdDatabaseList);
     session.app->DoCommand(kCmdAbout);
     session.RunSteps();
     before = VisibleTitles();
-    ASSERT_EQ(before, (Titles{"About Vyxboard", kAnnotatedGameTitle, "Engine Games.pgn"}));
+    ASSERT_EQ(before, (Titles{"About Vyxboard", "Databases", kAnnotatedGameTitle, "Engine Games.pgn"}));
     EXPECT_TRUE(session.Quit());
   }
   AppSession again(home);

@@ -110,15 +110,56 @@ class PositionResultsTest : public PositionSearchTest {
     DisposeHandle(result.matches);
     return {result.count, hash};
   }
-};
-
-TEST_F(PositionResultsTest, SearchesGiveTheRecordedResults) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    for (int16_t threads : {1, 3}) {
-      const auto [count, digest] = Search(FilterOf(c), threads);
-      EXPECT_EQ(count, c.count) << threads << " threads";
-      EXPECT_EQ(digest, c.digest) << threads << " threads: 0x" << std::hex << digest;
+  // Each case's search on one thread and on three gives its recorded count
+  // and digest.
+  template <size_t N>
+  void ExpectRecorded(const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      for (int16_t threads : {1, 3}) {
+        const auto [count, digest] = Search(FilterOf(c), threads);
+        EXPECT_EQ(count, c.count) << threads << " threads";
+        EXPECT_EQ(digest, c.digest) << threads << " threads: 0x" << std::hex << digest;
+      }
     }
   }
+};
+
+TEST_F(PositionResultsTest, SearchesGiveTheRecordedResults) { ExpectRecorded(kCases); }
+
+// Games whose first moves leave the test open in different ways: a
+// transposition found at the last recorded ply, games that end at or before
+// it, a game broken by a bad move, deleted games (listed) and a game from a
+// set-up position.
+class PositionResultsSmallBase : public PositionResultsTest {
+ protected:
+  void SetUp() override {
+    PositionSearchTest::SetUp();
+    OpenGames(
+        "[Event \"a\"]\n\n1. e3 c6 2. e4 c5 3. Nf3 d6 1-0\n\n"
+        "[Event \"b\"]\n\n1. e4 c5 2. Nf3 0-1\n\n"
+        "[Event \"c\"]\n\n1. e4 c5 2. Nc3 Nc6 3. Qxh7 Nf6 1/2-1/2\n\n"
+        "[Event \"d\"]\n\n1. e4 c5 1-0\n\n"
+        "[Event \"e\"]\n\n1. e4 c6 2. Nc3 Nf6 3. Nf3 d6 4. d4 1-0\n\n"
+        "[Event \"f\"]\n\n1. e4 0-1\n\n"
+        "[Event \"g\"]\n\n*\n\n"
+        "[Event \"h\"]\n\n1. e4 c5 2. Nf3 d6 3. d4 cxd4 0-1\n\n"
+        "[Event \"i\"]\n[SetUp \"1\"]\n[FEN \"rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6 0 2\"]\n\n"
+        "2. Nc3 Nc6 1/2-1/2\n\n"
+        "[Event \"j\"]\n\n1. Nf3 Nf6 2. e4 c5 3. Nxe5 1-0\n\n");
+    for (int32_t n : {1, 7}) db->DeleteGame(n);
+    db->listShowsDeleted = true;
+  }
+};
+
+TEST_F(PositionResultsSmallBase, SearchesGiveTheRecordedResults) {
+  const Case cases[] = {
+      {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 4, 4, false, "", 9, 0xCC02273F9637E2D8u},
+      {"e4 c5", "rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6 0 2", 4, 4, false, "", 6,
+       0xA760595D3E942893u},
+      {"e4 c6 Nc3", "rnbqkbnr/pp1ppppp/2p5/8/4P3/2N5/PPPP1PPP/R1BQKBNR b KQkq - 1 2", 4, 4, false, "", 1,
+       0x3DEDBA8D01A98B87u},
+      {"e4", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", 4, 4, false, "", 6, 0xC765F2236589248Eu},
+  };
+  ExpectRecorded(cases);
 }

@@ -386,6 +386,49 @@ TEST_F(NavDialogsTest, TheFormatPopupTellsTheCallback) {
   DisposeHandle(options.popupExtension);
 }
 
+// A format that cannot be chosen (the third) selects the first instead.
+void RefuseThird(NavEventCallbackMessage selector, NavCBRecPtr params, void* userData) {
+  FollowFormat(selector, params, userData);
+  if (selector != kNavCBPopupMenuSelect) return;
+  if (static_cast<NavMenuItemSpec*>(params->eventData.eventDataParms.param)->menuType != 3) return;
+  NavMenuItemSpec first{1, 1, {}};
+  EXPECT_EQ(NavCustomControl(params->context, kNavCtlSelectCustomType, &first), noErr);
+}
+
+TEST_F(NavDialogsTest, ThePopupShowsTheFormatTheCallbackSelects) {
+  options.popupExtension = Formats({"pgn", "txt", "epd", "vyx"});
+  const FileDialogLayout layout = Layout(NavDialogKind::kSave);
+  MenuRef same = NewMenu(1, PStr("x"));
+  AppendMenu(same, PStr("pgn;txt;epd;vyx"));
+  int16_t row;
+  {
+    MenuPort port;
+    row = int16_t(ItemOffset(same, 3) - ItemOffset(same, 2));
+  }
+  DisposeMenu(same);
+  const Point box{int16_t(kAt.v + layout.formatPopup.top + 10),
+                  int16_t(kAt.h + layout.formatPopup.left + FileDialogLayout::kLabelWidth + 30)};
+  // The entry below the one shown, twice: the third is refused, so the
+  // second pick starts from the first and takes the second.
+  const Point below{int16_t(box.v + row), box.h};
+  for (int i = 0; i < 2; ++i) {
+    host.MouseDown(box);
+    host.ScriptWait(3);
+    host.MouseMove(below);
+    host.ScriptWait(3);
+    host.MouseUp(below);
+    host.ScriptWait(2);
+  }
+  Return();
+  FormatEvents seen;
+  SetPascal(options.savedFileName, "Games.pgn");
+  NavReplyRecord reply;
+  ASSERT_EQ(NavPutFile(&reply, &options, RefuseThird, 'TEXT', 'VYXB', &seen), noErr);
+  EXPECT_EQ(seen.picked, (std::vector<OSType>{3, 2}));
+  EXPECT_EQ(Chosen(reply), std::vector<std::string>{"Games.txt"});
+  DisposeHandle(options.popupExtension);
+}
+
 // Draws other windows when asked, as the application's callback does, and
 // looks at the dialog then.
 struct Redraws {

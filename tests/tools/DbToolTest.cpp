@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -378,6 +379,22 @@ TEST(DbTool, IndexDamagedWithinRangeIsRebuilt) {
     ASSERT_EQ(games.size(), 4u);
     EXPECT_EQ(TagValue(games[1], "White"), "Stockfish dev16_2022051413");
     EXPECT_EQ(TagValue(games[1], "Black"), "Stoofvlees II b1");
+  }
+}
+
+// A database in its package folder opens by the folder's name, and by the
+// name its data file had before it moved in.
+TEST(DbTool, APackageOpensByItsFolderOrItsDataFilesFormerName) {
+  std::string games;
+  for (const char* white : {"Anand", "Kramnik", "Topalov"}) games += TaggedGame(white, "Leko", "E", "2004.01.01", "1-0");
+  for (const char* named : {"games.pgn.vdb", "games.pgn"}) {
+    SCOPED_TRACE(named);
+    TempFolder dir;
+    std::filesystem::create_directory(dir.Path("games.pgn.vdb"));
+    WriteFileBytes(dir.Path("games.pgn.vdb/games.pgn"), games);
+    std::string output;
+    ASSERT_EQ(RunDbTool({"info", dir.Path(named)}, dir.Path("dbtool.log"), &output), 0) << output;
+    EXPECT_EQ(output, "games 3\ndeleted 0\nparse errors 0\n");
   }
 }
 

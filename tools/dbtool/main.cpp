@@ -18,11 +18,13 @@
 //                             10 print the players list, "name<TAB>count"
 //   dbtool dups DB            each group of duplicates (default options) as
 //                             a line of 1-based game numbers
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "app/AppLaunch.h"
+#include "app/Classify.h"
 #include "app/Prefs.h"
 #include "chess/COpeningBook.h"
 #include "foundation/AppFolders.h"
@@ -189,14 +191,29 @@ void PrintSorted(CDatabase* db, int16_t sortType) {
   }
 }
 
-// The database at `path` opened and its index loaded, then the command run;
+// The data file that `path` names: a package folder's main file, also when
+// `path` names a data file that has moved into its package; else `path`.
+std::string DataFilePath(const std::string& path) {
+  for (const std::string& candidate : {path, path + ".vdb"}) {
+    FSSpec spec, mainSpec;
+    FSRef ref;
+    uint8_t mainPath[PATH_MAX];
+    if (FSPathMakeFSSpec(candidate.c_str(), &spec) == noErr && IsBundle(&spec, &mainSpec) &&
+        FSpMakeFSRef(&mainSpec, &ref) == noErr && FSRefMakePath(&ref, mainPath, sizeof mainPath) == noErr)
+      return reinterpret_cast<const char*>(mainPath);
+  }
+  return path;
+}
+
+// The database at `named` opened and its index loaded, then the command run;
 // the exit status.
-int Run(const std::string& command, const std::string& path, const char* outPath, int16_t sortType) {
+int Run(const std::string& command, const std::string& named, const char* outPath, int16_t sortType) {
+  const std::string path = DataFilePath(named);
   FSSpec spec, outSpec;
-  const bool named = FSPathMakeFSSpec(path.c_str(), &spec) == noErr && FileExists(&spec);
-  const OSType type = named ? FormatOfFile(path, spec) : 0;
+  const bool exists = FSPathMakeFSSpec(path.c_str(), &spec) == noErr && FileExists(&spec);
+  const OSType type = exists ? FormatOfFile(path, spec) : 0;
   if (type == 0) {
-    std::fprintf(stderr, "dbtool: %s is no database file that can be read\n", path.c_str());
+    std::fprintf(stderr, "dbtool: %s is no database file that can be read\n", named.c_str());
     return 1;
   }
   const OSErr outErr = command == "convert" ? FSPathMakeFSSpec(outPath, &outSpec) : OSErr(noErr);
