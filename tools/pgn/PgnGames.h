@@ -84,10 +84,8 @@ inline std::string PgnTextForFile(std::string_view macRoman) {
 
 // A move word as coordinate text ("e2e4", "e7e8q").
 inline std::string MoveCoordinates(Move m) {
-  char text[6];
-  std::snprintf(text, sizeof text, "%c%d%c%d", 'a' + FileOf(MoveFrom(m)), 1 + RankOf(MoveFrom(m)),
-                'a' + FileOf(MoveTo(m)), 1 + RankOf(MoveTo(m)));
-  std::string s = text;
+  std::string s{char('a' + FileOf(MoveFrom(m))), char('1' + RankOf(MoveFrom(m))), char('a' + FileOf(MoveTo(m))),
+                char('1' + RankOf(MoveTo(m)))};
   if (IsSpecial(m) && (RankOf(MoveTo(m)) == 0 || RankOf(MoveTo(m)) == 7) &&
       (RankOf(MoveFrom(m)) == 1 || RankOf(MoveFrom(m)) == 6))
     s += "qbnr"[MovePromo(m)];
