@@ -8,6 +8,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/Strings.h"
 #include "toolbox/files/Folders.h"
+#include "toolbox/navigation/Navigation.h"
 
 namespace {
 
@@ -112,6 +113,8 @@ Boolean FindUserFolders() {
   FailOSErr(GetFolderRef(kPieceSets, &gUserFolder, true, true, &gPiecesUserFolder));
   FailOSErr(GetFolderRef(kWeb, &gUserFolder, true, true, &gWebUserFolder));
   const Boolean made = FindGamesFolder();
+  // File dialogs open in the games folder until the user goes elsewhere.
+  NavSetStartFolder(gGamesFolder.vRefNum, gGamesFolder.parID);
   if (LookFor(kTablebases, gUserFolder, &gTablebasesFolder) != noErr)
     FailOSErr(GetFolderRef(kTablebases, &gGamesFolder, true, true, &gTablebasesFolder));
   SetTablebaseDir();

@@ -16,6 +16,7 @@
 #include "framework/CDesktop.h"
 #include "framework/CDocument.h"
 #include "framework/CWindow.h"
+#include "toolbox/navigation/FolderBrowser.h"
 #include "toolbox/windows/WindowLook.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +35,10 @@ TEST(StartupTest, AFirstRunMakesTheUserFoldersAndCopiesTheSampleGames) {
     EXPECT_TRUE(fs::is_regular_file(home.home + "/Desktop/Vyxboard Games/Engine Games.pgn"));
     EXPECT_TRUE(fs::is_regular_file(home.home + "/Desktop/Vyxboard Games/Annotated Game.pgn"));
     EXPECT_EQ(tablebaseDir, home.home + "/Desktop/Vyxboard Games/Tablebases/");
+    int16_t vRefNum = 0;
+    int32_t dirID = 0;
+    NavStartFolder(&vRefNum, &dirID);
+    EXPECT_EQ(dirID, gGamesFolder.parID) << "file dialogs open in the games folder";
     EXPECT_EQ(ScreenPixel(640, 400), kDesktopColor) << "the desktop, with no window shown";
     EXPECT_TRUE(session.Quit());
   }
