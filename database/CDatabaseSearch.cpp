@@ -245,7 +245,7 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
     auto listBatch = [&] {
       if (!batch.Gathers()) return;
       batch.Test();
-      for (const PositionBatch::Game& game : batch.games)
+      for (const PositionBatch::Game& game : batch.Games())
         if (!listTested(game.n, game.entry, game.deleted, game.match)) break;
       batch.Clear();
     };
@@ -260,12 +260,15 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
       IndexEntry entry;
       ReadEntry(GetEntry(n), entry);
       if (first.hasHeaderCriteria && Match_Entry(this, n, entry, &first, r) == keepFailing) continue;
+      if (position && batch.Gathers()) {
+        if (batch.Add(n, entry, isDeleted)) listBatch();
+        continue;
+      }
       if (position) {
         PosIndex posIndex;
         OpeningRecord opening;
         GetPosIndex(n, posIndex, &opening);
-        if (!batch.Gathers()) listTested(n, entry, isDeleted, batch.TestAlone(n, entry, posIndex, opening));
-        else if (batch.Add(n, entry, isDeleted, posIndex, opening)) listBatch();
+        listTested(n, entry, isDeleted, batch.TestAlone(n, entry, posIndex, opening));
         continue;
       }
       if (!list(n, entry, isDeleted, 0)) break;
