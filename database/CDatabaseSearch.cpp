@@ -232,6 +232,9 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
       return true;
     };
     const int threads = index->searchThreads > 0 ? index->searchThreads : ParseWorkers::DefaultThreads();
+    // Entries with opening records rule games out by their first departures.
+    const bool storedDepartures =
+        position && !isView && index->hasMainIndex && index->mainIndex->sizeUnit >= kEntryPosSize;
     PositionBatch batch(this, &first, {true, r->moveStats != nullptr}, position ? threads : 1);
     // Counts a tested game's statistics and lists it when it passed; false
     // when the lists cannot grow.
@@ -257,18 +260,24 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
       }
       const bool isDeleted = isView ? IsDeleted(n) : deleted[n];
       if (isDeleted && !showDeleted) continue;
+      // A position search reads the entry of a game it lists or counts.
       IndexEntry entry;
-      ReadEntry(GetEntry(n), entry);
+      if (first.hasHeaderCriteria || !position) ReadEntry(GetEntry(n), entry);
       if (first.hasHeaderCriteria && Match_Entry(this, n, entry, &first, r) == keepFailing) continue;
+      // A game ruled out by its first departures adds nothing.
+      if (storedDepartures && !keepFailing && !DeparturesAllow(GetEntry(n), &first)) continue;
       if (position && batch.Gathers()) {
-        if (batch.Add(n, entry, isDeleted)) listBatch();
+        if (batch.Add(n, isDeleted)) listBatch();
         continue;
       }
       if (position) {
         PosIndex posIndex;
         OpeningRecord opening;
         GetPosIndex(n, posIndex, &opening);
-        listTested(n, entry, isDeleted, batch.TestAlone(n, entry, posIndex, opening));
+        PositionMatch match = batch.TestAlone(n, posIndex, opening);
+        if ((match.hasStats || match.matched != keepFailing) && !first.hasHeaderCriteria) ReadEntry(GetEntry(n), entry);
+        if (match.hasStats) TakeResult(this, entry, match);
+        if (!listTested(n, entry, isDeleted, match)) break;
         continue;
       }
       if (!list(n, entry, isDeleted, 0)) break;

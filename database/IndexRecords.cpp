@@ -112,3 +112,11 @@ void ReadEntryOpening(const uint8_t* p, OpeningRecord& opening) {
   for (int i = 0; i < opening.departed; ++i) opening.departures[i] = uint8_t(p[104 + i / 2] >> (i % 2 ? 0 : 4) & 15);
   std::memcpy(opening.code, p + 112, sizeof opening.code);
 }
+
+int32_t StoredFirstDepartures(const uint8_t* p, int count) {
+  if (!(p[34] & 1)) return -1;
+  if (count > std::min<int>(p[35], 16)) return -2;
+  int32_t first = 0;
+  for (int i = 0; i < count; ++i) first |= int32_t(1) << (p[104 + i / 2] >> (i % 2 ? 0 : 4) & 15);
+  return first;
+}

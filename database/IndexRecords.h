@@ -125,6 +125,9 @@ void WriteEntry(const IndexEntry& entry, const PosIndex* posIndex, uint8_t* stor
 // The position index of a 120-byte entry in host order.
 void ReadEntryPosIndex(const uint8_t* stored, PosIndex& posIndex);
 void ReadEntryOpening(const uint8_t* stored, OpeningRecord& opening);
+// The first `count` pawns to leave home by a 120-byte entry's opening
+// record, bit per pawn number; -1 without a record, -2 when fewer left.
+int32_t StoredFirstDepartures(const uint8_t* stored, int count);
 
 constexpr int16_t EntryResult(int16_t pliesResult) { return int16_t(pliesResult & 31); }
 constexpr int16_t EntryPlies(int16_t pliesResult) { return int16_t(uint16_t(pliesResult) >> 5); }

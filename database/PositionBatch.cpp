@@ -71,19 +71,16 @@ const std::vector<PositionBatch::Game>& PositionBatch::Games() const { return ke
 
 void PositionBatch::Clear() { kept_->games.clear(); }
 
-bool PositionBatch::Add(int32_t n, const IndexEntry& entry, bool deleted) {
+bool PositionBatch::Add(int32_t n, bool deleted) {
   std::vector<Game>& games = kept_->games;
-  games.push_back({n, deleted, entry, {}, {}});
+  games.push_back({n, deleted, {}, {}, {}});
   return games.size() == kBatchGames;
 }
 
-PositionMatch PositionBatch::TestAlone(int32_t n, const IndexEntry& entry, const PosIndex& posIndex,
-                                       const OpeningRecord& opening) {
-  PositionMatch match = TestPosition(posIndex, &opening, filter_, wants_, [this, n](CVerifyChessObj& replay) {
+PositionMatch PositionBatch::TestAlone(int32_t n, const PosIndex& posIndex, const OpeningRecord& opening) {
+  return TestPosition(posIndex, &opening, filter_, wants_, [this, n](CVerifyChessObj& replay) {
     return ReadGameInto(database_, n, replay);
   });
-  if (match.hasStats) TakeResult(database_, entry, match);
-  return match;
 }
 
 void PositionBatch::Test() {
@@ -102,10 +99,8 @@ void PositionBatch::Test() {
   });
   kept_->workers->Finish();
   gNoIndexing = indexing;
-  for (Game& game : games) {
+  for (Game& game : games)
     if (game.error) std::rethrow_exception(game.error);
-    if (game.match.hasStats) TakeResult(database_, game.entry, game.match);
-  }
 }
 
 void PositionBatch::TestGame(Game& game, Window& window) {
@@ -134,6 +129,8 @@ void PositionBatch::TestGame(Game& game, Window& window) {
       return read;
     };
     game.match = TestPosition(posIndex, &opening, filter_, wants_, load);
+    ReadEntry(database_->GetEntry(game.n), game.entry);
+    if (game.match.hasStats) TakeResult(database_, game.entry, game.match);
   } catch (...) {
     game.error = std::current_exception();
   }

@@ -36,11 +36,13 @@ class PositionBatch {
   // Whether games are gathered and tested together; else each is tested
   // alone by TestAlone.
   bool Gathers() const { return parallel_; }
-  // Tests game n at once on this thread, its statistics given their result.
-  PositionMatch TestAlone(int32_t n, const IndexEntry& entry, const PosIndex& posIndex, const OpeningRecord& opening);
+  // Tests game n at once on this thread; its statistics still want their
+  // result (TakeResult).
+  PositionMatch TestAlone(int32_t n, const PosIndex& posIndex, const OpeningRecord& opening);
   // Adds game n; true when the batch is full and must be tested.
-  bool Add(int32_t n, const IndexEntry& entry, bool deleted);
-  // Tests the games added, each game's statistics given their result.
+  bool Add(int32_t n, bool deleted);
+  // Tests the games added: each game's entry is read, its statistics given
+  // their result.
   void Test();
   void Clear();
   const std::vector<Game>& Games() const;

@@ -10,6 +10,7 @@
 #include "database/CIndexChessObj.h"
 #include "database/CVerifyChessObj.h"
 #include "database/CaptureCode.h"
+#include "database/IndexRecords.h"
 #include "database/MoveStats.h"
 #include "database/PosFilter.h"
 #include "database/PositionMatch.h"
@@ -437,13 +438,11 @@ bool ReadGameInto(CDatabase* database, int32_t n, CVerifyChessObj& game) {
   return read;
 }
 
-bool MayReplay(const PosIndex& posIndex, const OpeningRecord* opening, SearchFilter* filter, PositionWants wants) {
-  if (posIndex.visited[kWKing - 1] == 0) return false;
-  const uint32_t promotions = PromotionFlags(posIndex);
-  for (SearchFilter* f = filter; f; f = f->next) {
-    bool standardStart = false;
-    if (PassesIndex(posIndex, opening, *f, promotions, &standardStart))
-      return !MatchesUnreplayed(*f, standardStart, wants);
+bool DeparturesAllow(const uint8_t* stored, const SearchFilter* filter) {
+  for (const SearchFilter* f = filter; f; f = f->next) {
+    if (!f->pos.checksDepartures) return true;
+    const int32_t first = StoredFirstDepartures(stored, f->pos.offHomeCount);
+    if (first == -1 || first == f->pos.offHome) return true;
   }
   return false;
 }

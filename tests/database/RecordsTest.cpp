@@ -158,9 +158,14 @@ TEST(EntryRecord, OpeningRecordRoundTrip) {
   OpeningRecord back;
   ReadEntryOpening(stored, back);
   EXPECT_EQ(std::memcmp(&back, &opening, sizeof opening), 0);
+  // The first pawns to leave, read from the stored bytes alone.
+  EXPECT_EQ(StoredFirstDepartures(stored, 3), 1 << 4 | 1 << 9 | 1 << 3);
+  EXPECT_EQ(StoredFirstDepartures(stored, 0), 0);
+  EXPECT_EQ(StoredFirstDepartures(stored, 14), -2);
   opening.made = 0;
   WriteEntry(e, &pos, stored, kEntryPosSize, &opening);
   ReadEntryOpening(stored, back);
   EXPECT_EQ(back.made, 0);
   EXPECT_EQ(back.departed, 0);
+  EXPECT_EQ(StoredFirstDepartures(stored, 0), -1);
 }
