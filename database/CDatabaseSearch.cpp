@@ -17,7 +17,7 @@
 #include "toolbox/memory/MacMemory.h"
 
 namespace {
-constexpr int32_t kListChunk = 10000;      // match lists start at and grow by this many games
+constexpr int32_t kListChunk = 10000;      // match lists start at and grow by at least this many games
 constexpr int32_t kManyMatches = 80000;    // more are listed in file order
 constexpr int16_t kSortByPly = 3;
 constexpr int32_t kPositionCache = 3000;   // index records cached for a position search
@@ -219,11 +219,13 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
     // Appends a game that passed; false when the lists cannot grow.
     auto list = [&](int32_t n, const IndexEntry& entry, bool isDeleted, int32_t matchPly) {
       if (count == size) {
-        if (!GrowLists(r->matches, r->plies, size + kListChunk)) {
+        // Half again: a long list is copied a few times, not once a chunk.
+        const int32_t grown = size + std::max(kListChunk, size / 2);
+        if (!GrowLists(r->matches, r->plies, grown)) {
           ShowNoMemory();
           return false;
         }
-        size += kListChunk;
+        size = grown;
       }
       Numbers(r->matches)[count] = n;
       if (r->plies) Numbers(r->plies)[count] = matchPly;
