@@ -28,14 +28,18 @@ constexpr int kGameInfoHashes = 40;
 // database indexer): its first moves, and the order in which the pawns left
 // their home squares. Pawn p is White's on file p for p < 8, else Black's
 // on file p - 8; a pawn already off its square at the start left first.
-constexpr int kOpeningMoves = 4;
+// The moves are the own database format's short move codes, most
+// significant bit first, as many whole codes as fit in kOpeningCodeBytes
+// (at most kOpeningMaxPlies).
+constexpr int kOpeningCodeBytes = 8;
+constexpr int kOpeningMaxPlies = 63;
 struct OpeningRecord {
   uint8_t made;      // 1: the whole main line was read without fault
-  uint8_t complete;  // 1: `moves` holds the whole main line
+  uint8_t complete;  // 1: `code` holds the whole main line
   uint8_t plies;     // moves held
   uint8_t departed;  // pawns in `departures`
   uint8_t departures[16];
-  Move moves[kOpeningMoves];
+  uint8_t code[kOpeningCodeBytes];
 };
 
 // Texts are NUL-terminated, Mac Roman (or a two-byte script when the game's

@@ -17,7 +17,7 @@
 #include "toolbox/memory/MacMemory.h"
 
 namespace {
-constexpr int32_t kListChunk = 10000;      // match lists start at and grow by this many games
+constexpr int32_t kListChunk = 10000;      // match lists start at and grow by at least this many games
 constexpr int32_t kManyMatches = 80000;    // more are listed in file order
 constexpr int16_t kSortByPly = 3;
 constexpr int32_t kPositionCache = 3000;   // index records cached for a position search
@@ -219,11 +219,13 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
     // Appends a game that passed; false when the lists cannot grow.
     auto list = [&](int32_t n, const IndexEntry& entry, bool isDeleted, int32_t matchPly) {
       if (count == size) {
-        if (!GrowLists(r->matches, r->plies, size + kListChunk)) {
+        // Half again: a long list is copied a few times, not once a chunk.
+        const int32_t grown = size + std::max(kListChunk, size / 2);
+        if (!GrowLists(r->matches, r->plies, grown)) {
           ShowNoMemory();
           return false;
         }
-        size += kListChunk;
+        size = grown;
       }
       Numbers(r->matches)[count] = n;
       if (r->plies) Numbers(r->plies)[count] = matchPly;
@@ -232,6 +234,9 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
       return true;
     };
     const int threads = index->searchThreads > 0 ? index->searchThreads : ParseWorkers::DefaultThreads();
+    // Entries with opening records rule games out by their first departures.
+    const bool storedDepartures =
+        position && !isView && index->hasMainIndex && index->mainIndex->sizeUnit >= kEntryPosSize;
     PositionBatch batch(this, &first, {true, r->moveStats != nullptr}, position ? threads : 1);
     // Counts a tested game's statistics and lists it when it passed; false
     // when the lists cannot grow.
@@ -245,7 +250,7 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
     auto listBatch = [&] {
       if (!batch.Gathers()) return;
       batch.Test();
-      for (const PositionBatch::Game& game : batch.games)
+      for (const PositionBatch::Game& game : batch.Games())
         if (!listTested(game.n, game.entry, game.deleted, game.match)) break;
       batch.Clear();
     };
@@ -257,15 +262,24 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
       }
       const bool isDeleted = isView ? IsDeleted(n) : deleted[n];
       if (isDeleted && !showDeleted) continue;
+      // A position search reads the entry of a game it lists or counts.
       IndexEntry entry;
-      ReadEntry(GetEntry(n), entry);
+      if (first.hasHeaderCriteria || !position) ReadEntry(GetEntry(n), entry);
       if (first.hasHeaderCriteria && Match_Entry(this, n, entry, &first, r) == keepFailing) continue;
+      // A game ruled out by its first departures adds nothing.
+      if (storedDepartures && !keepFailing && !DeparturesAllow(GetEntry(n), &first)) continue;
+      if (position && batch.Gathers()) {
+        if (batch.Add(n, isDeleted)) listBatch();
+        continue;
+      }
       if (position) {
         PosIndex posIndex;
         OpeningRecord opening;
         GetPosIndex(n, posIndex, &opening);
-        if (!batch.Gathers()) listTested(n, entry, isDeleted, batch.TestAlone(n, entry, posIndex, opening));
-        else if (batch.Add(n, entry, isDeleted, posIndex, opening)) listBatch();
+        PositionMatch match = batch.TestAlone(n, posIndex, opening);
+        if ((match.hasStats || match.matched != keepFailing) && !first.hasHeaderCriteria) ReadEntry(GetEntry(n), entry);
+        if (match.hasStats) TakeResult(this, entry, match);
+        if (!listTested(n, entry, isDeleted, match)) break;
         continue;
       }
       if (!list(n, entry, isDeleted, 0)) break;

@@ -19,6 +19,7 @@ namespace {
 constexpr int16_t kFailNoMemory = 6;
 constexpr int32_t kProgressRows = 100;  // shorter lists sort without progress
 constexpr int32_t kRowReportMask = 2047;
+constexpr int32_t kEntriesAhead = 16;
 
 void ShowFailure(int16_t code) {
   gLastError = code;
@@ -207,17 +208,23 @@ class GameListSort {
     if (!db_->nameRanks) db_->nameRanks = new NameRanks;
     if (UsesNames()) db_->nameRanks->Update(index_->namesPool);
     const int32_t* order = RowOrder();
+    // With the index in memory the entries are asked for ahead: the rows
+    // of a search lie far apart in it.
+    const int32_t ahead = order ? 0 : std::min(rows_, kEntriesAhead);
+    for (int32_t i = 0; i < ahead; ++i) Prefetch(Ints(db_->matchList)[i]);
     for (int32_t i = 0; i < rows_; ++i) {
       if ((i & kRowReportMask) == kRowReportMask && rows_ > kProgressRows) {
         index_->ShowProgress(kOpSort, rows_ / 10 + i / 10, rows_);
         if (index_->cancelRequested) Failure(kFailCancelled);
       }
+      if (ahead && i + ahead < rows_) Prefetch(Ints(db_->matchList)[i + ahead]);
       const int32_t row = order ? order[i] : i;
       FillRow(row, Ints(db_->matchList)[row]);
     }
     if (unranked_.empty()) return;
     db_->nameRanks->Include(index_->namesPool, unranked_);
     unranked_.clear();
+    for (LastName& last : lastNames_) last = {};  // the ranks were made again
     for (int32_t row = 0; row < rows_; ++row) FillRow(row, Ints(db_->matchList)[row]);
   }
 
@@ -234,6 +241,10 @@ class GameListSort {
       std::sort(order, order + rows_, [games](int32_t a, int32_t b) { return games[a] < games[b]; });
     }
     return order;
+  }
+
+  void Prefetch(int32_t game) {
+    if (game >= 0 && game < index_->nGames) __builtin_prefetch(db_->GetEntry(game));
   }
 
   bool UsesNames() const {
@@ -262,11 +273,11 @@ class GameListSort {
   int32_t KeyValue(int16_t key, const IndexEntry& e, int32_t row) {
     switch (key) {
       case kKeyWhite:
-        return NameRank(e.white);
+        return NameRank(e.white, lastNames_[0]);
       case kKeyBlack:
-        return NameRank(e.black);
+        return NameRank(e.black, lastNames_[1]);
       case kKeyEvent:
-        return NameRank(e.event);
+        return NameRank(e.event, lastNames_[2]);
       case kKeyRound:
         return e.round;
       case kKeyYear:
@@ -285,9 +296,17 @@ class GameListSort {
     }
   }
 
-  int32_t NameRank(int32_t id) {
+  // A key's last name and its rank: rows of one event or player often
+  // follow one another, and the ranks lie far apart in memory.
+  struct LastName {
+    int32_t id = -1, rank = 0;
+  };
+
+  int32_t NameRank(int32_t id, LastName& last) {
+    if (id == last.id) return last.rank;
     int32_t rank = db_->nameRanks->Of(id);
     if (rank < 0) unranked_.push_back(id);
+    else last = {id, rank};
     return rank;
   }
 
@@ -352,6 +371,7 @@ class GameListSort {
   uint16_t afterMoves_[kMoveStatsRows] = {};
   int afterCount_ = 0;
   std::vector<int32_t> unranked_;
+  LastName lastNames_[3];  // White, Black, Event
   int words_ = 1;
   int bits_ = 0;  // of the packed keys
   int lastBits_ = 0;  // bits of the key's last field: the row, else the game

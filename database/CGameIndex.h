@@ -231,6 +231,9 @@ class CGameIndex : public CObject {
   // Entries.
   const uint8_t* GetEntry(int32_t n);
   int32_t GetOffset(int32_t n, int32_t* offset, int32_t* length);
+  // Game n's place by the stored entries alone, for threads that read the
+  // entries at once; the length 0 when they are damaged.
+  void StoredPlace(int32_t n, int32_t* offset, int32_t* length);
   void GetIndexInfo(int32_t n, GameInfo& header, bool withPosIndex);
   int32_t PutIndexInfo(int32_t n, GameInfo& header);
   void MarkGame(int32_t n);

@@ -58,15 +58,19 @@ const uint8_t* CGameIndex::GetEntry(int32_t n) {
   return static_cast<const uint8_t*>(mainIndex->GetElement(n));
 }
 
+void CGameIndex::StoredPlace(int32_t n, int32_t* offset, int32_t* length) {
+  *offset = int32_t(GetBE32(GetEntry(n)));
+  const int32_t next = n < nGames - 1 ? int32_t(GetBE32(GetEntry(n + 1))) : dataSize;
+  *length = next - *offset;
+  if (*offset < 0 || *offset > dataSize || *length < 0 || next > dataSize) *length = VYX_CORRUPT(0);
+}
+
 int32_t CGameIndex::GetOffset(int32_t n, int32_t* offset, int32_t* length) {
   if (opKind == kOpRebuild) {
     *offset = lastOffset + lastLength;
     *length = 0;
   } else {
-    *offset = int32_t(GetBE32(GetEntry(n)));
-    int32_t next = n < nGames - 1 ? int32_t(GetBE32(GetEntry(n + 1))) : dataSize;
-    *length = next - *offset;
-    if (*offset < 0 || *offset > dataSize || *length < 0 || next > dataSize) *length = VYX_CORRUPT(0);
+    StoredPlace(n, offset, length);
   }
   lastOffset = *offset;
   lastLength = *length;

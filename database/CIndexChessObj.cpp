@@ -1,10 +1,13 @@
 #include "database/CIndexChessObj.h"
 
 #include <algorithm>
+#include <array>
 
 #include "chess/COpeningBook.h"
 #include "chess/GameStatus.h"
+#include "chess/MoveGen.h"
 #include "chess/Position.h"
+#include "database/formats/ShortMoveCode.h"
 
 REGISTER_CLASS(CIndexChessObj, CChessObj);
 
@@ -60,6 +63,10 @@ void CIndexChessObj::BeginRecord() {
   atHome_ = 0;
   mainPlies_ = 0;
   limited_ = false;
+  code_.Reset();
+  codedPlies_ = 0;
+  codedBits_ = 0;
+  codeFull_ = false;
   PrepEngine();
   for (int sq = 0; sq < 64; ++sq)
     if (const int pawn = HomePawn(sq, board[sq]); pawn >= 0) atHome_ |= uint16_t(1u << pawn);
@@ -67,11 +74,81 @@ void CIndexChessObj::BeginRecord() {
     if (!(atHome_ >> pawn & 1)) r.departures[r.departed++] = uint8_t(pawn);
 }
 
+// Before a main-line move, on the shared board: its code joins the record
+// while it fits whole.
+void CIndexChessObj::CodeMove(Move move) {
+  if (codeFull_) return;
+  codeFull_ = codedPlies_ == kOpeningMaxPlies || !PutShortMove(code_, move) ||
+              code_.Bit() > size_t(kOpeningCodeBytes) * 8;
+  if (codeFull_) return;
+  ++codedPlies_;
+  codedBits_ = code_.Bit();
+}
+
+RecordedMoves::RecordedMoves(const OpeningRecord& record) : code_(0), left_(record.plies) {
+  for (const uint8_t byte : record.code) code_ = code_ << 8 | byte;
+}
+
+bool RecordedMoves::Take(int n, uint32_t* value) {
+  if (n == 0) {
+    *value = 0;
+    return true;
+  }
+  if (bit_ + n > 64) return false;
+  *value = uint32_t(code_ << bit_ >> (64 - n));
+  bit_ += n;
+  return true;
+}
+
+Move RecordedMoves::Next() {
+  // Every record starts from the same position: its first move is one of
+  // 20, coded in 5 bits, read once.
+  constexpr int kFirstBits = 5;
+  struct FirstMove {
+    Move move;
+    int8_t bits;
+  };
+  static const auto kFirstMoves = [] {
+    std::array<FirstMove, 1 << kFirstBits> table{};
+    for (uint32_t v = 0; v < table.size(); ++v) {
+      OpeningRecord record{};
+      record.plies = 1;
+      record.code[0] = uint8_t(v << (8 - kFirstBits));
+      RecordedMoves first(record);
+      table[v].move = first.Read();
+      table[v].bits = int8_t(first.bit_);
+    }
+    return table;
+  }();
+  if (bit_ != 0 || left_ == 0) return Read();
+  const FirstMove& first = kFirstMoves[code_ >> (64 - kFirstBits)];
+  if (first.move == kNoMove) return left_ = 0, kNoMove;
+  bit_ = first.bits;
+  --left_;
+  return first.move;
+}
+
+Move RecordedMoves::Read() {
+  uint32_t field = 0;
+  const int n = men_[turn];
+  if (left_ == 0 || !Take(BitsFor(n), &field)) return kNoMove;
+  const ShortPiece piece = ShortPieceOf(n, field);
+  int16_t square = next[ListHead(turn)];
+  for (int place = piece.place; place > 0 && square >= 0; --place) square = next[square];
+  Move moves[kMaxManMoves + 1];
+  const int m = square >= 0 ? genMovesFromSq(square, moves) : 0;
+  if (m == 0 || !Take(ShortMoveBits(piece, m), &field)) return left_ = 0, kNoMove;
+  const int j = ShortMovePlace(piece, m, field);
+  if (j >= m) return left_ = 0, kNoMove;
+  --left_;
+  if (IsCapture(moves[j])) --men_[1 - turn];
+  return moves[j];
+}
+
 // After a main-line move: a pawn that moved or was taken off its home square
 // has left it for good.
 void CIndexChessObj::RecordMove(Move move) {
   OpeningRecord& r = info.opening;
-  if (mainPlies_ < kOpeningMoves) r.moves[mainPlies_] = move;
   ++mainPlies_;
   PrepEngine();
   for (const int sq : {MoveFrom(move), MoveTo(move)}) {
@@ -116,6 +193,7 @@ void CIndexChessObj::MakeMove(Move move) {
     else if (lead >= 2) Flags(1 - side) |= kBehind2;
   }
   if (parsePlyLimit > 0 && curPly > parsePlyLimit) stopParse = limited_ = true;
+  CodeMove(move);
   CChessObj::MakeMove(move);
   RecordMove(move);
   // The opening statistics take the positions of the first 39 plies.
@@ -144,8 +222,14 @@ void CIndexChessObj::EndParse() {
   writer_.Finish();
   OpeningRecord& r = info.opening;
   r.made = !limited_ && !(info.flags & kInfoParseError) && lineEnd - firstPly == mainPlies_;
-  r.complete = mainPlies_ <= kOpeningMoves;
-  r.plies = uint8_t(std::min(mainPlies_, kOpeningMoves));
+  r.complete = mainPlies_ == codedPlies_;
+  r.plies = uint8_t(codedPlies_);
+  for (size_t i = 0; i < sizeof r.code; ++i) {
+    const size_t bit = i * 8;
+    const int kept = bit >= codedBits_ ? 0 : int(std::min<size_t>(codedBits_ - bit, 8));
+    const uint8_t byte = i < code_.Size() ? code_.Data()[i] : 0;
+    r.code[i] = uint8_t(byte & (0xFF00 >> kept));
+  }
   AddPieceToMap(info.posIndex, kWKing, kE1, false);
   info.posIndexValid = 1;
 }

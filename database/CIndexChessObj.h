@@ -9,6 +9,7 @@
 
 #include "chess/CChessObj.h"
 #include "database/CaptureCode.h"
+#include "database/formats/BitStream.h"
 
 class CIndexChessObj : public CChessObj {
   DECLARE_CLASS(CIndexChessObj)
@@ -30,8 +31,32 @@ class CIndexChessObj : public CChessObj {
   uint16_t atHome_ = 0;    // pawns still on their home squares, bit per pawn number
   int mainPlies_ = 0;
   bool limited_ = false;   // the parse stopped at its ply limit
+  BitWriter code_;         // the opening record's move codes
+  int codedPlies_ = 0;
+  size_t codedBits_ = 0;   // bits of the codes of those plies
+  bool codeFull_ = false;  // no further move is coded
   void BeginRecord();
+  void CodeMove(Move move);
   void RecordMove(Move move);
   int16_t& Flags(int side) { return side == 0 ? info.posIndex.whiteFlags : info.posIndex.blackFlags; }
   int16_t& Material(int side) { return side == 0 ? whiteMaterial : blackMaterial; }
+};
+
+// Reads back the opening record of a game from the standard start on the
+// rules core's shared board, which stands at the standard start when the
+// reader is made and at each move read once the caller has made it.
+class RecordedMoves {
+ public:
+  explicit RecordedMoves(const OpeningRecord& record);
+  // The next move, kNoMove after the last.
+  Move Next();
+
+ private:
+  uint64_t code_;
+  int bit_ = 0;
+  int left_;
+  int men_[2] = {16, 16};  // each side's men on the board
+  // The next n bits; false past the code's end.
+  bool Take(int n, uint32_t* value);
+  Move Read();
 };

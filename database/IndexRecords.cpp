@@ -92,7 +92,7 @@ void WriteEntry(const IndexEntry& e, const PosIndex* pos, uint8_t* p, int size, 
   p[34] = uint8_t(1 | (opening->complete ? 2 : 0) | opening->plies << 2);
   p[35] = opening->departed;
   for (int i = 0; i < opening->departed; ++i) p[104 + i / 2] |= uint8_t(opening->departures[i] << (i % 2 ? 0 : 4));
-  for (int i = 0; i < opening->plies; ++i) PutBE16(p + 112 + 2 * i, opening->moves[i]);
+  std::memcpy(p + 112, opening->code, sizeof opening->code);
 }
 
 void ReadEntryPosIndex(const uint8_t* p, PosIndex& pos) {
@@ -107,8 +107,16 @@ void ReadEntryOpening(const uint8_t* p, OpeningRecord& opening) {
   opening.made = p[34] & 1;
   if (!opening.made) return;
   opening.complete = (p[34] & 2) != 0;
-  opening.plies = uint8_t(std::min(p[34] >> 2 & 7, kOpeningMoves));
+  opening.plies = uint8_t(std::min(p[34] >> 2, kOpeningMaxPlies));
   opening.departed = std::min<uint8_t>(p[35], 16);
   for (int i = 0; i < opening.departed; ++i) opening.departures[i] = uint8_t(p[104 + i / 2] >> (i % 2 ? 0 : 4) & 15);
-  for (int i = 0; i < opening.plies; ++i) opening.moves[i] = GetBE16(p + 112 + 2 * i);
+  std::memcpy(opening.code, p + 112, sizeof opening.code);
+}
+
+int32_t StoredFirstDepartures(const uint8_t* p, int count) {
+  if (!(p[34] & 1)) return -1;
+  if (count > std::min<int>(p[35], 16)) return -2;
+  int32_t first = 0;
+  for (int i = 0; i < count; ++i) first |= int32_t(1) << (p[104 + i / 2] >> (i % 2 ? 0 : 4) & 15);
+  return first;
 }

@@ -2,8 +2,9 @@
 // entry of one game ('GMiX'). Every integer is big-endian.
 //
 // Summary, 80 bytes:
-//   0  int32     version, 5 (3 had no checks, 4 no opening records; an
-//                index of another version is rebuilt)
+//   0  int32     version, 6 (3 had no checks, 4 no opening records, 5
+//                held 4 moves as words; an index of another version is
+//                rebuilt)
 //   4  int32     length of the data file when the index was saved
 //   8  int16     format number
 //  10  2         0
@@ -31,7 +32,7 @@
 //  28  int16   variation * 1024 + ECO (Chess960 number with flag 0x100)
 //  30  int16   ECO of the game's header, only with flag 0x400
 //  32  int16   flags (the header's, kEntry... below)
-//  34  uint8   opening record: 0x01 made, 0x02 complete, bits 2-4 moves
+//  34  uint8   opening record: 0x01 made, 0x02 complete, bits 2-7 moves
 //                held (0 without a position index)
 //  35  uint8   opening record: pawns departed
 //  36  uint32  signature hash; in a replaced game the replacing game's number
@@ -40,14 +41,14 @@
 //  92  12      capture code, byte for byte
 // 104  8       opening record: pawn numbers in the order they departed, 4
 //              bits each, the first in the high half of byte 104
-// 112  int16[4] opening record: its moves
+// 112  8       opening record: its moves as short move codes
 #pragma once
 
 #include <cstdint>
 
 #include "chess/GameInfo.h"
 
-constexpr int32_t kSummaryVersion = 5;
+constexpr int32_t kSummaryVersion = 6;
 constexpr int kSummarySize = 80;
 constexpr int kPartCheckSlots = 6;
 
@@ -124,6 +125,9 @@ void WriteEntry(const IndexEntry& entry, const PosIndex* posIndex, uint8_t* stor
 // The position index of a 120-byte entry in host order.
 void ReadEntryPosIndex(const uint8_t* stored, PosIndex& posIndex);
 void ReadEntryOpening(const uint8_t* stored, OpeningRecord& opening);
+// The first `count` pawns to leave home by a 120-byte entry's opening
+// record, bit per pawn number; -1 without a record, -2 when fewer left.
+int32_t StoredFirstDepartures(const uint8_t* stored, int count);
 
 constexpr int16_t EntryResult(int16_t pliesResult) { return int16_t(pliesResult & 31); }
 constexpr int16_t EntryPlies(int16_t pliesResult) { return int16_t(uint16_t(pliesResult) >> 5); }

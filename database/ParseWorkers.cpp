@@ -1,5 +1,7 @@
 #include "database/ParseWorkers.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 #include "chess/COpeningBook.h"
@@ -21,8 +23,12 @@ ParseWorkers::~ParseWorkers() {
   for (std::thread& helper : helpers_) helper.join();
 }
 
+// The processors this process may run on, not the machine's.
 int ParseWorkers::DefaultThreads() {
-  return std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads);
+  int processors = int(std::thread::hardware_concurrency());
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
+  return std::clamp(processors, 1, kMaxThreads);
 }
 
 // The opening book is loaded by its first lookup.

@@ -25,6 +25,7 @@ class ParseWorkers {
   void Start(int32_t n, std::function<void(int32_t)> job);
   void Finish();
 
+  int Threads() const { return int(helpers_.size()) + 1; }
   // The threads worth using for parsing on this machine.
   static int DefaultThreads();
   // Makes ready what the parsers share, before several threads parse.

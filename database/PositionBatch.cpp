@@ -2,133 +2,155 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 #include "database/CDatabase.h"
 #include "database/CVerifyChessObj.h"
+#include "foundation/CIndexFile.h"
 #include "foundation/Failure.h"
 #include "toolbox/files/PosixIO.h"
 
 namespace {
 // Enough work for the helper threads to wake up to, and few hand-overs.
 constexpr size_t kBatchGames = 8192;
-constexpr int32_t kGamesPerJob = 16;
+constexpr int32_t kGamesPerJob = 256;
 constexpr int64_t kMaxWindow = int64_t(1) << 20;
+
+// Whether the workers can read the entries and the data file at once: a
+// text database whose whole index is in memory.
+bool WorkersRead(CDatabase* database) {
+  CGameIndex* index = database->gameIndex;
+  return database->ParsesConcurrently() && database->ReadsConcurrently() && database->dataStream &&
+         !database->isView && index->hasMainIndex && index->mainIndex && index->mainIndex->fullyCached;
+}
 }  // namespace
+
+// A thread starts with its own rules core (boards, tables and replay
+// objects: much memory to clear), and the room for a batch costs a page
+// fault a page at its first use: both are kept for the next search. A
+// search that runs while another holds them makes its own.
+struct PositionBatch::Kept {
+  std::unique_ptr<ParseWorkers> workers;
+  std::vector<Game> games;
+};
+
+namespace {
+std::mutex gKeptMutex;
+}  // namespace
+
+std::unique_ptr<PositionBatch::Kept>& PositionBatch::KeptForNext() {
+  // Never destroyed: its helpers wait until the process ends.
+  static auto* kept = new std::unique_ptr<Kept>;
+  return *kept;
+}
 
 PositionBatch::PositionBatch(CDatabase* database, SearchFilter* filter, PositionWants wants, int threads)
     : database_(database),
       filter_(filter),
       wants_(wants),
-      parallel_(threads > 1 && database->ParsesConcurrently()),
-      dataFile_(database->ReadsConcurrently() && database->dataStream ? fileno(database->dataStream) : -1),
-      workers_(parallel_ ? threads : 1) {}
-
-PositionBatch::~PositionBatch() { Clear(); }
-
-bool PositionBatch::Add(int32_t n, const IndexEntry& entry, bool deleted, const PosIndex& posIndex,
-                        const OpeningRecord& opening) {
-  games.push_back({n, entry, deleted, posIndex, opening, nullptr, 0, 0, {}, {}, false});
-  Game& game = games.back();
-  if (!MayReplay(posIndex, &opening, filter_, wants_) || SettledByRecord(game)) return games.size() == kBatchGames;
-  // A game that cannot be read fails its replay.
-  TRY {
-    if (dataFile_ >= 0) database_->gameIndex->GetOffset(n, &game.offset, &game.length);
-    else game.data = database_->ReadGame(n);
+      parallel_(threads > 1 && WorkersRead(database)),
+      dataFile_(parallel_ ? fileno(database->dataStream) : -1) {
+  if (!parallel_) return;
+  {
+    std::lock_guard<std::mutex> lock(gKeptMutex);
+    kept_ = std::move(KeptForNext());
   }
-  CATCH(code) { game.length = 0; }
-  ENDTRY
+  if (!kept_) kept_ = std::make_unique<Kept>();
+  if (!kept_->workers || kept_->workers->Threads() != threads) kept_->workers = std::make_unique<ParseWorkers>(threads);
+  kept_->games.reserve(kBatchGames);
+}
+
+PositionBatch::~PositionBatch() {
+  if (!kept_) return;
+  kept_->games.clear();
+  std::lock_guard<std::mutex> lock(gKeptMutex);
+  KeptForNext() = std::move(kept_);
+}
+
+const std::vector<PositionBatch::Game>& PositionBatch::Games() const { return kept_->games; }
+
+void PositionBatch::Clear() { kept_->games.clear(); }
+
+bool PositionBatch::Add(int32_t n, bool deleted) {
+  std::vector<Game>& games = kept_->games;
+  games.push_back({n, deleted, {}, {}, {}});
   return games.size() == kBatchGames;
 }
 
-PositionMatch PositionBatch::TestAlone(int32_t n, const IndexEntry& entry, const PosIndex& posIndex,
-                                       const OpeningRecord& opening) {
-  PositionMatch match = TestPosition(posIndex, &opening, filter_, wants_, [this, n](CVerifyChessObj& replay) {
+PositionMatch PositionBatch::TestAlone(int32_t n, const PosIndex& posIndex, const OpeningRecord& opening) {
+  return TestPosition(posIndex, &opening, filter_, wants_, [this, n](CVerifyChessObj& replay) {
     return ReadGameInto(database_, n, replay);
   });
-  if (match.hasStats) TakeResult(database_, entry, match);
-  return match;
 }
 
 void PositionBatch::Test() {
+  std::vector<Game>& games = kept_->games;
   // The flag is read by the workers' parses: game indexing stays off.
   const Boolean indexing = gNoIndexing;
   gNoIndexing = true;
   const int32_t count = int32_t(games.size()), jobs = (count + kGamesPerJob - 1) / kGamesPerJob;
-  workers_.Start(jobs, [this, count](int32_t job) {
+  kept_->workers->Start(jobs, [this, &games, count](int32_t job) {
     const int32_t from = job * kGamesPerJob, to = std::min(count, from + kGamesPerJob);
     Window window;
-    for (int32_t k = from; k < to; ++k)
-      window.jobEnd = std::max(window.jobEnd, int64_t(games[size_t(k)].offset) + games[size_t(k)].length);
-    for (int32_t k = from; k < to; ++k)
-      if (!games[size_t(k)].tested) TestGame(games[size_t(k)], window);
+    int32_t offset = 0, length = 0;
+    database_->gameIndex->StoredPlace(games[size_t(to - 1)].n, &offset, &length);
+    window.jobEnd = int64_t(offset) + length;
+    for (int32_t k = from; k < to; ++k) TestGame(games[size_t(k)], window);
   });
-  workers_.Finish();
+  kept_->workers->Finish();
   gNoIndexing = indexing;
-  for (Game& game : games) {
+  for (Game& game : games)
     if (game.error) std::rethrow_exception(game.error);
-    if (game.match.hasStats) TakeResult(database_, game.entry, game.match);
-  }
-}
-
-// A few moves replayed here cost less than handing the game over.
-bool PositionBatch::SettledByRecord(Game& game) {
-  if (!game.opening.made) return false;
-  bool needsData = false;
-  PositionMatch match = TestPosition(game.posIndex, &game.opening, filter_, wants_, [&](CVerifyChessObj&) {
-    needsData = true;
-    return false;
-  });
-  if (needsData) return false;
-  game.match = match;
-  game.tested = true;
-  return true;
 }
 
 void PositionBatch::TestGame(Game& game, Window& window) {
   try {
+    PosIndex posIndex;
+    OpeningRecord opening;
+    database_->GetPosIndex(game.n, posIndex, &opening);
     // One pointer captured: the loader is made without an allocation.
     struct Place {
       PositionBatch* batch;
-      Game& game;
+      int32_t n;
       Window& window;
-    } place{this, game, window};
+    } place{this, game.n, window};
+    // A game that cannot be read fails its replay.
     GameLoader load = [at = &place](CVerifyChessObj& replay) {
-      bool read = true;
+      Handle data = nullptr;
+      bool read = false;
       TRY {
-        if (!at->batch->ReadStored(at->game, at->window)) Failure(kFailBadChessBaseRecord);
-        at->batch->database_->ParseGame(at->game.data, &replay, 2);
+        data = at->batch->ReadStored(at->n, at->window);
+        if (data) at->batch->database_->ParseGame(data, &replay, 2);
+        read = data != nullptr;
       }
       CATCH(code) { read = false; }
       ENDTRY
+      if (data) DisposeHandle(data);
       return read;
     };
-    game.match = TestPosition(game.posIndex, &game.opening, filter_, wants_, load);
-    if (game.data) DisposeHandle(game.data);
-    game.data = nullptr;
+    game.match = TestPosition(posIndex, &opening, filter_, wants_, load);
+    ReadEntry(database_->GetEntry(game.n), game.entry);
+    if (game.match.hasStats) TakeResult(database_, game.entry, game.match);
   } catch (...) {
     game.error = std::current_exception();
   }
 }
 
-// The game's data, read through the window: games that follow one another
-// in the file take one read.
-bool PositionBatch::ReadStored(Game& game, Window& window) {
-  if (!game.data && game.length > 0) {
-    const int64_t end = int64_t(game.offset) + game.length;
-    auto covered = [&] { return game.offset >= window.start && end <= window.start + int64_t(window.size); };
-    if (!covered()) {
-      const size_t size = size_t(std::max(end, std::min(window.jobEnd, game.offset + kMaxWindow)) - game.offset);
-      window.bytes = std::make_unique_for_overwrite<char[]>(size);
-      window.start = game.offset;
-      if (TBReadAt(dataFile_, window.bytes.get(), size, game.offset, &window.size) != noErr) window.size = 0;
-    }
-    if (covered()) game.data = database_->GameFromStored(window.bytes.get() + (game.offset - window.start), game.length);
+Handle PositionBatch::ReadStored(int32_t n, Window& window) {
+  int32_t offset = 0, length = 0;
+  database_->gameIndex->StoredPlace(n, &offset, &length);
+  if (length <= 0) return nullptr;
+  const int64_t end = int64_t(offset) + length;
+  auto covered = [&] { return offset >= window.start && end <= window.start + int64_t(window.size); };
+  if (!covered()) {
+    const size_t size = size_t(std::max(end, std::min(window.jobEnd, offset + kMaxWindow)) - offset);
+    window.bytes = std::make_unique_for_overwrite<char[]>(size);
+    window.start = offset;
+    if (TBReadAt(dataFile_, window.bytes.get(), size, offset, &window.size) != noErr) window.size = 0;
   }
-  return game.data && GetHandleSize(game.data) > 0;
-}
-
-void PositionBatch::Clear() {
-  for (Game& game : games)
-    if (game.data) DisposeHandle(game.data);
-  games.clear();
+  if (!covered()) return nullptr;
+  Handle data = database_->GameFromStored(window.bytes.get() + (offset - window.start), length);
+  if (data && GetHandleSize(data) > 0) return data;
+  if (data) DisposeHandle(data);
+  return nullptr;
 }

@@ -1,7 +1,7 @@
-// Games of a search waiting for the position test, tested together: their
-// data is read in file order on the calling thread, the replays run on
-// worker threads, and the caller takes the results in game order, so that
-// they are the same whatever the number of threads.
+// Games of a search waiting for the position test, tested together on
+// worker threads: each worker reads its games' entries, opening records and,
+// where they are needed, their data; the caller takes the results in game
+// order, so that they are the same whatever the number of threads.
 #pragma once
 
 #include <cstdint>
@@ -19,20 +19,15 @@ class PositionBatch {
  public:
   struct Game {
     int32_t n;
-    IndexEntry entry;
     bool deleted;
-    PosIndex posIndex;
-    OpeningRecord opening;
-    Handle data;  // null: not needed, or not readable
-    int32_t offset, length;  // its place, when a worker reads it
+    IndexEntry entry;
     PositionMatch match;
     std::exception_ptr error;
-    bool tested;  // settled by its opening record as it was added
   };
 
-  // With one thread, or a database whose games cannot be parsed on several
-  // threads at once, nothing is gathered: each game is tested alone as it
-  // comes and read as it is replayed.
+  // With one thread, or a database whose games or entries cannot be read on
+  // several threads at once, nothing is gathered: each game is tested alone
+  // as it comes and read as it is replayed.
   PositionBatch(CDatabase* database, SearchFilter* filter, PositionWants wants, int threads);
   ~PositionBatch();
   PositionBatch(const PositionBatch&) = delete;
@@ -41,15 +36,16 @@ class PositionBatch {
   // Whether games are gathered and tested together; else each is tested
   // alone by TestAlone.
   bool Gathers() const { return parallel_; }
-  // Tests game n at once on this thread, its statistics given their result.
-  PositionMatch TestAlone(int32_t n, const IndexEntry& entry, const PosIndex& posIndex, const OpeningRecord& opening);
+  // Tests game n at once on this thread; its statistics still want their
+  // result (TakeResult).
+  PositionMatch TestAlone(int32_t n, const PosIndex& posIndex, const OpeningRecord& opening);
   // Adds game n; true when the batch is full and must be tested.
-  bool Add(int32_t n, const IndexEntry& entry, bool deleted, const PosIndex& posIndex, const OpeningRecord& opening);
-  // Tests the games added, each game's statistics given their result.
+  bool Add(int32_t n, bool deleted);
+  // Tests the games added: each game's entry is read, its statistics given
+  // their result.
   void Test();
   void Clear();
-
-  std::vector<Game> games;
+  const std::vector<Game>& Games() const;
 
  private:
   // A run of the data file that a job's games are read from, up to the
@@ -61,14 +57,17 @@ class PositionBatch {
     int64_t jobEnd = 0;
   };
   void TestGame(Game& game, Window& window);
-  // Tests the game on this thread when its opening record settles the test.
-  bool SettledByRecord(Game& game);
-  bool ReadStored(Game& game, Window& window);
+  // Game n's data, read through the window: games that follow one another
+  // in the file take one read. Null when it cannot be read.
+  Handle ReadStored(int32_t n, Window& window);
 
   CDatabase* database_;
   SearchFilter* filter_;
   PositionWants wants_;
   bool parallel_;
-  int dataFile_;  // the workers read the games from it; -1: read in order before
-  ParseWorkers workers_;
+  int dataFile_;  // the workers read the games from it
+  struct Kept;  // helper threads and room, kept from one search to the next
+  std::unique_ptr<Kept> kept_;  // with several threads
+  // The one kept for the next search, under its mutex.
+  static std::unique_ptr<Kept>& KeptForNext();
 };

@@ -36,8 +36,10 @@ using GameLoader = std::function<bool(CVerifyChessObj&)>;
 // cannot be read.
 bool ReadGameInto(CDatabase* database, int32_t n, CVerifyChessObj& game);
 
-// Whether testing the game may replay it (its data may then be needed).
-bool MayReplay(const PosIndex& posIndex, const OpeningRecord* opening, SearchFilter* filter, PositionWants wants);
+// False when the home pawns that left first by a stored 120-byte entry's
+// opening record rule out every position of the filter chain: the game
+// then matches none, and its test can be passed over.
+bool DeparturesAllow(const uint8_t* stored, const SearchFilter* filter);
 
 // The test of a game with this position index and opening record (null:
 // none) against the filter chain; the replay object is the calling

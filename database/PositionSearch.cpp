@@ -10,6 +10,7 @@
 #include "database/CIndexChessObj.h"
 #include "database/CVerifyChessObj.h"
 #include "database/CaptureCode.h"
+#include "database/IndexRecords.h"
 #include "database/MoveStats.h"
 #include "database/PosFilter.h"
 #include "database/PositionMatch.h"
@@ -265,18 +266,6 @@ bool MatchesUnreplayed(const SearchFilter& f, bool standardStart, PositionWants 
   return MatchesWithoutReplay(f, standardStart) && !(wants.stats && f.posFilter.exact);
 }
 
-// Replays a game from the standard start over its recorded first moves;
-// true when they settle the test: the replay stopped, or the main line
-// holds no more moves.
-bool ReplayOpening(CVerifyChessObj& game, const OpeningRecord& opening) {
-  game.SetBoard(nullptr);
-  for (int i = 0; i < opening.plies && !game.stopParse; ++i) game.MakeMove(opening.moves[i]);
-  return game.stopParse || opening.complete;
-}
-
-// The matching ply and the move played from it, as a search lists them.
-int32_t MatchPly(int16_t ply, Move next) { return int32_t(uint32_t(uint16_t(ply)) << 16 | next); }
-
 // This thread's board of the rules core at the standard start; set up anew
 // only when something else used the board since.
 void StandardStartOnBoard() {
@@ -288,25 +277,65 @@ void StandardStartOnBoard() {
   }
 }
 
+// Replays a game from the standard start over its recorded first moves;
+// true when they settle the test: the replay stopped, or the main line
+// holds no more moves.
+bool ReplayOpening(CVerifyChessObj& game, const OpeningRecord& opening) {
+  Move moves[kOpeningMaxPlies];
+  int plies = 0;
+  StandardStartOnBoard();
+  RecordedMoves recorded(opening);
+  for (Move move; (move = recorded.Next()) != kNoMove; mkmove(move)) moves[plies++] = move;
+  for (int k = 0; k < plies; ++k) unmove();
+  game.SetBoard(nullptr);
+  for (int i = 0; i < plies && !game.stopParse; ++i) game.MakeMove(moves[i]);
+  return game.stopParse || (opening.complete && plies == opening.plies);
+}
+
+// The matching ply and the move played from it, as a search lists them.
+int32_t MatchPly(int16_t ply, Move next) { return int32_t(uint32_t(uint16_t(ply)) << 16 | next); }
+
+// Home pawns that a move of the side to move takes off their squares, on
+// the shared board before the move.
+int HomePawnsTaken(Move move) {
+  auto home = [](int sq) {
+    return (board[sq] == kWPawn && RankOf(sq) == 1) || (board[sq] == kBPawn && RankOf(sq) == 6);
+  };
+  return int(home(MoveFrom(move))) + int(home(MoveTo(move)));
+}
+
 // An exact filter without a move sequence tested over the recorded first
 // moves of a game from the standard start, made on the rules core's board
-// and taken back: no game object. False when they do not settle the test or
-// the statistics need a move text this search has not made yet.
+// and taken back: no game object. Pawns never return home, so once more
+// pawns have left than the position misses (its first departures were
+// checked against the index) the game cannot reach it. False when the
+// moves do not settle the test or the statistics need a move text this
+// search has not made yet.
 bool MatchRecordedMoves(const OpeningRecord& opening, const SearchFilter& f, PositionWants wants,
                         PositionMatch& match) {
   StandardStartOnBoard();
   const uint64_t target = f.pos.hash;
+  RecordedMoves moves(opening);
+  Move before = kNoMove, next = kNoMove;
   int16_t ply = 0;
-  while (gethash() != target && ply < opening.plies) mkmove(opening.moves[ply++]);
-  const bool found = gethash() == target;
+  int departed = 0;
+  bool found = gethash() == target;
+  while (!found && departed <= f.pos.offHomeCount && (next = moves.Next()) != kNoMove) {
+    departed += HomePawnsTaken(next);
+    mkmove(next);
+    ++ply;
+    before = next;
+    found = gethash() == target;
+  }
+  next = found ? moves.Next() : kNoMove;
   for (int16_t k = 0; k < ply; ++k) unmove();
-  if (!found || (ply == opening.plies && !opening.complete)) return !found && opening.complete;
+  const bool recordEnded = ply == opening.plies && next == kNoMove;
+  if (!found) return departed > f.pos.offHomeCount || (recordEnded && opening.complete);
+  if (wants.ply && next == kNoMove && !opening.complete) return false;
   PositionMatch recorded = match;
   recorded.matched = true;
   if (wants.ply) {
-    const Move next = ply < opening.plies ? opening.moves[ply] : kNoMove;
     recorded.matchPly = MatchPly(ply, next);
-    const Move before = ply > 0 ? opening.moves[ply - 1] : kNoMove;
     if (wants.stats && !MoveStatsFromKeptTexts(f.pos.searchNumber, ply, before, next, recorded.stats)) return false;
     recorded.hasStats = wants.stats;
   }
@@ -409,13 +438,11 @@ bool ReadGameInto(CDatabase* database, int32_t n, CVerifyChessObj& game) {
   return read;
 }
 
-bool MayReplay(const PosIndex& posIndex, const OpeningRecord* opening, SearchFilter* filter, PositionWants wants) {
-  if (posIndex.visited[kWKing - 1] == 0) return false;
-  const uint32_t promotions = PromotionFlags(posIndex);
-  for (SearchFilter* f = filter; f; f = f->next) {
-    bool standardStart = false;
-    if (PassesIndex(posIndex, opening, *f, promotions, &standardStart))
-      return !MatchesUnreplayed(*f, standardStart, wants);
+bool DeparturesAllow(const uint8_t* stored, const SearchFilter* filter) {
+  for (const SearchFilter* f = filter; f; f = f->next) {
+    if (!f->pos.checksDepartures) return true;
+    const int32_t first = StoredFirstDepartures(stored, f->pos.offHomeCount);
+    if (first == -1 || first == f->pos.offHome) return true;
   }
   return false;
 }

@@ -155,8 +155,11 @@ class PositionResultsSmallBase : public PositionResultsTest {
 TEST_F(PositionResultsSmallBase, SearchesGiveTheRecordedResults) {
   const Case cases[] = {
       {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 4, 4, false, "", 9, 0xCC02273F9637E2D8u},
+      // Game "a" (no Result tag) counts as a White win, as the other games
+      // settled by their recorded moves count theirs; a replay stopped at
+      // the match had not read its result yet.
       {"e4 c5", "rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6 0 2", 4, 4, false, "", 6,
-       0xA760595D3E942893u},
+       0x54BE84B193E88BD3u},
       {"e4 c6 Nc3", "rnbqkbnr/pp1ppppp/2p5/8/4P3/2N5/PPPP1PPP/R1BQKBNR b KQkq - 1 2", 4, 4, false, "", 1,
        0x3DEDBA8D01A98B87u},
       {"e4", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", 4, 4, false, "", 6, 0xC765F2236589248Eu},

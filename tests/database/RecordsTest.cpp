@@ -69,7 +69,7 @@ TEST(SummaryRecord, StoredFieldsAndRoundTrip) {
   uint8_t stored[kSummarySize];
   std::memset(stored, 0xEE, sizeof stored);
   WriteSummary(s, stored);
-  EXPECT_EQ(GetBE32(stored), 5u);
+  EXPECT_EQ(GetBE32(stored), 6u);
   EXPECT_EQ(GetBE32(stored + 4), 4096u);
   EXPECT_EQ(GetBE16(stored + 8), 5);
   EXPECT_EQ(GetBE16(stored + 10), 0);
@@ -149,16 +149,23 @@ TEST(EntryRecord, ResultSlots) {
 TEST(EntryRecord, OpeningRecordRoundTrip) {
   const IndexEntry e{};
   const PosIndex pos{};
-  OpeningRecord opening{1, 0, 4, 13, {4, 9, 3, 12, 15, 0, 1, 2, 5, 6, 7, 8, 10}, {0x0C1C, 0x3129, 0x0112, 0x3A31}};
+  // 63 plies: the most bits 2-7 of byte 34 hold.
+  OpeningRecord opening{1, 0, 63, 13, {4, 9, 3, 12, 15, 0, 1, 2, 5, 6, 7, 8, 10},
+                        {0x0C, 0x1C, 0x31, 0x29, 0x01, 0x12, 0x3A, 0x31}};
   uint8_t stored[kEntryPosSize];
   WriteEntry(e, &pos, stored, kEntryPosSize, &opening);
   EXPECT_EQ(GetBE16(stored + 32), 0);  // the header's flags stay apart
   OpeningRecord back;
   ReadEntryOpening(stored, back);
   EXPECT_EQ(std::memcmp(&back, &opening, sizeof opening), 0);
+  // The first pawns to leave, read from the stored bytes alone.
+  EXPECT_EQ(StoredFirstDepartures(stored, 3), 1 << 4 | 1 << 9 | 1 << 3);
+  EXPECT_EQ(StoredFirstDepartures(stored, 0), 0);
+  EXPECT_EQ(StoredFirstDepartures(stored, 14), -2);
   opening.made = 0;
   WriteEntry(e, &pos, stored, kEntryPosSize, &opening);
   ReadEntryOpening(stored, back);
   EXPECT_EQ(back.made, 0);
   EXPECT_EQ(back.departed, 0);
+  EXPECT_EQ(StoredFirstDepartures(stored, 0), -1);
 }
