@@ -237,7 +237,8 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
     // Entries with opening records rule games out by their first departures.
     const bool storedDepartures =
         position && !isView && index->hasMainIndex && index->mainIndex->sizeUnit >= kEntryPosSize;
-    PositionBatch batch(this, &first, {true, r->moveStats != nullptr}, position ? threads : 1);
+    PositionBatch batch(this, &first, {true, r->moveStats != nullptr}, position ? threads : 1, keepFailing,
+                        storedDepartures);
     // Counts a tested game's statistics and lists it when it passed; false
     // when the lists cannot grow.
     auto listTested = [&](int32_t n, const IndexEntry& entry, bool isDeleted, const PositionMatch& match) {
@@ -249,10 +250,9 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
     // The games of the batch in order, as if each had been tested alone.
     auto listBatch = [&] {
       if (!batch.Gathers()) return;
-      batch.Test();
-      for (const PositionBatch::Game& game : batch.Games())
-        if (!listTested(game.n, game.entry, game.deleted, game.match)) break;
-      batch.Clear();
+      batch.Test([&](const PositionBatch::Game& game) {
+        return listTested(game.n, game.entry, game.deleted, game.match);
+      });
     };
     for (int32_t n = from; n <= to && !index->cancelRequested && !listFull; ++n) {
       if (const uint32_t now = Ticks(); now - lastReport > kReportTicks) {
@@ -266,12 +266,12 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
       IndexEntry entry;
       if (first.hasHeaderCriteria || !position) ReadEntry(GetEntry(n), entry);
       if (first.hasHeaderCriteria && Match_Entry(this, n, entry, &first, r) == keepFailing) continue;
-      // A game ruled out by its first departures adds nothing.
-      if (storedDepartures && !keepFailing && !DeparturesAllow(GetEntry(n), &first)) continue;
       if (position && batch.Gathers()) {
         if (batch.Add(n, isDeleted)) listBatch();
         continue;
       }
+      // A game ruled out by its first departures adds nothing.
+      if (storedDepartures && !keepFailing && !DeparturesAllow(GetEntry(n), &first)) continue;
       if (position) {
         PosIndex posIndex;
         OpeningRecord opening;

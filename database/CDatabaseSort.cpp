@@ -124,7 +124,10 @@ bool ListEveryGame(CDatabase* db) {
 class GameListSort {
  public:
   GameListSort(CDatabase* db, int16_t sortType)
-      : db_(db), index_(db->gameIndex), sortType_(sortType), keys_(SortKeyCount(sortType)), rows_(db->nMatches) {}
+      : db_(db), index_(db->gameIndex), sortType_(sortType), keys_(SortKeyCount(sortType)), rows_(db->nMatches) {
+    for (int k = 0; k < keys_ && keysequence[sortType][k] != kKeyDate; ++k)
+      if (keysequence[sortType][k] == kKeyYear) dateAfterYear_ = true;
+  }
 
   // False (failure 6 shown, the buffers released) when memory is refused.
   bool Allocate() {
@@ -283,6 +286,8 @@ class GameListSort {
       case kKeyYear:
         return e.year;
       case kKeyDate:
+        // After the year the day of the year decides: fewer bits to sort.
+        if (dateAfterYear_) return uint16_t(e.monthDay);
         return int32_t(e.year) * 65536 + uint16_t(e.monthDay);
       case kKeyResult:
         return ResultRank(EntryResult(e.pliesResult));
@@ -372,6 +377,7 @@ class GameListSort {
   int afterCount_ = 0;
   std::vector<int32_t> unranked_;
   LastName lastNames_[3];  // White, Black, Event
+  bool dateAfterYear_ = false;  // the year is an earlier key than the date
   int words_ = 1;
   int bits_ = 0;  // of the packed keys
   int lastBits_ = 0;  // bits of the key's last field: the row, else the game

@@ -12,7 +12,7 @@
 
 namespace {
 // Enough work for the helper threads to wake up to, and few hand-overs.
-constexpr size_t kBatchGames = 8192;
+constexpr size_t kBatchGames = 32768;
 constexpr int32_t kGamesPerJob = 256;
 constexpr int64_t kMaxWindow = int64_t(1) << 20;
 
@@ -31,7 +31,9 @@ bool WorkersRead(CDatabase* database) {
 // search that runs while another holds them makes its own.
 struct PositionBatch::Kept {
   std::unique_ptr<ParseWorkers> workers;
-  std::vector<Game> games;
+  std::vector<Added> added;
+  std::vector<std::vector<Game>> listed;  // per job
+  std::vector<std::exception_ptr> errors;  // per job
 };
 
 namespace {
@@ -44,10 +46,13 @@ std::unique_ptr<PositionBatch::Kept>& PositionBatch::KeptForNext() {
   return *kept;
 }
 
-PositionBatch::PositionBatch(CDatabase* database, SearchFilter* filter, PositionWants wants, int threads)
+PositionBatch::PositionBatch(CDatabase* database, SearchFilter* filter, PositionWants wants, int threads,
+                             bool keepFailing, bool byDepartures)
     : database_(database),
       filter_(filter),
       wants_(wants),
+      keepFailing_(keepFailing),
+      byDepartures_(byDepartures),
       parallel_(threads > 1 && WorkersRead(database)),
       dataFile_(parallel_ ? fileno(database->dataStream) : -1) {
   if (!parallel_) return;
@@ -57,24 +62,19 @@ PositionBatch::PositionBatch(CDatabase* database, SearchFilter* filter, Position
   }
   if (!kept_) kept_ = std::make_unique<Kept>();
   if (!kept_->workers || kept_->workers->Threads() != threads) kept_->workers = std::make_unique<ParseWorkers>(threads);
-  kept_->games.reserve(kBatchGames);
+  kept_->added.reserve(kBatchGames);
 }
 
 PositionBatch::~PositionBatch() {
   if (!kept_) return;
-  kept_->games.clear();
+  kept_->added.clear();
   std::lock_guard<std::mutex> lock(gKeptMutex);
   KeptForNext() = std::move(kept_);
 }
 
-const std::vector<PositionBatch::Game>& PositionBatch::Games() const { return kept_->games; }
-
-void PositionBatch::Clear() { kept_->games.clear(); }
-
 bool PositionBatch::Add(int32_t n, bool deleted) {
-  std::vector<Game>& games = kept_->games;
-  games.push_back({n, deleted, {}, {}, {}});
-  return games.size() == kBatchGames;
+  kept_->added.push_back({n, deleted});
+  return kept_->added.size() == kBatchGames;
 }
 
 PositionMatch PositionBatch::TestAlone(int32_t n, const PosIndex& posIndex, const OpeningRecord& opening) {
@@ -83,57 +83,71 @@ PositionMatch PositionBatch::TestAlone(int32_t n, const PosIndex& posIndex, cons
   });
 }
 
-void PositionBatch::Test() {
-  std::vector<Game>& games = kept_->games;
+void PositionBatch::Test(const std::function<bool(const Game&)>& take) {
+  Kept& kept = *kept_;
+  const int32_t count = int32_t(kept.added.size()), jobs = (count + kGamesPerJob - 1) / kGamesPerJob;
+  if (kept.listed.size() < size_t(jobs)) kept.listed.resize(size_t(jobs));
+  kept.errors.assign(size_t(jobs), nullptr);
   // The flag is read by the workers' parses: game indexing stays off.
   const Boolean indexing = gNoIndexing;
   gNoIndexing = true;
-  const int32_t count = int32_t(games.size()), jobs = (count + kGamesPerJob - 1) / kGamesPerJob;
-  kept_->workers->Start(jobs, [this, &games, count](int32_t job) {
+  kept.workers->Start(jobs, [this, &kept, count](int32_t job) {
     const int32_t from = job * kGamesPerJob, to = std::min(count, from + kGamesPerJob);
+    std::vector<Game>& listed = kept.listed[size_t(job)];
+    listed.clear();
     Window window;
     int32_t offset = 0, length = 0;
-    database_->gameIndex->StoredPlace(games[size_t(to - 1)].n, &offset, &length);
+    database_->gameIndex->StoredPlace(kept.added[size_t(to - 1)].n, &offset, &length);
     window.jobEnd = int64_t(offset) + length;
-    for (int32_t k = from; k < to; ++k) TestGame(games[size_t(k)], window);
+    try {
+      for (int32_t k = from; k < to; ++k) {
+        Game game{kept.added[size_t(k)].n, kept.added[size_t(k)].deleted, {}, {}};
+        if (TestGame(game, window)) listed.push_back(game);
+      }
+    } catch (...) {
+      kept.errors[size_t(job)] = std::current_exception();
+    }
   });
-  kept_->workers->Finish();
+  kept.workers->Finish();
   gNoIndexing = indexing;
-  for (Game& game : games)
-    if (game.error) std::rethrow_exception(game.error);
+  kept.added.clear();
+  for (int32_t job = 0; job < jobs; ++job) {
+    if (kept.errors[size_t(job)]) std::rethrow_exception(kept.errors[size_t(job)]);
+    for (const Game& game : kept.listed[size_t(job)])
+      if (!take(game)) return;
+  }
 }
 
-void PositionBatch::TestGame(Game& game, Window& window) {
-  try {
-    PosIndex posIndex;
-    OpeningRecord opening;
-    database_->GetPosIndex(game.n, posIndex, &opening);
-    // One pointer captured: the loader is made without an allocation.
-    struct Place {
-      PositionBatch* batch;
-      int32_t n;
-      Window& window;
-    } place{this, game.n, window};
-    // A game that cannot be read fails its replay.
-    GameLoader load = [at = &place](CVerifyChessObj& replay) {
-      Handle data = nullptr;
-      bool read = false;
-      TRY {
-        data = at->batch->ReadStored(at->n, at->window);
-        if (data) at->batch->database_->ParseGame(data, &replay, 2);
-        read = data != nullptr;
-      }
-      CATCH(code) { read = false; }
-      ENDTRY
-      if (data) DisposeHandle(data);
-      return read;
-    };
-    game.match = TestPosition(posIndex, &opening, filter_, wants_, load);
-    ReadEntry(database_->GetEntry(game.n), game.entry);
-    if (game.match.hasStats) TakeResult(database_, game.entry, game.match);
-  } catch (...) {
-    game.error = std::current_exception();
-  }
+bool PositionBatch::TestGame(Game& game, Window& window) {
+  if (byDepartures_ && !keepFailing_ && !DeparturesAllow(database_->GetEntry(game.n), filter_)) return false;
+  PosIndex posIndex;
+  OpeningRecord opening;
+  database_->GetPosIndex(game.n, posIndex, &opening);
+  // One pointer captured: the loader is made without an allocation.
+  struct Place {
+    PositionBatch* batch;
+    int32_t n;
+    Window& window;
+  } place{this, game.n, window};
+  // A game that cannot be read fails its replay.
+  GameLoader load = [at = &place](CVerifyChessObj& replay) {
+    Handle data = nullptr;
+    bool read = false;
+    TRY {
+      data = at->batch->ReadStored(at->n, at->window);
+      if (data) at->batch->database_->ParseGame(data, &replay, 2);
+      read = data != nullptr;
+    }
+    CATCH(code) { read = false; }
+    ENDTRY
+    if (data) DisposeHandle(data);
+    return read;
+  };
+  game.match = TestPosition(posIndex, &opening, filter_, wants_, load);
+  if (!game.match.hasStats && game.match.matched == keepFailing_) return false;
+  ReadEntry(database_->GetEntry(game.n), game.entry);
+  if (game.match.hasStats) TakeResult(database_, game.entry, game.match);
+  return true;
 }
 
 Handle PositionBatch::ReadStored(int32_t n, Window& window) {

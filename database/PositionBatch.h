@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,18 +18,21 @@
 
 class PositionBatch {
  public:
+  // A tested game that the search lists or counts.
   struct Game {
     int32_t n;
     bool deleted;
     IndexEntry entry;
     PositionMatch match;
-    std::exception_ptr error;
   };
 
   // With one thread, or a database whose games or entries cannot be read on
   // several threads at once, nothing is gathered: each game is tested alone
-  // as it comes and read as it is replayed.
-  PositionBatch(CDatabase* database, SearchFilter* filter, PositionWants wants, int threads);
+  // as it comes and read as it is replayed. `keepFailing`: the search lists
+  // the games that fail; `byDepartures`: the entries' opening records may
+  // rule games out (DeparturesAllow).
+  PositionBatch(CDatabase* database, SearchFilter* filter, PositionWants wants, int threads, bool keepFailing,
+                bool byDepartures);
   ~PositionBatch();
   PositionBatch(const PositionBatch&) = delete;
   PositionBatch& operator=(const PositionBatch&) = delete;
@@ -41,11 +45,10 @@ class PositionBatch {
   PositionMatch TestAlone(int32_t n, const PosIndex& posIndex, const OpeningRecord& opening);
   // Adds game n; true when the batch is full and must be tested.
   bool Add(int32_t n, bool deleted);
-  // Tests the games added: each game's entry is read, its statistics given
-  // their result.
-  void Test();
-  void Clear();
-  const std::vector<Game>& Games() const;
+  // Tests the games added and empties the batch: each game the search lists
+  // or counts is given its entry, its statistics their result, and goes to
+  // `take` in game order until `take` returns false.
+  void Test(const std::function<bool(const Game&)>& take);
 
  private:
   // A run of the data file that a job's games are read from, up to the
@@ -56,7 +59,12 @@ class PositionBatch {
     size_t size = 0;
     int64_t jobEnd = 0;
   };
-  void TestGame(Game& game, Window& window);
+  struct Added {
+    int32_t n;
+    bool deleted;
+  };
+  // Tests a game; true when the search lists or counts it.
+  bool TestGame(Game& game, Window& window);
   // Game n's data, read through the window: games that follow one another
   // in the file take one read. Null when it cannot be read.
   Handle ReadStored(int32_t n, Window& window);
@@ -64,6 +72,8 @@ class PositionBatch {
   CDatabase* database_;
   SearchFilter* filter_;
   PositionWants wants_;
+  bool keepFailing_;
+  bool byDepartures_;
   bool parallel_;
   int dataFile_;  // the workers read the games from it
   struct Kept;  // helper threads and room, kept from one search to the next

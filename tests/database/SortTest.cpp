@@ -308,7 +308,7 @@ TEST_F(Sorting, DeletedGamesAreListedOnlyWhenShown) {
 }
 
 TEST_F(Sorting, CancelledSortKeepsEveryGameAndIsNotMarkedSorted) {
-  Make(RandomGames(3000, 11));
+  Make(RandomGames(5000, 11));
   tickStep = 100;
   cancelAfterSteps = 1;
   db->Sort(1);
