@@ -244,6 +244,13 @@ Boolean CHashFile::Find(const void* key, void* value) const {
   return false;
 }
 
+void CHashFile::Prefetch(const void* key) const {
+  if (maxBlocks <= 0 || !fullyCached || !data) return;
+  uint32_t first;
+  std::memcpy(&first, key, 4);
+  __builtin_prefetch(reinterpret_cast<const uint8_t*>(*data) + Size(first % uint32_t(maxBlocks)) * sizeUnit);
+}
+
 Boolean CHashFile::Insert(const void* key, const void* valuePtr, int32_t maxDup) {
   uint8_t element[kMaxElement];
   StoredKey(key, element);
