@@ -231,12 +231,18 @@ void COpeningBook::Load() {
 // ---- Lookups and names ---------------------------------------------------------
 
 Boolean COpeningBook::Lookup(PosHash hash, int16_t* eco, int16_t* variation) {
-  std::lock_guard<std::recursive_mutex> lock(lookupLock);
-  if (!keyTable) Load();
-  if (noBook || staleBook || !keyTable) return false;
   uint32_t key[2] = {hash.low, hash.high};
   uint16_t value = 0;
-  if (!keyTable->Lookup(key, &value, 0)) return false;
+  // A loaded book in memory is read by many parsing threads at once; the
+  // first lookup loads it, and a table being built keeps to the lock.
+  if (keyTable && !noBook && !staleBook && keyTable->fullyCached && !inserting) {
+    if (!keyTable->Find(key, &value)) return false;
+  } else {
+    std::lock_guard<std::recursive_mutex> lock(lookupLock);
+    if (!keyTable) Load();
+    if (noBook || staleBook || !keyTable) return false;
+    if (!keyTable->Lookup(key, &value, 0)) return false;
+  }
   // The variation's 7 bits are read unsigned, so 64..127 stay positive.
   if (eco) *eco = int16_t(value & 0x1FF);
   if (variation) *variation = int16_t(value >> 9);

@@ -121,10 +121,15 @@ bool GenCastling(int sq, Out& out) {
 
 // Every move of the man c (of `side`) on sq, in the stored order. With a
 // target square `to`, a piece other than pawn and king walks only the one
-// direction that can reach it (all its moves to `to`, others possibly).
+// direction that can reach it, and a pawn too far from its file none (all
+// its moves to `to`, others possibly).
 template <int side, typename Out>
 bool GenMan(int sq, int c, Out& out, int to = -1) {
-  if (c == PawnOf(side)) return GenPawn<side>(sq, out);
+  if (c == PawnOf(side)) {
+    // A pawn reaches squares of its own file and the two beside it.
+    if (to >= 0 && (FileOf(sq) > FileOf(to) + 1 || FileOf(to) > FileOf(sq) + 1)) return false;
+    return GenPawn<side>(sq, out);
+  }
   const bool king = c == KingOf(side);
   if (to >= 0 && !king) {
     const int d = Dir[sq][to];

@@ -6,6 +6,7 @@
 #include "chess/CChessObj.h"
 #include "database/CDatabase.h"
 #include "database/COpeningFile.h"
+#include "database/IndexRecords.h"
 #include "foundation/CIndexFile.h"
 
 namespace {
@@ -26,7 +27,10 @@ void CDatabase::UpdateOpeningTable(COpeningFile* file) {
   const int16_t kind = index->opKind;
   index->opKind = kOpOpeningTable;
   index->ShowProgress(kOpOpeningTable, games * 4 / 5, games);
+  // The statistics take a game's first positions and its result: the game
+  // is read no further than them, its result is its entry's.
   auto* game = new CChessObj;
+  game->parsePlyLimit = kGameInfoHashes;
   TRY {
     for (int pass = 0; pass < kMaxPasses && !file->redo.empty() && !index->cancelRequested; ++pass) {
       file->SortRedoList();
@@ -47,7 +51,11 @@ void CDatabase::UpdateOpeningTable(COpeningFile* file) {
           if (code == memFullErr) RERAISE;
         }
         ENDTRY
-        if (read) file->AddGame(record.game, record.startPly, game->info);
+        if (!read) continue;
+        IndexEntry entry;
+        ReadEntry(GetEntry(record.game), entry);
+        game->info.result = EntryResult(entry.pliesResult);
+        file->AddGame(record.game, record.startPly, game->info);
       }
     }
   }

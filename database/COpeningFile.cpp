@@ -176,8 +176,20 @@ void COpeningFile::AddGame(int32_t gameNo, int16_t startPly, const GameInfo& hea
   counts[ResultSlot(header.result)] = 1;
   int16_t outOfBook = 0;
   const int16_t hashes = std::min<int16_t>(header.numHashes, kGameInfoHashes);
-  for (int16_t i = std::max<int16_t>(startPly, 0); i < hashes; ++i)
+  // The positions lie far apart in the table: their slots are asked for
+  // a few positions ahead.
+  constexpr int16_t kAhead = 4;
+  auto prefetch = [&](int16_t i) {
+    if (i >= hashes) return;
+    const uint32_t key[2] = {header.hashes[i].low, header.hashes[i].high};
+    Prefetch(key);
+  };
+  const int16_t first = std::max<int16_t>(startPly, 0);
+  for (int16_t i = first; i < first + kAhead; ++i) prefetch(i);
+  for (int16_t i = first; i < hashes; ++i) {
+    prefetch(int16_t(i + kAhead));
     if (AddPosition(header.hashes[i], i, counts, gameNo, &outOfBook) > kMaxOutOfBook) break;
+  }
 }
 
 void COpeningFile::SortRedoList() {

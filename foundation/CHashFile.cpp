@@ -227,6 +227,30 @@ Boolean CHashFile::Lookup(const void* key, void* value, int32_t n) {
   return false;
 }
 
+Boolean CHashFile::Find(const void* key, void* value) const {
+  if (maxBlocks <= 0 || !fullyCached || !data) return false;
+  uint8_t stored[8];
+  StoredKey(key, stored);
+  const uint32_t home = Home(stored, maxBlocks);
+  const auto* slots = reinterpret_cast<const uint8_t*>(*data);
+  for (int32_t j = 0, limit = ProbeLimit(); j < limit; ++j) {
+    const uint8_t* slot = slots + Size((home + uint32_t(j)) % uint32_t(maxBlocks)) * sizeUnit;
+    if (IsFree(slot)) return false;
+    if (SameKey(slot, stored, keyLen)) {
+      GetValue(slot, value);
+      return true;
+    }
+  }
+  return false;
+}
+
+void CHashFile::Prefetch(const void* key) const {
+  if (maxBlocks <= 0 || !fullyCached || !data) return;
+  uint32_t first;
+  std::memcpy(&first, key, 4);
+  __builtin_prefetch(reinterpret_cast<const uint8_t*>(*data) + Size(first % uint32_t(maxBlocks)) * sizeUnit);
+}
+
 Boolean CHashFile::Insert(const void* key, const void* valuePtr, int32_t maxDup) {
   uint8_t element[kMaxElement];
   StoredKey(key, element);

@@ -48,6 +48,13 @@ class CHashFile : public CIndexFile {
   // its value, in host order, to `value` (int16_t for 2-byte values, else
   // int32_t; may be null).
   Boolean Lookup(const void* key, void* value, int32_t n);
+  // Occurrence 0 of the key in a fully cached table, keeping no resume
+  // point: threads may look up at once while no one changes the table.
+  // False when the key is absent or the table is not fully cached.
+  Boolean Find(const void* key, void* value) const;
+  // Asks the processor for the key's home slot of a fully cached table, to
+  // be looked up soon.
+  void Prefetch(const void* key) const;
   // Adds or replaces an entry; `valuePtr` as Lookup's value. maxDup -1: add
   // only when the key is absent; k >= 0: overwrite occurrence k when
   // occurrences 0..k exist, else add. False when the key cannot be stored

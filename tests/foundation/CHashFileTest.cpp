@@ -100,6 +100,16 @@ TEST(CHashFile, DuplicatesAndReplacement) {
   Key empty{{0xA5A5A5A5, 0}};
   EXPECT_FALSE(table->Insert(&empty, &one, -1));
   EXPECT_EQ(table->numEntries, 4);
+
+  // The lookup without a resume point finds occurrence 0 and leaves a
+  // resumed walk of the occurrences where it was.
+  int32_t value = -1;
+  EXPECT_EQ(Value(table, k, 0), 3);
+  EXPECT_TRUE(table->Find(&k, &value));
+  EXPECT_EQ(value, 3);
+  EXPECT_EQ(Value(table, k, 1), 2);
+  Key missing{{9, 0}};
+  EXPECT_FALSE(table->Find(&missing, &value));
   table->Dispose();
 }
 
