@@ -99,6 +99,7 @@ void COpeningBook::Dispose() {
 }
 
 void COpeningBook::DropBook() {
+  loaded = false;
   __ForgetHandle(&bookHeader);
   __ForgetHandle(&nameIndex);
   __ForgetObject(keyTable);
@@ -210,6 +211,7 @@ void COpeningBook::Load() {
       if (AcceptHeader(length)) {
         LoadCompiled();
         staleBook = 0;
+        loaded = keyTable->fullyCached;
       } else {
         __ForgetHandle(&bookHeader);
       }
@@ -233,9 +235,9 @@ void COpeningBook::Load() {
 Boolean COpeningBook::Lookup(PosHash hash, int16_t* eco, int16_t* variation) {
   uint32_t key[2] = {hash.low, hash.high};
   uint16_t value = 0;
-  // A loaded book in memory is read by many parsing threads at once; the
-  // first lookup loads it, and a table being built keeps to the lock.
-  if (keyTable && !noBook && !staleBook && keyTable->fullyCached && !inserting) {
+  // A loaded book is read by many parsing threads at once; the first
+  // lookup loads it, and a book being built keeps to the lock.
+  if (loaded.load(std::memory_order_acquire)) {
     if (!keyTable->Find(key, &value)) return false;
   } else {
     std::lock_guard<std::recursive_mutex> lock(lookupLock);
@@ -251,6 +253,7 @@ Boolean COpeningBook::Lookup(PosHash hash, int16_t* eco, int16_t* variation) {
 
 void COpeningBook::Insert(PosHash hash, int16_t eco, int16_t variation) {
   if (!keyTable) return;
+  loaded = false;  // a changing table is read under the lock
   int16_t old = 0;
   if (Lookup(hash, &old, nullptr) && old > 0 && eco < old) {
     printd("Warning: book clash: %s", FormatECOString(old));

@@ -28,6 +28,7 @@
 // lines of one code from 0.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -116,6 +117,8 @@ class COpeningBook : public CObject {
   int16_t lastNameEco = 0;
   Boolean noBook = 0;
   std::recursive_mutex lookupLock;  // Load may compile, which looks up
+  // The compiled book is loaded whole: lookups need no lock.
+  std::atomic<bool> loaded{false};
   // The compiled book did not match its key text; no lookup loads it again.
   Boolean staleBook = 0;
   // The names step: the code of the last named line and its variation.

@@ -61,6 +61,7 @@ PositionBatch::PositionBatch(CDatabase* database, SearchFilter* filter, Position
     kept_ = std::move(KeptForNext());
   }
   if (!kept_) kept_ = std::make_unique<Kept>();
+  ParseWorkers::PrepareParsers();
   if (!kept_->workers || kept_->workers->Threads() != threads) kept_->workers = std::make_unique<ParseWorkers>(threads);
   kept_->added.reserve(kBatchGames);
 }
