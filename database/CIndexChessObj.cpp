@@ -18,13 +18,6 @@ constexpr int16_t kBrilliant = 0x10, kBlunder = 0x20, kPromoted = 0x40, kUnderPr
 constexpr int16_t kBehind2 = 0x100, kBehind4 = 0x300;
 constexpr int kBrilliantMark = 1, kBlunderMark = 6;
 
-// The pawn number of a home square with its own pawn, else -1.
-int HomePawn(int sq, int piece) {
-  if (piece == kWPawn && RankOf(sq) == 1) return FileOf(sq);
-  if (piece == kBPawn && RankOf(sq) == 6) return 8 + FileOf(sq);
-  return -1;
-}
-
 // Piece material for the lead: rook 5, knight 3, bishop 3, queen 9.
 int16_t Value(int piece) {
   static constexpr int16_t kValues[7] = {0, 0, 5, 3, 3, 9, 0};

@@ -42,6 +42,14 @@ class CIndexChessObj : public CChessObj {
   int16_t& Material(int side) { return side == 0 ? whiteMaterial : blackMaterial; }
 };
 
+// The pawn number (OpeningRecord) of a home square holding its own pawn,
+// else -1: a pawn on it has never moved.
+inline int HomePawn(int sq, int piece) {
+  if (piece == kWPawn && RankOf(sq) == 1) return FileOf(sq);
+  if (piece == kBPawn && RankOf(sq) == 6) return 8 + FileOf(sq);
+  return -1;
+}
+
 // Reads back the opening record of a game from the standard start on the
 // rules core's shared board, which stands at the standard start when the
 // reader is made and at each move read once the caller has made it.

@@ -298,9 +298,7 @@ int32_t MatchPly(int16_t ply, Move next) { return int32_t(uint32_t(uint16_t(ply)
 // Home pawns that a move of the side to move takes off their squares, on
 // the shared board before the move.
 int HomePawnsTaken(Move move) {
-  auto home = [](int sq) {
-    return (board[sq] == kWPawn && RankOf(sq) == 1) || (board[sq] == kBPawn && RankOf(sq) == 6);
-  };
+  auto home = [](int sq) { return HomePawn(sq, board[sq]) >= 0; };
   return int(home(MoveFrom(move))) + int(home(MoveTo(move)));
 }
 

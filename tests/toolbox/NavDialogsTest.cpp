@@ -49,6 +49,34 @@ class NavDialogsTest : public testing::Test {
   }
   Point At(const Rect& local) const { return Global(kAt, local); }
 
+  // The save dialog's format pop-up box, and the distance down from the
+  // entry shown (2) to `entry` in its menu of "pgn", "txt", "epd", "vyx".
+  Point FormatBox() const {
+    const FileDialogLayout layout = Layout(NavDialogKind::kSave);
+    return Point{int16_t(kAt.v + layout.formatPopup.top + 10),
+                 int16_t(kAt.h + layout.formatPopup.left + FileDialogLayout::kLabelWidth + 30)};
+  }
+  static int16_t FormatRowsDown(int entry) {
+    MenuRef same = NewMenu(1, PStr("x"));
+    AppendMenu(same, PStr("pgn;txt;epd;vyx"));
+    int16_t rows;
+    {
+      MenuPort port;
+      rows = int16_t(ItemOffset(same, entry) - ItemOffset(same, 2));
+    }
+    DisposeMenu(same);
+    return rows;
+  }
+  // Presses on the box, drags to `to` and lets go there.
+  void PickFromPopup(Point box, Point to) {
+    host.MouseDown(box);
+    host.ScriptWait(3);
+    host.MouseMove(to);
+    host.ScriptWait(3);
+    host.MouseUp(to);
+    host.ScriptWait(2);
+  }
+
   void Press(uint8_t keyCode, uint8_t charCode, uint16_t modifiers = 0) {
     host.KeyDown(keyCode, charCode, modifiers);
     host.KeyUp(keyCode, charCode, modifiers);
@@ -354,26 +382,10 @@ TEST_F(NavDialogsTest, SaveAsksBeforeReplacing) {
 
 TEST_F(NavDialogsTest, TheFormatPopupTellsTheCallback) {
   options.popupExtension = Formats({"pgn", "txt", "epd", "vyx"});
-  const FileDialogLayout layout = Layout(NavDialogKind::kSave);
   // The menu pops up with the chosen entry (2) over the box; entry 4 is
   // two rows further down.
-  MenuRef same = NewMenu(1, PStr("x"));
-  AppendMenu(same, PStr("pgn;txt;epd;vyx"));
-  int16_t rows;
-  {
-    MenuPort port;
-    rows = int16_t(ItemOffset(same, 4) - ItemOffset(same, 2));
-  }
-  DisposeMenu(same);
-  const Point box{int16_t(kAt.v + layout.formatPopup.top + 10),
-                  int16_t(kAt.h + layout.formatPopup.left + FileDialogLayout::kLabelWidth + 30)};
-  const Point fourth{int16_t(box.v + rows), box.h};
-  host.MouseDown(box);
-  host.ScriptWait(3);
-  host.MouseMove(fourth);
-  host.ScriptWait(3);
-  host.MouseUp(fourth);
-  host.ScriptWait(2);
+  const Point box = FormatBox();
+  PickFromPopup(box, Point{int16_t(box.v + FormatRowsDown(4)), box.h});
   Return();
   FormatEvents seen;
   SetPascal(options.savedFileName, "Games.pgn");
@@ -397,28 +409,11 @@ void RefuseThird(NavEventCallbackMessage selector, NavCBRecPtr params, void* use
 
 TEST_F(NavDialogsTest, ThePopupShowsTheFormatTheCallbackSelects) {
   options.popupExtension = Formats({"pgn", "txt", "epd", "vyx"});
-  const FileDialogLayout layout = Layout(NavDialogKind::kSave);
-  MenuRef same = NewMenu(1, PStr("x"));
-  AppendMenu(same, PStr("pgn;txt;epd;vyx"));
-  int16_t row;
-  {
-    MenuPort port;
-    row = int16_t(ItemOffset(same, 3) - ItemOffset(same, 2));
-  }
-  DisposeMenu(same);
-  const Point box{int16_t(kAt.v + layout.formatPopup.top + 10),
-                  int16_t(kAt.h + layout.formatPopup.left + FileDialogLayout::kLabelWidth + 30)};
   // The entry below the one shown, twice: the third is refused, so the
   // second pick starts from the first and takes the second.
-  const Point below{int16_t(box.v + row), box.h};
-  for (int i = 0; i < 2; ++i) {
-    host.MouseDown(box);
-    host.ScriptWait(3);
-    host.MouseMove(below);
-    host.ScriptWait(3);
-    host.MouseUp(below);
-    host.ScriptWait(2);
-  }
+  const Point box = FormatBox();
+  const Point below{int16_t(box.v + FormatRowsDown(3)), box.h};
+  for (int i = 0; i < 2; ++i) PickFromPopup(box, below);
   Return();
   FormatEvents seen;
   SetPascal(options.savedFileName, "Games.pgn");
