@@ -18,6 +18,7 @@ struct PosFilter;
 struct SearchFilter;
 struct SearchResult;
 class DatabaseWindow;
+class HeaderOrders;
 class NameRanks;
 struct SortBuffers;
 // Sort types the database itself asks for; kSortStopped: rows in no order.
@@ -80,6 +81,7 @@ class CDatabase : public CDocument, public GameSource {
   int32_t nPlayers;
   NameRanks* nameRanks;  // owned: the names pool ranked for sorting, kept between sorts
   SortBuffers* sortBuffers;  // owned: the buffers of the last game-list sort, kept for the next
+  HeaderOrders* headerOrders;  // owned: the games' orders by sort keys, kept between sorts
 
   // Not printable, empty lists; then the columns of format `format`.
   void IDatabase(CDirectorOwner* application, int16_t format);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "database/CDatabase.h"
 #include "database/DatabaseHooks.h"
@@ -14,10 +15,11 @@
 #include "database/SearchFilter.h"
 #include "foundation/CIndexFile.h"
 #include "foundation/Failure.h"
+#include "foundation/MemoryUtils.h"
 #include "toolbox/memory/MacMemory.h"
 
 namespace {
-constexpr int32_t kListChunk = 10000;      // match lists start at and grow by at least this many games
+constexpr int32_t kListChunk = 10000;      // a full match list grows by at least this many games
 constexpr int32_t kManyMatches = 80000;    // more are listed in file order
 constexpr int16_t kSortByPly = 3;
 constexpr int32_t kPositionCache = 3000;   // index records cached for a position search
@@ -65,6 +67,31 @@ bool GrowLists(Handle matches, Handle plies, int32_t size) {
   if (!plies) return true;
   SetHandleSize(plies, Size(size) * 4);
   return MemError() == noErr;
+}
+
+// A list with room for `size` numbers: the one `kept` held, taken from it,
+// else a new one; null when memory is refused.
+Handle ListRoom(Handle* kept, int32_t size) {
+  Handle list = std::exchange(*kept, nullptr);
+  if (list) {
+    SetHandleSize(list, Size(size) * 4);
+    if (MemError() == noErr) return list;
+    DisposeHandle(list);
+  }
+  return NewHandleCanFail(Size(size) * 4);
+}
+
+// A list of `count` numbers in room for `room`, cut to its numbers; one
+// much shorter than its room moves to a block of its own size.
+void FitList(Handle* list, int32_t count, int32_t room) {
+  Handle fitted = count < room / 2 ? NewHandleCanFail(Size(count) * 4) : nullptr;
+  if (!fitted) {
+    SetHandleSize(*list, Size(count) * 4);
+    return;
+  }
+  std::memcpy(*fitted, **list, size_t(count) * 4);
+  DisposeHandle(*list);
+  *list = fitted;
 }
 
 // The result slot of a listed game; with a player text a decisive game
@@ -139,6 +166,13 @@ void CDatabase::DoSearch(const char* const texts[5], PosFilter* posFilter, int16
   const int32_t nGames = gameIndex->nGames;
   const int32_t listable = nGames - (listShowsDeleted ? 0 : gameIndex->delGames);
 
+  // The last listing's lists give their room to the new one: memory used
+  // before costs no page faults.
+  const bool wantsLists = !(noCriteria && mode != 2);
+  const bool withPlies = position && posFilter->exact;
+  const int32_t size = std::max(listable, int32_t(1));  // room for every listable game: no copies to grow
+  Handle matches = wantsLists ? ListRoom(&matchList, size) : nullptr;
+  Handle plies = wantsLists && withPlies ? ListRoom(&plyList, size) : nullptr;
   ForgetListing();
   nMatches = 0;
   searchedPlayer[0] = 0;
@@ -148,16 +182,13 @@ void CDatabase::DoSearch(const char* const texts[5], PosFilter* posFilter, int16
   SearchResult work{};
   SearchResult* r = result ? result : &work;
 
-  allGames = noCriteria && mode != 2;
-  const bool withPlies = position && posFilter->exact;
+  allGames = !wantsLists;
   if (allGames) {
     nMatches = listable;
   } else {
-    const int32_t size = std::min(listable, kListChunk);
-    Handle matches = NewHandle(Size(size) * 4);
-    Handle plies = matches && withPlies ? NewHandle(Size(size) * 4) : nullptr;
     if (!matches || (withPlies && !plies)) {
       if (matches) DisposeHandle(matches);
+      if (plies) DisposeHandle(plies);
       ShowNoMemory();
       return;
     }
@@ -270,12 +301,18 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
         if (batch.Add(n, isDeleted)) listBatch();
         continue;
       }
-      // A game ruled out by its first departures adds nothing.
-      if (storedDepartures && !keepFailing && !DeparturesAllow(GetEntry(n), &first)) continue;
       if (position) {
         PosIndex posIndex;
         OpeningRecord opening;
-        GetPosIndex(n, posIndex, &opening);
+        if (storedDepartures) {
+          // A game ruled out by its first departures adds nothing.
+          const uint8_t* stored = GetEntry(n);
+          if (!keepFailing && !DeparturesAllow(stored, &first)) continue;
+          ReadEntryPosIndex(stored, posIndex);
+          ReadEntryOpening(stored, opening);
+        } else {
+          GetPosIndex(n, posIndex, &opening);
+        }
         PositionMatch match = batch.TestAlone(n, posIndex, opening);
         if ((match.hasStats || match.matched != keepFailing) && !first.hasHeaderCriteria) ReadEntry(GetEntry(n), entry);
         if (match.hasStats) TakeResult(this, entry, match);
@@ -286,8 +323,8 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
     }
     if (!listFull) listBatch();
     r->count = count;
-    SetHandleSize(r->matches, Size(count) * 4);
-    if (r->plies) SetHandleSize(r->plies, Size(count) * 4);
+    FitList(&r->matches, count, size);
+    if (r->plies) FitList(&r->plies, count, size);
     index->ShowProgress(kOpSearch, -2, nGames);
     if (index->hasMainIndex) index->mainIndex->SetCacheSize(kDefaultCache);
     index->opRunning = false;

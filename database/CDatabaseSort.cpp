@@ -5,6 +5,7 @@
 
 #include "database/CDatabase.h"
 #include "database/DatabaseWindow.h"
+#include "database/HeaderOrders.h"
 #include "database/MoveStats.h"
 #include "database/NameRanks.h"
 #include "database/SortKeys.h"
@@ -20,6 +21,7 @@ constexpr int16_t kFailNoMemory = 6;
 constexpr int32_t kProgressRows = 100;  // shorter lists sort without progress
 constexpr int32_t kRowReportMask = 2047;
 constexpr int32_t kEntriesAhead = 16;
+constexpr int64_t kMakesOrderShare = 4;  // a listing of this share of the games makes a kept order
 
 void ShowFailure(int16_t code) {
   gLastError = code;
@@ -120,16 +122,50 @@ bool ListEveryGame(CDatabase* db) {
   return true;
 }
 
-// One sort of a listing with a match list by a game-list sort type.
+// The rows a game-list sort puts in order.
+struct SortRows {
+  int32_t* games;
+  int32_t* plies;  // with a ply list, else null
+  int32_t count;
+  bool inGameOrder;  // the rows follow the game numbers
+};
+
+// The keys a sort compares: its type's keys from `first` to before `end`,
+// then, with `places`, each game's place in a kept order of the keys after.
+struct SortFields {
+  int first;
+  int end;
+  const int32_t* places;
+};
+
+// Whether the keys of `sortType` from `first` to before `end` compare names.
+bool UsesNames(int16_t sortType, int first, int end) {
+  for (int k = first; k < end; ++k) {
+    int16_t key = keysequence[sortType][k];
+    if (key == kKeyWhite || key == kKeyBlack || key == kKeyEvent) return true;
+  }
+  return false;
+}
+
+// One sort of a list of games by a game-list sort type.
 class GameListSort {
  public:
-  GameListSort(CDatabase* db, int16_t sortType)
-      : db_(db), index_(db->gameIndex), sortType_(sortType), keys_(SortKeyCount(sortType)), rows_(db->nMatches) {
-    for (int k = 0; k < keys_ && keysequence[sortType][k] != kKeyDate; ++k)
+  GameListSort(CDatabase* db, int16_t sortType, SortRows rows, SortFields fields)
+      : db_(db),
+        index_(db->gameIndex),
+        sortType_(sortType),
+        rows_(rows.count),
+        list_(rows),
+        fields_(fields),
+        direct_(fields.end - fields.first),
+        keys_(direct_ + (fields.places ? 1 : 0)) {
+    for (int k = fields.first; k < fields.end && keysequence[sortType][k] != kKeyDate; ++k)
       if (keysequence[sortType][k] == kKeyYear) dateAfterYear_ = true;
+    for (int f = 0; f < direct_; ++f)
+      if (KeyAt(f) != kKeyEco || !WithPlies()) readsEntries_ = true;
   }
 
-  // False (failure 6 shown, the buffers released) when memory is refused.
+  // False (the buffers released) when memory is refused.
   bool Allocate() {
     if (!db_->sortBuffers) db_->sortBuffers = new SortBuffers;
     SortBuffers& b = *db_->sortBuffers;
@@ -137,22 +173,24 @@ class GameListSort {
     const bool kept = Reserve(&b.records, Size(rows_) * Stride() * 4) && Reserve(&b.packed, keys) &&
                       (!Radix() || Reserve(&b.scratch, keys)) &&
                       (!WithPlies() || Reserve(&b.listed, Size(rows_) * Size(sizeof(ListedRow)))) &&
-                      (!InGameOrder() || Reserve(&b.order, Size(rows_) * 4));
+                      (!FromDisk() || Reserve(&b.order, Size(rows_) * 4));
     if (kept) {
       buffers_ = &b;
       return true;
     }
     delete db_->sortBuffers;
     db_->sortBuffers = nullptr;
-    ShowFailure(kFailNoMemory);
     return false;
   }
 
+  // Without, the progress is not shown: another sort showed it.
+  bool showsProgress = true;
+
   // Sorts; false when a cancel stopped it. Other failures pass on after the
-  // listing has been made whole again.
+  // list has been made whole again.
   bool Run() {
     SortScope scope(db_, sortType_);
-    const bool progress = db_->dbWindow && rows_ > kProgressRows;
+    const bool progress = showsProgress && db_->dbWindow && rows_ > kProgressRows;
     int64_t exponent = 0;
     while ((int64_t(1) << exponent) < rows_) ++exponent;
     const int64_t budget = exponent * (rows_ + rows_ / 4);
@@ -168,16 +206,16 @@ class GameListSort {
       gSortProgress = {budget / 4, budget / 4 + budget, std::max<int64_t>((budget / 4 + budget) / rows_, 1)};
       switch (words_) {
         case 1:
-          SortPacked<1>(buffers_->packed, Radix() ? buffers_->scratch : nullptr, rows_, bits_);
+          SortPacked<1>();
           break;
         case 2:
-          SortPacked<2>(buffers_->packed, Radix() ? buffers_->scratch : nullptr, rows_, bits_);
+          SortPacked<2>();
           break;
         case 3:
-          SortPacked<3>(buffers_->packed, Radix() ? buffers_->scratch : nullptr, rows_, bits_);
+          SortPacked<3>();
           break;
         default:
-          SortPacked<4>(buffers_->packed, Radix() ? buffers_->scratch : nullptr, rows_, bits_);
+          SortPacked<4>();
       }
     }
     CATCH(code) { failure = code; }
@@ -191,17 +229,26 @@ class GameListSort {
 
  private:
   int32_t Stride() const { return keys_ + 1; }
-  bool WithPlies() const { return db_->plyList != nullptr; }
+  int16_t KeyAt(int field) const { return keysequence[sortType_][fields_.first + field]; }
+  bool WithPlies() const { return list_.plies != nullptr; }
   ListedRow* Listed() const { return reinterpret_cast<ListedRow*>(*buffers_->listed); }
   bool Radix() const { return rows_ >= kRadixRows; }
   // Words enough for any packed key: 32 bits a key, the game and the row.
   int MaxWords() const { return (Stride() + (WithPlies() ? 1 : 0) + 1) / 2; }
 
+  // A radix sort with scratch room, else the quicksort.
+  template <int W>
+  void SortPacked() {
+    auto* keys = reinterpret_cast<PackedKey<W>*>(*buffers_->packed);
+    if (Radix()) RadixSort(keys, reinterpret_cast<PackedKey<W>*>(*buffers_->scratch), rows_, bits_, decidedBits_);
+    else qsort1(keys, rows_);
+  }
+
   // The key record of every row, read in file order when the index is
   // read from disk; a name without a rank has the ranks made again.
   void FillRecords() {
     if (WithPlies()) {
-      for (int32_t row = 0; row < rows_; ++row) Listed()[row] = {Ints(db_->matchList)[row], Ints(db_->plyList)[row]};
+      for (int32_t row = 0; row < rows_; ++row) Listed()[row] = {list_.games[row], list_.plies[row]};
     }
     if (db_->moveStats) {
       for (int i = 0; i < std::min<int>(db_->moveStats->afterCount, kMoveStatsRows); ++i) {
@@ -209,38 +256,38 @@ class GameListSort {
       }
     }
     if (!db_->nameRanks) db_->nameRanks = new NameRanks;
-    if (UsesNames()) db_->nameRanks->Update(index_->namesPool);
+    if (UsesNames(sortType_, fields_.first, fields_.end)) db_->nameRanks->Update(index_->namesPool);
     const int32_t* order = RowOrder();
     // With the index in memory the entries are asked for ahead: the rows
     // of a search lie far apart in it.
-    const int32_t ahead = order ? 0 : std::min(rows_, kEntriesAhead);
-    for (int32_t i = 0; i < ahead; ++i) Prefetch(Ints(db_->matchList)[i]);
+    const int32_t ahead = order || !readsEntries_ ? 0 : std::min(rows_, kEntriesAhead);
+    for (int32_t i = 0; i < ahead; ++i) Prefetch(list_.games[i]);
     for (int32_t i = 0; i < rows_; ++i) {
       if ((i & kRowReportMask) == kRowReportMask && rows_ > kProgressRows) {
         index_->ShowProgress(kOpSort, rows_ / 10 + i / 10, rows_);
         if (index_->cancelRequested) Failure(kFailCancelled);
       }
-      if (ahead && i + ahead < rows_) Prefetch(Ints(db_->matchList)[i + ahead]);
+      if (ahead && i + ahead < rows_) Prefetch(list_.games[i + ahead]);
       const int32_t row = order ? order[i] : i;
-      FillRow(row, Ints(db_->matchList)[row]);
+      FillRow(row, list_.games[row]);
     }
     if (unranked_.empty()) return;
     db_->nameRanks->Include(index_->namesPool, unranked_);
     unranked_.clear();
     for (LastName& last : lastNames_) last = {};  // the ranks were made again
-    for (int32_t row = 0; row < rows_; ++row) FillRow(row, Ints(db_->matchList)[row]);
+    for (int32_t row = 0; row < rows_; ++row) FillRow(row, list_.games[row]);
   }
 
   // Entries read from disk, or a view's from its members, go in game order.
-  bool InGameOrder() const { return db_->isView || !index_->mainIndex->fullyCached; }
+  bool FromDisk() const { return readsEntries_ && (db_->isView || !index_->mainIndex->fullyCached); }
 
   // The rows in game-number order, or null to go in row order.
   const int32_t* RowOrder() {
-    if (!InGameOrder()) return nullptr;
+    if (!FromDisk()) return nullptr;
     int32_t* order = Ints(buffers_->order);
-    const int32_t* games = Ints(db_->matchList);
+    const int32_t* games = list_.games;
     for (int32_t i = 0; i < rows_; ++i) order[i] = i;
-    if (db_->listOrder != kSortFileOrder) {
+    if (!list_.inGameOrder) {
       std::sort(order, order + rows_, [games](int32_t a, int32_t b) { return games[a] < games[b]; });
     }
     return order;
@@ -248,14 +295,6 @@ class GameListSort {
 
   void Prefetch(int32_t game) {
     if (game >= 0 && game < index_->nGames) __builtin_prefetch(db_->GetEntry(game));
-  }
-
-  bool UsesNames() const {
-    for (int k = 0; k < keys_; ++k) {
-      int16_t key = keysequence[sortType_][k];
-      if (key == kKeyWhite || key == kKeyBlack || key == kKeyEvent) return true;
-    }
-    return false;
   }
 
   void FillRow(int32_t row, int32_t game) {
@@ -268,9 +307,9 @@ class GameListSort {
       std::fill(record, record + keys_, 0);
       return;
     }
-    IndexEntry e;
-    ReadEntry(db_->GetEntry(game), e);
-    for (int k = 0; k < keys_; ++k) record[k] = KeyValue(keysequence[sortType_][k], e, row);
+    if (readsEntries_) ReadEntry(db_->GetEntry(game), entry_);
+    for (int f = 0; f < direct_; ++f) record[f] = KeyValue(KeyAt(f), entry_, row);
+    if (fields_.places) record[direct_] = fields_.places[game];
   }
 
   int32_t KeyValue(int16_t key, const IndexEntry& e, int32_t row) {
@@ -294,11 +333,19 @@ class GameListSort {
       case kKeyPlies:
         return EntryPlies(e.pliesResult);
       case kKeyEco:
-        if (WithPlies()) return PlyMoveRank(Listed()[row].ply, afterMoves_, afterCount_);
+        if (WithPlies()) return PlyRank(list_.plies[row]);
         return EcoRank(e.ecoWord, e.headerEco, e.flags);
       default:
         return 0;
     }
+  }
+
+  // The move key of a ply word, kept for the words seen last: a search's
+  // rows share a few moves.
+  int32_t PlyRank(int32_t word) {
+    KeptRank& kept = plyRanks_[uint32_t(word) * 2654435761u >> (32 - kKeptRankBits)];
+    if (!kept.valid || kept.word != word) kept = {true, word, PlyMoveRank(word, afterMoves_, afterCount_)};
+    return kept.rank;
   }
 
   // A key's last name and its rank: rows of one event or player often
@@ -336,14 +383,21 @@ class GameListSort {
     lastBits_ = WithPlies() ? rowBits : bits[keys_];
     gameLow_ = int32_t(low[keys_]);
     bits_ = total + rowBits;
+    // A game's place tells the rows apart: its number and row need no sorting.
+    decidedBits_ = fields_.places ? bits[keys_] + rowBits : 0;
     words_ = std::max(1, (bits_ + 63) / 64);
     auto* packed = reinterpret_cast<uint64_t*>(*buffers_->packed);
     for (int32_t row = 0; row < rows_; ++row) {
-      uint64_t* key = packed + size_t(row) * size_t(words_);
-      std::fill(key, key + words_, uint64_t(0));
-      for (int f = 0; f < fields; ++f) {
-        AppendBits(key, words_, bits[f], uint64_t(records[size_t(row) * size_t(fields) + size_t(f)] - low[f]));
+      const int32_t* record = records + size_t(row) * size_t(fields);
+      if (words_ == 1) {  // most keys: no loop over words
+        uint64_t key = 0;
+        for (int f = 0; f < fields; ++f) key = key << bits[f] | uint64_t(record[f] - low[f]);
+        packed[row] = rowBits ? key << rowBits | uint64_t(row) : key;
+        continue;
       }
+      uint64_t* key = packed + size_t(row) * size_t(words_);
+      for (int w = 0; w < words_; ++w) key[w] = 0;
+      for (int f = 0; f < fields; ++f) AppendBits(key, words_, bits[f], uint64_t(record[f] - low[f]));
       AppendBits(key, words_, rowBits, uint64_t(row));
     }
   }
@@ -351,38 +405,94 @@ class GameListSort {
   // The list, and the ply list, in the order of the packed keys; the game
   // comes from the key's last field, or from the record of the row there.
   void TakeSortedOrder() {
-    int32_t* list = Ints(db_->matchList);
+    int32_t* list = list_.games;
     const auto* packed = reinterpret_cast<const uint64_t*>(*buffers_->packed);
     const uint64_t lastMask = (uint64_t(1) << lastBits_) - 1;
+    auto lastAt = [&](int32_t i) { return packed[size_t(i) * size_t(words_) + size_t(words_ - 1)] & lastMask; };
     for (int32_t i = 0; i < rows_; ++i) {
-      const uint64_t last = packed[size_t(i) * size_t(words_) + size_t(words_ - 1)] & lastMask;
+      const uint64_t last = lastAt(i);
       if (!WithPlies()) {
         list[i] = gameLow_ + int32_t(last);
         continue;
       }
-      // One read of the row as it was, where the game and its ply lie together.
+      // One read of the row as it was, where the game and its ply lie
+      // together; the rows lie far apart, so they are asked for ahead.
+      if (i + kEntriesAhead < rows_) __builtin_prefetch(Listed() + lastAt(i + kEntriesAhead));
       const ListedRow row = Listed()[last];
       list[i] = row.game;
-      Ints(db_->plyList)[i] = row.ply;
+      list_.plies[i] = row.ply;
     }
   }
 
   CDatabase* db_;
   CGameIndex* index_;
   int16_t sortType_;
-  int keys_;
   int32_t rows_;
+  SortRows list_;
+  SortFields fields_;
+  int direct_;  // keys taken from the entries or the rows
+  int keys_;    // fields of a record before its game: the direct keys, then the place
+  bool readsEntries_ = false;
+  IndexEntry entry_{};  // the row's entry, when its keys read it
   SortBuffers* buffers_ = nullptr;  // the database's, once allocated
   uint16_t afterMoves_[kMoveStatsRows] = {};
   int afterCount_ = 0;
   std::vector<int32_t> unranked_;
   LastName lastNames_[3];  // White, Black, Event
+  static constexpr int kKeptRankBits = 6;
+  struct KeptRank {
+    bool valid = false;
+    int32_t word = 0, rank = 0;
+  };
+  KeptRank plyRanks_[1 << kKeptRankBits];
   bool dateAfterYear_ = false;  // the year is an earlier key than the date
   int words_ = 1;
   int bits_ = 0;  // of the packed keys
   int lastBits_ = 0;  // bits of the key's last field: the row, else the game
+  int decidedBits_ = 0;  // low bits of the packed keys that need no sorting
   int32_t gameLow_ = 0;
 };
+
+// The keys of `sortType` up to the last one a row gives rather than its
+// game: with a ply list the move key.
+int RowKeys(int16_t sortType, bool withPlies) {
+  int keys = 0;
+  for (int k = 0; withPlies && k < SortKeyCount(sortType); ++k)
+    if (keysequence[sortType][k] == kKeyEco) keys = k + 1;
+  return keys;
+}
+
+// How a sort takes each game's place in a kept order.
+struct KeptPlaces {
+  const int32_t* places = nullptr;  // null: the sort reads the keys themselves
+  bool made = false;                // the order was made by this sort, with its progress
+  bool stopped = false;             // a cancel stopped the making
+};
+
+// Each game's place in the order of the keys of `sortType` from `firstKey`
+// on, for a sort of the listing: kept from an earlier sort, or made for a
+// listing long enough that reading every entry costs little more than
+// reading its own.
+KeptPlaces PlacesFor(CDatabase* db, int16_t sortType, int firstKey) {
+  CGameIndex* index = db->gameIndex;
+  const int keys = SortKeyCount(sortType);
+  if (db->isView || !index->hasMainIndex || firstKey >= keys || index->nGames <= 0) return {};
+  if (!db->headerOrders) db->headerOrders = new HeaderOrders;
+  if (!db->nameRanks) db->nameRanks = new NameRanks;
+  const bool names = UsesNames(sortType, firstKey, keys);
+  if (names) db->nameRanks->Update(index->namesPool);
+  HeaderOrderStamp stamp{index->mainIndex->version, names ? db->nameRanks->Generation() : 0, index->nGames,
+                         sortType, int16_t(firstKey), bool(gSortOrigEco)};
+  if (const int32_t* places = db->headerOrders->Places(stamp)) return {places};
+  if (int64_t(db->nMatches) * kMakesOrderShare < index->nGames) return {};
+  std::vector<int32_t> games(size_t(index->nGames));
+  for (int32_t n = 0; n < index->nGames; ++n) games[size_t(n)] = n;
+  GameListSort sort(db, sortType, {games.data(), nullptr, index->nGames, true}, {firstKey, keys, nullptr});
+  if (!sort.Allocate()) return {};  // the sort reads the keys itself
+  if (!sort.Run()) return {nullptr, true, true};
+  if (names) stamp.names = db->nameRanks->Generation();  // damaged names may have been ranked
+  return {db->headerOrders->Keep(stamp, games.data()), true};
+}
 
 void SortNamesList(CDatabase* db, int16_t sortType) {
   if (!db->playersList) return;
@@ -406,11 +516,19 @@ void CDatabase::Sort(int16_t sortType) {
     return;
   }
   if (!matchList && !ListEveryGame(this)) return;
-  GameListSort sort(this, sortType);
-  if (!sort.Allocate()) return;
+  const SortRows rows{Ints(matchList), plyList ? Ints(plyList) : nullptr, nMatches, listOrder == kSortFileOrder};
+  const int firstKept = RowKeys(sortType, rows.plies != nullptr);
+  const KeptPlaces kept = PlacesFor(this, sortType, firstKept);
+  GameListSort sort(this, sortType, rows, {0, kept.places ? firstKept : SortKeyCount(sortType), kept.places});
+  if (!kept.stopped && !sort.Allocate()) {
+    ShowFailure(kFailNoMemory);
+    return;
+  }
   if (dbWindow) dbWindow->SetSortType(sortType);
   gameIndex->sortType = sortType;
   listOrder = kSortStopped;
+  if (kept.stopped) return;
+  sort.showsProgress = !kept.made;
   if (sort.Run()) listOrder = sortType;
 }
 
@@ -429,4 +547,6 @@ void CDatabase::ForgetSortData() {
   nameRanks = nullptr;
   delete sortBuffers;
   sortBuffers = nullptr;
+  delete headerOrders;
+  headerOrders = nullptr;
 }

@@ -32,6 +32,7 @@ void NameRanks::Rank(CStringFile* pool, std::vector<int32_t> ids) {
   auto name = [pool](int32_t id) { return pool->GetPString(id); };
   std::sort(ids.begin(), ids.end(), [&](int32_t a, int32_t b) { return pstrcasecmp(name(a), name(b)) < 0; });
   rank_.assign(bytes_.size(), -1);
+  ++generation_;
   static const unsigned char kEmpty[1] = {0};
   const unsigned char* previous = kEmpty;
   int32_t rank = 0;

@@ -23,10 +23,13 @@ class NameRanks {
     if (id <= 0 || id >= int32_t(rank_.size())) return 0;
     return rank_[std::size_t(id)];
   }
+  // Changes each time the ranks are made again.
+  uint64_t Generation() const { return generation_; }
 
  private:
   void Rank(CStringFile* pool, std::vector<int32_t> ids);
 
   std::vector<uint8_t> bytes_;  // the pool's bytes when ranked
   std::vector<int32_t> rank_;   // by pool offset
+  uint64_t generation_ = 0;
 };

@@ -21,16 +21,16 @@ struct Digit {
   uint64_t mask;
 };
 
-// The digits of the low `bits` bits of W words, least significant first;
+// The digits of bits `low` to `bits` of W words, least significant first;
 // none crosses a word.
 template <int W>
-std::vector<Digit> DigitsOf(int bits) {
+std::vector<Digit> DigitsOf(int low, int bits) {
   std::vector<Digit> digits;
-  for (int k = W - 1, low = 0; k >= 0 && low < bits; --k, low += 64) {
-    const int used = std::min(64, bits - low);
-    for (int shift = 0; shift < used; shift += kDigitBits) {
-      digits.push_back({k, shift, (uint64_t(1) << std::min(kDigitBits, used - shift)) - 1});
-    }
+  for (int at = low; at < bits;) {
+    const int shift = at % 64;
+    const int width = std::min({kDigitBits, bits - at, 64 - shift});
+    digits.push_back({W - 1 - at / 64, shift, (uint64_t(1) << width) - 1});
+    at += width;
   }
   return digits;
 }
@@ -42,8 +42,8 @@ size_t Bucket(const PackedKey<W>& key, const Digit& digit) {
 }  // namespace
 
 template <int W>
-void RadixSort(PackedKey<W>* list, PackedKey<W>* scratch, int32_t n, int bits) {
-  const std::vector<Digit> digits = DigitsOf<W>(bits);
+void RadixSort(PackedKey<W>* list, PackedKey<W>* scratch, int32_t n, int bits, int lowBits) {
+  const std::vector<Digit> digits = DigitsOf<W>(lowBits, bits);
   std::vector<uint32_t> counts(digits.size() * kBuckets);
   for (int32_t i = 0; i < n; ++i) {
     for (size_t d = 0; d < digits.size(); ++d) ++counts[d * kBuckets + Bucket(list[i], digits[d])];
@@ -74,7 +74,7 @@ void RadixSort(PackedKey<W>* list, PackedKey<W>* scratch, int32_t n, int bits) {
   }
   if (from != list) std::memcpy(list, from, size_t(n) * sizeof *list);
 }
-template void RadixSort(PackedKey<1>*, PackedKey<1>*, int32_t, int);
-template void RadixSort(PackedKey<2>*, PackedKey<2>*, int32_t, int);
-template void RadixSort(PackedKey<3>*, PackedKey<3>*, int32_t, int);
-template void RadixSort(PackedKey<4>*, PackedKey<4>*, int32_t, int);
+template void RadixSort(PackedKey<1>*, PackedKey<1>*, int32_t, int, int);
+template void RadixSort(PackedKey<2>*, PackedKey<2>*, int32_t, int, int);
+template void RadixSort(PackedKey<3>*, PackedKey<3>*, int32_t, int, int);
+template void RadixSort(PackedKey<4>*, PackedKey<4>*, int32_t, int, int);

@@ -330,14 +330,13 @@ bool MatchRecordedMoves(const OpeningRecord& opening, const SearchFilter& f, Pos
   const bool recordEnded = ply == opening.plies && next == kNoMove;
   if (!found) return departed > f.pos.offHomeCount || (recordEnded && opening.complete);
   if (wants.ply && next == kNoMove && !opening.complete) return false;
-  PositionMatch recorded = match;
-  recorded.matched = true;
+  // The statistics are written in place: they count only once hasStats is set.
+  if (wants.ply && wants.stats && !MoveStatsFromKeptTexts(f.pos.searchNumber, ply, before, next, match.stats)) return false;
+  match.matched = true;
   if (wants.ply) {
-    recorded.matchPly = MatchPly(ply, next);
-    if (wants.stats && !MoveStatsFromKeptTexts(f.pos.searchNumber, ply, before, next, recorded.stats)) return false;
-    recorded.hasStats = wants.stats;
+    match.matchPly = MatchPly(ply, next);
+    match.hasStats = wants.stats;
   }
-  match = recorded;
   return true;
 }
 }  // namespace

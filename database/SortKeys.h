@@ -86,12 +86,14 @@ template <int W>
 void qsort1(PackedKey<W>* list, int32_t n);
 
 // Sorts n packed keys whose set bits lie in the low `bits` into the order of
-// DBCompare by radix passes through `scratch` (room for n keys). Every 2048
+// DBCompare by radix passes through `scratch` (room for n keys); the low
+// `lowBits` are left out, for keys that the bits above them already tell
+// apart (keys equal there keep their order). Every 2048
 // keys moved a cancel request raises failure 1, the keys left in a whole
 // order; every 16384 the progress moves on from the compares counted so far
 // to their maximum.
 template <int W>
-void RadixSort(PackedKey<W>* list, PackedKey<W>* scratch, int32_t n, int bits);
+void RadixSort(PackedKey<W>* list, PackedKey<W>* scratch, int32_t n, int bits, int lowBits = 0);
 // Lists this long and longer are sorted by RadixSort, shorter ones by qsort1.
 constexpr int32_t kRadixRows = 2048;
 

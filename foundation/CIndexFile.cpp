@@ -1,6 +1,7 @@
 #include "foundation/CIndexFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 
@@ -72,8 +73,14 @@ void CIndexFile::IIndexFile(std::nullptr_t, ResType type, int32_t id, int32_t wi
   IIndexFile(static_cast<CFile*>(nullptr), type, id, windowSize, unit);
 }
 
+void CIndexFile::Changed() {
+  static std::atomic<uint64_t> versions{0};
+  version = ++versions;
+}
+
 void CIndexFile::Init(ResType type, int32_t id, int32_t windowSize, int32_t unit) {
   ASSERT_OR_FAIL(unit > 0 && windowSize >= 0);
+  Changed();
   resType = type;
   resId = id;
   cacheSize = windowSize;
@@ -100,6 +107,7 @@ void CIndexFile::SetSizeUnit(int32_t n) {
   ASSERT_OR_FAIL(n > 0);
   __ForgetHandle(&data);
   sizeUnit = n;
+  Changed();
 }
 
 void CIndexFile::NewWindow() {
@@ -115,6 +123,7 @@ void CIndexFile::OpenDataFork() {
 
 void CIndexFile::Load() {
   if (data || noFile) return;
+  Changed();
   if (usesResFile) {
     LoadResource();
   } else if (fullyCached) {
@@ -163,6 +172,7 @@ void CIndexFile::Empty() {
   }
   maxBlocks = 0;
   dirty = true;
+  Changed();
   if (usesResFile) {
     ASSERT_OR_FAIL(resFile->IsOpen());
     KeepCurrentResFile keep;
@@ -291,6 +301,7 @@ Handle CIndexFile::GetData() {
 void CIndexFile::SetSize(int32_t n) {
   if (n == maxBlocks) return;
   if (n < 0 || int64_t(n) * sizeUnit > INT32_MAX) Failure(OSErr(paramErr));
+  Changed();
   const int32_t old = maxBlocks;
   const Size oldBytes = Size(old) * sizeUnit;
   const Size bytes = Size(n) * sizeUnit;
@@ -379,6 +390,7 @@ void CIndexFile::SetElement(int32_t i, const void* source) {
   if (std::memcmp(element, source, size_t(sizeUnit)) == 0) return;
   std::memmove(element, source, size_t(sizeUnit));
   dirty = true;
+  Changed();
 }
 
 void CIndexFile::CopyFrom(CIndexFile* other) {

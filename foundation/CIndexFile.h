@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "foundation/CObject.h"
 #include "foundation/Failure.h"
@@ -47,6 +48,9 @@ class CIndexFile : public CObject {
   int32_t end;            // after the last element in the window
   CDataFile* dataFile;    // data-fork storage, owned
   CResFile* resFile;      // resource storage, not owned
+  // Taken anew whenever the elements may have changed: no other contents of
+  // any element file in this process had the same number.
+  uint64_t version;
 
   // With resId -1 `file` is the CDataFile holding the elements, taken over;
   // otherwise the CResFile holding the resource, used and not owned.
@@ -88,6 +92,7 @@ class CIndexFile : public CObject {
 
  private:
   void Init(ResType type, int32_t id, int32_t windowSize, int32_t unit);
+  void Changed();
   void NewWindow();
   void OpenDataFork();
   void LoadResource();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <string>
@@ -44,24 +45,27 @@ class Sorting : public Database {
     index->LoadIndex();
     ASSERT_EQ(index->indexState, kIndexReady);
     index->SetIndexSize(int32_t(list.size()) + 1);
-    std::vector<uint8_t> bytes(size_t(index->mainIndex->sizeUnit));
-    for (size_t n = 0; n < list.size(); ++n) {
-      const Game& g = list[n];
-      IndexEntry e{};
-      e.white = index->namesPool->AddCString(g.white.c_str());
-      e.black = index->namesPool->AddCString(g.black.c_str());
-      e.event = index->namesPool->AddCString(g.event.c_str());
-      e.year = int16_t(g.year);
-      e.monthDay = int16_t(g.month * 32 + g.day);
-      e.round = int16_t(g.round);
-      e.pliesResult = int16_t(g.plies * 32 + g.result);
-      e.ecoWord = int16_t(g.variation * 1024 + g.eco);
-      e.flags = int16_t(g.flags);
-      WriteEntry(e, nullptr, bytes.data(), index->mainIndex->sizeUnit);
-      index->mainIndex->SetElement(int32_t(n), bytes.data());
-    }
+    for (size_t n = 0; n < list.size(); ++n) Put(int32_t(n), list[n]);
     index->nGames = int32_t(list.size());
     ListAll();
+  }
+
+  // Game n's entry holds `g`.
+  void Put(int32_t n, const Game& g) {
+    CGameIndex* index = db->gameIndex;
+    std::vector<uint8_t> bytes(size_t(index->mainIndex->sizeUnit));
+    IndexEntry e{};
+    e.white = index->namesPool->AddCString(g.white.c_str());
+    e.black = index->namesPool->AddCString(g.black.c_str());
+    e.event = index->namesPool->AddCString(g.event.c_str());
+    e.year = int16_t(g.year);
+    e.monthDay = int16_t(g.month * 32 + g.day);
+    e.round = int16_t(g.round);
+    e.pliesResult = int16_t(g.plies * 32 + g.result);
+    e.ecoWord = int16_t(g.variation * 1024 + g.eco);
+    e.flags = int16_t(g.flags);
+    WriteEntry(e, nullptr, bytes.data(), index->mainIndex->sizeUnit);
+    index->mainIndex->SetElement(n, bytes.data());
   }
 
   void ListAll() { db->ListAllGames(); }
@@ -200,6 +204,38 @@ TEST_F(Sorting, EveryTypeMatchesTheKeyTable) {
     EXPECT_EQ(db->gameIndex->sortType, type);
   }
   EXPECT_EQ(db->matchList, nullptr);  // file order of all games: no list
+}
+
+// A long listing's sort keeps every game's place in the key order for the
+// sorts after it; a changed entry or a new name makes it again.
+TEST_F(Sorting, KeptOrderFollowsChangedEntriesAndNames) {
+  Make(RandomGames(600, 21));
+  db->Sort(6);
+  ASSERT_EQ(Listed(), ReferenceOrder(games, 6));
+  std::vector<int32_t> some;
+  for (int32_t n = 0; n < 600; n += 7) some.push_back(n);
+  auto sortedSome = [&] {
+    std::vector<int32_t> order;
+    for (int32_t n : ReferenceOrder(games, 6))
+      if (n % 7 == 0) order.push_back(n);
+    return order;
+  };
+  const struct {
+    const char* what;
+    std::function<void(Game&)> change;
+  } changes[] = {
+      {"nothing changed", [](Game&) {}},
+      {"a later date", [](Game& g) { g.year = 1999; }},
+      {"an event new to the names", [](Game& g) { g.event = "Aaa Open"; }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.change(games[14]);
+    Put(14, games[14]);
+    List(some);
+    db->Sort(6);
+    EXPECT_EQ(Listed(), sortedSome());
+  }
 }
 
 TEST_F(Sorting, IndexReadFromDiskSortsTheSame) {
