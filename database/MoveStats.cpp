@@ -2,6 +2,7 @@
 #include "database/MoveStats.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -10,25 +11,36 @@
 #include "database/SearchFilter.h"
 
 namespace {
-// Result column: White wins, draws, Black wins, other.
+// Result column: White wins, draws, Black wins, other; by table, the
+// results of a search's games following no pattern.
 int ResultColumn(int16_t result) {
-  switch (EvalResult(EvalCode(result))) {
-    case kEvalWhiteWins: return 0;
-    case kEvalDraw: return 1;
-    case kEvalBlackWins: return 2;
-    default: return 3;
-  }
+  static constexpr auto kColumns = [] {
+    std::array<uint8_t, kEvalSymbolMask + 1> columns{};
+    for (int symbol = 0; symbol <= kEvalSymbolMask; ++symbol) {
+      const int16_t r = EvalResult(EvalCode(symbol));
+      columns[size_t(symbol)] = r == kEvalWhiteWins ? 0 : r == kEvalDraw ? 1 : r == kEvalBlackWins ? 2 : 3;
+    }
+    return columns;
+  }();
+  return kColumns[size_t(result & kEvalSymbolMask)];
 }
 
 int32_t Total(const MoveStatsRow& row) { return row.counts[0] + row.counts[1] + row.counts[2] + row.counts[3]; }
 
 // The row of `move`, appended with `text` when missing and there is room;
 // null when full.
-MoveStatsRow* RowOf(MoveStatsRow* rows, int16_t& count, Move move, const char* text, bool* appended) {
+MoveStatsRow* RowOf(MoveStatsRow* rows, int16_t& count, uint8_t* hints, Move move, const char* text,
+                    bool* appended) {
   *appended = false;
-  for (int i = 0; i < count; ++i)
-    if (rows[i].move == move) return &rows[i];
+  uint8_t& hint = hints[uint16_t(move * 40503u) % kMoveStatsHints];
+  if (hint > 0 && hint <= count && rows[hint - 1].move == move) return &rows[hint - 1];
+  for (int i = 0; i < count; ++i) {
+    if (rows[i].move != move) continue;
+    hint = uint8_t(i + 1);
+    return &rows[i];
+  }
   if (count >= kMoveStatsRows) return nullptr;
+  hint = uint8_t(count + 1);
   MoveStatsRow& row = rows[count++];
   row = MoveStatsRow{};
   row.move = move;
@@ -108,9 +120,10 @@ void AddMoveStats(MoveStatsSet* set, const MoveStatsGame& game) {
   const int column = ResultColumn(game.result);
   if (set->minPly == 0 || set->minPly > p) set->minPly = p;
   bool appended = false;
-  if (MoveStatsRow* row = RowOf(set->before, set->beforeCount, game.before, game.beforeText, &appended))
-    ++row->counts[column];
-  if (MoveStatsRow* row = RowOf(set->after, set->afterCount, game.after, game.afterText, &appended)) {
+  MoveStatsRow* row = RowOf(set->before, set->beforeCount, set->beforeHints, game.before, game.beforeText, &appended);
+  if (row) ++row->counts[column];
+  row = RowOf(set->after, set->afterCount, set->afterHints, game.after, game.afterText, &appended);
+  if (row) {
     ++row->counts[column];
     if (appended) {
       row->ply = p;

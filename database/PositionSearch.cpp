@@ -331,7 +331,8 @@ bool MatchRecordedMoves(const OpeningRecord& opening, const SearchFilter& f, Pos
   if (!found) return departed > f.pos.offHomeCount || (recordEnded && opening.complete);
   if (wants.ply && next == kNoMove && !opening.complete) return false;
   // The statistics are written in place: they count only once hasStats is set.
-  if (wants.ply && wants.stats && !MoveStatsFromKeptTexts(f.pos.searchNumber, ply, before, next, match.stats)) return false;
+  if (wants.ply && wants.stats && !MoveStatsFromKeptTexts(f.pos.searchNumber, ply, before, next, match.stats))
+    return false;
   match.matched = true;
   if (wants.ply) {
     match.matchPly = MatchPly(ply, next);
