@@ -1,6 +1,7 @@
 // Sorting the listing and the names list.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "database/CDatabase.h"
@@ -22,6 +23,8 @@ constexpr int32_t kProgressRows = 100;  // shorter lists sort without progress
 constexpr int32_t kRowReportMask = 2047;
 constexpr int32_t kEntriesAhead = 16;
 constexpr int64_t kMakesOrderShare = 4;  // a listing of this share of the games makes a kept order
+constexpr int64_t kWalksOrderShare = 8;  // ... and walks it
+constexpr int64_t kWalkedRanks = 1 << 16;  // move keys a walk counts into runs
 
 void ShowFailure(int16_t code) {
   gLastError = code;
@@ -138,6 +141,32 @@ struct SortFields {
   const int32_t* places;
 };
 
+// The move key of a row's ply word (PlyMoveRank) by the listing's
+// statistics, kept for the words seen last: a search's rows share a few
+// moves.
+class PlyRanks {
+ public:
+  explicit PlyRanks(const MoveStatsSet* stats) {
+    for (int i = 0; stats && i < std::min<int>(stats->afterCount, kMoveStatsRows); ++i)
+      afterMoves_[afterCount_++] = stats->after[i].move;
+  }
+  int32_t Of(int32_t word) {
+    Kept& kept = kept_[uint32_t(word) * 2654435761u >> (32 - kKeptBits)];
+    if (!kept.valid || kept.word != word) kept = {true, word, PlyMoveRank(word, afterMoves_, afterCount_)};
+    return kept.rank;
+  }
+
+ private:
+  static constexpr int kKeptBits = 6;
+  struct Kept {
+    bool valid = false;
+    int32_t word = 0, rank = 0;
+  };
+  Kept kept_[1 << kKeptBits];
+  uint16_t afterMoves_[kMoveStatsRows] = {};
+  int afterCount_ = 0;
+};
+
 // Whether the keys of `sortType` from `first` to before `end` compare names.
 bool UsesNames(int16_t sortType, int first, int end) {
   for (int k = first; k < end; ++k) {
@@ -158,7 +187,8 @@ class GameListSort {
         list_(rows),
         fields_(fields),
         direct_(fields.end - fields.first),
-        keys_(direct_ + (fields.places ? 1 : 0)) {
+        keys_(direct_ + (fields.places ? 1 : 0)),
+        plyRanks_(db->moveStats) {
     for (int k = fields.first; k < fields.end && keysequence[sortType][k] != kKeyDate; ++k)
       if (keysequence[sortType][k] == kKeyYear) dateAfterYear_ = true;
     for (int f = 0; f < direct_; ++f)
@@ -250,11 +280,6 @@ class GameListSort {
     if (WithPlies()) {
       for (int32_t row = 0; row < rows_; ++row) Listed()[row] = {list_.games[row], list_.plies[row]};
     }
-    if (db_->moveStats) {
-      for (int i = 0; i < std::min<int>(db_->moveStats->afterCount, kMoveStatsRows); ++i) {
-        afterMoves_[afterCount_++] = db_->moveStats->after[i].move;
-      }
-    }
     if (!db_->nameRanks) db_->nameRanks = new NameRanks;
     if (UsesNames(sortType_, fields_.first, fields_.end)) db_->nameRanks->Update(index_->namesPool);
     const int32_t* order = RowOrder();
@@ -333,19 +358,11 @@ class GameListSort {
       case kKeyPlies:
         return EntryPlies(e.pliesResult);
       case kKeyEco:
-        if (WithPlies()) return PlyRank(list_.plies[row]);
+        if (WithPlies()) return plyRanks_.Of(list_.plies[row]);
         return EcoRank(e.ecoWord, e.headerEco, e.flags);
       default:
         return 0;
     }
-  }
-
-  // The move key of a ply word, kept for the words seen last: a search's
-  // rows share a few moves.
-  int32_t PlyRank(int32_t word) {
-    KeptRank& kept = plyRanks_[uint32_t(word) * 2654435761u >> (32 - kKeptRankBits)];
-    if (!kept.valid || kept.word != word) kept = {true, word, PlyMoveRank(word, afterMoves_, afterCount_)};
-    return kept.rank;
   }
 
   // A key's last name and its rank: rows of one event or player often
@@ -432,19 +449,13 @@ class GameListSort {
   SortFields fields_;
   int direct_;  // keys taken from the entries or the rows
   int keys_;    // fields of a record before its game: the direct keys, then the place
+  PlyRanks plyRanks_;
   bool readsEntries_ = false;
   IndexEntry entry_{};  // the row's entry, when its keys read it
   SortBuffers* buffers_ = nullptr;  // the database's, once allocated
-  uint16_t afterMoves_[kMoveStatsRows] = {};
-  int afterCount_ = 0;
   std::vector<int32_t> unranked_;
   LastName lastNames_[3];  // White, Black, Event
-  static constexpr int kKeptRankBits = 6;
-  struct KeptRank {
-    bool valid = false;
-    int32_t word = 0, rank = 0;
-  };
-  KeptRank plyRanks_[1 << kKeptRankBits];
+
   bool dateAfterYear_ = false;  // the year is an earlier key than the date
   int words_ = 1;
   int bits_ = 0;  // of the packed keys
@@ -464,7 +475,7 @@ int RowKeys(int16_t sortType, bool withPlies) {
 
 // How a sort takes each game's place in a kept order.
 struct KeptPlaces {
-  const int32_t* places = nullptr;  // null: the sort reads the keys themselves
+  const HeaderOrder* order = nullptr;  // null: the sort reads the keys themselves
   bool made = false;                // the order was made by this sort, with its progress
   bool stopped = false;             // a cancel stopped the making
 };
@@ -483,7 +494,7 @@ KeptPlaces PlacesFor(CDatabase* db, int16_t sortType, int firstKey) {
   if (names) db->nameRanks->Update(index->namesPool);
   HeaderOrderStamp stamp{index->mainIndex->version, names ? db->nameRanks->Generation() : 0, index->nGames,
                          sortType, int16_t(firstKey), bool(gSortOrigEco)};
-  if (const int32_t* places = db->headerOrders->Places(stamp)) return {places};
+  if (const HeaderOrder* order = db->headerOrders->Find(stamp)) return {order};
   if (int64_t(db->nMatches) * kMakesOrderShare < index->nGames) return {};
   std::vector<int32_t> games(size_t(index->nGames));
   for (int32_t n = 0; n < index->nGames; ++n) games[size_t(n)] = n;
@@ -491,7 +502,62 @@ KeptPlaces PlacesFor(CDatabase* db, int16_t sortType, int firstKey) {
   if (!sort.Allocate()) return {};  // the sort reads the keys itself
   if (!sort.Run()) return {nullptr, true, true};
   if (names) stamp.names = db->nameRanks->Generation();  // damaged names may have been ranked
-  return {db->headerOrders->Keep(stamp, games.data()), true};
+  return {&db->headerOrders->Keep(stamp, std::move(games)), true};
+}
+
+// A sort of a long listing along a kept order of the keys after its move
+// key: the rows are taken in the order's game order, then with a ply list
+// counted stably into the runs of their move keys; no key is compared or
+// packed. False, the listing untouched, when a game is listed twice or is
+// none, when the move keys spread too far, or when memory is refused: the
+// keys sort it.
+bool WalkKeptOrder(CDatabase* db, const SortRows& rows, const HeaderOrder& order) {
+  const int32_t games = int32_t(order.games.size());
+  if (!db->sortBuffers) db->sortBuffers = new SortBuffers;
+  SortBuffers& b = *db->sortBuffers;
+  const bool plies = rows.plies != nullptr;
+  if (!Reserve(&b.order, Size(games) * 4) || !Reserve(&b.records, Size(rows.count) * 4) ||
+      (plies && !(Reserve(&b.listed, Size(rows.count) * Size(sizeof(ListedRow))) &&
+                  Reserve(&b.packed, Size(rows.count) * 4))))
+    return false;
+  int32_t* rowOf = Ints(b.order);
+  std::fill(rowOf, rowOf + games, -1);
+  for (int32_t row = 0; row < rows.count; ++row) {
+    const int32_t game = rows.games[row];
+    if (game < 0 || game >= games || rowOf[game] >= 0) return false;
+    rowOf[game] = row;
+  }
+  if (!plies) {
+    int32_t at = 0;
+    for (const int32_t game : order.games)
+      if (rowOf[game] >= 0) rows.games[at++] = game;
+    return true;
+  }
+  ListedRow* listed = reinterpret_cast<ListedRow*>(*b.listed);
+  int32_t* rank = Ints(b.packed);
+  PlyRanks ranks(db->moveStats);
+  int32_t low = INT32_MAX, high = INT32_MIN;
+  for (int32_t row = 0; row < rows.count; ++row) {
+    listed[row] = {rows.games[row], rows.plies[row]};
+    rank[row] = ranks.Of(rows.plies[row]);
+    low = std::min(low, rank[row]);
+    high = std::max(high, rank[row]);
+  }
+  if (int64_t(high) - low >= kWalkedRanks) return false;
+  int32_t* walked = Ints(b.records);
+  int32_t at = 0;
+  for (const int32_t game : order.games)
+    if (rowOf[game] >= 0) walked[at++] = rowOf[game];
+  std::vector<int32_t> next(size_t(high - low) + 1, 0);
+  for (int32_t row = 0; row < rows.count; ++row) ++next[size_t(rank[row] - low)];
+  for (int32_t k = 0, first = 0; k <= high - low; ++k) first += std::exchange(next[size_t(k)], first);
+  for (int32_t i = 0; i < rows.count; ++i) {
+    const int32_t row = walked[i];
+    const int32_t to = next[size_t(rank[row] - low)]++;
+    rows.games[to] = listed[row].game;
+    rows.plies[to] = listed[row].ply;
+  }
+  return true;
 }
 
 void SortNamesList(CDatabase* db, int16_t sortType) {
@@ -519,7 +585,14 @@ void CDatabase::Sort(int16_t sortType) {
   const SortRows rows{Ints(matchList), plyList ? Ints(plyList) : nullptr, nMatches, listOrder == kSortFileOrder};
   const int firstKept = RowKeys(sortType, rows.plies != nullptr);
   const KeptPlaces kept = PlacesFor(this, sortType, firstKept);
-  GameListSort sort(this, sortType, rows, {0, kept.places ? firstKept : SortKeyCount(sortType), kept.places});
+  if (kept.order && int64_t(nMatches) * kWalksOrderShare >= gameIndex->nGames &&
+      WalkKeptOrder(this, rows, *kept.order)) {
+    if (dbWindow) dbWindow->SetSortType(sortType);
+    listOrder = gameIndex->sortType = sortType;
+    return;
+  }
+  const int32_t* places = kept.order ? kept.order->places.data() : nullptr;
+  GameListSort sort(this, sortType, rows, {0, places ? firstKept : SortKeyCount(sortType), places});
   if (!kept.stopped && !sort.Allocate()) {
     ShowFailure(kFailNoMemory);
     return;

@@ -17,18 +17,21 @@ struct HeaderOrderStamp {
   bool operator==(const HeaderOrderStamp&) const = default;
 };
 
+// One kept order of every game.
+struct HeaderOrder {
+  HeaderOrderStamp stamp;
+  std::vector<int32_t> games;   // first to last
+  std::vector<int32_t> places;  // by game number, its index in `games`
+};
+
 class HeaderOrders {
  public:
-  // Each game's place in the order kept for `stamp`; null when none is.
-  const int32_t* Places(const HeaderOrderStamp& stamp) const;
-  // Keeps the order `games` (every game once, first to last) for `stamp`,
-  // in the room of one made from the same keys before.
-  const int32_t* Keep(const HeaderOrderStamp& stamp, const int32_t* games);
+  // The order kept for `stamp`; null when none is.
+  const HeaderOrder* Find(const HeaderOrderStamp& stamp) const;
+  // Keeps `games` (every game once, first to last) as the order for
+  // `stamp`, in the room of one made from the same keys before.
+  const HeaderOrder& Keep(const HeaderOrderStamp& stamp, std::vector<int32_t> games);
 
  private:
-  struct Order {
-    HeaderOrderStamp stamp;
-    std::vector<int32_t> places;
-  };
-  std::vector<Order> orders_;
+  std::vector<HeaderOrder> orders_;
 };

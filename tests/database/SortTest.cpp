@@ -207,19 +207,20 @@ TEST_F(Sorting, EveryTypeMatchesTheKeyTable) {
 }
 
 // A long listing's sort keeps every game's place in the key order for the
-// sorts after it; a changed entry or a new name makes it again.
+// sorts after it (a long listing walks the order, a short one sorts the
+// places); a changed entry or a new name makes it again.
 TEST_F(Sorting, KeptOrderFollowsChangedEntriesAndNames) {
   Make(RandomGames(600, 21));
   db->Sort(6);
   ASSERT_EQ(Listed(), ReferenceOrder(games, 6));
-  std::vector<int32_t> some;
-  for (int32_t n = 0; n < 600; n += 7) some.push_back(n);
-  auto sortedSome = [&] {
-    std::vector<int32_t> order;
-    for (int32_t n : ReferenceOrder(games, 6))
-      if (n % 7 == 0) order.push_back(n);
-    return order;
+  auto every = [&](int32_t step, const std::vector<int32_t>& from) {
+    std::vector<int32_t> some;
+    for (int32_t n : from)
+      if (n % step == 0) some.push_back(n);
+    return some;
   };
+  std::vector<int32_t> all(600);
+  std::iota(all.begin(), all.end(), 0);
   const struct {
     const char* what;
     std::function<void(Game&)> change;
@@ -230,11 +231,13 @@ TEST_F(Sorting, KeptOrderFollowsChangedEntriesAndNames) {
   };
   for (const auto& c : changes) {
     SCOPED_TRACE(c.what);
-    c.change(games[14]);
-    Put(14, games[14]);
-    List(some);
-    db->Sort(6);
-    EXPECT_EQ(Listed(), sortedSome());
+    c.change(games[30]);
+    Put(30, games[30]);
+    for (int32_t step : {3, 10}) {
+      List(every(step, all));
+      db->Sort(6);
+      EXPECT_EQ(Listed(), every(step, ReferenceOrder(games, 6))) << "every " << step << "th game";
+    }
   }
 }
 
@@ -306,6 +309,59 @@ TEST_F(Sorting, PositionSearchPliesOrderByPlyThenStatisticsRow) {
   db->Sort(kSortFileOrder);  // a search's list: back to file order, plies along
   EXPECT_EQ(Listed(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
   EXPECT_EQ(Plies(), plies);
+}
+
+// Rows with plies by the move key, then the header keys: the same whether
+// the games' header order is kept or not, walked or its places sorted, and
+// whether a game is listed twice.
+TEST_F(Sorting, PliesSortTheSameWithAKeptHeaderOrder) {
+  Make(RandomGames(400, 29));
+  const uint16_t moves[] = {77, 12, 99};
+  auto plyOf = [&](int32_t game) { return int32_t(4 + 2 * (game % 2)) << 16 | moves[game % 3]; };
+  auto reference = [&](std::vector<int32_t> rows) {
+    const int32_t after[] = {77, 12};
+    auto rank = [&](int32_t game) {
+      const int32_t word = plyOf(game), move = word & 0xFFFF;
+      return std::pair(-(word >> 16), move == after[0] ? 0 : move == after[1] ? 1 : 2);
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](int32_t x, int32_t y) {
+      if (rank(x) != rank(y)) return rank(x) < rank(y);
+      for (int k = 1; k < 5; ++k) {
+        const int c = ReferenceKey(games[size_t(x)], games[size_t(y)], keysequence[3][k]);
+        if (c != 0) return c < 0;
+      }
+      return x < y;
+    });
+    return rows;
+  };
+  const struct {
+    const char* what;
+    int32_t step;  // every step-th game, without rows
+    std::vector<int32_t> rows;
+  } listings[] = {
+      {"every game: the order made", 1, {}},
+      {"every game: the order walked", 1, {}},
+      {"every 20th game: its places sorted", 20, {}},
+      {"a game listed twice", 0, {5, 7, 7, 9, 11, 13}},
+  };
+  for (const auto& listing : listings) {
+    SCOPED_TRACE(listing.what);
+    std::vector<int32_t> rows = listing.rows;
+    for (int32_t n = 0; listing.step && n < 400; n += listing.step) rows.push_back(n);
+    std::vector<int32_t> plies;
+    for (int32_t game : rows) plies.push_back(plyOf(game));
+    List(rows, plies);
+    db->moveStats = new MoveStatsSet{};
+    db->moveStats->afterCount = 2;
+    db->moveStats->after[0].move = 77;
+    db->moveStats->after[1].move = 12;
+    db->Sort(3);
+    const std::vector<int32_t> expected = reference(rows);
+    EXPECT_EQ(Listed(), expected);
+    std::vector<int32_t> expectedPlies;
+    for (int32_t game : expected) expectedPlies.push_back(plyOf(game));
+    EXPECT_EQ(Plies(), expectedPlies);
+  }
 }
 
 TEST_F(Sorting, SearchListingKeepsItsGamesAndSameTypeSortsOnce) {
