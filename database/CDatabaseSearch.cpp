@@ -268,6 +268,10 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
     // Entries with opening records rule games out by their first departures.
     const bool storedDepartures =
         position && !isView && index->hasMainIndex && index->mainIndex->sizeUnit >= kEntryPosSize;
+    // With the whole index in memory a position search reads the entries in place.
+    const Handle entries = storedDepartures && index->mainIndex->fullyCached ? index->mainIndex->GetData() : nullptr;
+    const uint8_t* inMemory = entries ? reinterpret_cast<const uint8_t*>(*entries) : nullptr;
+    const size_t entrySize = storedDepartures ? size_t(index->mainIndex->sizeUnit) : 0;
     PositionBatch batch(this, &first, {true, r->moveStats != nullptr}, position ? threads : 1, keepFailing,
                         storedDepartures);
     // Counts a tested game's statistics and lists it when it passed; false
@@ -306,7 +310,7 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
         OpeningRecord opening;
         if (storedDepartures) {
           // A game ruled out by its first departures adds nothing.
-          const uint8_t* stored = GetEntry(n);
+          const uint8_t* stored = inMemory ? inMemory + size_t(n) * entrySize : GetEntry(n);
           if (!keepFailing && !DeparturesAllow(stored, &first)) continue;
           ReadEntryPosIndex(stored, posIndex);
           ReadEntryOpening(stored, opening);
@@ -314,7 +318,8 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
           GetPosIndex(n, posIndex, &opening);
         }
         PositionMatch match = batch.TestAlone(n, posIndex, opening);
-        if ((match.hasStats || match.matched != keepFailing) && !first.hasHeaderCriteria) ReadEntry(GetEntry(n), entry);
+        if ((match.hasStats || match.matched != keepFailing) && !first.hasHeaderCriteria)
+          ReadEntry(inMemory ? inMemory + size_t(n) * entrySize : GetEntry(n), entry);
         if (match.hasStats) TakeResult(this, entry, match);
         if (!listTested(n, entry, isDeleted, match)) break;
         continue;
