@@ -274,10 +274,10 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
     const size_t entrySize = storedDepartures ? size_t(index->mainIndex->sizeUnit) : 0;
     PositionBatch batch(this, &first, {true, r->moveStats != nullptr}, position ? threads : 1, keepFailing,
                         storedDepartures);
-    // Counts a tested game's statistics and lists it when it passed; false
-    // when the lists cannot grow.
+    // The statistics are gathered by their moves and made at the end.
+    MoveStatsGather stats;
+    // Lists a tested game when it passed; false when the lists cannot grow.
     auto listTested = [&](int32_t n, const IndexEntry& entry, bool isDeleted, const PositionMatch& match) {
-      if (match.hasStats) AddMoveStats(r->moveStats, match.stats);
       if (match.matched == keepFailing) return true;
       listFull = !list(n, entry, isDeleted, match.matchPly);
       return !listFull;
@@ -285,8 +285,9 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
     // The games of the batch in order, as if each had been tested alone.
     auto listBatch = [&] {
       if (!batch.Gathers()) return;
-      batch.Test([&](const PositionBatch::Game& game) {
-        return listTested(game.n, game.entry, game.deleted, game.match);
+      batch.Test(&stats, [&](const PositionBatch::Game& game) {
+        listFull = !list(game.n, game.entry, game.deleted, game.matchPly);
+        return !listFull;
       });
     };
     for (int32_t n = from; n <= to && !index->cancelRequested && !listFull; ++n) {
@@ -320,13 +321,17 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
         PositionMatch match = batch.TestAlone(n, posIndex, opening);
         if ((match.hasStats || match.matched != keepFailing) && !first.hasHeaderCriteria)
           ReadEntry(inMemory ? inMemory + size_t(n) * entrySize : GetEntry(n), entry);
-        if (match.hasStats) TakeResult(this, entry, match);
+        if (match.hasStats) {
+          TakeResult(this, entry, match);
+          stats.Add(match.stats);
+        }
         if (!listTested(n, entry, isDeleted, match)) break;
         continue;
       }
       if (!list(n, entry, isDeleted, 0)) break;
     }
     if (!listFull) listBatch();
+    if (r->moveStats) stats.AddTo(r->moveStats);
     r->count = count;
     FitList(&r->matches, count, size);
     if (r->plies) FitList(&r->plies, count, size);

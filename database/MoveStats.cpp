@@ -115,20 +115,84 @@ bool MoveStatsFromKeptTexts(uint32_t search, int16_t ply, Move before, Move afte
   return TextKept(search, false, before, game.beforeText) && TextKept(search, true, after, game.afterText);
 }
 
-void AddMoveStats(MoveStatsSet* set, const MoveStatsGame& game) {
-  const int16_t p = game.ply;
-  const int column = ResultColumn(game.result);
+namespace {
+// Games met at ply p between `before` and `after`, `counts` of them by
+// result column, added to the statistics.
+void AddCounts(MoveStatsSet* set, int16_t p, Move before, const char* beforeText, Move after, const char* afterText,
+               const int32_t (&counts)[4]) {
   if (set->minPly == 0 || set->minPly > p) set->minPly = p;
   bool appended = false;
-  MoveStatsRow* row = RowOf(set->before, set->beforeCount, set->beforeHints, game.before, game.beforeText, &appended);
-  if (row) ++row->counts[column];
-  row = RowOf(set->after, set->afterCount, set->afterHints, game.after, game.afterText, &appended);
-  if (row) {
-    ++row->counts[column];
-    if (appended) {
-      row->ply = p;
-      set->whiteToMove = p % 2 == 0;
+  MoveStatsRow* row = RowOf(set->before, set->beforeCount, set->beforeHints, before, beforeText, &appended);
+  if (row)
+    for (int c = 0; c < 4; ++c) row->counts[c] += counts[c];
+  row = RowOf(set->after, set->afterCount, set->afterHints, after, afterText, &appended);
+  if (!row) return;
+  for (int c = 0; c < 4; ++c) row->counts[c] += counts[c];
+  if (appended) {
+    row->ply = p;
+    set->whiteToMove = p % 2 == 0;
+  }
+}
+
+uint32_t HashOf(int16_t ply, Move before, Move after) {
+  return (uint32_t(uint16_t(ply)) * 0x9E3779B1u) ^ ((uint32_t(before) << 16 | after) * 0x85EBCA6Bu);
+}
+}  // namespace
+
+void AddMoveStats(MoveStatsSet* set, const MoveStatsGame& game) {
+  int32_t counts[4] = {};
+  counts[ResultColumn(game.result)] = 1;
+  AddCounts(set, game.ply, game.before, game.beforeText, game.after, game.afterText, counts);
+}
+
+void MoveStatsGather::Add(const MoveStatsGame& game) {
+  Moves texts{};
+  std::memcpy(texts.beforeText, game.beforeText, sizeof texts.beforeText);
+  std::memcpy(texts.afterText, game.afterText, sizeof texts.afterText);
+  ++moves_[Find(game.ply, game.before, game.after, texts)].counts[ResultColumn(game.result)];
+}
+
+void MoveStatsGather::Join(const MoveStatsGather& later) {
+  for (const Moves& m : later.moves_) {
+    Moves& joined = moves_[Find(m.ply, m.before, m.after, m)];
+    for (int c = 0; c < 4; ++c) joined.counts[c] += m.counts[c];
+  }
+}
+
+void MoveStatsGather::AddTo(MoveStatsSet* set) const {
+  for (const Moves& m : moves_) AddCounts(set, m.ply, m.before, m.beforeText, m.after, m.afterText, m.counts);
+}
+
+void MoveStatsGather::Clear() {
+  moves_.clear();
+  std::fill(slots_.begin(), slots_.end(), 0u);
+}
+
+size_t MoveStatsGather::Find(int16_t ply, Move before, Move after, const Moves& texts) {
+  if (moves_.size() * 2 >= slots_.size()) Grow();
+  const size_t mask = slots_.size() - 1;
+  for (size_t at = HashOf(ply, before, after) & mask;; at = (at + 1) & mask) {
+    if (slots_[at] == 0) {
+      Moves& m = moves_.emplace_back(texts);
+      m.ply = ply;
+      m.before = before;
+      m.after = after;
+      std::fill(std::begin(m.counts), std::end(m.counts), 0);
+      slots_[at] = uint32_t(moves_.size());
+      return moves_.size() - 1;
     }
+    const Moves& m = moves_[slots_[at] - 1];
+    if (m.ply == ply && m.before == before && m.after == after) return slots_[at] - 1;
+  }
+}
+
+void MoveStatsGather::Grow() {
+  slots_.assign(std::max<size_t>(64, slots_.size() * 2), 0u);
+  const size_t mask = slots_.size() - 1;
+  for (size_t k = 0; k < moves_.size(); ++k) {
+    size_t at = HashOf(moves_[k].ply, moves_[k].before, moves_[k].after) & mask;
+    while (slots_[at] != 0) at = (at + 1) & mask;
+    slots_[at] = uint32_t(k + 1);
   }
 }
 

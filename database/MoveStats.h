@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "chess/ChessTypes.h"
 
@@ -48,6 +49,35 @@ struct MoveStatsGame {
 };
 
 void AddMoveStats(MoveStatsSet* set, const MoveStatsGame& game);
+
+// A search's statistics gathered by the moves alone: each game adds to the
+// counts of its ply and moves, and the rows are made at the end, as if the
+// games had been added to the statistics one by one in the order they were
+// gathered. Gathers made apart (a search's jobs) join in order.
+class MoveStatsGather {
+ public:
+  void Add(const MoveStatsGame& game);
+  // Takes in what `later` gathered, as gathered after this.
+  void Join(const MoveStatsGather& later);
+  // The statistics of the games gathered, added to `set`.
+  void AddTo(MoveStatsSet* set) const;
+  void Clear();
+
+ private:
+  // The games of one ply and pair of moves, with the texts of their first.
+  struct Moves {
+    int16_t ply;
+    Move before, after;
+    char beforeText[12], afterText[12];
+    int32_t counts[4];
+  };
+  // The index of the moves of `game` in moves_, made when new.
+  size_t Find(int16_t ply, Move before, Move after, const Moves& texts);
+  void Grow();
+
+  std::vector<Moves> moves_;     // in the order first gathered
+  std::vector<uint32_t> slots_;  // by hash: an index in moves_ + 1, 0 for none
+};
 
 // The statistics of a game meeting search `search`'s position at `ply`
 // between the moves `before` and `after` (result 0), their texts as this

@@ -33,6 +33,7 @@ struct PositionBatch::Kept {
   std::unique_ptr<ParseWorkers> workers;
   std::vector<Added> added;
   std::vector<std::vector<Game>> listed;  // per job
+  std::vector<MoveStatsGather> stats;     // per job
   std::vector<std::exception_ptr> errors;  // per job
 };
 
@@ -84,52 +85,62 @@ PositionMatch PositionBatch::TestAlone(int32_t n, const PosIndex& posIndex, cons
   });
 }
 
-void PositionBatch::Test(const std::function<bool(const Game&)>& take) {
+void PositionBatch::Test(MoveStatsGather* stats, const std::function<bool(const Game&)>& take) {
   Kept& kept = *kept_;
   const int32_t count = int32_t(kept.added.size()), jobs = (count + kGamesPerJob - 1) / kGamesPerJob;
   if (kept.listed.size() < size_t(jobs)) kept.listed.resize(size_t(jobs));
+  if (kept.stats.size() < size_t(jobs)) kept.stats.resize(size_t(jobs));
   kept.errors.assign(size_t(jobs), nullptr);
   // The flag is read by the workers' parses: game indexing stays off.
   const Boolean indexing = gNoIndexing;
   gNoIndexing = true;
   kept.workers->Start(jobs, [this, &kept, count](int32_t job) {
     const int32_t from = job * kGamesPerJob, to = std::min(count, from + kGamesPerJob);
-    std::vector<Game>& listed = kept.listed[size_t(job)];
+    // The job's lists are its own while it runs: the lists of the jobs lie
+    // side by side, and a write to one would take the others' cache line.
+    std::vector<Game> listed = std::move(kept.listed[size_t(job)]);
     listed.clear();
+    MoveStatsGather gathered = std::move(kept.stats[size_t(job)]);
+    gathered.Clear();
     Window window;
     int32_t offset = 0, length = 0;
     database_->gameIndex->StoredPlace(kept.added[size_t(to - 1)].n, &offset, &length);
     window.jobEnd = int64_t(offset) + length;
     try {
+      Game game;
       for (int32_t k = from; k < to; ++k) {
-        Game game{kept.added[size_t(k)].n, kept.added[size_t(k)].deleted, {}, {}};
-        if (TestGame(game, window)) listed.push_back(game);
+        if (!TestGame(kept.added[size_t(k)].n, game, window, gathered)) continue;
+        game.deleted = kept.added[size_t(k)].deleted;
+        listed.push_back(game);
       }
     } catch (...) {
       kept.errors[size_t(job)] = std::current_exception();
     }
+    kept.listed[size_t(job)] = std::move(listed);
+    kept.stats[size_t(job)] = std::move(gathered);
   });
   kept.workers->Finish();
   gNoIndexing = indexing;
   kept.added.clear();
   for (int32_t job = 0; job < jobs; ++job) {
     if (kept.errors[size_t(job)]) std::rethrow_exception(kept.errors[size_t(job)]);
+    if (stats) stats->Join(kept.stats[size_t(job)]);
     for (const Game& game : kept.listed[size_t(job)])
       if (!take(game)) return;
   }
 }
 
-bool PositionBatch::TestGame(Game& game, Window& window) {
-  if (byDepartures_ && !keepFailing_ && !DeparturesAllow(database_->GetEntry(game.n), filter_)) return false;
+bool PositionBatch::TestGame(int32_t n, Game& game, Window& window, MoveStatsGather& stats) {
+  if (byDepartures_ && !keepFailing_ && !DeparturesAllow(database_->GetEntry(n), filter_)) return false;
   PosIndex posIndex;
   OpeningRecord opening;
-  database_->GetPosIndex(game.n, posIndex, &opening);
+  database_->GetPosIndex(n, posIndex, &opening);
   // One pointer captured: the loader is made without an allocation.
   struct Place {
     PositionBatch* batch;
     int32_t n;
     Window& window;
-  } place{this, game.n, window};
+  } place{this, n, window};
   // A game that cannot be read fails its replay.
   GameLoader load = [at = &place](CVerifyChessObj& replay) {
     Handle data = nullptr;
@@ -144,11 +155,16 @@ bool PositionBatch::TestGame(Game& game, Window& window) {
     if (data) DisposeHandle(data);
     return read;
   };
-  game.match = TestPosition(posIndex, &opening, filter_, wants_, load);
-  if (!game.match.hasStats && game.match.matched == keepFailing_) return false;
-  ReadEntry(database_->GetEntry(game.n), game.entry);
-  if (game.match.hasStats) TakeResult(database_, game.entry, game.match);
-  return true;
+  PositionMatch match = TestPosition(posIndex, &opening, filter_, wants_, load);
+  if (!match.hasStats && match.matched == keepFailing_) return false;
+  game.n = n;
+  game.matchPly = match.matchPly;
+  ReadEntry(database_->GetEntry(n), game.entry);
+  if (match.hasStats) {
+    TakeResult(database_, game.entry, match);
+    stats.Add(match.stats);
+  }
+  return match.matched != keepFailing_;
 }
 
 Handle PositionBatch::ReadStored(int32_t n, Window& window) {

@@ -12,18 +12,19 @@
 
 #include "chess/GameInfo.h"
 #include "database/IndexRecords.h"
+#include "database/MoveStats.h"
 #include "database/ParseWorkers.h"
 #include "database/PositionMatch.h"
 #include "toolbox/memory/MacMemory.h"
 
 class PositionBatch {
  public:
-  // A tested game that the search lists or counts.
+  // A tested game that the search lists.
   struct Game {
     int32_t n;
     bool deleted;
+    int32_t matchPly;  // as PositionMatch
     IndexEntry entry;
-    PositionMatch match;
   };
 
   // With one thread, or a database whose games or entries cannot be read on
@@ -45,10 +46,11 @@ class PositionBatch {
   PositionMatch TestAlone(int32_t n, const PosIndex& posIndex, const OpeningRecord& opening);
   // Adds game n; true when the batch is full and must be tested.
   bool Add(int32_t n, bool deleted);
-  // Tests the games added and empties the batch: each game the search lists
-  // or counts is given its entry, its statistics their result, and goes to
-  // `take` in game order until `take` returns false.
-  void Test(const std::function<bool(const Game&)>& take);
+  // Tests the games added and empties the batch: the statistics of the
+  // games, with their results, join `stats` in game order, and each game
+  // the search lists is given its entry and goes to `take` in game order
+  // until `take` returns false.
+  void Test(MoveStatsGather* stats, const std::function<bool(const Game&)>& take);
 
  private:
   // A run of the data file that a job's games are read from, up to the
@@ -63,8 +65,9 @@ class PositionBatch {
     int32_t n;
     bool deleted;
   };
-  // Tests a game; true when the search lists or counts it.
-  bool TestGame(Game& game, Window& window);
+  // Tests game n, its statistics joining `stats`; true when the search
+  // lists it, with `game` filled in.
+  bool TestGame(int32_t n, Game& game, Window& window, MoveStatsGather& stats);
   // Game n's data, read through the window: games that follow one another
   // in the file take one read. Null when it cannot be read.
   Handle ReadStored(int32_t n, Window& window);

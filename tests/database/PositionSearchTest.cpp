@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 
@@ -323,6 +325,51 @@ TEST_F(PositionSearchTest, MoveStatisticsCountResultsByColumn) {
   EXPECT_EQ(total[1], 2);
   EXPECT_EQ(total[2], 1);
   EXPECT_EQ(total[3], 0);
+}
+
+// Statistics gathered by moves, in one gather or in parts joined in order,
+// come out as the games added one by one: the same rows in the same order,
+// the first game's ply and texts, and no row past the last one room holds.
+TEST(MoveStatsGatherTest, GathersAsTheGamesAddedOneByOne) {
+  std::mt19937 random(5);
+  std::vector<MoveStatsGame> games(3000);
+  for (MoveStatsGame& g : games) {
+    g = MoveStatsGame{};
+    g.ply = int16_t(2 + random() % 3);
+    g.before = Move(random() % 5);
+    g.after = Move(1 + random() % 45);  // more moves than rows
+    g.result = int16_t(random() % 5);
+    std::snprintf(g.beforeText, sizeof g.beforeText, "b%d", int(g.before) % 10);
+    std::snprintf(g.afterText, sizeof g.afterText, "a%d.%d", int(g.after) % 100, int(g.ply) % 10);
+  }
+  MoveStatsSet one{};
+  for (const MoveStatsGame& g : games) AddMoveStats(&one, g);
+  for (size_t parts : {size_t(1), size_t(7)}) {
+    SCOPED_TRACE(std::to_string(parts) + " parts");
+    MoveStatsGather gathered;
+    std::vector<MoveStatsGather> part(parts);
+    for (size_t i = 0; i < games.size(); ++i) part[i * parts / games.size()].Add(games[i]);
+    for (const MoveStatsGather& p : part) gathered.Join(p);
+    MoveStatsSet joined{};
+    gathered.AddTo(&joined);
+    EXPECT_EQ(joined.minPly, one.minPly);
+    EXPECT_EQ(joined.whiteToMove, one.whiteToMove);
+    ASSERT_EQ(joined.beforeCount, one.beforeCount);
+    ASSERT_EQ(joined.afterCount, kMoveStatsRows);
+    ASSERT_EQ(joined.afterCount, one.afterCount);
+    for (int i = 0; i < one.afterCount; ++i) {
+      EXPECT_EQ(joined.after[i].move, one.after[i].move);
+      EXPECT_EQ(joined.after[i].ply, one.after[i].ply);
+      EXPECT_STREQ(joined.after[i].text, one.after[i].text);
+      EXPECT_EQ(std::vector<int32_t>(joined.after[i].counts, joined.after[i].counts + 4),
+                std::vector<int32_t>(one.after[i].counts, one.after[i].counts + 4));
+    }
+    for (int i = 0; i < one.beforeCount; ++i) {
+      EXPECT_STREQ(joined.before[i].text, one.before[i].text);
+      EXPECT_EQ(std::vector<int32_t>(joined.before[i].counts, joined.before[i].counts + 4),
+                std::vector<int32_t>(one.before[i].counts, one.before[i].counts + 4));
+    }
+  }
 }
 
 TEST_F(PositionSearchTest, SortMoveStatsByPlyThenGames) {
