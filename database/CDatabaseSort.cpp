@@ -506,56 +506,43 @@ KeptPlaces PlacesFor(CDatabase* db, int16_t sortType, int firstKey) {
 }
 
 // A sort of a long listing along a kept order of the keys after its move
-// key: the rows are taken in the order's game order, then with a ply list
-// counted stably into the runs of their move keys; no key is compared or
-// packed. False, the listing untouched, when a game is listed twice or is
-// none, when the move keys spread too far, or when memory is refused: the
-// keys sort it.
+// key: each listed game's move key and ply are put by its game number, then
+// the games are taken in the order's game order and counted stably into the
+// runs of their move keys; no key is compared or packed. False, the listing
+// untouched, when a game is listed twice or is none, when the move keys
+// spread too far, or when memory is refused: the keys sort it.
 bool WalkKeptOrder(CDatabase* db, const SortRows& rows, const HeaderOrder& order) {
+  struct Listed {
+    int32_t rank;  // kNotListed for a game not listed
+    int32_t ply;
+  };
+  constexpr int32_t kNotListed = INT32_MIN;
   const int32_t games = int32_t(order.games.size());
   if (!db->sortBuffers) db->sortBuffers = new SortBuffers;
   SortBuffers& b = *db->sortBuffers;
-  const bool plies = rows.plies != nullptr;
-  if (!Reserve(&b.order, Size(games) * 4) || !Reserve(&b.records, Size(rows.count) * 4) ||
-      (plies && !(Reserve(&b.listed, Size(rows.count) * Size(sizeof(ListedRow))) &&
-                  Reserve(&b.packed, Size(rows.count) * 4))))
-    return false;
-  int32_t* rowOf = Ints(b.order);
-  std::fill(rowOf, rowOf + games, -1);
-  for (int32_t row = 0; row < rows.count; ++row) {
-    const int32_t game = rows.games[row];
-    if (game < 0 || game >= games || rowOf[game] >= 0) return false;
-    rowOf[game] = row;
-  }
-  if (!plies) {
-    int32_t at = 0;
-    for (const int32_t game : order.games)
-      if (rowOf[game] >= 0) rows.games[at++] = game;
-    return true;
-  }
-  ListedRow* listed = reinterpret_cast<ListedRow*>(*b.listed);
-  int32_t* rank = Ints(b.packed);
+  if (!Reserve(&b.order, Size(games) * Size(sizeof(Listed)))) return false;
+  Listed* byGame = reinterpret_cast<Listed*>(*b.order);
+  std::fill(byGame, byGame + games, Listed{kNotListed, 0});
   PlyRanks ranks(db->moveStats);
   int32_t low = INT32_MAX, high = INT32_MIN;
   for (int32_t row = 0; row < rows.count; ++row) {
-    listed[row] = {rows.games[row], rows.plies[row]};
-    rank[row] = ranks.Of(rows.plies[row]);
-    low = std::min(low, rank[row]);
-    high = std::max(high, rank[row]);
+    const int32_t game = rows.games[row];
+    if (game < 0 || game >= games || byGame[game].rank != kNotListed) return false;
+    const int32_t ply = rows.plies ? rows.plies[row] : 0;
+    byGame[game] = {rows.plies ? ranks.Of(ply) : 0, ply};
+    low = std::min(low, byGame[game].rank);
+    high = std::max(high, byGame[game].rank);
   }
   if (int64_t(high) - low >= kWalkedRanks) return false;
-  int32_t* walked = Ints(b.records);
-  int32_t at = 0;
-  for (const int32_t game : order.games)
-    if (rowOf[game] >= 0) walked[at++] = rowOf[game];
   std::vector<int32_t> next(size_t(high - low) + 1, 0);
-  for (int32_t row = 0; row < rows.count; ++row) ++next[size_t(rank[row] - low)];
+  for (int32_t row = 0; row < rows.count; ++row) ++next[size_t(byGame[rows.games[row]].rank - low)];
   for (int32_t k = 0, first = 0; k <= high - low; ++k) first += std::exchange(next[size_t(k)], first);
-  for (int32_t i = 0; i < rows.count; ++i) {
-    const int32_t row = walked[i];
-    const int32_t to = next[size_t(rank[row] - low)]++;
-    rows.games[to] = listed[row].game;
-    rows.plies[to] = listed[row].ply;
+  for (const int32_t game : order.games) {
+    const Listed listed = byGame[game];
+    if (listed.rank == kNotListed) continue;
+    const int32_t to = next[size_t(listed.rank - low)]++;
+    rows.games[to] = game;
+    if (rows.plies) rows.plies[to] = listed.ply;
   }
   return true;
 }
