@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "chess/COpeningBook.h"
 #include "chess/GameStatus.h"
@@ -78,8 +80,10 @@ void CIndexChessObj::CodeMove(Move move) {
   codedBits_ = code_.Bit();
 }
 
-RecordedMoves::RecordedMoves(const OpeningRecord& record) : code_(0), left_(record.plies) {
-  for (const uint8_t byte : record.code) code_ = code_ << 8 | byte;
+RecordedMoves::RecordedMoves(const OpeningRecord& record) : left_(record.plies) {
+  static_assert(sizeof record.code == sizeof code_);
+  std::memcpy(&code_, record.code, sizeof code_);
+  if constexpr (std::endian::native == std::endian::little) code_ = __builtin_bswap64(code_);
 }
 
 bool RecordedMoves::Take(int n, uint32_t* value) {

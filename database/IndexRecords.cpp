@@ -109,7 +109,9 @@ void ReadEntryOpening(const uint8_t* p, OpeningRecord& opening) {
   opening.complete = (p[34] & 2) != 0;
   opening.plies = uint8_t(std::min(p[34] >> 2, kOpeningMaxPlies));
   opening.departed = std::min<uint8_t>(p[35], 16);
-  for (int i = 0; i < opening.departed; ++i) opening.departures[i] = uint8_t(p[104 + i / 2] >> (i % 2 ? 0 : 4) & 15);
+  // All sixteen places at once, those past the departed pawns cleared.
+  for (int i = 0; i < 16; ++i) opening.departures[i] = uint8_t(p[104 + i / 2] >> (i % 2 ? 0 : 4) & 15);
+  std::fill(opening.departures + opening.departed, opening.departures + 16, uint8_t(0));
   std::memcpy(opening.code, p + 112, sizeof opening.code);
 }
 
