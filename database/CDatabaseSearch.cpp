@@ -25,6 +25,7 @@ constexpr int16_t kSortByPly = 3;
 constexpr int32_t kPositionCache = 3000;   // index records cached for a position search
 constexpr int32_t kDefaultCache = 500;
 constexpr uint32_t kReportTicks = 10;
+constexpr int32_t kClockGames = 16;        // games between two reads of the clock, which costs more than a game
 constexpr int16_t kNoMemory = 7;
 constexpr int32_t kWordGames = 32;         // games of one 32-bit word of the deletion bitmap
 
@@ -291,7 +292,7 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
       });
     };
     for (int32_t n = from; n <= to && !index->cancelRequested && !listFull; ++n) {
-      if (const uint32_t now = Ticks(); now - lastReport > kReportTicks) {
+      if (const uint32_t now = n % kClockGames == 0 ? Ticks() : lastReport; now - lastReport > kReportTicks) {
         r->count = nMatches = count;
         index->ShowProgress(kOpSearch, n, nGames);
         lastReport = now;

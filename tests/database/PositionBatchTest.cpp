@@ -91,10 +91,10 @@ TEST_F(PositionBatchTest, ThreadsListWhatOneThreadLists) {
 
 TEST_F(PositionBatchTest, ACancelStopsAtTheSameGame) {
   const Listing whole = Search(Exact(kStart), 1);
-  tickStep = 1;  // a report every 11 games
+  tickStep = 1;  // the clock read every 16 games: a report every 176
   auto cancelled = [&](int16_t threads) {
     eventSteps = 0;
-    cancelAfterSteps = 30;
+    cancelAfterSteps = 2;
     return Search(Exact(kStart), threads);
   };
   const Listing serial = cancelled(1);

@@ -185,15 +185,15 @@ TEST_F(SearchDriver, SearchingDeletedGamesShowsThem) {
 }
 
 TEST_F(SearchDriver, ACancelKeepsTheGamesFoundSoFar) {
-  std::vector<std::string> lines(300, "Alder|Birch|Open|1990|1|40|2400");
+  std::vector<std::string> lines(3000, "Alder|Birch|Open|1990|1|40|2400");
   Open(lines);
-  tickStep = 1;  // a report every 11 games
+  tickStep = 1;  // the clock read every 16 games: a report every 176
   eventSteps = 0;
   cancelAfterSteps = 5;
   reports.clear();
   Search(db, {.players = "Alder"});
   ASSERT_GT(db->nMatches, 0);
-  ASSERT_LT(db->nMatches, 300);
+  ASSERT_LT(db->nMatches, 3000);
   GameSet prefix;
   for (int32_t n = 0; n < db->nMatches; ++n) prefix.insert(n);
   EXPECT_EQ(Listed(db), prefix);
@@ -201,7 +201,7 @@ TEST_F(SearchDriver, ACancelKeepsTheGamesFoundSoFar) {
   EXPECT_EQ(reports.front().kind, kOpSearch);
   EXPECT_EQ(reports.front().done, -1);
   EXPECT_EQ(reports.back().done, -2);
-  EXPECT_EQ(reports.back().total, 300);
+  EXPECT_EQ(reports.back().total, 3000);
   EXPECT_FALSE(db->gameIndex->opRunning);
 }
 
