@@ -1,6 +1,7 @@
 // Sorting the listing and the names list.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -64,7 +65,7 @@ struct SortBuffers {
   Handle packed = nullptr;   // per row its PackedKey
   Handle scratch = nullptr;  // room for the packed keys, for a radix sort
   Handle listed = nullptr;   // with a ply list, per row its game and ply as they were
-  Handle order = nullptr;    // rows in game-number order, for an index read from disk
+  Handle order = nullptr;    // rows in game-number order, for an index read from disk; a walk's games
   SortBuffers() = default;
   SortBuffers(const SortBuffers&) = delete;
   SortBuffers& operator=(const SortBuffers&) = delete;
@@ -496,13 +497,23 @@ KeptPlaces PlacesFor(CDatabase* db, int16_t sortType, int firstKey) {
                          sortType, int16_t(firstKey), bool(gSortOrigEco)};
   if (const HeaderOrder* order = db->headerOrders->Find(stamp)) return {order};
   if (int64_t(db->nMatches) * kMakesOrderShare < index->nGames) return {};
-  std::vector<int32_t> games(size_t(index->nGames));
+  // Without the memory for an order the sort reads the keys itself.
+  std::vector<int32_t> games;
+  try {
+    games.resize(size_t(index->nGames));
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
   for (int32_t n = 0; n < index->nGames; ++n) games[size_t(n)] = n;
   GameListSort sort(db, sortType, {games.data(), nullptr, index->nGames, true}, {firstKey, keys, nullptr});
-  if (!sort.Allocate()) return {};  // the sort reads the keys itself
+  if (!sort.Allocate()) return {};
   if (!sort.Run()) return {nullptr, true, true};
   if (names) stamp.names = db->nameRanks->Generation();  // damaged names may have been ranked
-  return {&db->headerOrders->Keep(stamp, std::move(games)), true};
+  try {
+    return {&db->headerOrders->Keep(stamp, std::move(games)), true};
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
 }
 
 // A sort of a long listing along a kept order of the keys after its move

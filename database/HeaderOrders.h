@@ -29,7 +29,8 @@ class HeaderOrders {
   // The order kept for `stamp`; null when none is.
   const HeaderOrder* Find(const HeaderOrderStamp& stamp) const;
   // Keeps `games` (every game once, first to last) as the order for
-  // `stamp`, in the room of one made from the same keys before.
+  // `stamp`, in the room of one made from the same keys before. Refused
+  // memory (std::bad_alloc) changes nothing.
   const HeaderOrder& Keep(const HeaderOrderStamp& stamp, std::vector<int32_t> games);
 
  private:
