@@ -340,6 +340,29 @@ bool MatchRecordedMoves(const OpeningRecord& opening, const SearchFilter& f, Pos
   }
   return true;
 }
+// A game that reaches an exact position passes the index stage. Where no
+// pawn has left home in the position, the recorded first moves of a game
+// from the standard start settle the test by the first pawn move at the
+// latest: they are tried before the stage, for a lone exact filter without
+// a move sequence, after the castling and feature conditions, which the
+// position does not hold. True when the record settled the test.
+bool SettledByRecordFirst(const PosIndex& posIndex, const OpeningRecord* opening, const SearchFilter& f,
+                          PositionWants wants, PositionMatch& match) {
+  if (f.next || !f.posFilter.exact || f.pos.moveCount != 0 || f.pos.offHomeCount != 0 || !opening ||
+      !opening->made)
+    return false;
+  CaptureReader captures;
+  bool overflow = false, standardStart = false;
+  uint32_t startMaterial = 0;
+  captures.Init(posIndex, &overflow, &standardStart, &startMaterial);
+  if (!standardStart) return false;
+  if (!FlagsMatch(posIndex, f.pos, f.posFilter.blackCastling)) return true;
+  match.matched = MatchesWithoutReplay(f, standardStart);
+  if (MatchesUnreplayed(f, standardStart, wants)) return true;
+  match.fromRecord = MatchRecordedMoves(*opening, f, wants, match);
+  if (!match.fromRecord) match = PositionMatch{};
+  return match.fromRecord;
+}
 }  // namespace
 
 void MakePosSearchPart(const PosFilter* posFilter, SearchFilter* filter) {
@@ -449,6 +472,7 @@ PositionMatch TestPosition(const PosIndex& posIndex, const OpeningRecord* openin
                            PositionWants wants, const GameLoader& load) {
   PositionMatch match;
   if (posIndex.visited[kWKing - 1] == 0) return match;
+  if (SettledByRecordFirst(posIndex, opening, *filter, wants, match)) return match;
   const uint32_t promotions = PromotionFlags(posIndex);
   for (SearchFilter* f = filter; f; f = f->next) {
     bool standardStart = false;
