@@ -146,15 +146,12 @@ void AddMoveStats(MoveStatsSet* set, const MoveStatsGame& game) {
 }
 
 void MoveStatsGather::Add(const MoveStatsGame& game) {
-  Moves texts{};
-  std::memcpy(texts.beforeText, game.beforeText, sizeof texts.beforeText);
-  std::memcpy(texts.afterText, game.afterText, sizeof texts.afterText);
-  ++moves_[Find(game.ply, game.before, game.after, texts)].counts[ResultColumn(game.result)];
+  ++moves_[Find(game.ply, game.before, game.after, game.beforeText, game.afterText)].counts[ResultColumn(game.result)];
 }
 
 void MoveStatsGather::Join(const MoveStatsGather& later) {
   for (const Moves& m : later.moves_) {
-    Moves& joined = moves_[Find(m.ply, m.before, m.after, m)];
+    Moves& joined = moves_[Find(m.ply, m.before, m.after, m.beforeText, m.afterText)];
     for (int c = 0; c < 4; ++c) joined.counts[c] += m.counts[c];
   }
 }
@@ -168,15 +165,17 @@ void MoveStatsGather::Clear() {
   std::fill(slots_.begin(), slots_.end(), 0u);
 }
 
-size_t MoveStatsGather::Find(int16_t ply, Move before, Move after, const Moves& texts) {
+size_t MoveStatsGather::Find(int16_t ply, Move before, Move after, const char* beforeText, const char* afterText) {
   if (moves_.size() * 2 >= slots_.size()) Grow();
   const size_t mask = slots_.size() - 1;
   for (size_t at = HashOf(ply, before, after) & mask;; at = (at + 1) & mask) {
     if (slots_[at] == 0) {
-      Moves& m = moves_.emplace_back(texts);
+      Moves& m = moves_.emplace_back();
       m.ply = ply;
       m.before = before;
       m.after = after;
+      std::memcpy(m.beforeText, beforeText, sizeof m.beforeText);
+      std::memcpy(m.afterText, afterText, sizeof m.afterText);
       std::fill(std::begin(m.counts), std::end(m.counts), 0);
       slots_[at] = uint32_t(moves_.size());
       return moves_.size() - 1;

@@ -71,8 +71,8 @@ class MoveStatsGather {
     char beforeText[12], afterText[12];
     int32_t counts[4];
   };
-  // The index of the moves of `game` in moves_, made when new.
-  size_t Find(int16_t ply, Move before, Move after, const Moves& texts);
+  // The index of these moves in moves_, made with these texts when new.
+  size_t Find(int16_t ply, Move before, Move after, const char* beforeText, const char* afterText);
   void Grow();
 
   std::vector<Moves> moves_;     // in the order first gathered
