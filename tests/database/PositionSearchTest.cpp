@@ -233,6 +233,7 @@ TEST_F(PositionSearchTest, MoveSequences) {
 
 TEST_F(PositionSearchTest, CastlingAndFeatureConditions) {
   OpenGames(GamesText());
+  const std::set<int32_t> kSetUpGames = {10, 11, 13};
   struct Case {
     const char* name;
     int16_t whiteCastling, blackCastling, feature;
@@ -261,6 +262,15 @@ TEST_F(PositionSearchTest, CastlingAndFeatureConditions) {
     f.blackCastling = c.blackCastling;
     f.feature = c.feature;
     EXPECT_EQ(Matches(f), c.games);
+    // The exact start, which the games from it meet at their first ply:
+    // the conditions still hold when a game's opening record settles it.
+    f.noGroups = 0;
+    f.exact = 1;
+    f.whiteMode = f.blackMode = 4;
+    std::set<int32_t> fromStart;
+    for (int32_t game : c.games)
+      if (!kSetUpGames.contains(game)) fromStart.insert(game);
+    EXPECT_EQ(Matches(f), fromStart) << "exact";
   }
 }
 
