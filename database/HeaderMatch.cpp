@@ -1,7 +1,6 @@
 // Testing one index entry against the header part of a search filter. The
 // tests run from the cheapest (numbers in the entry) to the dearest (names
 // from the pool, the Elo list, the event's site part).
-#include <optional>
 
 #include "chess/COpeningBook.h"
 #include "database/CDatabase.h"
@@ -123,11 +122,14 @@ Boolean Match_Entry(CDatabase* database, int32_t n, const IndexEntry& entry, Sea
   const bool eventText = f->eventPattern && f->eventPattern[0];
   if (!players && !eventText && !f->minWhiteElo && !f->minBlackElo) return true;
   CGameIndex* index = database->gameIndex;
-  std::optional<HeaderNames> unremembered;
-  if (!f->names) unremembered.emplace(index, *f, result->playerText, false);
-  HeaderNames& names = f->names ? *f->names : *unremembered;
-  if (players && !NamesPass(f, names, entry)) return false;
-  if (byPlayer && decisive && !PlayerResultPasses(f->resultCode, gameResult, names, entry)) return false;
-  if ((f->minWhiteElo || f->minBlackElo) && !EloPasses(f, index, entry)) return false;
-  return !eventText || names.event(entry.event);
+  // A search remembers its name tests; a lone test makes them for the game.
+  auto pass = [&](HeaderNames& names) {
+    if (players && !NamesPass(f, names, entry)) return false;
+    if (byPlayer && decisive && !PlayerResultPasses(f->resultCode, gameResult, names, entry)) return false;
+    if ((f->minWhiteElo || f->minBlackElo) && !EloPasses(f, index, entry)) return false;
+    return !eventText || names.event(entry.event);
+  };
+  if (f->names) return pass(*f->names);
+  HeaderNames unremembered(index, *f, result->playerText, false);
+  return pass(unremembered);
 }
