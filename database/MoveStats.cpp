@@ -134,9 +134,11 @@ void AddCounts(MoveStatsSet* set, int16_t p, Move before, const char* beforeText
   }
 }
 
-uint32_t HashOf(int16_t ply, Move before, Move after) {
-  return (uint32_t(uint16_t(ply)) * 0x9E3779B1u) ^ ((uint32_t(before) << 16 | after) * 0x85EBCA6Bu);
+uint64_t KeyOf(int16_t ply, Move before, Move after) {
+  return uint64_t(uint16_t(ply)) << 32 | uint32_t(before) << 16 | after;
 }
+
+size_t HashOf(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15u) >> 32); }
 }  // namespace
 
 void AddMoveStats(MoveStatsSet* set, const MoveStatsGame& game) {
@@ -162,36 +164,35 @@ void MoveStatsGather::AddTo(MoveStatsSet* set) const {
 
 void MoveStatsGather::Clear() {
   moves_.clear();
-  std::fill(slots_.begin(), slots_.end(), 0u);
+  std::fill(slots_.begin(), slots_.end(), Slot{});
 }
 
 size_t MoveStatsGather::Find(int16_t ply, Move before, Move after, const char* beforeText, const char* afterText) {
   if (moves_.size() * 2 >= slots_.size()) Grow();
   const size_t mask = slots_.size() - 1;
-  for (size_t at = HashOf(ply, before, after) & mask;; at = (at + 1) & mask) {
-    if (slots_[at] == 0) {
-      Moves& m = moves_.emplace_back();
-      m.ply = ply;
-      m.before = before;
-      m.after = after;
-      std::memcpy(m.beforeText, beforeText, sizeof m.beforeText);
-      std::memcpy(m.afterText, afterText, sizeof m.afterText);
-      std::fill(std::begin(m.counts), std::end(m.counts), 0);
-      slots_[at] = uint32_t(moves_.size());
-      return moves_.size() - 1;
-    }
-    const Moves& m = moves_[slots_[at] - 1];
-    if (m.ply == ply && m.before == before && m.after == after) return slots_[at] - 1;
-  }
+  const uint64_t key = KeyOf(ply, before, after);
+  size_t at = HashOf(key) & mask;
+  for (; slots_[at].index != 0; at = (at + 1) & mask)
+    if (slots_[at].key == key) return slots_[at].index - 1;
+  Moves& m = moves_.emplace_back();
+  m.ply = ply;
+  m.before = before;
+  m.after = after;
+  std::memcpy(m.beforeText, beforeText, sizeof m.beforeText);
+  std::memcpy(m.afterText, afterText, sizeof m.afterText);
+  std::fill(std::begin(m.counts), std::end(m.counts), 0);
+  slots_[at] = {key, uint32_t(moves_.size())};
+  return moves_.size() - 1;
 }
 
 void MoveStatsGather::Grow() {
-  slots_.assign(std::max<size_t>(64, slots_.size() * 2), 0u);
+  slots_.assign(std::max<size_t>(64, slots_.size() * 2), Slot{});
   const size_t mask = slots_.size() - 1;
   for (size_t k = 0; k < moves_.size(); ++k) {
-    size_t at = HashOf(moves_[k].ply, moves_[k].before, moves_[k].after) & mask;
-    while (slots_[at] != 0) at = (at + 1) & mask;
-    slots_[at] = uint32_t(k + 1);
+    const uint64_t key = KeyOf(moves_[k].ply, moves_[k].before, moves_[k].after);
+    size_t at = HashOf(key) & mask;
+    while (slots_[at].index != 0) at = (at + 1) & mask;
+    slots_[at] = {key, uint32_t(k + 1)};
   }
 }
 

@@ -75,8 +75,12 @@ class MoveStatsGather {
   size_t Find(int16_t ply, Move before, Move after, const char* beforeText, const char* afterText);
   void Grow();
 
-  std::vector<Moves> moves_;     // in the order first gathered
-  std::vector<uint32_t> slots_;  // by hash: an index in moves_ + 1, 0 for none
+  struct Slot {
+    uint64_t key;    // ply << 32 | before << 16 | after
+    uint32_t index;  // in moves_ + 1, 0 for none
+  };
+  std::vector<Moves> moves_;  // in the order first gathered
+  std::vector<Slot> slots_;   // by hash
 };
 
 // The statistics of a game meeting search `search`'s position at `ply`
