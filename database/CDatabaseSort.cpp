@@ -548,7 +548,11 @@ bool WalkKeptOrder(CDatabase* db, const SortRows& rows, const HeaderOrder& order
   std::vector<int32_t> next(size_t(high - low) + 1, 0);
   for (int32_t row = 0; row < rows.count; ++row) ++next[size_t(byGame[rows.games[row]].rank - low)];
   for (int32_t k = 0, first = 0; k <= high - low; ++k) first += std::exchange(next[size_t(k)], first);
-  for (const int32_t game : order.games) {
+  // The games lie far apart in byGame: they are asked for ahead.
+  const int32_t* ordered = order.games.data();
+  for (int32_t i = 0; i < games; ++i) {
+    if (i + kEntriesAhead < games) __builtin_prefetch(byGame + ordered[i + kEntriesAhead]);
+    const int32_t game = ordered[i];
     const Listed listed = byGame[game];
     if (listed.rank == kNotListed) continue;
     const int32_t to = next[size_t(listed.rank - low)]++;
