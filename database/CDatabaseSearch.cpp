@@ -320,8 +320,10 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
           GetPosIndex(n, posIndex, &opening);
         }
         PositionMatch match = batch.TestAlone(n, posIndex, opening);
+        // Without header texts the statistics and the result counts take
+        // the result alone.
         if ((match.hasStats || match.matched != keepFailing) && !first.hasHeaderCriteria)
-          ReadEntry(inMemory ? inMemory + size_t(n) * entrySize : GetEntry(n), entry);
+          entry.pliesResult = ReadEntryPliesResult(inMemory ? inMemory + size_t(n) * entrySize : GetEntry(n));
         if (match.hasStats) {
           TakeResult(this, entry, match);
           stats.Add(match.stats);

@@ -60,12 +60,14 @@ void ReadEntry(const uint8_t* p, IndexEntry& e) {
   e.year = int16_t(GetBE16(p + 20));
   e.monthDay = int16_t(GetBE16(p + 22));
   e.round = int16_t(GetBE16(p + 24));
-  e.pliesResult = int16_t(GetBE16(p + 26));
+  e.pliesResult = ReadEntryPliesResult(p);
   e.ecoWord = int16_t(GetBE16(p + 28));
   e.headerEco = int16_t(GetBE16(p + 30));
   e.flags = int16_t(GetBE16(p + 32));
   e.sigHash = GetBE32(p + 36);
 }
+
+int16_t ReadEntryPliesResult(const uint8_t* p) { return int16_t(GetBE16(p + 26)); }
 
 void WriteEntry(const IndexEntry& e, const PosIndex* pos, uint8_t* p, int size, const OpeningRecord* opening) {
   std::memset(p, 0, size_t(size));

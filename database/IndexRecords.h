@@ -118,6 +118,8 @@ struct IndexEntry {
 // The fields of an entry of `size` bytes (40 or 120); the position index and
 // the opening record are left out here, they are read on their own.
 void ReadEntry(const uint8_t* stored, IndexEntry& entry);
+// The pliesResult field alone.
+int16_t ReadEntryPliesResult(const uint8_t* stored);
 // Writes 40 bytes, and with a 120-byte unit the position index and the
 // opening record (none made when null).
 void WriteEntry(const IndexEntry& entry, const PosIndex* posIndex, uint8_t* stored, int size,
