@@ -131,10 +131,17 @@ void PositionBatch::Test(MoveStatsGather* stats, const std::function<bool(const 
 }
 
 bool PositionBatch::TestGame(int32_t n, Game& game, Window& window, MoveStatsGather& stats) {
-  if (byDepartures_ && !keepFailing_ && !DeparturesAllow(database_->GetEntry(n), filter_)) return false;
+  // The whole index is in memory (WorkersRead): the entry stays where it is.
+  const uint8_t* stored = database_->GetEntry(n);
+  if (byDepartures_ && !keepFailing_ && !DeparturesAllow(stored, filter_)) return false;
   PosIndex posIndex;
   OpeningRecord opening;
-  database_->GetPosIndex(n, posIndex, &opening);
+  if (byDepartures_) {
+    ReadEntryPosIndex(stored, posIndex);
+    ReadEntryOpening(stored, opening);
+  } else {
+    database_->GetPosIndex(n, posIndex, &opening);
+  }
   // One pointer captured: the loader is made without an allocation.
   struct Place {
     PositionBatch* batch;
@@ -159,7 +166,7 @@ bool PositionBatch::TestGame(int32_t n, Game& game, Window& window, MoveStatsGat
   if (!match.hasStats && match.matched == keepFailing_) return false;
   game.n = n;
   game.matchPly = match.matchPly;
-  ReadEntry(database_->GetEntry(n), game.entry);
+  ReadEntry(stored, game.entry);
   if (match.hasStats) {
     TakeResult(database_, game.entry, match);
     stats.Add(match.stats);
