@@ -24,7 +24,7 @@ constexpr int32_t kProgressRows = 100;  // shorter lists sort without progress
 constexpr int32_t kRowReportMask = 2047;
 constexpr int32_t kEntriesAhead = 16;
 constexpr int64_t kMakesOrderShare = 4;  // a listing of this share of the games makes a kept order
-constexpr int64_t kWalksOrderShare = 8;  // ... and walks it
+constexpr int64_t kWalksOrderShare = 8;  // a listing of this share of the games walks a kept order
 constexpr int64_t kWalkedRanks = 1 << 16;  // move keys a walk counts into runs
 
 void ShowFailure(int16_t code) {
@@ -65,7 +65,7 @@ struct SortBuffers {
   Handle packed = nullptr;   // per row its PackedKey
   Handle scratch = nullptr;  // room for the packed keys, for a radix sort
   Handle listed = nullptr;   // with a ply list, per row its game and ply as they were
-  Handle order = nullptr;    // rows in game-number order, for an index read from disk; a walk's games
+  Handle order = nullptr;    // rows in game-number order, for an index read from disk; a walk's rows by game
   SortBuffers() = default;
   SortBuffers(const SortBuffers&) = delete;
   SortBuffers& operator=(const SortBuffers&) = delete;
@@ -456,7 +456,6 @@ class GameListSort {
   SortBuffers* buffers_ = nullptr;  // the database's, once allocated
   std::vector<int32_t> unranked_;
   LastName lastNames_[3];  // White, Black, Event
-
   bool dateAfterYear_ = false;  // the year is an earlier key than the date
   int words_ = 1;
   int bits_ = 0;  // of the packed keys
@@ -477,8 +476,8 @@ int RowKeys(int16_t sortType, bool withPlies) {
 // How a sort takes each game's place in a kept order.
 struct KeptPlaces {
   const HeaderOrder* order = nullptr;  // null: the sort reads the keys themselves
-  bool made = false;                // the order was made by this sort, with its progress
-  bool stopped = false;             // a cancel stopped the making
+  bool made = false;                   // the order was made by this sort, with its progress
+  bool stopped = false;                // a cancel stopped the making
 };
 
 // Each game's place in the order of the keys of `sortType` from `firstKey`

@@ -340,6 +340,7 @@ bool MatchRecordedMoves(const OpeningRecord& opening, const SearchFilter& f, Pos
   }
   return true;
 }
+
 // A game that reaches an exact position passes the index stage. Where no
 // pawn has left home in the position, the recorded first moves of a game
 // from the standard start settle the test by the first pawn move at the
