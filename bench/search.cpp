@@ -104,7 +104,8 @@ std::map<std::string, Figure> OurFigures(CDatabase* db) {
   figures["player"] = Timed(none, search("Chen, Da.-", nullptr), matches);
   figures["elo"] = Timed(none, search("2500-2500", nullptr), matches);
   // Each position on all threads, then on one, one after the other: both
-  // find the sorts' kept orders as the other did.
+  // find the sorts' kept orders as the other did. The start comes first, as
+  // when a user opens the tree of the openings.
   const int16_t threads = db->gameIndex->searchThreads;
   auto onThreads = [db, threads, &figures, &search, &matches, &none](const char* name, PosFilter* filter) {
     db->gameIndex->searchThreads = threads;
@@ -113,10 +114,10 @@ std::map<std::string, Figure> OurFigures(CDatabase* db) {
     figures[std::string(name) + "-1"] = Timed(none, search("", filter), matches);
     db->gameIndex->searchThreads = threads;
   };
-  PosFilter e4c5 = ExactPosition("rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6 0 2", 2);
-  onThreads("e4c5", &e4c5);
   PosFilter start = ExactPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0);
   onThreads("start", &start);
+  PosFilter e4c5 = ExactPosition("rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6 0 2", 2);
+  onThreads("e4c5", &e4c5);
   PosFilter nimzo = ExactPosition("rnbqk2r/pppp1ppp/4pn2/8/1bPP4/2N5/PP2PPPP/R1BQKBNR w KQkq - 2 4", 6);
   db->gameIndex->searchThreads = 1;
   figures["nimzo-1"] = Timed(none, search("", &nimzo), matches);
