@@ -2,7 +2,7 @@
 // user waits on in the database window. Unpacks bench-main.pgn (191,573
 // games) once and opens it in a scratch folder (its index rebuilt once, with
 // position indexes), then times a player search, an Elo search, the exact
-// position after 1.e4 c5 and the start position with their move
+// start position and the position after 1.e4 c5 with their move
 // statistics, a sort by date, event, round, White and Black (sort type 6)
 // and the players list; the position searches also on one thread (rows
 // "-1"), with the position after 1.d4 Nf6 2.c4 e6 3.Nc3 Bb4. Each figure is
