@@ -29,18 +29,11 @@ int32_t Total(const MoveStatsRow& row) { return row.counts[0] + row.counts[1] + 
 
 // The row of `move`, appended with `text` when missing and there is room;
 // null when full.
-MoveStatsRow* RowOf(MoveStatsRow* rows, int16_t& count, uint8_t* hints, Move move, const char* text,
-                    bool* appended) {
+MoveStatsRow* RowOf(MoveStatsRow* rows, int16_t& count, Move move, const char* text, bool* appended) {
   *appended = false;
-  uint8_t& hint = hints[uint16_t(move * 40503u) % kMoveStatsHints];
-  if (hint > 0 && hint <= count && rows[hint - 1].move == move) return &rows[hint - 1];
-  for (int i = 0; i < count; ++i) {
-    if (rows[i].move != move) continue;
-    hint = uint8_t(i + 1);
-    return &rows[i];
-  }
+  for (int i = 0; i < count; ++i)
+    if (rows[i].move == move) return &rows[i];
   if (count >= kMoveStatsRows) return nullptr;
-  hint = uint8_t(count + 1);
   MoveStatsRow& row = rows[count++];
   row = MoveStatsRow{};
   row.move = move;
@@ -92,6 +85,30 @@ void SortRows(MoveStatsRow* rows, int16_t count) {
     return a.ply != b.ply ? a.ply > b.ply : Total(a) > Total(b);
   });
 }
+
+// Games met at ply p between `before` and `after`, `counts` of them by
+// result column, added to the statistics.
+void AddCounts(MoveStatsSet* set, int16_t p, Move before, const char* beforeText, Move after, const char* afterText,
+               const int32_t (&counts)[4]) {
+  if (set->minPly == 0 || set->minPly > p) set->minPly = p;
+  bool appended = false;
+  MoveStatsRow* row = RowOf(set->before, set->beforeCount, before, beforeText, &appended);
+  if (row)
+    for (int c = 0; c < 4; ++c) row->counts[c] += counts[c];
+  row = RowOf(set->after, set->afterCount, after, afterText, &appended);
+  if (!row) return;
+  for (int c = 0; c < 4; ++c) row->counts[c] += counts[c];
+  if (appended) {
+    row->ply = p;
+    set->whiteToMove = p % 2 == 0;
+  }
+}
+
+uint64_t KeyOf(int16_t ply, Move before, Move after) {
+  return uint64_t(uint16_t(ply)) << 32 | uint32_t(before) << 16 | after;
+}
+
+size_t HashOf(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15u) >> 32); }
 }  // namespace
 
 MoveStatsGame CVerifyChessObj::MoveStatsAtMatch() {
@@ -114,32 +131,6 @@ bool MoveStatsFromKeptTexts(uint32_t search, int16_t ply, Move before, Move afte
   game.after = after;
   return TextKept(search, false, before, game.beforeText) && TextKept(search, true, after, game.afterText);
 }
-
-namespace {
-// Games met at ply p between `before` and `after`, `counts` of them by
-// result column, added to the statistics.
-void AddCounts(MoveStatsSet* set, int16_t p, Move before, const char* beforeText, Move after, const char* afterText,
-               const int32_t (&counts)[4]) {
-  if (set->minPly == 0 || set->minPly > p) set->minPly = p;
-  bool appended = false;
-  MoveStatsRow* row = RowOf(set->before, set->beforeCount, set->beforeHints, before, beforeText, &appended);
-  if (row)
-    for (int c = 0; c < 4; ++c) row->counts[c] += counts[c];
-  row = RowOf(set->after, set->afterCount, set->afterHints, after, afterText, &appended);
-  if (!row) return;
-  for (int c = 0; c < 4; ++c) row->counts[c] += counts[c];
-  if (appended) {
-    row->ply = p;
-    set->whiteToMove = p % 2 == 0;
-  }
-}
-
-uint64_t KeyOf(int16_t ply, Move before, Move after) {
-  return uint64_t(uint16_t(ply)) << 32 | uint32_t(before) << 16 | after;
-}
-
-size_t HashOf(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15u) >> 32); }
-}  // namespace
 
 void AddMoveStats(MoveStatsSet* set, const MoveStatsGame& game) {
   int32_t counts[4] = {};

@@ -19,7 +19,6 @@ struct MoveStatsRow {
 };
 
 constexpr int kMoveStatsRows = 32;
-constexpr int kMoveStatsHints = 64;
 
 // Zero-filled when made.
 struct MoveStatsSet {
@@ -34,9 +33,6 @@ struct MoveStatsSet {
   int32_t total;
   MoveStatsRow before[kMoveStatsRows];  // moves that led to the position
   MoveStatsRow after[kMoveStatsRows];   // moves played from it
-  // By a hash of the move, its row + 1 when last looked up: a hint,
-  // checked against the row.
-  uint8_t beforeHints[kMoveStatsHints], afterHints[kMoveStatsHints];
 };
 
 // What one matching game adds to a search's statistics: the moves that led
