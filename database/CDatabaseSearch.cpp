@@ -308,22 +308,14 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
         continue;
       }
       if (position) {
-        PosIndex posIndex;
-        OpeningRecord opening;
-        if (storedDepartures) {
-          // A game ruled out by its first departures adds nothing.
-          const uint8_t* stored = inMemory ? inMemory + size_t(n) * entrySize : GetEntry(n);
-          if (!keepFailing && !DeparturesAllow(stored, &first)) continue;
-          ReadEntryPosIndex(stored, posIndex);
-          ReadEntryOpening(stored, opening);
-        } else {
-          GetPosIndex(n, posIndex, &opening);
-        }
-        PositionMatch match = batch.TestAlone(n, posIndex, opening);
+        const uint8_t* stored =
+            storedDepartures ? (inMemory ? inMemory + size_t(n) * entrySize : GetEntry(n)) : nullptr;
+        PositionMatch match;
+        batch.TestAlone(n, stored, match);
         // Without header texts the statistics and the result counts take
         // the result alone.
         if ((match.hasStats || match.matched != keepFailing) && !first.hasHeaderCriteria)
-          entry.pliesResult = ReadEntryPliesResult(inMemory ? inMemory + size_t(n) * entrySize : GetEntry(n));
+          entry.pliesResult = ReadEntryPliesResult(inMemory ? stored : GetEntry(n));
         if (match.hasStats) {
           TakeResult(this, entry, match);
           stats.Add(match.stats);

@@ -99,7 +99,7 @@ void CaptureReader::Init(const PosIndex& pos, bool* overflow, bool* standardStar
   uint8_t head = pos.capture[0];
   count_ = int16_t(head >> 2);
   bit_ = 8;
-  bool standard = (head & 1) == 0;
+  bool standard = FromStandardStart(head);
   limit_ = standard ? kStandardBits : kSetUpBits;
   *overflow = (head & 2) != 0;
   *standardStart = standard;

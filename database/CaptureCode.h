@@ -28,6 +28,10 @@
 
 constexpr uint32_t kStandardMaterial = 0x29282928;
 
+// Whether the game of a capture code starts from the standard position, by
+// the code's byte 0.
+constexpr bool FromStandardStart(uint8_t head) { return (head & 1) == 0; }
+
 // Sets the square's bit in the piece's map; with skipStart not when the
 // standard start holds that piece on that square.
 void AddPieceToMap(PosIndex& pos, int piece, int square, bool skipStart);

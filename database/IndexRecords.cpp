@@ -67,8 +67,6 @@ void ReadEntry(const uint8_t* p, IndexEntry& e) {
   e.sigHash = GetBE32(p + 36);
 }
 
-int16_t ReadEntryPliesResult(const uint8_t* p) { return int16_t(GetBE16(p + 26)); }
-
 void WriteEntry(const IndexEntry& e, const PosIndex* pos, uint8_t* p, int size, const OpeningRecord* opening) {
   std::memset(p, 0, size_t(size));
   PutBE32(p, uint32_t(e.offset));
@@ -105,16 +103,12 @@ void ReadEntryPosIndex(const uint8_t* p, PosIndex& pos) {
 }
 
 void ReadEntryOpening(const uint8_t* p, OpeningRecord& opening) {
-  opening = OpeningRecord{};
-  opening.made = p[34] & 1;
+  ReadEntryOpeningMoves(p, opening);
   if (!opening.made) return;
-  opening.complete = (p[34] & 2) != 0;
-  opening.plies = uint8_t(std::min(p[34] >> 2, kOpeningMaxPlies));
   opening.departed = std::min<uint8_t>(p[35], 16);
   // All sixteen places at once, those past the departed pawns cleared.
   for (int i = 0; i < 16; ++i) opening.departures[i] = uint8_t(p[104 + i / 2] >> (i % 2 ? 0 : 4) & 15);
   std::fill(opening.departures + opening.departed, opening.departures + 16, uint8_t(0));
-  std::memcpy(opening.code, p + 112, sizeof opening.code);
 }
 
 int32_t StoredFirstDepartures(const uint8_t* p, int count) {

@@ -44,9 +44,13 @@
 // 112  8       opening record: its moves as short move codes
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
+#include "chess/ChessTypes.h"
 #include "chess/GameInfo.h"
+#include "toolbox/memory/Endian.h"
 
 constexpr int32_t kSummaryVersion = 6;
 constexpr int kSummarySize = 80;
@@ -119,7 +123,7 @@ struct IndexEntry {
 // the opening record are left out here, they are read on their own.
 void ReadEntry(const uint8_t* stored, IndexEntry& entry);
 // The pliesResult field alone.
-int16_t ReadEntryPliesResult(const uint8_t* stored);
+inline int16_t ReadEntryPliesResult(const uint8_t* stored) { return int16_t(GetBE16(stored + 26)); }
 // Writes 40 bytes, and with a 120-byte unit the position index and the
 // opening record (none made when null).
 void WriteEntry(const IndexEntry& entry, const PosIndex* posIndex, uint8_t* stored, int size,
@@ -127,6 +131,26 @@ void WriteEntry(const IndexEntry& entry, const PosIndex* posIndex, uint8_t* stor
 // The position index of a 120-byte entry in host order.
 void ReadEntryPosIndex(const uint8_t* stored, PosIndex& posIndex);
 void ReadEntryOpening(const uint8_t* stored, OpeningRecord& opening);
+// The opening record without its departures (left 0). The readers below
+// are inline: a search calls them for every game.
+inline void ReadEntryOpeningMoves(const uint8_t* stored, OpeningRecord& opening) {
+  opening = OpeningRecord{};
+  opening.made = stored[34] & 1;
+  if (!opening.made) return;
+  opening.complete = (stored[34] & 2) != 0;
+  opening.plies = uint8_t(std::min(stored[34] >> 2, kOpeningMaxPlies));
+  std::memcpy(opening.code, stored + 112, sizeof opening.code);
+}
+// What a test by the opening record alone reads of a 120-byte entry's
+// position index.
+struct EntryPosHead {
+  uint16_t whiteFlags, blackFlags;
+  bool kingVisited;  // false for a game without a position index
+  uint8_t captureHead;  // byte 0 of the capture code
+};
+inline EntryPosHead ReadEntryPosHead(const uint8_t* stored) {
+  return {GetBE16(stored + 40), GetBE16(stored + 42), GetBE32(stored + 44 + 4 * (kWKing - 1)) != 0, stored[92]};
+}
 // The first `count` pawns to leave home by a 120-byte entry's opening
 // record, bit per pawn number; -1 without a record, -2 when fewer left.
 int32_t StoredFirstDepartures(const uint8_t* stored, int count);

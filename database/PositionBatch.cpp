@@ -54,6 +54,7 @@ PositionBatch::PositionBatch(CDatabase* database, SearchFilter* filter, Position
       wants_(wants),
       keepFailing_(keepFailing),
       byDepartures_(byDepartures),
+      byRecordFirst_(byDepartures && RecordsSettleFirst(*filter)),
       parallel_(threads > 1 && WorkersRead(database)),
       dataFile_(parallel_ ? fileno(database->dataStream) : -1) {
   if (!parallel_) return;
@@ -79,10 +80,26 @@ bool PositionBatch::Add(int32_t n, bool deleted) {
   return kept_->added.size() == kBatchGames;
 }
 
-PositionMatch PositionBatch::TestAlone(int32_t n, const PosIndex& posIndex, const OpeningRecord& opening) {
-  return TestPosition(posIndex, &opening, filter_, wants_, [this, n](CVerifyChessObj& replay) {
-    return ReadGameInto(database_, n, replay);
-  });
+void PositionBatch::TestAlone(int32_t n, const uint8_t* stored, PositionMatch& match) {
+  if (SettledByEntry(stored, match)) return;
+  match = TestEntry(n, stored, [this, n](CVerifyChessObj& replay) { return ReadGameInto(database_, n, replay); });
+}
+
+bool PositionBatch::SettledByEntry(const uint8_t* stored, PositionMatch& match) const {
+  return byRecordFirst_ && TestStoredRecord(stored, *filter_, wants_, match);
+}
+
+PositionMatch PositionBatch::TestEntry(int32_t n, const uint8_t* stored, const GameLoader& load) {
+  PosIndex posIndex;
+  OpeningRecord opening;
+  if (byDepartures_) {
+    if (!keepFailing_ && !DeparturesAllow(stored, filter_)) return PositionMatch{};
+    ReadEntryPosIndex(stored, posIndex);
+    ReadEntryOpening(stored, opening);
+  } else {
+    database_->GetPosIndex(n, posIndex, &opening);
+  }
+  return TestPosition(posIndex, &opening, filter_, wants_, load);
 }
 
 void PositionBatch::Test(MoveStatsGather* stats, const std::function<bool(const Game&)>& take) {
@@ -133,36 +150,29 @@ void PositionBatch::Test(MoveStatsGather* stats, const std::function<bool(const 
 bool PositionBatch::TestGame(int32_t n, Game& game, Window& window, MoveStatsGather& stats) {
   // The whole index is in memory (WorkersRead): the entry stays where it is.
   const uint8_t* stored = database_->GetEntry(n);
-  if (byDepartures_ && !keepFailing_ && !DeparturesAllow(stored, filter_)) return false;
-  PosIndex posIndex;
-  OpeningRecord opening;
-  if (byDepartures_) {
-    ReadEntryPosIndex(stored, posIndex);
-    ReadEntryOpening(stored, opening);
-  } else {
-    database_->GetPosIndex(n, posIndex, &opening);
+  PositionMatch match;
+  if (!SettledByEntry(stored, match)) {
+    // One pointer captured: the loader is made without an allocation.
+    struct Place {
+      PositionBatch* batch;
+      int32_t n;
+      Window& window;
+    } place{this, n, window};
+    // A game that cannot be read fails its replay.
+    match = TestEntry(n, stored, [at = &place](CVerifyChessObj& replay) {
+      Handle data = nullptr;
+      bool read = false;
+      TRY {
+        data = at->batch->ReadStored(at->n, at->window);
+        if (data) at->batch->database_->ParseGame(data, &replay, 2);
+        read = data != nullptr;
+      }
+      CATCH(code) { read = false; }
+      ENDTRY
+      if (data) DisposeHandle(data);
+      return read;
+    });
   }
-  // One pointer captured: the loader is made without an allocation.
-  struct Place {
-    PositionBatch* batch;
-    int32_t n;
-    Window& window;
-  } place{this, n, window};
-  // A game that cannot be read fails its replay.
-  GameLoader load = [at = &place](CVerifyChessObj& replay) {
-    Handle data = nullptr;
-    bool read = false;
-    TRY {
-      data = at->batch->ReadStored(at->n, at->window);
-      if (data) at->batch->database_->ParseGame(data, &replay, 2);
-      read = data != nullptr;
-    }
-    CATCH(code) { read = false; }
-    ENDTRY
-    if (data) DisposeHandle(data);
-    return read;
-  };
-  PositionMatch match = TestPosition(posIndex, &opening, filter_, wants_, load);
   if (!match.hasStats && match.matched == keepFailing_) return false;
   game.n = n;
   game.matchPly = match.matchPly;

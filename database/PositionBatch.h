@@ -41,9 +41,11 @@ class PositionBatch {
   // Whether games are gathered and tested together; else each is tested
   // alone by TestAlone.
   bool Gathers() const { return parallel_; }
-  // Tests game n at once on this thread; its statistics still want their
-  // result (TakeResult).
-  PositionMatch TestAlone(int32_t n, const PosIndex& posIndex, const OpeningRecord& opening);
+  // Tests game n at once on this thread, by its 120-byte entry `stored`
+  // where the search reads them (byDepartures); its statistics still want
+  // their result (TakeResult). The match is written in place: a copy of
+  // one written field by field would wait for its writes.
+  void TestAlone(int32_t n, const uint8_t* stored, PositionMatch& match);
   // Adds game n; true when the batch is full and must be tested.
   bool Add(int32_t n, bool deleted);
   // Tests the games added and empties the batch: the statistics of the
@@ -68,6 +70,11 @@ class PositionBatch {
   // Tests game n, its statistics joining `stats`; true when the search
   // lists it, with `game` filled in.
   bool TestGame(int32_t n, Game& game, Window& window, MoveStatsGather& stats);
+  // True when game n's stored entry alone settled its test.
+  bool SettledByEntry(const uint8_t* stored, PositionMatch& match) const;
+  // The test of game n after its entry: a game that its first departures
+  // rule out matches nothing, and loads nothing.
+  PositionMatch TestEntry(int32_t n, const uint8_t* stored, const GameLoader& load);
   // Game n's data, read through the window: games that follow one another
   // in the file take one read. Null when it cannot be read.
   Handle ReadStored(int32_t n, Window& window);
@@ -77,6 +84,7 @@ class PositionBatch {
   PositionWants wants_;
   bool keepFailing_;
   bool byDepartures_;
+  bool byRecordFirst_;  // RecordsSettleFirst, with the entries read
   bool parallel_;
   int dataFile_;  // the workers read the games from it
   struct Kept;  // helper threads and room, kept from one search to the next

@@ -198,8 +198,7 @@ bool Replay(CDatabase* database, int32_t n, SearchFilter* filter, uint32_t promo
   return ReadGameInto(database, n, game) && game.found;
 }
 
-bool FlagsMatch(const PosIndex& posIndex, const PosSearchPart& pos, int16_t blackCastling) {
-  const uint16_t white = uint16_t(posIndex.whiteFlags), black = uint16_t(posIndex.blackFlags);
+bool FlagsMatch(uint16_t white, uint16_t black, const PosSearchPart& pos, int16_t blackCastling) {
   const uint32_t x = (uint32_t(white) << 16 | black) ^ pos.flagsInverted;
   uint32_t y = x | ((x >> 16) & pos.flagsEitherSide);
   y |= (y >> 1) & pos.flagsShifted;
@@ -242,7 +241,8 @@ bool MaterialMatch(CaptureReader& captures, const PosSearchPart& pos, uint32_t s
 bool PassesIndex(const PosIndex& posIndex, const OpeningRecord* opening, const SearchFilter& f, uint32_t promotions,
                  bool* standardStart) {
   const PosSearchPart& pos = f.pos;
-  if (!FlagsMatch(posIndex, pos, f.posFilter.blackCastling)) return false;
+  if (!FlagsMatch(uint16_t(posIndex.whiteFlags), uint16_t(posIndex.blackFlags), pos, f.posFilter.blackCastling))
+    return false;
   if (!DeparturesMatch(opening, pos)) return false;
   CaptureReader captures;
   bool overflow = false;
@@ -341,28 +341,32 @@ bool MatchRecordedMoves(const OpeningRecord& opening, const SearchFilter& f, Pos
   return true;
 }
 
-// A game that reaches an exact position passes the index stage. Where no
-// pawn has left home in the position, the recorded first moves of a game
-// from the standard start settle the test by the first pawn move at the
-// latest: they are tried before the stage, for a lone exact filter without
-// a move sequence, after the castling and feature conditions, which the
-// position does not hold. True when the record settled the test.
-bool SettledByRecordFirst(const PosIndex& posIndex, const OpeningRecord* opening, const SearchFilter& f,
-                          PositionWants wants, PositionMatch& match) {
-  if (f.next || !f.posFilter.exact || f.pos.moveCount != 0 || f.pos.offHomeCount != 0 || !opening ||
-      !opening->made)
-    return false;
-  CaptureReader captures;
-  bool overflow = false, standardStart = false;
-  uint32_t startMaterial = 0;
-  captures.Init(posIndex, &overflow, &standardStart, &startMaterial);
-  if (!standardStart) return false;
-  if (!FlagsMatch(posIndex, f.pos, f.posFilter.blackCastling)) return true;
-  match.matched = MatchesWithoutReplay(f, standardStart);
-  if (MatchesUnreplayed(f, standardStart, wants)) return true;
-  match.fromRecord = MatchRecordedMoves(*opening, f, wants, match);
+// Whether the recorded first moves of a game from the standard start settle
+// the filter's test before the index stage: a lone exact filter without a
+// move sequence whose position has every pawn at home. A game that reaches
+// an exact position passes the stage anyway, and without pawn departures
+// the record settles the game by its first pawn move at the latest.
+bool RecordFirst(const SearchFilter& f) {
+  return !f.next && f.posFilter.exact && f.pos.moveCount == 0 && f.pos.offHomeCount == 0;
+}
+
+// The test of such a game by its flags and its record, the castling and
+// feature conditions first: the position itself does not hold them. True
+// when the record settled the test.
+bool SettledByRecord(uint16_t whiteFlags, uint16_t blackFlags, const OpeningRecord& opening, const SearchFilter& f,
+                     PositionWants wants, PositionMatch& match) {
+  if (!FlagsMatch(whiteFlags, blackFlags, f.pos, f.posFilter.blackCastling)) return true;
+  match.matched = MatchesWithoutReplay(f, true);
+  if (MatchesUnreplayed(f, true, wants)) return true;
+  match.fromRecord = MatchRecordedMoves(opening, f, wants, match);
   if (!match.fromRecord) match = PositionMatch{};
   return match.fromRecord;
+}
+
+bool SettledByRecordFirst(const PosIndex& posIndex, const OpeningRecord* opening, const SearchFilter& f,
+                          PositionWants wants, PositionMatch& match) {
+  if (!RecordFirst(f) || !opening || !opening->made || !FromStandardStart(posIndex.capture[0])) return false;
+  return SettledByRecord(uint16_t(posIndex.whiteFlags), uint16_t(posIndex.blackFlags), *opening, f, wants, match);
 }
 }  // namespace
 
@@ -467,6 +471,18 @@ bool DeparturesAllow(const uint8_t* stored, const SearchFilter* filter) {
     if (first == -1 || first == f->pos.offHome) return true;
   }
   return false;
+}
+
+bool RecordsSettleFirst(const SearchFilter& filter) { return RecordFirst(filter); }
+
+bool TestStoredRecord(const uint8_t* stored, const SearchFilter& filter, PositionWants wants, PositionMatch& match) {
+  match = PositionMatch{};
+  const EntryPosHead head = ReadEntryPosHead(stored);
+  if (!head.kingVisited) return true;
+  OpeningRecord opening;
+  ReadEntryOpeningMoves(stored, opening);
+  if (!opening.made || !FromStandardStart(head.captureHead)) return false;
+  return SettledByRecord(head.whiteFlags, head.blackFlags, opening, filter, wants, match);
 }
 
 PositionMatch TestPosition(const PosIndex& posIndex, const OpeningRecord* opening, SearchFilter* filter,
