@@ -7,6 +7,7 @@
 
 #include "database/CDatabase.h"
 #include "database/DatabaseHooks.h"
+#include "database/DeletionBits.h"
 #include "database/HeaderNames.h"
 #include "database/MoveStats.h"
 #include "database/ParseWorkers.h"
@@ -27,7 +28,6 @@ constexpr int32_t kDefaultCache = 500;
 constexpr uint32_t kReportTicks = 10;
 constexpr int32_t kClockGames = 16;        // games between two reads of the clock, which costs more than a game
 constexpr int16_t kNoMemory = 7;
-constexpr int32_t kWordGames = 32;         // games of one 32-bit word of the deletion bitmap
 
 uint32_t Ticks() { return gDatabaseHooks.tickCount ? gDatabaseHooks.tickCount() : 0; }
 
@@ -35,25 +35,6 @@ void ShowNoMemory() {
   gLastError = kNoMemory;
   FailureError();
 }
-
-// The deletion bitmap, read in place: bit n % 8 of byte n / 8 is game n.
-struct DeletionBits {
-  const uint8_t* bytes = nullptr;
-  int32_t size = 0;
-  explicit DeletionBits(CIndexFile* set) {
-    if (set && set->data) {
-      bytes = reinterpret_cast<const uint8_t*>(*set->data);
-      size = set->GetSize();
-    }
-  }
-  bool operator[](int32_t n) const { return n / 8 < size && ((bytes[n / 8] >> (n % 8)) & 1); }
-  // No game of the 32-game word that starts at game n is deleted.
-  bool WordClear(int32_t n) const {
-    for (int32_t i = n / 8; i < n / 8 + kWordGames / 8 && i < size; ++i)
-      if (bytes[i]) return false;
-    return true;
-  }
-};
 
 bool NoTexts(const char* const texts[5]) {
   return std::all_of(texts, texts + 5, [](const char* t) { return t[0] == 0; });
@@ -95,12 +76,15 @@ void FitList(Handle* list, int32_t count, int32_t room) {
   *list = fitted;
 }
 
-// The result slot of a listed game; with a player text a decisive game
+// The result slot of listed game n; with a player text a decisive game
 // counts from the player's side when only Black is the player.
-int PlayerSlot(CGameIndex* index, const IndexEntry& entry, const char* player) {
-  const int16_t result = EntryResult(entry.pliesResult);
+int PlayerSlot(CDatabase* database, int32_t n, int16_t pliesResult, const char* player) {
+  const int16_t result = EntryResult(pliesResult);
   int slot = ResultSlot(result);
   if (!player[0] || (result != 1 && result != 2)) return slot;
+  IndexEntry entry;
+  ReadEntry(database->GetEntry(n), entry);
+  CGameIndex* index = database->gameIndex;
   const PoolName white(index, entry.white), black(index, entry.black);
   if (!white.Matches(player) && black.Matches(player)) slot = 2 - slot;
   return slot;
@@ -249,7 +233,7 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
     int32_t count = 0;
     bool listFull = false;
     // Appends a game that passed; false when the lists cannot grow.
-    auto list = [&](int32_t n, const IndexEntry& entry, bool isDeleted, int32_t matchPly) {
+    auto list = [&](int32_t n, int16_t pliesResult, bool isDeleted, int32_t matchPly) {
       if (count == size) {
         // Half again: a long list is copied a few times, not once a chunk.
         const int32_t grown = size + std::max(kListChunk, size / 2);
@@ -262,7 +246,7 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
       Numbers(r->matches)[count] = n;
       if (r->plies) Numbers(r->plies)[count] = matchPly;
       ++count;
-      if (!isDeleted) r->resultCounts[PlayerSlot(index, entry, r->playerText)] += 1;
+      if (!isDeleted) r->resultCounts[PlayerSlot(this, n, pliesResult, r->playerText)] += 1;
       return true;
     };
     const int threads = index->searchThreads > 0 ? index->searchThreads : ParseWorkers::DefaultThreads();
@@ -278,24 +262,35 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
     // The statistics are gathered by their moves and made at the end.
     MoveStatsGather stats;
     // Lists a tested game when it passed; false when the lists cannot grow.
-    auto listTested = [&](int32_t n, const IndexEntry& entry, bool isDeleted, const PositionMatch& match) {
+    auto listTested = [&](int32_t n, int16_t pliesResult, bool isDeleted, const PositionMatch& match) {
       if (match.matched == keepFailing) return true;
-      listFull = !list(n, entry, isDeleted, match.matchPly);
+      listFull = !list(n, pliesResult, isDeleted, match.matchPly);
       return !listFull;
     };
     // The games of the batch in order, as if each had been tested alone.
     auto listBatch = [&] {
       if (!batch.Gathers()) return;
       batch.Test(&stats, [&](const PositionBatch::Game& game) {
-        listFull = !list(game.n, game.entry, game.deleted, game.matchPly);
+        listFull = !list(game.n, game.pliesResult, game.deleted, game.matchPly);
         return !listFull;
       });
     };
+    // Without header texts the workers take the games by runs, the
+    // deleted ones passed over by them.
+    const bool byRuns = position && batch.Gathers() && !first.hasHeaderCriteria && !isView;
     for (int32_t n = from; n <= to && !index->cancelRequested && !listFull; ++n) {
       if (const uint32_t now = n % kClockGames == 0 ? Ticks() : lastReport; now - lastReport > kReportTicks) {
         r->count = nMatches = count;
         index->ShowProgress(kOpSearch, n, nGames);
         lastReport = now;
+      }
+      if (byRuns) {
+        // The games up to the next read of the clock go to the workers as
+        // they are.
+        const int32_t end = std::min(to + 1, (n / kClockGames + 1) * kClockGames);
+        if (batch.AddRun(n, end, deleted, showDeleted)) listBatch();
+        n = end - 1;
+        continue;
       }
       const bool isDeleted = isView ? IsDeleted(n) : deleted[n];
       if (isDeleted && !showDeleted) continue;
@@ -317,13 +312,13 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
         if ((match.hasStats || match.matched != keepFailing) && !first.hasHeaderCriteria)
           entry.pliesResult = ReadEntryPliesResult(inMemory ? stored : GetEntry(n));
         if (match.hasStats) {
-          TakeResult(this, entry, match);
+          TakeResult(this, entry.pliesResult, match);
           stats.Add(match.stats);
         }
-        if (!listTested(n, entry, isDeleted, match)) break;
+        if (!listTested(n, entry.pliesResult, isDeleted, match)) break;
         continue;
       }
-      if (!list(n, entry, isDeleted, 0)) break;
+      if (!list(n, entry.pliesResult, isDeleted, 0)) break;
     }
     if (!listFull) listBatch();
     if (r->moveStats) stats.AddTo(r->moveStats);

@@ -80,6 +80,28 @@ bool PositionBatch::Add(int32_t n, bool deleted) {
   return kept_->added.size() == kBatchGames;
 }
 
+bool PositionBatch::AddRun(int32_t from, int32_t to, const DeletionBits& deleted, bool showDeleted) {
+  if (runTo_ == runFrom_) runFrom_ = from;
+  runTo_ = to;
+  runDeleted_ = &deleted;
+  runShowsDeleted_ = showDeleted;
+  return size_t(runTo_ - runFrom_) >= kBatchGames;
+}
+
+int32_t PositionBatch::Count() const {
+  return runTo_ > runFrom_ ? runTo_ - runFrom_ : int32_t(kept_->added.size());
+}
+
+bool PositionBatch::Nth(int32_t k, Added& game) const {
+  if (runTo_ == runFrom_) {
+    game = kept_->added[size_t(k)];
+    return true;
+  }
+  const int32_t n = runFrom_ + k;
+  game = {n, (*runDeleted_)[n]};
+  return runShowsDeleted_ || !game.deleted;
+}
+
 void PositionBatch::TestAlone(int32_t n, const uint8_t* stored, PositionMatch& match) {
   if (SettledByEntry(stored, match)) return;
   match = TestEntry(n, stored, [this, n](CVerifyChessObj& replay) { return ReadGameInto(database_, n, replay); });
@@ -104,7 +126,7 @@ PositionMatch PositionBatch::TestEntry(int32_t n, const uint8_t* stored, const G
 
 void PositionBatch::Test(MoveStatsGather* stats, const std::function<bool(const Game&)>& take) {
   Kept& kept = *kept_;
-  const int32_t count = int32_t(kept.added.size()), jobs = (count + kGamesPerJob - 1) / kGamesPerJob;
+  const int32_t count = Count(), jobs = (count + kGamesPerJob - 1) / kGamesPerJob;
   if (kept.listed.size() < size_t(jobs)) kept.listed.resize(size_t(jobs));
   if (kept.stats.size() < size_t(jobs)) kept.stats.resize(size_t(jobs));
   kept.errors.assign(size_t(jobs), nullptr);
@@ -121,13 +143,15 @@ void PositionBatch::Test(MoveStatsGather* stats, const std::function<bool(const 
     gathered.Clear();
     Window window;
     int32_t offset = 0, length = 0;
-    database_->gameIndex->StoredPlace(kept.added[size_t(to - 1)].n, &offset, &length);
+    Added added;
+    Nth(to - 1, added);
+    database_->gameIndex->StoredPlace(added.n, &offset, &length);
     window.jobEnd = int64_t(offset) + length;
     try {
       Game game;
       for (int32_t k = from; k < to; ++k) {
-        if (!TestGame(kept.added[size_t(k)].n, game, window, gathered)) continue;
-        game.deleted = kept.added[size_t(k)].deleted;
+        if (!Nth(k, added) || !TestGame(added.n, game, window, gathered)) continue;
+        game.deleted = added.deleted;
         listed.push_back(game);
       }
     } catch (...) {
@@ -139,6 +163,7 @@ void PositionBatch::Test(MoveStatsGather* stats, const std::function<bool(const 
   kept.workers->Finish();
   gNoIndexing = indexing;
   kept.added.clear();
+  runFrom_ = runTo_ = 0;
   for (int32_t job = 0; job < jobs; ++job) {
     if (kept.errors[size_t(job)]) std::rethrow_exception(kept.errors[size_t(job)]);
     if (stats) stats->Join(kept.stats[size_t(job)]);
@@ -176,9 +201,9 @@ bool PositionBatch::TestGame(int32_t n, Game& game, Window& window, MoveStatsGat
   if (!match.hasStats && match.matched == keepFailing_) return false;
   game.n = n;
   game.matchPly = match.matchPly;
-  ReadEntry(stored, game.entry);
+  game.pliesResult = ReadEntryPliesResult(stored);
   if (match.hasStats) {
-    TakeResult(database_, game.entry, match);
+    TakeResult(database_, game.pliesResult, match);
     stats.Add(match.stats);
   }
   return match.matched != keepFailing_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chess/GameInfo.h"
+#include "database/DeletionBits.h"
 #include "database/IndexRecords.h"
 #include "database/MoveStats.h"
 #include "database/ParseWorkers.h"
@@ -22,9 +23,9 @@ class PositionBatch {
   // A tested game that the search lists.
   struct Game {
     int32_t n;
-    bool deleted;
     int32_t matchPly;  // as PositionMatch
-    IndexEntry entry;
+    int16_t pliesResult;  // of the game's entry
+    bool deleted;
   };
 
   // With one thread, or a database whose games or entries cannot be read on
@@ -48,10 +49,14 @@ class PositionBatch {
   void TestAlone(int32_t n, const uint8_t* stored, PositionMatch& match);
   // Adds game n; true when the batch is full and must be tested.
   bool Add(int32_t n, bool deleted);
+  // Adds the games from..to-1, the deleted ones only when `showDeleted`,
+  // after the games added so far, which were all added by runs; true when
+  // the batch is full and must be tested.
+  bool AddRun(int32_t from, int32_t to, const DeletionBits& deleted, bool showDeleted);
   // Tests the games added and empties the batch: the statistics of the
   // games, with their results, join `stats` in game order, and each game
-  // the search lists is given its entry and goes to `take` in game order
-  // until `take` returns false.
+  // the search lists goes to `take` in game order until `take` returns
+  // false.
   void Test(MoveStatsGather* stats, const std::function<bool(const Game&)>& take);
 
  private:
@@ -67,6 +72,10 @@ class PositionBatch {
     int32_t n;
     bool deleted;
   };
+  // The batch's k-th game; false when the search passes it over.
+  bool Nth(int32_t k, Added& game) const;
+  // Games in the batch, those passed over included.
+  int32_t Count() const;
   // Tests game n, its statistics joining `stats`; true when the search
   // lists it, with `game` filled in.
   bool TestGame(int32_t n, Game& game, Window& window, MoveStatsGather& stats);
@@ -87,6 +96,10 @@ class PositionBatch {
   bool byRecordFirst_;  // RecordsSettleFirst, with the entries read
   bool parallel_;
   int dataFile_;  // the workers read the games from it
+  // The run of games added by AddRun: from runFrom_ to runTo_ - 1.
+  int32_t runFrom_ = 0, runTo_ = 0;
+  const DeletionBits* runDeleted_ = nullptr;
+  bool runShowsDeleted_ = false;
   struct Kept;  // helper threads and room, kept from one search to the next
   std::unique_ptr<Kept> kept_;  // with several threads
   // The one kept for the next search, under its mutex.

@@ -9,7 +9,6 @@
 
 class CDatabase;
 class CVerifyChessObj;
-struct IndexEntry;
 struct OpeningRecord;
 struct PosIndex;
 struct SearchFilter;
@@ -57,6 +56,6 @@ bool RecordsSettleFirst(const SearchFilter& filter);
 bool TestStoredRecord(const uint8_t* stored, const SearchFilter& filter, PositionWants wants, PositionMatch& match);
 
 // The result the statistics count for a game: the replayed game's, or its
-// index entry's for a game settled by its opening record and for game-data
-// types whose stored games carry none.
-void TakeResult(CDatabase* database, const IndexEntry& entry, PositionMatch& match);
+// index entry's (from the entry's `pliesResult`) for a game settled by its
+// opening record and for game-data types whose stored games carry none.
+void TakeResult(CDatabase* database, int16_t pliesResult, PositionMatch& match);

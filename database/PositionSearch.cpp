@@ -526,9 +526,9 @@ PositionMatch TestPosition(const PosIndex& posIndex, const OpeningRecord* openin
   return match;
 }
 
-void TakeResult(CDatabase* database, const IndexEntry& entry, PositionMatch& match) {
+void TakeResult(CDatabase* database, int16_t pliesResult, PositionMatch& match) {
   const bool fromIndex = database->gameDataType == kTextData || database->gameDataType == kPositionData;
-  if (fromIndex || match.fromRecord) match.stats.result = EntryResult(entry.pliesResult);
+  if (fromIndex || match.fromRecord) match.stats.result = EntryResult(pliesResult);
 }
 
 Boolean Match_Position(CDatabase* database, int32_t n, const PosIndex& posIndex, SearchFilter* filter,
@@ -543,9 +543,7 @@ Boolean Match_Position(CDatabase* database, int32_t n, const PosIndex& posIndex,
   if (!match.matched) return false;
   if (result) result->matchPly = match.matchPly;
   if (match.hasStats) {
-    IndexEntry entry;
-    ReadEntry(database->GetEntry(n), entry);
-    TakeResult(database, entry, match);
+    TakeResult(database, ReadEntryPliesResult(database->GetEntry(n)), match);
     AddMoveStats(result->moveStats, match.stats);
   }
   return true;
