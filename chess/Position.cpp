@@ -303,8 +303,6 @@ void getposition(Board* p) {
   p->enpas = enpas;
 }
 
-uint64_t gethash() { return uint64_t(hash.high) << 32 | hash.low; }
-
 PosHash computehash() {
   PosHash h = {0, 0};
   for (int sq = 0; sq < 64; ++sq) {

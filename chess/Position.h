@@ -155,7 +155,7 @@ void setposition(const Board* p);
 void getposition(Board* p);
 
 // The 64-bit hash: high word << 32 | low word.
-uint64_t gethash();
+inline uint64_t gethash() { return uint64_t(hash.high) << 32 | hash.low; }
 
 // The hash of the shared board computed from scratch (men, turn, cstat,
 // enpas); equals `hash` whenever the board is consistent.

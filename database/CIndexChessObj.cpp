@@ -80,12 +80,6 @@ void CIndexChessObj::CodeMove(Move move) {
   codedBits_ = code_.Bit();
 }
 
-RecordedMoves::RecordedMoves(const OpeningRecord& record) : left_(record.plies) {
-  static_assert(sizeof record.code == sizeof code_);
-  std::memcpy(&code_, record.code, sizeof code_);
-  if constexpr (std::endian::native == std::endian::little) code_ = __builtin_bswap64(code_);
-}
-
 bool RecordedMoves::Take(int n, uint32_t* value) {
   if (n == 0) {
     *value = 0;

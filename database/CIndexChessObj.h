@@ -7,6 +7,9 @@
 // (UpdateStats).
 #pragma once
 
+#include <bit>
+#include <cstring>
+
 #include "chess/CChessObj.h"
 #include "database/CaptureCode.h"
 #include "database/formats/BitStream.h"
@@ -55,7 +58,11 @@ inline int HomePawn(int sq, int piece) {
 // reader is made and at each move read once the caller has made it.
 class RecordedMoves {
  public:
-  explicit RecordedMoves(const OpeningRecord& record);
+  explicit RecordedMoves(const OpeningRecord& record) : left_(record.plies) {
+    static_assert(sizeof record.code == sizeof code_);
+    std::memcpy(&code_, record.code, sizeof code_);
+    if constexpr (std::endian::native == std::endian::little) code_ = __builtin_bswap64(code_);
+  }
   // The next move, kNoMove after the last.
   Move Next();
 

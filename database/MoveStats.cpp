@@ -42,9 +42,8 @@ MoveStatsRow* RowOf(MoveStatsRow* rows, int16_t& count, Move move, const char* t
   return &row;
 }
 
-// A move's text depends on the position it leads to or leaves and on the
-// move alone: the texts made for one search are kept, per thread, and made
-// again only for a move not yet seen in it.
+// The texts made for one search are kept, per thread, and made again only
+// for a move not yet seen in it.
 struct KeptText {
   uint32_t search;
   Move move;
@@ -59,25 +58,25 @@ KeptText& SlotOf(Move move, bool leaving) {
   return kept[leaving][uint16_t(move * 40503u) >> 8];
 }
 
-// The text of `move` ("-" for none) when it is kept; false when not.
-bool TextKept(uint32_t search, bool leaving, Move move, char (&text)[12]) {
-  if (!move) {
-    std::memcpy(text, "-", 2);
-    return true;
-  }
+// The kept text of `move` ("-" for none), or null.
+const char* TextKept(uint32_t search, bool leaving, Move move) {
+  if (!move) return "-";
   const KeptText& slot = SlotOf(move, leaving);
-  if (slot.search != search || slot.move != move || slot.leaving != leaving) return false;
-  std::memcpy(text, slot.text, sizeof text);
-  return true;
+  return slot.search == search && slot.move == move && slot.leaving == leaving ? slot.text : nullptr;
 }
 
-void MoveText(CChessObj* game, int16_t ply, uint32_t search, bool leaving, Move move, char (&text)[12]) {
-  if (TextKept(search, leaving, move, text)) return;
+// The kept text of a tested game's move, copied; a text lost would show as
+// none.
+void CopyKeptText(uint32_t search, bool leaving, Move move, char (&text)[12]) {
+  const char* kept = TextKept(search, leaving, move);
+  if (!move || !kept) std::snprintf(text, sizeof text, "%s", kept ? kept : "");
+  else std::memcpy(text, kept, sizeof text);
+}
+
+void MoveText(CChessObj* game, int16_t ply, uint32_t search, bool leaving, Move move) {
+  if (TextKept(search, leaving, move)) return;
   game->GotoPly(ply);
-  KeptText& slot = SlotOf(move, leaving);
-  slot = {search, move, leaving, {}};
-  std::snprintf(slot.text, sizeof slot.text, "%s", game->PutChMove(move));
-  std::memcpy(text, slot.text, sizeof text);
+  KeepMoveText(search, leaving, move, game->PutChMove(move));
 }
 
 void SortRows(MoveStatsRow* rows, int16_t count) {
@@ -111,40 +110,57 @@ uint64_t KeyOf(int16_t ply, Move before, Move after) {
 size_t HashOf(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15u) >> 32); }
 }  // namespace
 
+void KeepMoveText(uint32_t search, bool leaving, Move move, const char* text) {
+  KeptText& slot = SlotOf(move, leaving);
+  slot = {search, move, leaving, {}};
+  std::snprintf(slot.text, sizeof slot.text, "%s", text);
+}
+
 MoveStatsGame CVerifyChessObj::MoveStatsAtMatch() {
   MoveStatsGame game{};
+  game.search = filter->pos.searchNumber;
   game.ply = matchingPly;
   game.result = info.result;
-  const uint32_t search = filter->pos.searchNumber;
   game.before = matchingPly > firstPly ? LineMoveAt(int16_t(matchingPly - 1)) : kNoMove;
-  MoveText(this, int16_t(matchingPly - 1), search, false, game.before, game.beforeText);
+  MoveText(this, int16_t(matchingPly - 1), game.search, false, game.before);
   game.after = LineMoveAt(matchingPly);
-  MoveText(this, matchingPly, search, true, game.after, game.afterText);
+  MoveText(this, matchingPly, game.search, true, game.after);
   GotoPly(matchingPly);
   return game;
 }
 
 bool MoveStatsFromKeptTexts(uint32_t search, int16_t ply, Move before, Move after, MoveStatsGame& game) {
-  game = MoveStatsGame{};
-  game.ply = ply;
-  game.before = before;
-  game.after = after;
-  return TextKept(search, false, before, game.beforeText) && TextKept(search, true, after, game.afterText);
+  game = {search, ply, before, after, 0};
+  return TextKept(search, false, before) && TextKept(search, true, after);
 }
 
 void AddMoveStats(MoveStatsSet* set, const MoveStatsGame& game) {
   int32_t counts[4] = {};
   counts[ResultColumn(game.result)] = 1;
-  AddCounts(set, game.ply, game.before, game.beforeText, game.after, game.afterText, counts);
+  char beforeText[12], afterText[12];
+  CopyKeptText(game.search, false, game.before, beforeText);
+  CopyKeptText(game.search, true, game.after, afterText);
+  AddCounts(set, game.ply, game.before, beforeText, game.after, afterText, counts);
 }
 
 void MoveStatsGather::Add(const MoveStatsGame& game) {
-  ++moves_[Find(game.ply, game.before, game.after, game.beforeText, game.afterText)].counts[ResultColumn(game.result)];
+  bool added = false;
+  Moves& m = moves_[Find(game.ply, game.before, game.after, &added)];
+  if (added) {
+    CopyKeptText(game.search, false, game.before, m.beforeText);
+    CopyKeptText(game.search, true, game.after, m.afterText);
+  }
+  ++m.counts[ResultColumn(game.result)];
 }
 
 void MoveStatsGather::Join(const MoveStatsGather& later) {
   for (const Moves& m : later.moves_) {
-    Moves& joined = moves_[Find(m.ply, m.before, m.after, m.beforeText, m.afterText)];
+    bool added = false;
+    Moves& joined = moves_[Find(m.ply, m.before, m.after, &added)];
+    if (added) {
+      std::memcpy(joined.beforeText, m.beforeText, sizeof joined.beforeText);
+      std::memcpy(joined.afterText, m.afterText, sizeof joined.afterText);
+    }
     for (int c = 0; c < 4; ++c) joined.counts[c] += m.counts[c];
   }
 }
@@ -158,21 +174,16 @@ void MoveStatsGather::Clear() {
   std::fill(slots_.begin(), slots_.end(), Slot{});
 }
 
-size_t MoveStatsGather::Find(int16_t ply, Move before, Move after, const char* beforeText, const char* afterText) {
+size_t MoveStatsGather::Find(int16_t ply, Move before, Move after, bool* added) {
   if (moves_.size() * 2 >= slots_.size()) Grow();
   const size_t mask = slots_.size() - 1;
   const uint64_t key = KeyOf(ply, before, after);
   size_t at = HashOf(key) & mask;
   for (; slots_[at].index != 0; at = (at + 1) & mask)
     if (slots_[at].key == key) return slots_[at].index - 1;
-  Moves& m = moves_.emplace_back();
-  m.ply = ply;
-  m.before = before;
-  m.after = after;
-  std::memcpy(m.beforeText, beforeText, sizeof m.beforeText);
-  std::memcpy(m.afterText, afterText, sizeof m.afterText);
-  std::fill(std::begin(m.counts), std::end(m.counts), 0);
+  moves_.push_back({ply, before, after, {}, {}, {}});
   slots_[at] = {key, uint32_t(moves_.size())};
+  *added = true;
   return moves_.size() - 1;
 }
 

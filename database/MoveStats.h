@@ -36,15 +36,22 @@ struct MoveStatsSet {
 };
 
 // What one matching game adds to a search's statistics: the moves that led
-// to and left its matching ply, with their texts, and the game's result.
+// to and left its matching ply and the game's result. The moves' texts are
+// those the testing thread keeps for the search (KeepMoveText): a game is
+// added on the thread that tested it, before it tests another.
 struct MoveStatsGame {
+  uint32_t search;
   int16_t ply;
   Move before, after;
-  char beforeText[12], afterText[12];
   int16_t result;
 };
 
 void AddMoveStats(MoveStatsSet* set, const MoveStatsGame& game);
+
+// Keeps `text` on this thread as the text of `move` in search `search`;
+// `leaving`: the move leaves the searched position, else it led to it. A
+// move's text depends on the position and the move alone.
+void KeepMoveText(uint32_t search, bool leaving, Move move, const char* text);
 
 // A search's statistics gathered by the moves alone: each game adds to the
 // counts of its ply and moves, and the rows are made at the end, as if the
@@ -67,8 +74,9 @@ class MoveStatsGather {
     char beforeText[12], afterText[12];
     int32_t counts[4];
   };
-  // The index of these moves in moves_, made with these texts when new.
-  size_t Find(int16_t ply, Move before, Move after, const char* beforeText, const char* afterText);
+  // The index of these moves in moves_; `*added` when they are new, their
+  // texts still empty.
+  size_t Find(int16_t ply, Move before, Move after, bool* added);
   void Grow();
 
   struct Slot {
@@ -80,6 +88,6 @@ class MoveStatsGather {
 };
 
 // The statistics of a game meeting search `search`'s position at `ply`
-// between the moves `before` and `after` (result 0), their texts as this
-// thread made them for the search; false when one is not made yet.
+// between the moves `before` and `after` (result 0); false when this thread
+// keeps no text for one of them yet.
 bool MoveStatsFromKeptTexts(uint32_t search, int16_t ply, Move before, Move after, MoveStatsGame& game);

@@ -102,13 +102,8 @@ bool PositionBatch::Nth(int32_t k, Added& game) const {
   return runShowsDeleted_ || !game.deleted;
 }
 
-void PositionBatch::TestAlone(int32_t n, const uint8_t* stored, PositionMatch& match) {
-  if (SettledByEntry(stored, match)) return;
-  match = TestEntry(n, stored, [this, n](CVerifyChessObj& replay) { return ReadGameInto(database_, n, replay); });
-}
-
-bool PositionBatch::SettledByEntry(const uint8_t* stored, PositionMatch& match) const {
-  return byRecordFirst_ && TestStoredRecord(stored, *filter_, wants_, match);
+PositionMatch PositionBatch::TestAfterEntry(int32_t n, const uint8_t* stored) {
+  return TestEntry(n, stored, [this, n](CVerifyChessObj& replay) { return ReadGameInto(database_, n, replay); });
 }
 
 PositionMatch PositionBatch::TestEntry(int32_t n, const uint8_t* stored, const GameLoader& load) {

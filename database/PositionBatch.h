@@ -46,7 +46,9 @@ class PositionBatch {
   // where the search reads them (byDepartures); its statistics still want
   // their result (TakeResult). The match is written in place: a copy of
   // one written field by field would wait for its writes.
-  void TestAlone(int32_t n, const uint8_t* stored, PositionMatch& match);
+  void TestAlone(int32_t n, const uint8_t* stored, PositionMatch& match) {
+    if (!SettledByEntry(stored, match)) match = TestAfterEntry(n, stored);
+  }
   // Adds game n; true when the batch is full and must be tested.
   bool Add(int32_t n, bool deleted);
   // Adds the games from..to-1, the deleted ones only when `showDeleted`,
@@ -80,7 +82,11 @@ class PositionBatch {
   // lists it, with `game` filled in.
   bool TestGame(int32_t n, Game& game, Window& window, MoveStatsGather& stats);
   // True when game n's stored entry alone settled its test.
-  bool SettledByEntry(const uint8_t* stored, PositionMatch& match) const;
+  bool SettledByEntry(const uint8_t* stored, PositionMatch& match) const {
+    return byRecordFirst_ && TestStoredRecord(stored, *filter_, wants_, match);
+  }
+  // TestAlone's test of a game that its entry did not settle.
+  PositionMatch TestAfterEntry(int32_t n, const uint8_t* stored);
   // The test of game n after its entry: a game that its first departures
   // rule out matches nothing, and loads nothing.
   PositionMatch TestEntry(int32_t n, const uint8_t* stored, const GameLoader& load);

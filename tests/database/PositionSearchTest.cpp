@@ -345,20 +345,30 @@ TEST(MoveStatsGatherTest, GathersAsTheGamesAddedOneByOne) {
   std::vector<MoveStatsGame> games(3000);
   for (MoveStatsGame& g : games) {
     g = MoveStatsGame{};
+    g.search = 1;
     g.ply = int16_t(2 + random() % 3);
     g.before = Move(random() % 5);
     g.after = Move(1 + random() % 45);  // more moves than rows
     g.result = int16_t(random() % 5);
-    std::snprintf(g.beforeText, sizeof g.beforeText, "b%d", int(g.before) % 10);
-    std::snprintf(g.afterText, sizeof g.afterText, "a%d.%d", int(g.after) % 100, int(g.ply) % 10);
   }
+  // A game's texts, kept as its test keeps them just before it is added.
+  auto keepTexts = [](const MoveStatsGame& g) {
+    KeepMoveText(g.search, false, g.before, ("b" + std::to_string(g.before)).c_str());
+    KeepMoveText(g.search, true, g.after, ("a" + std::to_string(g.after) + "." + std::to_string(g.ply)).c_str());
+  };
   MoveStatsSet one{};
-  for (const MoveStatsGame& g : games) AddMoveStats(&one, g);
+  for (const MoveStatsGame& g : games) {
+    keepTexts(g);
+    AddMoveStats(&one, g);
+  }
   for (size_t parts : {size_t(1), size_t(7)}) {
     SCOPED_TRACE(std::to_string(parts) + " parts");
     MoveStatsGather gathered;
     std::vector<MoveStatsGather> part(parts);
-    for (size_t i = 0; i < games.size(); ++i) part[i * parts / games.size()].Add(games[i]);
+    for (size_t i = 0; i < games.size(); ++i) {
+      keepTexts(games[i]);
+      part[i * parts / games.size()].Add(games[i]);
+    }
     for (const MoveStatsGather& p : part) gathered.Join(p);
     MoveStatsSet joined{};
     gathered.AddTo(&joined);
