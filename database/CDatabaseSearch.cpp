@@ -76,18 +76,22 @@ void FitList(Handle* list, int32_t count, int32_t room) {
   *list = fitted;
 }
 
-// The result slot of listed game n; with a player text a decisive game
-// counts from the player's side when only Black is the player.
-int PlayerSlot(CDatabase* database, int32_t n, int16_t pliesResult, const char* player) {
-  const int16_t result = EntryResult(pliesResult);
-  int slot = ResultSlot(result);
-  if (!player[0] || (result != 1 && result != 2)) return slot;
+// Whether only Black of game n is the player.
+bool OnlyBlackIsPlayer(CDatabase* database, int32_t n, const char* player) {
   IndexEntry entry;
   ReadEntry(database->GetEntry(n), entry);
   CGameIndex* index = database->gameIndex;
   const PoolName white(index, entry.white), black(index, entry.black);
-  if (!white.Matches(player) && black.Matches(player)) slot = 2 - slot;
-  return slot;
+  return !white.Matches(player) && black.Matches(player);
+}
+
+// The result slot of listed game n; with a player text a decisive game
+// counts from the player's side when only Black is the player.
+inline int PlayerSlot(CDatabase* database, int32_t n, int16_t pliesResult, const char* player) {
+  const int16_t result = EntryResult(pliesResult);
+  const int slot = ResultSlot(result);
+  if (!player[0] || (result != 1 && result != 2)) return slot;
+  return OnlyBlackIsPlayer(database, n, player) ? 2 - slot : slot;
 }
 }  // namespace
 
@@ -270,9 +274,10 @@ void CDatabase::SearchGames(const char* const texts[5], PosFilter* posFilter, in
     // The games of the batch in order, as if each had been tested alone.
     auto listBatch = [&] {
       if (!batch.Gathers()) return;
-      batch.Test(&stats, [&](const PositionBatch::Game& game) {
-        listFull = !list(game.n, game.pliesResult, game.deleted, game.matchPly);
-        return !listFull;
+      batch.Test(&stats, [&](std::span<const PositionBatch::Game> games) {
+        for (const PositionBatch::Game& game : games)
+          if ((listFull = !list(game.n, game.pliesResult, game.deleted, game.matchPly))) return false;
+        return true;
       });
     };
     // Without header texts the workers take the games by runs, the

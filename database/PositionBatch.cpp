@@ -119,7 +119,7 @@ PositionMatch PositionBatch::TestEntry(int32_t n, const uint8_t* stored, const G
   return TestPosition(posIndex, &opening, filter_, wants_, load);
 }
 
-void PositionBatch::Test(MoveStatsGather* stats, const std::function<bool(const Game&)>& take) {
+void PositionBatch::Test(MoveStatsGather* stats, const std::function<bool(std::span<const Game>)>& take) {
   Kept& kept = *kept_;
   const int32_t count = Count(), jobs = (count + kGamesPerJob - 1) / kGamesPerJob;
   if (kept.listed.size() < size_t(jobs)) kept.listed.resize(size_t(jobs));
@@ -162,8 +162,7 @@ void PositionBatch::Test(MoveStatsGather* stats, const std::function<bool(const 
   for (int32_t job = 0; job < jobs; ++job) {
     if (kept.errors[size_t(job)]) std::rethrow_exception(kept.errors[size_t(job)]);
     if (stats) stats->Join(kept.stats[size_t(job)]);
-    for (const Game& game : kept.listed[size_t(job)])
-      if (!take(game)) return;
+    if (!take(kept.listed[size_t(job)])) return;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "chess/GameInfo.h"
@@ -57,9 +58,9 @@ class PositionBatch {
   bool AddRun(int32_t from, int32_t to, const DeletionBits& deleted, bool showDeleted);
   // Tests the games added and empties the batch: the statistics of the
   // games, with their results, join `stats` in game order, and each game
-  // the search lists goes to `take` in game order until `take` returns
-  // false.
-  void Test(MoveStatsGather* stats, const std::function<bool(const Game&)>& take);
+  // the search lists goes to `take` in game order, a job's games at once,
+  // until `take` returns false.
+  void Test(MoveStatsGather* stats, const std::function<bool(std::span<const Game>)>& take);
 
  private:
   // A run of the data file that a job's games are read from, up to the
