@@ -3,6 +3,7 @@
 // the search is cancelled halfway.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -86,6 +87,28 @@ TEST_F(PositionBatchTest, ThreadsListWhatOneThreadLists) {
     const Listing serial = Search(filter, 1);
     EXPECT_FALSE(serial.games.empty());
     for (int16_t threads : {2, 5}) EXPECT_TRUE(Search(filter, threads) == serial) << threads << " threads";
+  }
+}
+
+// The workers pass over deleted games, or list them when they are shown,
+// as one thread does; deleted games count in no result column.
+TEST_F(PositionBatchTest, ThreadsTakeDeletedGamesAsOneThreadDoes) {
+  const PosFilter filters[] = {Exact(kStart), Exact(kAfterE4C5)};
+  std::vector<Listing> whole;
+  for (const PosFilter& filter : filters) whole.push_back(Search(filter, 1));
+  const int32_t games = db->gameIndex->nGames;
+  const std::vector<int32_t> deleted = {0, 3, games / 2, games - 1};
+  for (int32_t n : deleted) db->gameIndex->DeleteGame(n);
+  for (const bool shown : {false, true}) {
+    db->listShowsDeleted = shown;
+    for (size_t k = 0; k < std::size(filters); ++k) {
+      SCOPED_TRACE(std::string(k ? "after 1.e4 c5" : "start") + (shown ? ", deleted games shown" : ""));
+      const Listing serial = Search(filters[k], 1);
+      std::vector<int32_t> listed = whole[k].games;
+      if (!shown) std::erase_if(listed, [&](int32_t n) { return std::ranges::count(deleted, n) != 0; });
+      EXPECT_EQ(serial.games, listed);
+      for (int16_t threads : {2, 5}) EXPECT_TRUE(Search(filters[k], threads) == serial) << threads << " threads";
+    }
   }
 }
 
