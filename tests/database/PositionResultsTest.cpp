@@ -39,6 +39,10 @@ const Case kCases[] = {
     // A side's pieces a king and two queens, whatever its pawns.
     {"white queens", "4k3/8/8/8/8/8/8/QQ2K3 w - - 0 1", 3, 0, true, "", 17, 0xCA2252C627C3B675u},
     {"black queens", "qq2k3/8/8/8/8/8/8/4K3 w - - 0 1", 0, 3, true, "", 11, 0x066A1F9134E37F15u},
+    // Every pawn at home: the games' recorded first moves settle them.
+    {"Nf3", "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq - 1 1", 4, 4, false, "", 47, 0xC3E5D58AD4837CBDu},
+    {"Nf3 Nf6", "rnbqkb1r/pppppppp/5n2/8/8/5N2/PPPPPPPP/RNBQKB1R w KQkq - 2 2", 4, 4, false, "", 18,
+     0xF86B039BD63A7D71u},
     {"e4 then any", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0, 0, false, "e4 ...", 872,
      0x17A5D4617160ECD8u},
 };
