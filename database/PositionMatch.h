@@ -47,8 +47,9 @@ bool DeparturesAllow(const uint8_t* stored, const SearchFilter* filter);
 PositionMatch TestPosition(const PosIndex& posIndex, const OpeningRecord* opening, SearchFilter* filter,
                            PositionWants wants, const GameLoader& load);
 
-// Whether the filter chain is one exact filter whose games from the standard
-// start are settled by their opening records before the index stage.
+// Whether the filter chain is one exact filter, without a move sequence,
+// whose position has every pawn at home: its games from the standard start
+// are settled by their opening records before the index stage.
 bool RecordsSettleFirst(const SearchFilter& filter);
 // The test of a game by its stored 120-byte entry alone, for such a filter:
 // the same match as TestPosition's; false when the entry leaves the test

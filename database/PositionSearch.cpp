@@ -341,18 +341,10 @@ bool MatchRecordedMoves(const OpeningRecord& opening, const SearchFilter& f, Pos
   return true;
 }
 
-// Whether the recorded first moves of a game from the standard start settle
-// the filter's test before the index stage: a lone exact filter without a
-// move sequence whose position has every pawn at home. A game that reaches
-// an exact position passes the stage anyway, and without pawn departures
-// the record settles the game by its first pawn move at the latest.
-bool RecordFirst(const SearchFilter& f) {
-  return !f.next && f.posFilter.exact && f.pos.moveCount == 0 && f.pos.offHomeCount == 0;
-}
-
-// The test of such a game by its flags and its record, the castling and
-// feature conditions first: the position itself does not hold them. True
-// when the record settled the test.
+// The test of a game from the standard start, for a filter whose games the
+// records settle first (RecordsSettleFirst), by its flags and its record:
+// the castling and feature conditions first, the position itself does not
+// hold them. True when the record settled the test.
 bool SettledByRecord(uint16_t whiteFlags, uint16_t blackFlags, const OpeningRecord& opening, const SearchFilter& f,
                      PositionWants wants, PositionMatch& match) {
   if (!FlagsMatch(whiteFlags, blackFlags, f.pos, f.posFilter.blackCastling)) return true;
@@ -363,9 +355,10 @@ bool SettledByRecord(uint16_t whiteFlags, uint16_t blackFlags, const OpeningReco
   return match.fromRecord;
 }
 
+// The same for a game whose position index and opening record are read.
 bool SettledByRecordFirst(const PosIndex& posIndex, const OpeningRecord* opening, const SearchFilter& f,
                           PositionWants wants, PositionMatch& match) {
-  if (!RecordFirst(f) || !opening || !opening->made || !FromStandardStart(posIndex.capture[0])) return false;
+  if (!RecordsSettleFirst(f) || !opening || !opening->made || !FromStandardStart(posIndex.capture[0])) return false;
   return SettledByRecord(uint16_t(posIndex.whiteFlags), uint16_t(posIndex.blackFlags), *opening, f, wants, match);
 }
 }  // namespace
@@ -473,7 +466,12 @@ bool DeparturesAllow(const uint8_t* stored, const SearchFilter* filter) {
   return false;
 }
 
-bool RecordsSettleFirst(const SearchFilter& filter) { return RecordFirst(filter); }
+// A game that reaches an exact position passes the index stage anyway, and
+// without pawn departures its record settles it by its first pawn move at
+// the latest.
+bool RecordsSettleFirst(const SearchFilter& f) {
+  return !f.next && f.posFilter.exact && f.pos.moveCount == 0 && f.pos.offHomeCount == 0;
+}
 
 bool TestStoredRecord(const uint8_t* stored, const SearchFilter& filter, PositionWants wants, PositionMatch& match) {
   match = PositionMatch{};
