@@ -1,6 +1,7 @@
 #include "chess/GameBreaks.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "chess/GameInfo.h"
@@ -83,11 +84,23 @@ bool IsGameTitle(std::string_view line) {
 }  // namespace
 
 GameBreaks::Scanned GameBreaks::Scan(std::string_view line) {
+  // The characters looked at one by one; every other one is text.
+  static constexpr auto kMarks = [] {
+    std::array<bool, 256> marks{};
+    for (const unsigned char c : std::string_view("{;[() \t\r\n\0", 10)) marks[c] = true;
+    return marks;
+  }();
   Scanned scanned;
   for (size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
     if (inComment_) {
-      inComment_ = c != '}';
+      i = line.find('}', i);
+      if (i == std::string_view::npos) break;
+      inComment_ = false;
+      continue;
+    }
+    const char c = line[i];
+    if (!kMarks[static_cast<unsigned char>(c)]) {
+      scanned.text = true;
     } else if (c == '{') {
       inComment_ = true;
     } else if (c == ';' && parentheses_ == 0) {

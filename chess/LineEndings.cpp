@@ -180,8 +180,12 @@ void TextFromOutside(Handle h) {
   const bool marked = DecodeMarkedText(h);
   char* text = *h;
   const size_t length = size_t(GetHandleSize(h));
-  size_t write = 0;
-  for (size_t read = 0; read < length; ++read) {
+  // Up to the first return no line end is two characters: the text is
+  // changed in place.
+  const void* firstReturn = std::memchr(text, '\r', length);
+  size_t write = firstReturn ? size_t(static_cast<const char*>(firstReturn) - text) : length;
+  for (size_t i = 0; i < write; ++i) text[i] = text[i] == '\n' ? '\r' : text[i] == '\0' ? ' ' : text[i];
+  for (size_t read = write; read < length; ++read) {
     char c = text[read];
     if (c == '\r' && read + 1 < length && text[read + 1] == '\n') ++read;
     text[write++] = c == '\n' ? '\r' : c == '\0' ? ' ' : c;
