@@ -5,6 +5,7 @@
 
 #include "chess/MoveGen.h"
 #include "chess/MoveOutput.h"
+#include "chess/PlainMoveReader.h"
 #include "chess/Position.h"
 
 const char gPieceNames[kLetterSets][7] = {
@@ -404,9 +405,14 @@ Move readmove(const char* text, MoveErr* err, Boolean checkDecides) {
   MoveErr local;
   if (!err) err = &local;
   *err = MoveErr{};
-  maxTries = tries = 1;
-  gLowerCasePieces = 0;
   algin = 1;
+  maxTries = tries = 1;
+  if (PlainMoveText plain; Move m = ReadPlainMove(text, &plain)) {
+    // As the first reading of the text leaves it.
+    gLowerCasePieces = !plain.doubleReading;
+    return m;
+  }
+  gLowerCasePieces = 0;
   bool parsed = false;
   MoveInf info;
   for (;;) {
