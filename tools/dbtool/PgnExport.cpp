@@ -148,12 +148,17 @@ int32_t ExportPgn(CDatabase* db, const std::string& path) {
   std::string temp;
   FailOSErr(TBCreateTempBeside(path, &fd, &temp));
   int32_t skipped = 0;
+  // The games are written, not indexed: parsed without the index's records.
+  const Boolean indexing = gNoIndexing;
+  gNoIndexing = true;
   TRY { skipped = WriteGames(db, fd); }
   CATCH(code) {
+    gNoIndexing = indexing;
     TBAbandonTemp(fd, temp);
     RERAISE;
   }
   ENDTRY
+  gNoIndexing = indexing;
   FailOSErr(TBCommitTemp(fd, temp, path));
   return skipped;
 }
