@@ -21,6 +21,7 @@
 #include "foundation/Failure.h"
 #include "foundation/FileNames.h"
 #include "foundation/MemoryUtils.h"
+#include "foundation/ResForkVisit.h"
 #include "foundation/Strings.h"
 #include "framework/CApplication.h"
 #include "framework/CDesktop.h"
@@ -110,15 +111,11 @@ void CGameDoc::OpenFile(FSSpec* spec) {
     game->SetMoveStyle(GetPref(kPrefMoveStyle), GetPref(kPrefLetterSet));
     __ForgetHandle(&text);
     if (spec) {
-      const int16_t saved = CurResFile();
-      const int16_t fork = FSpOpenResFile(spec, fsRdPerm);
-      if (fork > 0) {
-        UseResFile(fork);
+      ResForkVisit fork(spec, fsRdPerm);
+      if (fork.RefNum() > 0) {
         state = TakeResource('GPOS');
         view = TakeResource('GVEW');
-        CloseResFile(fork);
       }
-      UseResFile(saved);
     }
   }
   CATCH(code) {

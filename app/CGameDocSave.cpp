@@ -3,6 +3,7 @@
 // view in the resource fork), into a new single-game file, or into another
 // database.
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/CAppChess.h"
@@ -23,6 +24,7 @@
 #include "foundation/Failure.h"
 #include "foundation/FileUtils.h"
 #include "foundation/MemoryUtils.h"
+#include "foundation/ResForkVisit.h"
 #include "framework/CApplication.h"
 #include "framework/CBartender.h"
 #include "framework/Commands.h"
@@ -82,35 +84,27 @@ void CGameDoc::WriteGameFile() {
   file->GetFSSpec(&spec);
   Handle state = itsGame->GetGameState();
   Handle view = nullptr;
-  const int16_t saved = CurResFile();
-  int16_t fork = -1;
   TRY {
     view = GetGameView();
-    fork = FSpOpenResFile(&spec, fsRdWrPerm);
-    if (fork <= 0) {
+    std::optional<ResForkVisit> fork(std::in_place, &spec, fsRdWrPerm);
+    if (fork->RefNum() <= 0) {
       FSpCreateResFile(&spec, gSignature, kTextType, 0);
       FailResError();
-      fork = FSpOpenResFile(&spec, fsRdWrPerm);
+      fork.emplace(&spec, fsRdWrPerm);
     }
-    if (fork <= 0) Failure(ResError() ? ResError() : OSErr(resFNotFound));
-    UseResFile(fork);
+    if (fork->RefNum() <= 0) Failure(ResError() ? ResError() : OSErr(resFNotFound));
     Handle putState = state, putView = view;
     state = view = nullptr;
     PutResource(putState, 'GPOS');
     PutResource(putView, 'GVEW');
-    CloseResFile(fork);
-    fork = -1;
-    FailResError();
+    FailOSErr(fork->End());
   }
   CATCH(code) {
-    if (fork > 0) CloseResFile(fork);
-    UseResFile(saved);
     __ForgetHandle(&state);
     __ForgetHandle(&view);
     RERAISE;
   }
   ENDTRY
-  UseResFile(saved);
 }
 
 Boolean CGameDoc::DoSave() {

@@ -13,6 +13,8 @@
 #include "foundation/FileNames.h"
 #include "foundation/FileUtils.h"
 #include "foundation/MemoryUtils.h"
+#include "foundation/ResForkVisit.h"
+#include "foundation/ResourceUtils.h"
 #include "toolbox/files/Resources.h"
 #include "toolbox/memory/Endian.h"
 
@@ -28,21 +30,18 @@ bool NameIs(const FSSpec* spec, std::string_view name) {
 }
 
 // What the resource fork tells: the format number of an index summary
-// ('DBAS' 0, at byte 8), -1 for a single game ('GPOS' 0), else 0.
+// ('DBAS' 0, at byte 8), -1 for a single game ('GPOS' 0), else 0. Nothing
+// is loaded: the fork may be an open database's index.
 int16_t ForkKind(const FSSpec* spec) {
-  const int16_t saved = CurResFile();
-  const int16_t ref = FSpOpenResFile(spec, fsRdPerm);
-  if (ref <= 0) return 0;
-  int16_t kind = 0;
-  UseResFile(ref);
-  if (Handle summary = Get1Resource('DBAS', 0)) {
-    if (GetHandleSize(summary) >= 10) kind = int16_t(GetBE16(*summary + 8));
-  } else if (Get1Resource('GPOS', 0)) {
-    kind = -1;
+  ResForkVisit fork(spec, fsRdPerm);
+  if (fork.RefNum() <= 0) return 0;
+  if (Handle summary = Get1UnloadedResource('DBAS', 0)) {
+    uint8_t format[2];
+    if (GetResourceSizeOnDisk(summary) < 10) return 0;
+    ReadPartialResource(summary, 8, format, 2);
+    return ResError() ? 0 : int16_t(GetBE16(format));
   }
-  CloseResFile(ref);
-  UseResFile(saved);
-  return kind;
+  return Get1UnloadedResource('GPOS', 0) ? -1 : 0;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }

@@ -89,6 +89,23 @@ TEST(ClassifyTest, FilesAreKnownBySuffixForkTypeAndText) {
   }
 }
 
+// An indexed file whose database is open: its index (the file's resource
+// fork) is held open, and looking at the file must not close it.
+TEST(ClassifyTest, AnOpenDatabaseKeepsItsIndexOpen) {
+  TempFolder dir;
+  FSSpec spec = dir.Spec("match.pgn");
+  WriteFileBytes(dir.Path("match.pgn"), kGame);
+  WriteFork(spec, kSummary5);
+  const int16_t index = FSpOpenResFile(&spec, fsRdWrPerm);
+  ASSERT_GT(index, 0);
+  Boolean database = false;
+  EXPECT_EQ(ClassifyDatabase(&spec, 0, &database), '.PGN');
+  EXPECT_TRUE(database);
+  GetResFileAttrs(index);
+  EXPECT_EQ(ResError(), noErr) << "the database's index was closed";
+  CloseResFile(index);
+}
+
 // The file type given by the caller wins over the file's contents.
 TEST(ClassifyTest, AKnownDatabaseTypeIsTakenAsGiven) {
   TempFolder dir;

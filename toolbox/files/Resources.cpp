@@ -207,6 +207,15 @@ bool Writable(ResFile& f) {
   return false;
 }
 
+// The open resource file of the item, whichever way it was opened.
+ResFile* FindOpenFile(const ItemPath& item) {
+  for (auto& f : gChain) {
+    const OpenFork* fork = FindOpenFork(f->refNum);
+    if (fork && fork->item.Full() == item.Full()) return f.get();
+  }
+  return nullptr;
+}
+
 void DisposeEntryHandle(ResEntry& e) {
   if (!e.handle) return;
   SetHandleOwner(e.handle, nullptr);
@@ -227,22 +236,19 @@ OSErr Open(const FSSpec* spec, int8_t permission, bool dataFork, int16_t* refNum
   if (own && !S_ISREG(st.st_mode)) return notAFileErr;
   if (!S_ISREG(st.st_mode)) return fnfErr;
   bool write = permission != fsRdPerm;
-  for (auto& f : gChain) {
-    OpenFork* fork = FindOpenFork(f->refNum);
-    if (fork && fork->item.Full() == item.Full()) {
-      if (write && !f->write) {  // a read-only file opened again for writing
-        f->write = true;
-        if (f->fd >= 0) close(f->fd);
-        f->fd = -1;
-        if (OSErr err = Fresh(*f)) {
-          f->write = false;
-          return err;
-        }
+  if (ResFile* f = FindOpenFile(item)) {
+    if (write && !f->write) {  // a read-only file opened again for writing
+      f->write = true;
+      if (f->fd >= 0) close(f->fd);
+      f->fd = -1;
+      if (OSErr err = Fresh(*f)) {
+        f->write = false;
+        return err;
       }
-      gCurRefNum = f->refNum;
-      *refNum = f->refNum;
-      return noErr;
     }
+    gCurRefNum = f->refNum;
+    *refNum = f->refNum;
+    return noErr;
   }
   auto f = std::make_unique<ResFile>();
   f->item = item;
@@ -399,6 +405,12 @@ int16_t HOpenResFile(int16_t vRefNum, int32_t dirID, ConstStr255Param name, int8
   }
   if (name) std::memcpy(spec.name, name, size_t(name[0]) + 1);
   return FSpOpenResFile(&spec, permission);
+}
+
+int16_t FSpOpenedResFile(const FSSpec* spec) {
+  ItemPath item;
+  const ResFile* f = ResolveSpec(spec, &item) == noErr ? FindOpenFile(item) : nullptr;
+  return f ? f->refNum : 0;
 }
 
 int16_t FSpOpenDataForkResFile(const FSSpec* spec, int8_t permission) { return OpenResFile(spec, permission, true); }

@@ -33,6 +33,11 @@ OSErr ResError();
 // reached through a link.
 int16_t FSpOpenResFile(const FSSpec* spec, int8_t permission);
 int16_t HOpenResFile(int16_t vRefNum, int32_t dirID, ConstStr255Param name, int8_t permission);
+// The reference number of the file's resource file when it is open (its
+// resource fork, or its data fork opened as one), else 0. Opening an open
+// file gives that same number back, and closing it closes it for every
+// caller: one that closes only what it opened asks first.
+int16_t FSpOpenedResFile(const FSSpec* spec);
 // Opens the data fork of any file as a resource file.
 int16_t FSpOpenDataForkResFile(const FSSpec* spec, int8_t permission);
 // Creates the file when missing (with this type and creator), then an empty
