@@ -22,11 +22,11 @@
 #include "foundation/FileNames.h"
 #include "foundation/MemoryUtils.h"
 #include "foundation/ResForkVisit.h"
+#include "foundation/ResourceUtils.h"
 #include "foundation/Strings.h"
 #include "framework/CApplication.h"
 #include "framework/CDesktop.h"
 #include "framework/CTask.h"
-#include "toolbox/files/Resources.h"
 #include "toolbox/memory/MacMemory.h"
 
 REGISTER_CLASS(CGameDoc, CDocument);
@@ -36,13 +36,6 @@ constexpr int16_t kGameWindowID = 320;
 constexpr int32_t kNewGameMessage = 31001;
 constexpr int16_t kOpenMode = 2;
 constexpr uint8_t kNameLimit = 27;
-
-// The resource of the current file, detached; null when missing.
-Handle TakeResource(ResType type) {
-  Handle h = Get1Resource(type, 0);
-  if (h) DetachResource(h);
-  return h;
-}
 }  // namespace
 
 void CGameDoc::IGameDoc(CDirectorOwner* application, Boolean showNow) {
@@ -113,8 +106,8 @@ void CGameDoc::OpenFile(FSSpec* spec) {
     if (spec) {
       ResForkVisit fork(spec, fsRdPerm);
       if (fork.RefNum() > 0) {
-        state = TakeResource('GPOS');
-        view = TakeResource('GVEW');
+        state = Get1DetachedResource('GPOS', 0);
+        view = Get1DetachedResource('GVEW', 0);
       }
     }
   }
