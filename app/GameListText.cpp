@@ -53,17 +53,16 @@ void AppendMoves(char* text, size_t size, CDatabase* db, int32_t n, int16_t from
   if (!data) return;
   auto* game = new COpeningChessObj;
   game->startPly = from;
-  const Boolean indexing = gNoIndexing;
-  gNoIndexing = true;
-  TRY { db->ParseGame(data, game, 2); }
+  TRY {
+    IndexingOff indexingOff;
+    db->ParseGame(data, game, 2);
+  }
   CATCH(code) {
-    gNoIndexing = indexing;
     DisposeHandle(data);
     game->Dispose();
     return;
   }
   ENDTRY
-  gNoIndexing = indexing;
   DisposeHandle(data);
   const int16_t end = std::min<int16_t>(game->lineEnd, int16_t(from + kOpeningPlies));
   game->GotoPly(from);

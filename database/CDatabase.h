@@ -23,8 +23,20 @@ class NameRanks;
 struct SortBuffers;
 // Sort types the database itself asks for; kSortStopped: rows in no order.
 enum : int16_t { kSortStopped = -1, kSortFileOrder = 4, kSortNames = 9, kSortNameCounts = 10 };
-// Set while a search replays games: parsed games collect no position index.
+// Set while games are parsed only to be read (a search's replays, an
+// export): parsed games collect no position index.
 extern Boolean gNoIndexing;
+// Sets gNoIndexing for its lifetime and puts the earlier value back.
+class IndexingOff {
+ public:
+  IndexingOff() : was_(gNoIndexing) { gNoIndexing = true; }
+  ~IndexingOff() { gNoIndexing = was_; }
+  IndexingOff(const IndexingOff&) = delete;
+  IndexingOff& operator=(const IndexingOff&) = delete;
+
+ private:
+  Boolean was_;
+};
 // Set while the game lists show deleted games.
 extern Boolean gShowDeletedGames;
 

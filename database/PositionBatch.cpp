@@ -125,38 +125,38 @@ void PositionBatch::Test(MoveStatsGather* stats, const std::function<bool(std::s
   if (kept.listed.size() < size_t(jobs)) kept.listed.resize(size_t(jobs));
   if (kept.stats.size() < size_t(jobs)) kept.stats.resize(size_t(jobs));
   kept.errors.assign(size_t(jobs), nullptr);
-  // The flag is read by the workers' parses: game indexing stays off.
-  const Boolean indexing = gNoIndexing;
-  gNoIndexing = true;
-  kept.workers->Start(jobs, [this, &kept, count](int32_t job) {
-    const int32_t from = job * kGamesPerJob, to = std::min(count, from + kGamesPerJob);
-    // The job's lists are its own while it runs: the lists of the jobs lie
-    // side by side, and a write to one would take the others' cache line.
-    std::vector<Game> listed = std::move(kept.listed[size_t(job)]);
-    listed.clear();
-    MoveStatsGather gathered = std::move(kept.stats[size_t(job)]);
-    gathered.Clear();
-    Window window;
-    int32_t offset = 0, length = 0;
-    Added added;
-    Nth(to - 1, added);
-    database_->gameIndex->StoredPlace(added.n, &offset, &length);
-    window.jobEnd = int64_t(offset) + length;
-    try {
-      Game game;
-      for (int32_t k = from; k < to; ++k) {
-        if (!Nth(k, added) || !TestGame(added.n, game, window, gathered)) continue;
-        game.deleted = added.deleted;
-        listed.push_back(game);
+  {
+    // The flag is read by the workers' parses: game indexing stays off.
+    IndexingOff indexingOff;
+    kept.workers->Start(jobs, [this, &kept, count](int32_t job) {
+      const int32_t from = job * kGamesPerJob, to = std::min(count, from + kGamesPerJob);
+      // The job's lists are its own while it runs: the lists of the jobs lie
+      // side by side, and a write to one would take the others' cache line.
+      std::vector<Game> listed = std::move(kept.listed[size_t(job)]);
+      listed.clear();
+      MoveStatsGather gathered = std::move(kept.stats[size_t(job)]);
+      gathered.Clear();
+      Window window;
+      int32_t offset = 0, length = 0;
+      Added added;
+      Nth(to - 1, added);
+      database_->gameIndex->StoredPlace(added.n, &offset, &length);
+      window.jobEnd = int64_t(offset) + length;
+      try {
+        Game game;
+        for (int32_t k = from; k < to; ++k) {
+          if (!Nth(k, added) || !TestGame(added.n, game, window, gathered)) continue;
+          game.deleted = added.deleted;
+          listed.push_back(game);
+        }
+      } catch (...) {
+        kept.errors[size_t(job)] = std::current_exception();
       }
-    } catch (...) {
-      kept.errors[size_t(job)] = std::current_exception();
-    }
-    kept.listed[size_t(job)] = std::move(listed);
-    kept.stats[size_t(job)] = std::move(gathered);
-  });
-  kept.workers->Finish();
-  gNoIndexing = indexing;
+      kept.listed[size_t(job)] = std::move(listed);
+      kept.stats[size_t(job)] = std::move(gathered);
+    });
+    kept.workers->Finish();
+  }
   kept.added.clear();
   runFrom_ = runTo_ = 0;
   for (int32_t job = 0; job < jobs; ++job) {

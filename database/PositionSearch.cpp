@@ -447,13 +447,11 @@ void ReversePosFilter(PosFilter* filter) {
 }
 
 bool ReadGameInto(CDatabase* database, int32_t n, CVerifyChessObj& game) {
-  const Boolean indexing = gNoIndexing;
-  gNoIndexing = true;
+  IndexingOff indexingOff;
   bool read = true;
   TRY { database->GetGameObj(n, &game); }
   CATCH(code) { read = false; }
   ENDTRY
-  gNoIndexing = indexing;
   return read;
 }
 

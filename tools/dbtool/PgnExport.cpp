@@ -149,16 +149,13 @@ int32_t ExportPgn(CDatabase* db, const std::string& path) {
   FailOSErr(TBCreateTempBeside(path, &fd, &temp));
   int32_t skipped = 0;
   // The games are written, not indexed: parsed without the index's records.
-  const Boolean indexing = gNoIndexing;
-  gNoIndexing = true;
+  IndexingOff indexingOff;
   TRY { skipped = WriteGames(db, fd); }
   CATCH(code) {
-    gNoIndexing = indexing;
     TBAbandonTemp(fd, temp);
     RERAISE;
   }
   ENDTRY
-  gNoIndexing = indexing;
   FailOSErr(TBCommitTemp(fd, temp, path));
   return skipped;
 }
